@@ -1,0 +1,84 @@
+#pragma once
+// A value or an error: the return type of every operation that can fail.
+#include <cassert>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace tolva {
+
+template <class E>
+struct Err {
+  E error;
+};
+
+template <class E>
+Err<std::decay_t<E>> make_err(E&& e) {
+  return {std::forward<E>(e)};
+}
+
+template <class T, class E = std::string>
+class Result {
+ public:
+  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+  template <class E2>
+  Result(Err<E2> e) : v_(std::in_place_index<1>, E(std::move(e.error))) {}
+
+  bool ok() const { return v_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  T& value() & {
+    assert(ok());
+    return std::get<0>(v_);
+  }
+  const T& value() const& {
+    assert(ok());
+    return std::get<0>(v_);
+  }
+  T&& value() && {
+    assert(ok());
+    return std::get<0>(std::move(v_));
+  }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+  const E& error() const& {
+    assert(!ok());
+    return std::get<1>(v_);
+  }
+  E&& error() && {
+    assert(!ok());
+    return std::get<1>(std::move(v_));
+  }
+
+ private:
+  std::variant<T, E> v_;
+};
+
+struct Unit {};
+
+// Result<void, E>: success carries nothing.
+template <class E>
+class Result<void, E> {
+ public:
+  Result() = default;
+  template <class E2>
+  Result(Err<E2> e) : err_(E(std::move(e.error))), failed_(true) {}
+
+  bool ok() const { return !failed_; }
+  explicit operator bool() const { return ok(); }
+  const E& error() const& {
+    assert(failed_);
+    return err_;
+  }
+  E&& error() && {
+    assert(failed_);
+    return std::move(err_);
+  }
+
+ private:
+  E err_{};
+  bool failed_ = false;
+};
+
+}  // namespace tolva

@@ -1,0 +1,21 @@
+#pragma once
+// Text helpers shared by the core and the user interface. All text is UTF-8.
+#include <string>
+#include <string_view>
+
+namespace tolva {
+
+// Removes leading and trailing Unicode White_Space characters. Invalid UTF-8
+// is left in place (only whole white-space code points are removed).
+std::string trim_whitespace(std::string_view text);
+
+// True when the text holds only Unicode White_Space (or nothing).
+bool is_blank(std::string_view text);
+
+// Strict UTF-8 validation: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view text);
+
+// Full Unicode lower-case mapping (ICU, root locale), as UTF-8.
+std::string to_lower(std::string_view text);
+
+}  // namespace tolva

@@ -1,0 +1,55 @@
+#include "util/result.h"
+#include "util/text.h"
+
+#include <gtest/gtest.h>
+
+namespace tolva {
+namespace {
+
+TEST(TrimWhitespace, RemovesUnicodeWhiteSpaceAtBothEnds) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"   ", ""},
+      {" a b ", "a b"},
+      {"\t\n\r\v\f x \n", "x"},
+      {"\u00a0nbsp\u00a0", "nbsp"},
+      {"\u3000ideographic\u2003", "ideographic"},
+      {"\u200bzero-width\u200b", "\u200bzero-width\u200b"},  // not White_Space
+      {"\xff  ", "\xff"},                                    // invalid byte stays
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_whitespace(c.in), c.out) << c.in;
+  EXPECT_TRUE(is_blank(" \u2028 "));
+  EXPECT_FALSE(is_blank(" . "));
+}
+
+TEST(Utf8, ValidatesStrictly) {
+  EXPECT_TRUE(is_valid_utf8(""));
+  EXPECT_TRUE(is_valid_utf8("Grüße 🎉"));
+  EXPECT_FALSE(is_valid_utf8("\xc0\xaf"));          // overlong
+  EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));      // surrogate
+  EXPECT_FALSE(is_valid_utf8("\xf4\x90\x80\x80"));  // above U+10FFFF
+  EXPECT_FALSE(is_valid_utf8("abc\xe2\x82"));       // cut short
+}
+
+TEST(ToLower, UsesFullMapping) {
+  EXPECT_EQ(to_lower("ÄBC"), "äbc");
+  EXPECT_EQ(to_lower("İ"), "i\u0307");  // one code point becomes two
+  EXPECT_EQ(to_lower("ΣΑΣ"), "σας");    // final sigma
+}
+
+TEST(ResultType, HoldsValueOrError) {
+  Result<int> good = 3;
+  Result<int> bad = make_err(std::string("nope"));
+  ASSERT_TRUE(good.ok());
+  EXPECT_EQ(*good, 3);
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error(), "nope");
+  Result<void> done;
+  EXPECT_TRUE(done.ok());
+}
+
+}  // namespace
+}  // namespace tolva
