@@ -1,0 +1,92 @@
+#pragma once
+// Clock, local calendar and the fixed text patterns of times and durations.
+//
+// Every function that depends on the local zone or on the current time takes
+// them as parameters with defaults, so tests can fix both. A null zone means UTC.
+// None of these functions throws or fails.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <date/date.h>
+#include <date/tz.h>
+
+namespace tolva {
+
+struct SettingsValues;  // src/tracker/settings.h
+
+// A calendar date in the local zone.
+using LocalDate = date::year_month_day;
+
+// A local date and time of day with the UTC offset in force at that instant.
+struct LocalDateTime {
+  LocalDate date;
+  uint8_t hour = 0;
+  uint8_t minute = 0;
+  uint8_t second = 0;
+  int32_t utc_offset = 0;  // seconds east of UTC
+  friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+};
+
+// The local zone: $TZ when set and known (leading ':' removed), else the
+// system's zone, else UTC. Looked up again only when $TZ changes. May be null
+// only when the system has no zone data at all (then everything is UTC).
+const date::time_zone* local_zone();
+
+// The current time in whole Unix seconds (fraction dropped).
+int64_t now_timestamp();
+
+// The local date of an instant; today_local() is that of now.
+LocalDate local_date_from_ts(int64_t ts, const date::time_zone* zone = local_zone());
+LocalDate today_local();
+LocalDate today_local(int64_t now, const date::time_zone* zone = local_zone());
+
+// Local date-time of the instant ts. Outside the calendar's range it is the
+// Unix epoch shown in local time.
+LocalDateTime local_datetime_from_ts(int64_t ts, const date::time_zone* zone = local_zone());
+
+// The instant the local day begins: its first whole hour that exists (the
+// earlier reading when it exists twice); the date's midnight as UTC when none does.
+int64_t day_start_timestamp(LocalDate date, const date::time_zone* zone = local_zone());
+
+// Weekday number: 0 = Monday … 6 = Sunday.
+uint8_t weekday_number(LocalDate date);
+
+// date + days, or none when the result is outside the calendar's range.
+std::optional<LocalDate> add_days(LocalDate date, int64_t days);
+
+// The first day of the week holding date, for a first weekday week_start (0..6).
+LocalDate week_start_date(LocalDate date, uint8_t week_start);
+
+// "YYYY-MM-DD".
+std::string format_iso_date(LocalDate date);
+
+// Translated abbreviations ("date.month.*", "date.weekday.*").
+std::string month_name(LocalDate date);
+std::string weekday_name(uint8_t weekday);
+
+// "1h 30" from one hour on, else the translated minutes text; negatives are 0.
+std::string format_duration(int64_t seconds);
+
+// Decimal hours, at most two decimals, trailing zeros removed, localized
+// decimal separator, no unit: 5400 -> "1.5".
+std::string format_hours_decimal(int64_t seconds);
+
+// "09:05" or "9:05 AM".
+std::string format_time_of_day(int64_t ts, bool twelve_hour,
+                               const date::time_zone* zone = local_zone());
+
+// A whole hour as the Settings page shows it: "18" or "6 PM".
+std::string format_hour(uint32_t hour, bool twelve_hour);
+
+// The four text inputs of the Settings page.
+enum class SettingsInputKind : uint8_t { Target = 0, Gaps = 1, DayStart = 2, DayEnd = 3 };
+
+// The text the Settings page puts into one of its inputs.
+std::string format_settings_input(SettingsInputKind kind, const SettingsValues& settings);
+
+// An hour typed as "8", "+7", "8 pm", "12am"; none when it is not an hour up to max.
+std::optional<uint32_t> parse_hour_input(std::string_view text, uint32_t max);
+
+}  // namespace tolva
