@@ -1,0 +1,50 @@
+#pragma once
+// Where the database file lives, how it is opened, and the schema migrations.
+#include <SQLiteCpp/Database.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "store/store_error.h"
+#include "util/result.h"
+
+namespace tolva {
+
+using Connection = SQLite::Database;
+
+// Reads one environment variable; nullptr when unset.
+using EnvLookup = std::function<const char*(const char*)>;
+// The account's home directory from the user database, if any.
+using AccountHome = std::function<std::optional<std::string>()>;
+
+// $XDG_DATA_HOME when absolute, else $HOME/.local/share, else the account's
+// home/.local/share, else ".".
+std::filesystem::path user_data_dir(const EnvLookup& env, const AccountHome& account_home);
+std::filesystem::path user_data_dir();
+
+// <data dir>/tolva/tolva.db. Reads only; creates nothing.
+std::filesystem::path database_path(const EnvLookup& env, const AccountHome& account_home);
+std::filesystem::path database_path();
+
+inline constexpr int64_t kSchemaVersion = 5;
+
+// Script N brings schema version N-1 to N; each is one transaction.
+extern const std::array<const char*, 5> migration_scripts;
+
+// Runs the scripts that follow `version` (all of them for 0 or below, none
+// from 5 on). Stops at the first failing statement; completed scripts stay.
+Result<void, StoreError> run_migrations(Connection& db, int64_t version);
+
+// Creates the parent folders, opens (read-write, create, URI, no mutex,
+// extended codes, 5 s busy timeout), enables foreign keys and WAL (WAL failure
+// ignored), then migrates.
+Result<Connection, StoreError> open_database(const std::filesystem::path& path);
+
+// The schema version stored in the file.
+Result<int64_t, StoreError> read_user_version(Connection& db);
+
+}  // namespace tolva
