@@ -105,7 +105,7 @@ void bind_all(SQLite::Statement& s, const A&... args) {
 // Prepares, binds and runs a statement that returns no rows; yields the
 // number of changed rows.
 template <class... A>
-Result<int, StoreError> execute(SQLite::Database& db, const char* sql, const A&... args) {
+Result<int, StoreError> execute(const SQLite::Database& db, const char* sql, const A&... args) {
   return guarded([&]() -> Result<int, StoreError> {
     SQLite::Statement s(db, sql);
     bind_all(s, args...);
@@ -115,7 +115,7 @@ Result<int, StoreError> execute(SQLite::Database& db, const char* sql, const A&.
 
 // Prepares, binds and maps every row.
 template <class T, class... A>
-Result<std::vector<T>, StoreError> query(SQLite::Database& db, const char* sql,
+Result<std::vector<T>, StoreError> query(const SQLite::Database& db, const char* sql,
                                          Result<T, StoreError> (*map)(const SQLite::Statement&),
                                          const A&... args) {
   return guarded([&]() -> Result<std::vector<T>, StoreError> {

@@ -1,1 +1,126 @@
-// placeholder
+#include "tracker/tracker.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "store/rows.h"
+
+namespace tolva {
+
+Result<std::vector<Entry>, StoreError> entries_overlapping(Connection& db, int64_t from,
+                                                           int64_t to) {
+  return query<Entry>(db,
+                      "SELECT id, description, task_id, start_ts, end_ts FROM entry "
+                      "WHERE start_ts < ?2 AND (end_ts IS NULL OR end_ts > ?1 OR "
+                      "(end_ts = start_ts AND start_ts >= ?1)) "
+                      "ORDER BY start_ts DESC, id DESC",
+                      map_entry_row, from, to);
+}
+
+Tracker::Tracker(Connection conn, SettingsValues values, TrackerClock clock)
+    : connection(std::move(conn)), settings(values), clock_(std::move(clock)) {
+  today = today_now();
+}
+
+Result<void, StoreError> Tracker::reload() {
+  today = today_now();
+  ++revision;
+
+  auto new_projects = query<Project>(
+      connection, "SELECT id, name, archived FROM project ORDER BY archived, name COLLATE NOCASE",
+      map_project_row);
+  if (!new_projects) return make_err(std::move(new_projects).error());
+  projects = std::move(new_projects).value();
+
+  auto new_tasks = query<Task>(
+      connection, "SELECT id, project_id, name, color, archived FROM task ORDER BY position, id",
+      map_task_row);
+  if (!new_tasks) return make_err(std::move(new_tasks).error());
+  tasks = std::move(new_tasks).value();
+
+  auto new_running = guarded([&]() -> Result<std::optional<Entry>, StoreError> {
+    SQLite::Statement s(connection,
+                        "SELECT id, description, task_id, start_ts, end_ts FROM entry "
+                        "WHERE end_ts IS NULL");
+    if (!s.executeStep()) return std::optional<Entry>();
+    auto e = map_entry_row(s);
+    if (!e) return make_err(std::move(e).error());
+    return std::optional<Entry>(std::move(e).value());
+  });
+  if (!new_running) return make_err(std::move(new_running).error());
+  running = std::move(new_running).value();
+
+  LocalDate first = today;
+  if (shown_days <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+    if (auto d = add_days(today, -static_cast<int64_t>(shown_days))) first = *d;
+  }
+  int64_t from = day_start_timestamp(first, zone());
+  auto recent = entries_overlapping(connection, from, std::numeric_limits<int64_t>::max());
+  if (!recent) return make_err(std::move(recent).error());
+  recent_entries = std::move(recent).value();
+  return {};
+}
+
+std::optional<std::string> Tracker::task_label(std::optional<int64_t> task_id) const {
+  if (!task_id) return std::nullopt;
+  auto task =
+      std::find_if(tasks.begin(), tasks.end(), [&](const Task& t) { return t.id == *task_id; });
+  if (task == tasks.end()) return std::nullopt;
+  auto project = std::find_if(projects.begin(), projects.end(),
+                              [&](const Project& p) { return p.id == task->project_id; });
+  if (project == projects.end()) return task->name;
+  return project->name + " \u203A " + task->name;
+}
+
+Tracker::Subscription Tracker::observe(Observer callback) {
+  auto slot = std::make_shared<Slot>();
+  slot->callback = std::move(callback);
+  observers_->slots.push_back(slot);
+  return Subscription(observers_, slot);
+}
+
+void Tracker::notify() {
+  // A snapshot keeps every slot alive while its callback runs, even when the
+  // callback drops its own subscription.
+  auto snapshot = observers_->slots;
+  for (const auto& slot : snapshot) {
+    if (slot->active && slot->callback) slot->callback();
+  }
+}
+
+Tracker::Subscription& Tracker::Subscription::operator=(Subscription&& other) noexcept {
+  if (this != &other) {
+    reset();
+    list_ = std::move(other.list_);
+    slot_ = std::move(other.slot_);
+  }
+  return *this;
+}
+
+void Tracker::Subscription::reset() {
+  auto slot = slot_.lock();
+  auto list = list_.lock();
+  if (slot) slot->active = false;
+  if (slot && list) {
+    auto& slots = list->slots;
+    slots.erase(std::remove(slots.begin(), slots.end(), slot), slots.end());
+  }
+  slot_.reset();
+  list_.reset();
+}
+
+bool Tracker::Subscription::active() const {
+  auto slot = slot_.lock();
+  return slot && slot->active && !list_.expired();
+}
+
+Result<void> Tracker::reload_after(const Result<void, StoreError>& write) {
+  if (!write) return make_err(fmt_store_error(write.error()));
+  auto r = reload();
+  if (!r) return make_err(fmt_store_error(r.error()));
+  return {};
+}
+
+}  // namespace tolva

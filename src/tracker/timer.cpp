@@ -1,0 +1,53 @@
+#include "store/rows.h"
+#include "store/transaction.h"
+#include "tracker/tracker.h"
+#include "util/text.h"
+
+namespace tolva {
+
+namespace {
+constexpr const char* kCloseRunning =
+    "UPDATE entry SET end_ts = MAX(?1, start_ts) WHERE end_ts IS NULL";
+}
+
+Result<void> Tracker::start_entry(std::string_view description, std::optional<int64_t> task_id) {
+  NotifyGuard notify_at_end(*this);
+  const int64_t now_ts = now();
+  const std::string text = trim_whitespace(description);
+  auto tx = Transaction::begin(connection);
+  if (!tx) return make_err(fmt_store_error(tx.error()));
+  // A running entry that starts after now (the clock went back) ends at its start.
+  auto closed = execute(connection, kCloseRunning, now_ts);
+  if (!closed) return make_err(fmt_store_error(closed.error()));  // tx rolls back
+  auto inserted =
+      execute(connection, "INSERT INTO entry (description, task_id, start_ts) VALUES (?1, ?2, ?3)",
+              text, task_id, now_ts);
+  if (!inserted) return make_err(fmt_store_error(inserted.error()));
+  auto committed = tx->commit();
+  if (!committed) return make_err(fmt_store_error(committed.error()));
+  return reload_after({});
+}
+
+Result<void> Tracker::stop_entry() {
+  NotifyGuard notify_at_end(*this);
+  auto closed = execute(connection, kCloseRunning, now());
+  if (!closed) return make_err(fmt_store_error(closed.error()));
+  return reload_after({});
+}
+
+void Tracker::tick() {
+  if (today_now() != today) {
+    (void)reload();  // a failed reload at the change of date is dropped
+    notify();
+  } else if (running) {
+    notify();
+  }
+}
+
+void Tracker::show_older_entries() {
+  NotifyGuard notify_at_end(*this);
+  shown_days = shown_days > UINT64_MAX - 14 ? UINT64_MAX : shown_days + 14;
+  (void)reload();
+}
+
+}  // namespace tolva

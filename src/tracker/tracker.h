@@ -1,0 +1,180 @@
+#pragma once
+// The one model of the program: it owns the database connection and the
+// cached data every page reads, performs every change, and tells its
+// observers after each operation.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clock/clock.h"
+#include "store/database.h"
+#include "store/records.h"
+#include "store/store_error.h"
+#include "tracker/settings.h"
+#include "util/result.h"
+
+namespace tolva {
+
+// The entries that overlap [from, to), newest start first (higher id first
+// for equal starts). Zero-length entries count when they start at or after from.
+Result<std::vector<Entry>, StoreError> entries_overlapping(Connection& db, int64_t from,
+                                                           int64_t to);
+
+// Where the Tracker reads now and the local zone; tests replace both.
+struct TrackerClock {
+  std::function<int64_t()> now = [] { return now_timestamp(); };
+  std::function<const date::time_zone*()> zone = [] { return local_zone(); };
+};
+
+class Tracker {
+ public:
+  using Observer = std::function<void()>;
+
+ private:
+  struct Slot {
+    Observer callback;
+    bool active = true;
+  };
+  struct ObserverList {
+    std::vector<std::shared_ptr<Slot>> slots;
+  };
+
+ public:
+  // Ends its observation when destroyed or reset, also during a notification;
+  // outliving the Tracker is harmless.
+  class Subscription {
+   public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept = default;
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { reset(); }
+    void reset();
+    bool active() const;
+
+   private:
+    friend class Tracker;
+    Subscription(std::weak_ptr<ObserverList> list, std::weak_ptr<Slot> slot)
+        : list_(std::move(list)), slot_(std::move(slot)) {}
+    std::weak_ptr<ObserverList> list_;
+    std::weak_ptr<Slot> slot_;
+  };
+
+  // Notifies once when it goes out of scope: operations create one first so
+  // that every path, early returns included, ends with one notification.
+  class NotifyGuard {
+   public:
+    explicit NotifyGuard(Tracker& t) : t_(t) {}
+    ~NotifyGuard() { t_.notify(); }
+    NotifyGuard(const NotifyGuard&) = delete;
+    NotifyGuard& operator=(const NotifyGuard&) = delete;
+
+   private:
+    Tracker& t_;
+  };
+
+  // `today` starts as the local date of the clock's now; nothing is loaded
+  // until the first reload.
+  Tracker(Connection connection, SettingsValues settings, TrackerClock clock = {});
+  Tracker(const Tracker&) = delete;
+  Tracker& operator=(const Tracker&) = delete;
+
+  // --- state (pages read these; only the Tracker's operations change them) ---
+  Connection connection;
+  SettingsValues settings;
+  std::vector<Project> projects;  // active first, then by name (ASCII case ignored)
+  std::vector<Task> tasks;        // by position, then id
+  std::optional<Entry> running;
+  std::vector<Entry> recent_entries;  // from the start of today - shown_days, newest first
+  LocalDate today;
+  uint64_t shown_days = 14;
+  uint64_t revision = 0;
+
+  // Sets today, raises the revision, then replaces projects, tasks, the
+  // running entry and the recent entries in turn; stops at the first failing
+  // query, keeping what the earlier steps replaced. Does not notify.
+  Result<void, StoreError> reload();
+
+  // "{project} › {task}"; the task's name alone when its project is not
+  // loaded; none for no task or an unknown id.
+  std::optional<std::string> task_label(std::optional<int64_t> task_id) const;
+
+  // --- observers ---
+  [[nodiscard]] Subscription observe(Observer callback);
+  // Calls every observer once. Observers added during the call are not
+  // called; observers removed during the call are not called any more.
+  void notify();
+
+  // --- clock ---
+  int64_t now() const { return clock_.now(); }
+  const date::time_zone* zone() const { return clock_.zone(); }
+  LocalDate today_now() const { return today_local(now(), zone()); }
+
+  // --- helpers for operations ---
+  // After a write: on failure its error text; on success the reload's result.
+  // Does not notify.
+  Result<void> reload_after(const Result<void, StoreError>& write);
+
+  // --- settings ---
+  // Validates (target, gaps, day bar, working days), writes the eleven rows
+  // in order without a transaction, takes the values over, applies the
+  // language and notifies, also on failure. Never reloads.
+  Result<void> save_settings(const SettingsValues& values);
+
+  // --- timer ---
+  // Closes the running entry at the later of now and its start and inserts a
+  // new running entry, in one transaction; the description is trimmed.
+  Result<void> start_entry(std::string_view description, std::optional<int64_t> task_id);
+  // Ends the running entry (if any) at the later of now and its start.
+  Result<void> stop_entry();
+  // Once a second: reloads when the local date changed (errors dropped) and
+  // notifies; otherwise notifies only while an entry runs.
+  void tick();
+  // Reaches 14 days further back; reload errors are dropped.
+  void show_older_entries();
+
+  // --- editing, moving, search, notes, import (tracker-ops) ---
+  // Each checks its input, runs one statement, reloads after a successful
+  // write and notifies on every path; errors come back as display text.
+  // Descriptions and names are trimmed. See tracker/editing.h for the entry
+  // form's save.
+  // Adds an ended entry; end == start is allowed.
+  Result<void> add_entry(std::string_view description, std::optional<int64_t> task_id,
+                         int64_t start, int64_t end);
+  // Rewrites description, task, start and end of the entry with that id; no
+  // end keeps (or makes) it running.
+  Result<void> update_entry(const Entry& entry);
+  Result<void> delete_entry(int64_t id);
+  // The new project's id.
+  Result<int64_t> add_project(std::string_view name);
+  // Name and archived flag.
+  Result<void> update_project(const Project& project);
+  // Deletes its tasks too; their entries stay without a task.
+  Result<void> delete_project(int64_t id);
+  // Appends the task after every task of the project; returns its id.
+  Result<int64_t> add_task(int64_t project_id, std::string_view name, uint32_t color);
+  // Project, name, colour and archived flag; a task given another project
+  // goes after that project's tasks.
+  Result<void> update_task(const Task& task);
+  // Its entries stay without a task.
+  Result<void> delete_task(int64_t id);
+  // Places the task in the target project before `before_task` (or at its
+  // end) and numbers that project's tasks 0, 1, 2 ... in one transaction.
+  // DropTarget: tracker/moving.h.
+  Result<void> move_task(int64_t task_id, const struct DropTarget& target);
+  // Copies a previous tracker's database in one transaction and reloads.
+  // ImportSummary: tracker/import.h.
+  Result<struct ImportSummary> import_tracker_database(const std::filesystem::path& path);
+  // --- end of tracker-ops section ---
+
+ private:
+  TrackerClock clock_;
+  std::shared_ptr<ObserverList> observers_ = std::make_shared<ObserverList>();
+};
+
+}  // namespace tolva
