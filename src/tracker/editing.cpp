@@ -1,0 +1,135 @@
+#include "tracker/editing.h"
+
+#include "store/rows.h"
+#include "util/text.h"
+
+namespace tolva {
+
+namespace {
+
+constexpr const char* kAddEntrySql =
+    "INSERT INTO entry (description, task_id, start_ts, end_ts) VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kUpdateEntrySql =
+    "UPDATE entry SET description = ?1, task_id = ?2, start_ts = ?3, end_ts = ?4 WHERE id = ?5";
+constexpr const char* kDeleteEntrySql = "DELETE FROM entry WHERE id = ?1";
+constexpr const char* kAddProjectSql = "INSERT INTO project (name) VALUES (?1)";
+constexpr const char* kUpdateProjectSql =
+    "UPDATE project SET name = ?1, archived = ?2 WHERE id = ?3";
+constexpr const char* kDeleteProjectSql = "DELETE FROM project WHERE id = ?1";
+constexpr const char* kAddTaskSql =
+    "INSERT INTO task (project_id, name, color, position)\n"
+    "  VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(position) + 1, 0) FROM task WHERE project_id = "
+    "?1))";
+constexpr const char* kUpdateTaskSql =
+    "UPDATE task SET project_id = ?1, name = ?2, color = ?3, archived = ?4,\n"
+    "  position = CASE WHEN project_id = ?1 THEN position\n"
+    "  ELSE (SELECT COALESCE(MAX(position) + 1, 0) FROM task WHERE project_id = ?1) END\n"
+    "  WHERE id = ?5";
+constexpr const char* kDeleteTaskSql = "DELETE FROM task WHERE id = ?1";
+
+Result<void, StoreError> done(const Result<int, StoreError>& r) {
+  if (!r) return make_err(r.error());
+  return {};
+}
+
+Result<void> message(const char* key) {
+  return make_err(fmt_store_error(StoreError::message(key)));
+}
+
+int64_t flag(bool b) { return b ? 1 : 0; }
+
+}  // namespace
+
+Result<void> Tracker::add_entry(std::string_view description, std::optional<int64_t> task_id,
+                                int64_t start, int64_t end) {
+  NotifyGuard notify_at_end(*this);
+  if (end < start) return message("error.end_before_start");
+  return reload_after(
+      done(execute(connection, kAddEntrySql, trim_whitespace(description), task_id, start, end)));
+}
+
+Result<void> Tracker::update_entry(const Entry& entry) {
+  NotifyGuard notify_at_end(*this);
+  if (entry.end_ts && *entry.end_ts < entry.start_ts) return message("error.end_before_start");
+  return reload_after(done(execute(connection, kUpdateEntrySql, trim_whitespace(entry.description),
+                                   entry.task_id, entry.start_ts, entry.end_ts, entry.id)));
+}
+
+Result<void> Tracker::delete_entry(int64_t id) {
+  NotifyGuard notify_at_end(*this);
+  return reload_after(done(execute(connection, kDeleteEntrySql, id)));
+}
+
+Result<int64_t> Tracker::add_project(std::string_view name) {
+  NotifyGuard notify_at_end(*this);
+  std::string trimmed = trim_whitespace(name);
+  if (trimmed.empty())
+    return make_err(fmt_store_error(StoreError::message("error.project_needs_name")));
+  auto inserted = execute(connection, kAddProjectSql, trimmed);
+  if (!inserted) return make_err(fmt_store_error(inserted.error()));
+  int64_t id = connection.getLastInsertRowid();
+  auto reloaded = reload_after({});
+  if (!reloaded) return make_err(std::move(reloaded).error());
+  return id;
+}
+
+Result<void> Tracker::update_project(const Project& project) {
+  NotifyGuard notify_at_end(*this);
+  std::string trimmed = trim_whitespace(project.name);
+  if (trimmed.empty()) return message("error.project_needs_name");
+  return reload_after(
+      done(execute(connection, kUpdateProjectSql, trimmed, flag(project.archived), project.id)));
+}
+
+Result<void> Tracker::delete_project(int64_t id) {
+  NotifyGuard notify_at_end(*this);
+  return reload_after(done(execute(connection, kDeleteProjectSql, id)));
+}
+
+Result<int64_t> Tracker::add_task(int64_t project_id, std::string_view name, uint32_t color) {
+  NotifyGuard notify_at_end(*this);
+  std::string trimmed = trim_whitespace(name);
+  if (trimmed.empty())
+    return make_err(fmt_store_error(StoreError::message("error.task_needs_name")));
+  auto inserted = execute(connection, kAddTaskSql, project_id, trimmed, int64_t{color});
+  if (!inserted) return make_err(fmt_store_error(inserted.error()));
+  int64_t id = connection.getLastInsertRowid();
+  auto reloaded = reload_after({});
+  if (!reloaded) return make_err(std::move(reloaded).error());
+  return id;
+}
+
+Result<void> Tracker::update_task(const Task& task) {
+  NotifyGuard notify_at_end(*this);
+  std::string trimmed = trim_whitespace(task.name);
+  if (trimmed.empty()) return message("error.task_needs_name");
+  return reload_after(done(execute(connection, kUpdateTaskSql, task.project_id, trimmed,
+                                   int64_t{task.color}, flag(task.archived), task.id)));
+}
+
+Result<void> Tracker::delete_task(int64_t id) {
+  NotifyGuard notify_at_end(*this);
+  return reload_after(done(execute(connection, kDeleteTaskSql, id)));
+}
+
+Result<void> save_entry_in_tracker(Tracker& tracker, std::string_view description,
+                                   const std::optional<Entry>& edited, int64_t start,
+                                   std::optional<int64_t> end, std::optional<int64_t> task_id) {
+  if (edited) {
+    Entry entry;
+    entry.id = edited->id;
+    entry.description = std::string(description);
+    entry.task_id = task_id;
+    entry.start_ts = start;
+    entry.end_ts = end;
+    return tracker.update_entry(entry);
+  }
+  if (!end) {
+    // Adding never starts a timer: only start_entry may open a running entry.
+    Tracker::NotifyGuard notify_at_end(tracker);
+    return make_err(fmt_store_error(StoreError::message("entry.pick_time")));
+  }
+  return tracker.add_entry(description, task_id, start, *end);
+}
+
+}  // namespace tolva

@@ -1,0 +1,346 @@
+#include "tracker/import.h"
+
+#include <sqlite3.h>
+
+#include <unordered_map>
+#include <utility>
+
+#include "i18n/i18n.h"
+#include "store/rows.h"
+#include "store/transaction.h"
+#include "tracker/tracker.h"
+#include "util/text.h"
+
+namespace tolva {
+
+namespace {
+
+constexpr const char* kColumnExistsSql =
+    "SELECT EXISTS(SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2)";
+constexpr const char* kEntriesSql =
+    "SELECT description, task_id, start_ts, end_ts FROM entries ORDER BY start_ts, id";
+constexpr const char* kFindProjectSql = "SELECT id FROM project WHERE name = ?1";
+constexpr const char* kInsertProjectSql = "INSERT INTO project (name, archived) VALUES (?1, ?2)";
+constexpr const char* kFindTaskSql = "SELECT id FROM task WHERE project_id = ?1 AND name = ?2";
+constexpr const char* kCountTasksSql = "SELECT COUNT(*) FROM task";
+constexpr const char* kInsertTaskSql =
+    "INSERT INTO task (project_id, name, color, archived, position)\n"
+    "                         VALUES (?1, ?2, ?3, ?4, (SELECT COALESCE(MAX(position) + 1, 0) FROM "
+    "task WHERE project_id = ?1))";
+constexpr const char* kDuplicateSql =
+    "SELECT EXISTS(SELECT 1 FROM entry WHERE start_ts = ?1 AND end_ts IS ?2 AND description = ?3 "
+    "AND task_id IS ?4)";
+constexpr const char* kRunningSql = "SELECT EXISTS(SELECT 1 FROM entry WHERE end_ts IS NULL)";
+constexpr const char* kInsertEntrySql =
+    "INSERT INTO entry (description, task_id, start_ts, end_ts) VALUES (?1, ?2, ?3, ?4)";
+
+StoreError not_tracker() { return StoreError::message("error.not_tracker"); }
+StoreError cannot_open() { return StoreError::message("error.cannot_open"); }
+
+// Any failure while reading the source means it is not what we expect.
+template <class T>
+Result<T, StoreError> as_source_result(Result<T, StoreError> r) {
+  if (!r) return make_err(not_tracker());
+  return r;
+}
+
+// A single-integer query on the program's database.
+template <class... A>
+Result<std::optional<int64_t>, StoreError> query_one_i64(const Connection& db, const char* sql,
+                                                         const A&... args) {
+  return guarded([&]() -> Result<std::optional<int64_t>, StoreError> {
+    SQLite::Statement s(db, sql);
+    bind_all(s, args...);
+    if (!s.executeStep()) return std::optional<int64_t>();
+    auto v = column_i64(s, 0, "id");
+    if (!v) return make_err(std::move(v).error());
+    return std::optional<int64_t>(*v);
+  });
+}
+
+Result<bool, StoreError> query_exists(const SQLite::Database& db, const char* sql) {
+  auto v = query_one_i64(db, sql);
+  if (!v) return make_err(std::move(v).error());
+  return v->value_or(0) != 0;
+}
+
+// "column" when the table has it, else "0"; a failing test is not_tracker.
+Result<std::string, StoreError> optional_column(const SQLite::Database& source,
+                                                const std::string& table,
+                                                const std::string& column) {
+  auto has = column_exists(source, table, column);
+  if (!has) return make_err(not_tracker());
+  return *has ? column : std::string("0");
+}
+
+}  // namespace
+
+std::filesystem::path previous_tracker_db_path(const EnvLookup& env,
+                                               const AccountHome& account_home) {
+  return user_data_dir(env, account_home) / "tracker" / "tracker.db";
+}
+
+std::filesystem::path previous_tracker_db_path() {
+  return user_data_dir() / "tracker" / "tracker.db";
+}
+
+Result<std::unique_ptr<SQLite::Database>, StoreError> open_import_source(
+    const std::filesystem::path& path) {
+  const std::string& name = path.native();
+  // SQLite would read a NUL as the end of the name and open another file.
+  if (name.empty() || name.find('\0') != std::string::npos) return make_err(cannot_open());
+  try {
+    auto db =
+        std::make_unique<SQLite::Database>(name, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+    sqlite3* h = db->getHandle();
+    sqlite3_extended_result_codes(h, 1);
+    // The file comes from elsewhere: its schema gets no say in what runs.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    return db;
+  } catch (const std::exception&) {
+    return make_err(cannot_open());
+  }
+}
+
+Result<bool, StoreError> column_exists(const SQLite::Database& source, const std::string& table,
+                                       const std::string& column) {
+  return guarded([&]() -> Result<bool, StoreError> {
+    SQLite::Statement s(source, kColumnExistsSql);
+    bind_all(s, table, column);
+    if (!s.executeStep()) return false;
+    auto v = column_i64(s, 0, "exists");
+    if (!v) return make_err(std::move(v).error());
+    return *v != 0;
+  });
+}
+
+Result<std::string, StoreError> import_archived_column(const SQLite::Database& source) {
+  return optional_column(source, "tasks", "archived");
+}
+
+Result<std::optional<int64_t>, StoreError> find_project_by_name(const Connection& db,
+                                                                const std::string& name) {
+  return query_one_i64(db, kFindProjectSql, name);
+}
+
+Result<std::optional<int64_t>, StoreError> find_task_by_name(const Connection& db,
+                                                             int64_t project_id,
+                                                             const std::string& name) {
+  return query_one_i64(db, kFindTaskSql, project_id, name);
+}
+
+Result<int64_t, StoreError> count_tasks(const Connection& db) {
+  auto v = query_one_i64(db, kCountTasksSql);
+  if (!v) return make_err(std::move(v).error());
+  return v->value_or(0);
+}
+
+Result<bool, StoreError> has_running_entry(const Connection& db) {
+  return query_exists(db, kRunningSql);
+}
+
+Result<ImportedProject, StoreError> map_import_project_row(const SQLite::Statement& row) {
+  auto id = column_i64(row, 0, "id");
+  if (!id) return make_err(std::move(id).error());
+  auto name = column_text(row, 1, "name");
+  if (!name) return make_err(std::move(name).error());
+  auto archived = column_bool(row, 2, "archived");
+  if (!archived) return make_err(std::move(archived).error());
+  return ImportedProject{*id, std::move(name).value(), *archived};
+}
+
+Result<ImportedTask, StoreError> map_import_task_row(const SQLite::Statement& row) {
+  auto id = column_i64(row, 0, "id");
+  if (!id) return make_err(std::move(id).error());
+  auto project_id = column_i64(row, 1, "project_id");
+  if (!project_id) return make_err(std::move(project_id).error());
+  auto name = column_text(row, 2, "name");
+  if (!name) return make_err(std::move(name).error());
+  auto color = column_i64(row, 3, "color");
+  if (!color) return make_err(std::move(color).error());
+  auto archived = column_bool(row, 4, "archived");
+  if (!archived) return make_err(std::move(archived).error());
+  return ImportedTask{*id, *project_id, std::move(name).value(), *color, *archived};
+}
+
+Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesystem::path& path) {
+  auto opened = open_import_source(path);
+  if (!opened) return make_err(std::move(opened).error());
+  const SQLite::Database& source = **opened;
+
+  const std::pair<const char*, const char*> required[] = {
+      {"projects", "name"}, {"tasks", "project_id"}, {"entries", "start_ts"}};
+  for (const auto& [table, column] : required) {
+    auto has = column_exists(source, table, column);
+    if (!has || !*has) return make_err(not_tracker());
+  }
+  auto color_expr = optional_column(source, "tasks", "color");
+  if (!color_expr) return make_err(std::move(color_expr).error());
+  auto project_archived_expr = optional_column(source, "projects", "archived");
+  if (!project_archived_expr) return make_err(std::move(project_archived_expr).error());
+
+  std::string projects_sql =
+      "SELECT id, name, " + *project_archived_expr + " FROM projects ORDER BY id";
+  auto projects = as_source_result(
+      query<ImportedProject>(source, projects_sql.c_str(), map_import_project_row));
+  if (!projects) return make_err(std::move(projects).error());
+
+  auto task_archived_expr = import_archived_column(source);
+  if (!task_archived_expr) return make_err(std::move(task_archived_expr).error());
+  std::string tasks_sql = "SELECT id, project_id, name, " + *color_expr + ", " +
+                          *task_archived_expr + " FROM tasks ORDER BY id";
+  auto tasks =
+      as_source_result(query<ImportedTask>(source, tasks_sql.c_str(), map_import_task_row));
+  if (!tasks) return make_err(std::move(tasks).error());
+
+  // From here every write is undone by the transaction's destructor unless
+  // the commit succeeds.
+  auto tx = Transaction::begin(db);
+  if (!tx) return make_err(std::move(tx).error());
+
+  ImportSummary summary;
+  std::unordered_map<int64_t, int64_t> project_map;
+  std::unordered_map<int64_t, int64_t> task_map;
+
+  for (const ImportedProject& p : *projects) {
+    std::string name = trim_whitespace(p.name);
+    if (name.empty()) continue;
+    auto found = find_project_by_name(db, name);
+    if (!found) return make_err(std::move(found).error());
+    if (*found) {
+      project_map[p.id] = **found;
+      continue;
+    }
+    auto inserted = execute(db, kInsertProjectSql, name, int64_t{p.archived ? 1 : 0});
+    if (!inserted) return make_err(std::move(inserted).error());
+    ++summary.projects;
+    project_map[p.id] = db.getLastInsertRowid();
+  }
+
+  for (const ImportedTask& t : *tasks) {
+    auto project = project_map.find(t.project_id);
+    if (project == project_map.end()) continue;
+    std::string name = trim_whitespace(t.name);
+    if (name.empty()) continue;
+    auto found = find_task_by_name(db, project->second, name);
+    if (!found) return make_err(std::move(found).error());
+    if (*found) {
+      task_map[t.id] = **found;
+      continue;
+    }
+    int64_t color = static_cast<int64_t>(static_cast<uint64_t>(t.color) & 0xffffffffu);
+    if (t.color == 0) {
+      auto n = count_tasks(db);
+      if (!n) return make_err(std::move(n).error());
+      color = task_palette[static_cast<uint64_t>(*n) % task_palette.size()];
+    }
+    auto inserted =
+        execute(db, kInsertTaskSql, project->second, name, color, int64_t{t.archived ? 1 : 0});
+    if (!inserted) return make_err(std::move(inserted).error());
+    ++summary.tasks;
+    task_map[t.id] = db.getLastInsertRowid();
+  }
+
+  std::unique_ptr<SQLite::Statement> rows;
+  try {
+    rows = std::make_unique<SQLite::Statement>(source, kEntriesSql);
+  } catch (const std::exception&) {
+    return make_err(not_tracker());
+  }
+  std::unique_ptr<SQLite::Statement> duplicate;
+  std::unique_ptr<SQLite::Statement> insert;
+  auto prepared = guarded([&] {
+    duplicate = std::make_unique<SQLite::Statement>(db, kDuplicateSql);
+    insert = std::make_unique<SQLite::Statement>(db, kInsertEntrySql);
+  });
+  if (!prepared) return make_err(std::move(prepared).error());
+
+  while (true) {
+    bool has_row = false;
+    try {
+      has_row = rows->executeStep();
+    } catch (const std::exception&) {
+      return make_err(not_tracker());
+    }
+    if (!has_row) break;
+    auto description = column_text(*rows, 0, "description");
+    auto source_task = column_opt_i64(*rows, 1, "task_id");
+    auto start = column_i64(*rows, 2, "start_ts");
+    auto end = column_opt_i64(*rows, 3, "end_ts");
+    if (!description || !source_task || !start || !end) return make_err(not_tracker());
+
+    std::optional<int64_t> task;
+    if (*source_task) {
+      auto mapped = task_map.find(**source_task);
+      if (mapped != task_map.end()) task = mapped->second;
+    }
+    if (*end && **end < *start) {
+      ++summary.skipped;
+      continue;
+    }
+    auto is_duplicate = guarded([&]() -> Result<bool, StoreError> {
+      duplicate->reset();
+      bind_all(*duplicate, *start, *end, *description, task);
+      return duplicate->executeStep() && duplicate->getColumn(0).getInt64() != 0;
+    });
+    if (!is_duplicate) return make_err(std::move(is_duplicate).error());
+    if (*is_duplicate) {
+      ++summary.duplicates;
+      continue;
+    }
+    if (!*end) {
+      auto running = has_running_entry(db);
+      if (!running) return make_err(std::move(running).error());
+      if (*running) {
+        ++summary.skipped;
+        continue;
+      }
+    }
+    auto written = guarded([&] {
+      insert->reset();
+      bind_all(*insert, *description, task, *start, *end);
+      insert->exec();
+    });
+    if (!written) return make_err(std::move(written).error());
+    ++summary.entries;
+  }
+
+  rows.reset();
+  duplicate.reset();
+  insert.reset();
+  auto committed = tx->commit();
+  if (!committed) return make_err(std::move(committed).error());
+  return summary;
+}
+
+std::string import_summary_text(const ImportSummary& summary) {
+  std::string entries = translate_count("import.entries", summary.entries);
+  std::string tasks = translate_count("import.tasks", summary.tasks);
+  std::string projects = translate_count("import.projects", summary.projects);
+  std::string text = translate_key(
+      "import.summary", {{"entries", entries}, {"tasks", tasks}, {"projects", projects}});
+  if (summary.duplicates != 0)
+    text += " " + translate_count("import.duplicates", summary.duplicates);
+  if (summary.skipped != 0) text += " " + translate_count("import.skipped", summary.skipped);
+  return text;
+}
+
+Result<ImportSummary> Tracker::import_tracker_database(const std::filesystem::path& path) {
+  NotifyGuard notify_at_end(*this);
+  auto imported = import_into(connection, path);
+  if (!imported) return make_err(fmt_store_error(imported.error()));
+  auto reloaded = reload_after({});
+  if (!reloaded) return make_err(std::move(reloaded).error());
+  return *imported;
+}
+
+Result<std::string> run_import(Tracker& tracker, const std::filesystem::path& path) {
+  auto r = tracker.import_tracker_database(path);
+  if (!r) return make_err(std::move(r).error());
+  return import_summary_text(*r);
+}
+
+}  // namespace tolva

@@ -1,0 +1,92 @@
+#pragma once
+// Import of a previous tracker's database (tables projects, tasks, entries)
+// into the program's own database, adding to what is there.
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/database.h"
+#include "store/store_error.h"
+#include "util/result.h"
+
+namespace tolva {
+
+class Tracker;
+
+// One source project row: id, name, archived.
+struct ImportedProject {
+  int64_t id = 0;
+  std::string name;
+  bool archived = false;
+};
+
+// One source task row: id, project_id, name, color, archived.
+struct ImportedTask {
+  int64_t id = 0;
+  int64_t project_id = 0;
+  std::string name;
+  int64_t color = 0;  // 0 = none
+  bool archived = false;
+};
+
+// What an import added and left out.
+struct ImportSummary {
+  uint64_t projects = 0;    // created
+  uint64_t tasks = 0;       // created
+  uint64_t entries = 0;     // inserted
+  uint64_t duplicates = 0;  // an equal entry already existed
+  uint64_t skipped = 0;     // end before start, or a second running entry
+  friend bool operator==(const ImportSummary&, const ImportSummary&) = default;
+};
+
+// <user data dir>/tracker/tracker.db. Only builds the path.
+std::filesystem::path previous_tracker_db_path();
+std::filesystem::path previous_tracker_db_path(const EnvLookup& env,
+                                               const AccountHome& account_home);
+
+// Opens a source read-only (never created, no URI names). The file is not
+// trusted: its schema may not run functions or views of its own. A path with
+// a NUL byte, or a file that cannot be opened, gives "error.cannot_open".
+Result<std::unique_ptr<SQLite::Database>, StoreError> open_import_source(
+    const std::filesystem::path& path);
+
+// Whether `table` has `column` (pragma_table_info); false for a missing table.
+Result<bool, StoreError> column_exists(const SQLite::Database& source, const std::string& table,
+                                       const std::string& column);
+
+// "archived" when the source's tasks have that column, else "0";
+// "error.not_tracker" when the test fails.
+Result<std::string, StoreError> import_archived_column(const SQLite::Database& source);
+
+// Lookups on the program's database; names compare under the columns' NOCASE.
+Result<std::optional<int64_t>, StoreError> find_project_by_name(const Connection& db,
+                                                                const std::string& name);
+Result<std::optional<int64_t>, StoreError> find_task_by_name(const Connection& db,
+                                                             int64_t project_id,
+                                                             const std::string& name);
+Result<int64_t, StoreError> count_tasks(const Connection& db);
+Result<bool, StoreError> has_running_entry(const Connection& db);
+
+// Strict row readers (wrong type, NULL or invalid UTF-8 is an error).
+Result<ImportedProject, StoreError> map_import_project_row(const SQLite::Statement& row);
+Result<ImportedTask, StoreError> map_import_task_row(const SQLite::Statement& row);
+
+// The whole copy into `db` in one transaction, without a reload. On any
+// failure nothing of the source is left in `db`.
+Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesystem::path& path);
+
+// "Imported 3 entries, 2 tasks and 1 project." followed by the duplicates and
+// skipped parts when they are not 0, in the current language.
+std::string import_summary_text(const ImportSummary& summary);
+
+// Runs Tracker::import_tracker_database and gives the message to show: the
+// summary text on success, the error's text on failure.
+Result<std::string> run_import(Tracker& tracker, const std::filesystem::path& path);
+
+}  // namespace tolva
