@@ -1,0 +1,230 @@
+// The release manifest "latest.json": request, statuses and keys.
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "updater/updater.h"
+#include "util/text.h"
+
+namespace tolva {
+
+namespace {
+
+using nlohmann::json;
+
+// " at line L column C" for a 1-based byte position in `text`.
+std::string position_suffix(std::string_view text, std::size_t byte) {
+  if (byte > text.size()) byte = text.size();
+  std::size_t line = 1, column = 0;
+  for (std::size_t i = 0; i < byte; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 0;
+    } else {
+      ++column;
+    }
+  }
+  return " at line " + std::to_string(line) + " column " + std::to_string(column);
+}
+
+// Errors about the content point at the end of the document, where the
+// reader has seen all of it.
+std::string at_end(std::string_view text, std::string message) {
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\n' || text[end - 1] == '\r' ||
+                     text[end - 1] == '\t'))
+    --end;
+  return message + position_suffix(text, end);
+}
+
+// nlohmann's "[json.exception.parse_error.101] parse error at line 1, column
+// 3: syntax error …" -> "syntax error …".
+std::string parse_error_text(const json::parse_error& e) {
+  std::string what = e.what();
+  std::size_t col = what.find("column ");
+  std::size_t colon = col == std::string::npos ? std::string::npos : what.find(": ", col);
+  if (colon != std::string::npos) return what.substr(colon + 2);
+  std::size_t bracket = what.find("] ");
+  return bracket == std::string::npos ? what : what.substr(bracket + 2);
+}
+
+void replace_all(std::string& s, std::string_view from, std::string_view to) {
+  for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+    s.replace(pos, from.size(), to);
+}
+
+std::string fill_endpoint(std::string endpoint, std::string_view version) {
+  for (const char* open : {"%7B%7B", "%7b%7b"}) {
+    for (const char* close : {"%7D%7D", "%7d%7d"}) {
+      replace_all(endpoint, std::string(open) + "current_version" + close, version);
+      replace_all(endpoint, std::string(open) + "target" + close, update_target);
+      replace_all(endpoint, std::string(open) + "arch" + close, update_arch);
+    }
+  }
+  replace_all(endpoint, "{{current_version}}", version);
+  replace_all(endpoint, "{{target}}", update_target);
+  replace_all(endpoint, "{{arch}}", update_arch);
+  return endpoint;
+}
+
+Result<void> check_absolute_url(const std::string& url) {
+  CURLU* h = curl_url();
+  if (!h) return make_err(std::string("out of memory"));
+  CURLUcode rc = curl_url_set(h, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  curl_url_cleanup(h);
+  if (rc != CURLUE_OK)
+    return make_err(std::string("invalid value for `url`: ") + curl_url_strerror(rc));
+  return {};
+}
+
+struct Entry {
+  std::string url, signature, format;
+};
+
+// An entry of `platforms`, or the top level of a manifest without it.
+Result<Entry> read_entry(const json& object, bool top_level) {
+  Entry entry;
+  auto field = [&](const char* name, std::string& out) -> Result<void> {
+    auto it = object.find(name);
+    if (it == object.end() || it->is_null()) {
+      if (top_level)
+        return make_err("the `" + std::string(name) +
+                        "` field was not set on the updater response");
+      return make_err("missing field `" + std::string(name) + "`");
+    }
+    if (!it->is_string())
+      return make_err("invalid type: expected a string for `" + std::string(name) + "`");
+    out = it->get<std::string>();
+    return {};
+  };
+  if (auto r = field("url", entry.url); !r) return make_err(r.error());
+  if (auto r = check_absolute_url(entry.url); !r) return make_err(r.error());
+  if (auto r = field("signature", entry.signature); !r) return make_err(r.error());
+  if (auto r = field("format", entry.format); !r) return make_err(r.error());
+  if (entry.format != "nsis" && entry.format != "wix" && entry.format != "app" &&
+      entry.format != "appimage")
+    return make_err(
+        std::string("Unkown updater format, expected one of 'nsis', 'wix', 'app' or 'appimage'"));
+  return entry;
+}
+
+Result<std::optional<std::string>> optional_string(const json& object, const char* name) {
+  auto it = object.find(name);
+  if (it == object.end() || it->is_null()) return std::optional<std::string>();
+  if (!it->is_string())
+    return make_err("invalid type: expected a string for `" + std::string(name) + "`");
+  return std::optional<std::string>(it->get<std::string>());
+}
+
+}  // namespace
+
+Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer& current,
+                                             const CheckRequest& request) {
+  json doc;
+  try {
+    doc = json::parse(body.begin(), body.end());
+  } catch (const json::parse_error& e) {
+    return make_err(parse_error_text(e) + position_suffix(body, e.byte));
+  } catch (const json::exception& e) {
+    return make_err(at_end(body, e.what()));
+  }
+  auto fail = [&](std::string message) -> Result<std::optional<Update>> {
+    return make_err(at_end(body, std::move(message)));
+  };
+  if (!doc.is_object())
+    return fail("invalid type: expected a JSON object for the release manifest");
+
+  auto version_it = doc.find("version");
+  if (version_it == doc.end()) return fail("missing field `version`");
+  if (!version_it->is_string()) return fail("invalid type: expected a string for `version`");
+  std::string version_text = version_it->get<std::string>();
+  auto version = parse_semver(version_text);
+  if (!version) return fail("invalid value for `version`: " + version.error());
+
+  auto notes = optional_string(doc, "notes");
+  if (!notes) return fail(notes.error());
+  auto pub_date = optional_string(doc, "pub_date");
+  if (!pub_date) return fail(pub_date.error());
+  if (*pub_date) {
+    if (auto r = check_rfc3339(**pub_date); !r)
+      return fail("invalid value for `pub_date`: " + r.error());
+  }
+
+  std::optional<Entry> chosen;
+  bool platform_missing = false;
+  auto platforms = doc.find("platforms");
+  if (platforms != doc.end() && !platforms->is_null()) {
+    if (!platforms->is_object())
+      return fail("invalid type: expected a JSON object for `platforms`");
+    for (auto it = platforms->begin(); it != platforms->end(); ++it) {
+      if (!it.value().is_object())
+        return fail("invalid type: expected a JSON object for the platform `" + it.key() + "`");
+      auto entry = read_entry(it.value(), false);
+      if (!entry) return fail(entry.error());
+      if (it.key() == update_platform_key) chosen = std::move(*entry);
+    }
+    platform_missing = !chosen;
+  } else {
+    auto entry = read_entry(doc, true);
+    if (!entry) return fail(entry.error());
+    chosen = std::move(*entry);
+  }
+
+  if (compare_semver(*version, current) <= 0) return std::optional<Update>();
+  if (platform_missing)
+    return make_err("the platform `" + std::string(update_platform_key) +
+                    "` was not found on the response `platforms` object");
+
+  Update update;
+  update.version = std::move(version_text);
+  update.notes = std::move(*notes);
+  update.pub_date = std::move(*pub_date);
+  update.download_url = std::move(chosen->url);
+  update.signature = std::move(chosen->signature);
+  update.format = std::move(chosen->format);
+  update.executable_path = request.executable_path;
+  update.public_key = trim_whitespace(request.public_key);
+  return std::optional<Update>(std::move(update));
+}
+
+Result<std::optional<Update>> check_for_update(const CheckRequest& given) {
+  CheckRequest request = given;
+  if (request.executable_path.empty()) {
+    auto path = running_image_path();
+    if (!path) return make_err(path.error());
+    request.executable_path = std::move(*path);
+  }
+  auto current = parse_semver(request.current_version);
+  if (!current) return make_err("invalid running version: " + current.error());
+  std::string endpoint = fill_endpoint(request.endpoint, request.current_version);
+  auto response = http_get(endpoint, {}, "application/json", std::nullopt, request.http);
+  if (!response) return make_err(response.error());
+  if (response->status == 204) return std::optional<Update>();
+  if (response->status < 200 || response->status > 299)
+    return make_err(std::string("Could not fetch a valid release JSON from the remote"));
+  return parse_manifest(response->body, *current, request);
+}
+
+namespace {
+
+Result<std::string> read_own_executable() {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec) return make_err(ec.message());
+  return p.string();
+}
+
+}  // namespace
+
+Result<std::string> running_image_path() {
+  // Read once: after a swap the link names the backup.
+  static const Result<std::string> own = read_own_executable();
+  const char* appimage = std::getenv("APPIMAGE");
+  if (appimage && *appimage) return std::string(appimage);
+  return own;
+}
+
+}  // namespace tolva

@@ -1,0 +1,223 @@
+// Download, verification and swap of the application image, and the restart.
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sodium.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "updater/updater.h"
+
+extern char** environ;
+
+namespace tolva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string system_error(int err) { return std::error_code(err, std::system_category()).message(); }
+
+const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+std::string home_directory() {
+  if (const char* home = env("HOME")) return home;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::string buf(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
+  passwd pw{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+      *found->pw_dir)
+    return found->pw_dir;
+  return {};
+}
+
+// Where the temporary directory may go, in order of preference.
+std::vector<std::string> temp_locations(const std::string& image) {
+  std::vector<std::string> out;
+  const char* tmp = env("TMPDIR");
+  out.emplace_back(tmp ? tmp : "/tmp");
+  const char* xdg = env("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') {
+    out.emplace_back(xdg);
+  } else if (std::string home = home_directory(); !home.empty()) {
+    out.push_back(home + "/.cache");
+  }
+  fs::path parent = fs::path(image).parent_path();
+  out.push_back(parent.empty() ? std::string(".") : parent.string());
+  return out;
+}
+
+std::string random_suffix() {
+  static constexpr char alphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string s(6, 'a');
+  for (char& c : s) c = alphabet[randombytes_uniform(sizeof alphabet - 1)];
+  return s;
+}
+
+// A new 0700 directory on the image's file system.
+Result<std::string> make_temp_dir(const std::string& image, dev_t device) {
+  for (const std::string& location : temp_locations(image)) {
+    std::string dir;
+    for (int attempt = 0;; ++attempt) {
+      if (attempt == 65536) return make_err(std::string("too many temporary files exist"));
+      std::string candidate = location + "/current_app" + random_suffix();
+      if (mkdir(candidate.c_str(), 0700) == 0) {
+        dir = std::move(candidate);
+        break;
+      }
+      if (errno != EEXIST) return make_err(system_error(errno));
+    }
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0) {
+      int err = errno;
+      rmdir(dir.c_str());
+      return make_err(system_error(err));
+    }
+    if (st.st_dev == device) {
+      if (chmod(dir.c_str(), 0700) != 0) {
+        int err = errno;
+        rmdir(dir.c_str());
+        return make_err(system_error(err));
+      }
+      return dir;
+    }
+    rmdir(dir.c_str());
+  }
+  return make_err(std::string("temp directory is not on the same mount point as the AppImage"));
+}
+
+// Writes the whole image and gives it `mode`.
+Result<void> write_image(const std::string& path, std::string_view bytes, mode_t mode) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return make_err(system_error(errno));
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      close(fd);
+      return make_err(system_error(err));
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (fsync(fd) != 0 || fchmod(fd, mode) != 0) {
+    int err = errno;
+    close(fd);
+    return make_err(system_error(err));
+  }
+  if (close(fd) != 0) return make_err(system_error(errno));
+  return {};
+}
+
+void remove_tree(const std::string& dir) {
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+}  // namespace
+
+Result<void> install_update(const Update& update, const InstallOptions& options) {
+  auto response = http_get(update.download_url, update.headers, "application/octet-stream",
+                           update.timeout, options.http);
+  if (!response) return make_err(response.error());
+  if (response->status < 200 || response->status > 299)
+    return make_err("Download request failed with status: " + std::to_string(response->status) +
+                    " " + std::string(http_reason_phrase(response->status)));
+  const std::string& body = response->body;
+
+  if (auto r = verify_minisign_base64(update.public_key, update.signature, body); !r)
+    return make_err(r.error());
+  if (update.format != "appimage")
+    return make_err(std::string("Unsupported update format for the current target"));
+  if (sodium_init() < 0) return make_err(std::string("the cryptography library failed to start"));
+
+  std::unique_lock<std::mutex> guard;
+  if (options.swap_lock) guard = std::unique_lock<std::mutex>(*options.swap_lock);
+  if (options.http.aborted && options.http.aborted())
+    return make_err(std::string("the program is quitting"));
+
+  const std::string& image = update.executable_path;
+  struct stat st {};
+  if (stat(image.c_str(), &st) != 0) return make_err(system_error(errno));
+  auto dir = make_temp_dir(image, st.st_dev);
+  if (!dir) return make_err(dir.error());
+
+  if (stat(image.c_str(), &st) != 0) {
+    int err = errno;
+    remove_tree(*dir);
+    return make_err(system_error(err));
+  }
+  const mode_t mode = st.st_mode & 07777;
+  const std::string backup = *dir + "/current_app.AppImage";
+  if (rename(image.c_str(), backup.c_str()) != 0) {
+    int err = errno;
+    remove_tree(*dir);
+    return make_err(system_error(err));
+  }
+  if (auto written = write_image(image, body, mode); !written) {
+    if (rename(backup.c_str(), image.c_str()) != 0) {
+      // Keep the directory: it holds the only copy of the old image.
+      return make_err(system_error(errno) + " (the previous image is kept at " + backup + ")");
+    }
+    remove_tree(*dir);
+    return make_err(written.error());
+  }
+  remove_tree(*dir);
+  return {};
+}
+
+std::string restart_path(const Update& update) {
+  if (const char* appimage = env("APPIMAGE")) return appimage;
+  return update.executable_path;
+}
+
+Result<void> check_restart_possible(const std::string& path) {
+  if (access(path.c_str(), X_OK) != 0) return make_err(system_error(errno));
+  const char* search = env("PATH");
+  std::string_view dirs = search ? search : "/bin:/usr/bin";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t colon = dirs.find(':', start);
+    std::string_view d =
+        dirs.substr(start, colon == std::string_view::npos ? dirs.npos : colon - start);
+    std::string sh = (d.empty() ? std::string(".") : std::string(d)) + "/sh";
+    if (access(sh.c_str(), X_OK) == 0) return {};
+    if (colon == std::string_view::npos) break;
+    start = colon + 1;
+  }
+  return make_err(system_error(ENOENT));
+}
+
+Result<void> spawn_restart(const std::string& path) {
+  std::string sh = "sh", opt = "-c", script = "sleep 1; exec \"$0\"", arg = path;
+  char* argv[] = {sh.data(), opt.data(), script.data(), arg.data(), nullptr};
+  posix_spawnattr_t attr;
+  if (int rc = posix_spawnattr_init(&attr); rc != 0) return make_err(system_error(rc));
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, "sh", nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return make_err(system_error(rc));
+  return {};
+}
+
+}  // namespace tolva

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "local_server.h"
+#include "updater/updater.h"
+
+namespace tolva {
+namespace {
+
+using namespace std::chrono_literals;
+using tolva::testing::Answer;
+using tolva::testing::LocalServer;
+
+class Check : public ::testing::Test {
+ protected:
+  LocalServer server;
+  CheckRequest request() {
+    CheckRequest r;
+    r.endpoint = server.url("/latest.json");
+    r.public_key = "  KEY\n";
+    r.executable_path = "/opt/tolva.AppImage";
+    r.http.connect_timeout = 2s;
+    r.http.low_speed_time = 1s;
+    return r;
+  }
+  Result<std::optional<Update>> serve(int status, std::string body) {
+    server.set("/latest.json", Answer{status, status == 200 ? "OK" : "Other", std::move(body)});
+    return check_for_update(request());
+  }
+  std::string failure(int status, std::string body) {
+    auto r = serve(status, std::move(body));
+    EXPECT_FALSE(r.ok());
+    return r.ok() ? std::string() : r.error();
+  }
+};
+
+constexpr const char* kEntry =
+    R"({"url":"https://example.invalid/tolva-1.2.0.AppImage","signature":"U0lH","format":"appimage"})";
+
+std::string manifest(const std::string& version, const std::string& extra = "") {
+  return R"({"version":")" + version +
+         R"(","notes":"<b>Fixes</b>\nmore","pub_date":"2026-12-01T10:00:00Z",)" + extra +
+         R"("platforms":{"linux-x86_64":)" + kEntry + "}}";
+}
+
+TEST_F(Check, ANewerReleaseIsReturnedWithWhatTheCheckWasGiven) {
+  auto r = serve(200, manifest("1.2.0"));
+  ASSERT_TRUE(r.ok()) << r.error();
+  ASSERT_TRUE(r->has_value());
+  const Update& u = **r;
+  EXPECT_EQ(u.version, "1.2.0");
+  EXPECT_EQ(u.notes, "<b>Fixes</b>\nmore");
+  EXPECT_EQ(u.pub_date, "2026-12-01T10:00:00Z");
+  EXPECT_EQ(u.download_url, "https://example.invalid/tolva-1.2.0.AppImage");
+  EXPECT_EQ(u.signature, "U0lH");
+  EXPECT_EQ(u.format, "appimage");
+  EXPECT_EQ(u.executable_path, "/opt/tolva.AppImage");
+  EXPECT_EQ(u.public_key, "KEY");
+  EXPECT_TRUE(u.headers.empty());
+  EXPECT_FALSE(u.timeout);
+  auto seen = server.seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].path, "/latest.json");
+  EXPECT_NE(seen[0].head.find("\r\nAccept: application/json"), std::string::npos) << seen[0].head;
+}
+
+TEST_F(Check, SameOlderAndPreReleaseVersionsAreNotNewer) {
+  for (const char* v : {"1.1.0", "1.0.9", "1.1.0-beta.1", "0.9.0"}) {
+    auto r = serve(200, manifest(v));
+    ASSERT_TRUE(r.ok()) << v << ": " << r.error();
+    EXPECT_FALSE(r->has_value()) << v;
+  }
+  auto build = serve(200, manifest("1.1.0+2"));
+  ASSERT_TRUE(build.ok());
+  EXPECT_TRUE(build->has_value());
+}
+
+TEST_F(Check, StatusesOtherThanSuccess) {
+  server.set("/latest.json", Answer{204, "No Content", ""});
+  auto none = check_for_update(request());
+  ASSERT_TRUE(none.ok()) << none.error();
+  EXPECT_FALSE(none->has_value());
+  for (int status : {404, 500, 302}) {
+    EXPECT_EQ(failure(status, manifest("9.0.0")),
+              "Could not fetch a valid release JSON from the remote")
+        << status;
+  }
+}
+
+TEST_F(Check, TopLevelEntryWithoutPlatforms) {
+  auto r = serve(
+      200,
+      R"({"version":"2.0.0","url":"https://h.invalid/a","signature":"S","format":"appimage"})");
+  ASSERT_TRUE(r.ok()) << r.error();
+  ASSERT_TRUE(r->has_value());
+  EXPECT_EQ((*r)->download_url, "https://h.invalid/a");
+  EXPECT_FALSE((*r)->notes);
+  EXPECT_FALSE((*r)->pub_date);
+}
+
+TEST_F(Check, InvalidManifestsGiveTheReadersTextWithItsPosition) {
+  struct Case {
+    std::string body, starts_with;
+  } cases[] = {
+      {"{\"version\": \"1.2.0\",\n  oops}", "syntax error"},
+      {"", "syntax error"},
+      {"[1, 2]", "invalid type"},
+      {R"({"notes":"x"})", "missing field `version`"},
+      {R"({"version":"1.2"})", "invalid value for `version`"},
+      {R"({"version":"2.0.0","signature":"S","format":"appimage"})",
+       "the `url` field was not set on the updater response"},
+      {R"({"version":"2.0.0","url":"https://h.invalid/a","format":"appimage"})",
+       "the `signature` field was not set on the updater response"},
+      {R"({"version":"2.0.0","url":"https://h.invalid/a","signature":"S"})",
+       "the `format` field was not set on the updater response"},
+      {R"({"version":"2.0.0","url":"https://h.invalid/a","signature":"S","format":"deb"})",
+       "Unkown updater format, expected one of 'nsis', 'wix', 'app' or 'appimage'"},
+      {R"({"version":"2.0.0","url":"not a url","signature":"S","format":"appimage"})",
+       "invalid value for `url`"},
+      // Not newer, still invalid.
+      {R"({"version":"1.0.0","pub_date":"last week","url":"https://h.invalid/a","signature":"S","format":"appimage"})",
+       "invalid value for `pub_date`: "},
+  };
+  for (const auto& c : cases) {
+    std::string text = failure(200, c.body);
+    EXPECT_EQ(text.rfind(c.starts_with, 0), 0u) << c.body << " -> " << text;
+    EXPECT_NE(text.find(" at line "), std::string::npos) << text;
+    EXPECT_NE(text.find(" column "), std::string::npos) << text;
+  }
+  EXPECT_NE(failure(200, "{\"version\": \"1.2.0\",\n  oops}").find(" at line 2 column "),
+            std::string::npos);
+}
+
+TEST_F(Check, AMissingPlatformFailsOnlyForANewerRelease) {
+  std::string body =
+      R"({"version":"%V","platforms":{"windows-x86_64":)" + std::string(kEntry) + "}}";
+  auto with = [&](const char* v) {
+    std::string b = body;
+    b.replace(b.find("%V"), 2, v);
+    return b;
+  };
+  EXPECT_EQ(failure(200, with("1.2.0")),
+            "the platform `linux-x86_64` was not found on the response `platforms` object");
+  auto older = serve(200, with("1.0.0"));
+  ASSERT_TRUE(older.ok()) << older.error();
+  EXPECT_FALSE(older->has_value());
+}
+
+TEST_F(Check, EndpointPlaceholdersAreFilledIn) {
+  server.set("/linux/x86_64/1.1.0/latest.json", Answer{200, "OK", manifest("1.2.0")});
+  CheckRequest r = request();
+  r.endpoint = server.url("/{{target}}/%7B%7Barch%7D%7D/{{current_version}}/latest.json");
+  auto result = check_for_update(r);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_TRUE(result->has_value());
+}
+
+TEST_F(Check, AStalledServerEndsAsAnOrdinaryFailure) {
+  for (bool partial : {false, true}) {
+    Answer stalled{200, "OK", manifest("1.2.0"), true, partial};
+    server.set("/latest.json", stalled);
+    auto start = std::chrono::steady_clock::now();
+    auto r = check_for_update(request());
+    ASSERT_FALSE(r.ok());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_NE(r.error().find("too slow"), std::string::npos) << r.error();
+  }
+}
+
+TEST_F(Check, AnAbortEndsTheRequest) {
+  server.set("/latest.json", Answer{200, "OK", "", true, false});
+  CheckRequest r = request();
+  r.http.low_speed_time = 60s;
+  auto start = std::chrono::steady_clock::now();
+  r.http.aborted = [start] { return std::chrono::steady_clock::now() - start > 200ms; };
+  auto result = check_for_update(r);
+  ASSERT_FALSE(result.ok());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+TEST(CheckWithoutServer, ARefusedConnectionGivesTheClientsText) {
+  int port;
+  {
+    LocalServer closed;
+    port = closed.port();
+  }
+  CheckRequest r;
+  r.endpoint = "http://127.0.0.1:" + std::to_string(port) + "/latest.json";
+  r.executable_path = "/x";
+  auto result = check_for_update(r);
+  ASSERT_FALSE(result.ok());
+  EXPECT_FALSE(result.error().empty());
+}
+
+TEST(RunningImage, AppImageWinsOverTheOwnExecutable) {
+  const char* old = std::getenv("APPIMAGE");
+  std::string saved = old ? old : "";
+  unsetenv("APPIMAGE");
+  auto own = running_image_path();
+  ASSERT_TRUE(own.ok());
+  EXPECT_EQ(*own, std::filesystem::canonical("/proc/self/exe").string());
+  setenv("APPIMAGE", "/somewhere/tolva.AppImage", 1);
+  EXPECT_EQ(*running_image_path(), "/somewhere/tolva.AppImage");
+  if (old)
+    setenv("APPIMAGE", saved.c_str(), 1);
+  else
+    unsetenv("APPIMAGE");
+}
+
+}  // namespace
+}  // namespace tolva

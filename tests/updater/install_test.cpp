@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <thread>
+
+#include "local_server.h"
+#include "test_support.h"
+#include "updater/updater.h"
+
+namespace tolva {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tolva::testing;
+
+class Install : public ::testing::Test {
+ protected:
+  TempDir dir;
+  LocalServer server;
+  MinisignKey key{dir.path, "release"};
+  MinisignKey other{dir.path, "other"};
+  fs::path image = dir.path / "app" / "tolva.AppImage";
+  fs::path tmp = dir.path / "tmp";
+  std::string old_image = "#!/bin/sh\necho old\n";
+  std::string new_image = "#!/bin/sh\necho new\n" + std::string(4096, '#') + "\n";
+  EnvGuard tmpdir{"TMPDIR"}, cache{"XDG_CACHE_HOME"}, appimage{"APPIMAGE"};
+
+  void SetUp() override {
+    fs::create_directories(image.parent_path());
+    fs::create_directories(tmp);
+    fs::create_directories(dir.path / "cache");
+    write_file(image, old_image);
+    chmod(image.c_str(), 0751);
+    set_env("TMPDIR", tmp.string());
+    set_env("XDG_CACHE_HOME", (dir.path / "cache").string());
+    unsetenv("APPIMAGE");
+    write_file(dir.path / "new.AppImage", new_image);
+    server.set("/tolva.AppImage", Answer{200, "OK", new_image});
+  }
+
+  Update update(bool legacy = false) {
+    Update u;
+    u.version = "1.2.0";
+    u.download_url = server.url("/tolva.AppImage");
+    u.signature = key.sign_b64(dir.path / "new.AppImage", legacy);
+    u.format = "appimage";
+    u.executable_path = image.string();
+    u.public_key = key.public_b64();
+    return u;
+  }
+  InstallOptions options() {
+    InstallOptions o;
+    o.http.connect_timeout = 2s;
+    o.http.low_speed_time = 1s;
+    return o;
+  }
+  mode_t mode_of(const fs::path& p) {
+    struct stat st {};
+    stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+  }
+  // Nothing left behind in the temporary locations.
+  bool no_temp_dirs() {
+    for (const auto& d : {tmp, dir.path / "cache", image.parent_path()}) {
+      if (!fs::exists(d)) continue;
+      for (const auto& e : fs::directory_iterator(d))
+        if (e.path().filename().string().rfind("current_app", 0) == 0) return false;
+    }
+    return true;
+  }
+  void expect_untouched() {
+    EXPECT_EQ(read_file(image), old_image);
+    EXPECT_EQ(mode_of(image), 0751u);
+    EXPECT_TRUE(no_temp_dirs());
+  }
+};
+
+TEST_F(Install, SwapsTheImageKeepingItsPermissionsAndRemovesTheBackup) {
+  for (bool legacy : {false, true}) {
+    write_file(image, old_image);
+    chmod(image.c_str(), legacy ? 0700 : 0755);
+    auto r = install_update(update(legacy), options());
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(read_file(image), new_image);
+    EXPECT_EQ(mode_of(image), legacy ? 0700u : 0755u);
+    EXPECT_TRUE(no_temp_dirs());
+  }
+  auto seen = server.seen();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen.back().head.find("\r\nAccept: application/octet-stream"), std::string::npos);
+  EXPECT_NE(seen.back().head.find("\r\nUser-Agent: tolva-updater/"), std::string::npos);
+}
+
+TEST_F(Install, FailuresBeforeTheSwapLeaveTheImageAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(Update&)> change;
+    std::string expected;
+  } cases[] = {
+      {"404", [&](Update& u) { u.download_url = server.url("/missing"); },
+       "Download request failed with status: 404 Not Found"},
+      {"unknown status",
+       [&](Update& u) {
+         server.set("/odd", Answer{599, "Whatever", "x"});
+         u.download_url = server.url("/odd");
+       },
+       "Download request failed with status: 599 <unknown status code>"},
+      {"other key", [&](Update& u) { u.public_key = other.public_b64(); },
+       "The signature was created with a different key than the one provided"},
+      {"changed body",
+       [&](Update& u) {
+         server.set("/changed", Answer{200, "OK", new_image + "evil"});
+         u.download_url = server.url("/changed");
+       },
+       "The signature verification failed"},
+      {"nsis", [&](Update& u) { u.format = "nsis"; },
+       "Unsupported update format for the current target"},
+      {"missing image",
+       [&](Update& u) { u.executable_path = (dir.path / "app" / "gone").string(); },
+       "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    Update u = update();
+    c.change(u);
+    auto r = install_update(u, options());
+    ASSERT_FALSE(r.ok()) << c.what;
+    EXPECT_EQ(r.error(), c.expected) << c.what;
+    expect_untouched();
+  }
+}
+
+TEST_F(Install, AStalledDownloadFailsWithTheClientsText) {
+  server.set("/slow", Answer{200, "OK", new_image, true, true});
+  Update u = update();
+  u.download_url = server.url("/slow");
+  auto r = install_update(u, options());
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().find("too slow"), std::string::npos) << r.error();
+  expect_untouched();
+}
+
+TEST_F(Install, NoSwapStartsOnceQuittingHasBegun) {
+  std::mutex lock;
+  InstallOptions o = options();
+  o.swap_lock = &lock;
+  bool quitting = false;
+  o.http.aborted = [&] { return quitting; };
+  // The download is done before quitting begins; the swap is refused after.
+  std::unique_lock held(lock);
+  Result<void> result;
+  std::thread worker([&] { result = install_update(update(), o); });
+  std::this_thread::sleep_for(300ms);
+  quitting = true;
+  held.unlock();
+  worker.join();
+  ASSERT_FALSE(result.ok());
+  expect_untouched();
+}
+
+TEST_F(Install, UsesTheImagesOwnFolderWhenTheOthersAreOnAnotherFileSystem) {
+  struct stat shm {
+  }, here{};
+  if (stat("/dev/shm", &shm) != 0 || stat(dir.path.c_str(), &here) != 0 ||
+      shm.st_dev == here.st_dev)
+    GTEST_SKIP() << "no second file system";
+  TempDir other_fs("/dev/shm");
+  set_env("TMPDIR", other_fs.path.string());
+  set_env("XDG_CACHE_HOME", other_fs.path.string());
+  auto r = install_update(update(), options());
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(read_file(image), new_image);
+  EXPECT_TRUE(fs::is_empty(other_fs.path));
+  EXPECT_TRUE(no_temp_dirs());
+
+  // The image's folder refuses the directory as well: nothing changes.
+  if (geteuid() == 0) return;  // root writes anywhere
+  write_file(image, old_image);
+  chmod(image.c_str(), 0751);
+  chmod(image.parent_path().c_str(), 0555);
+  auto refused = install_update(update(), options());
+  chmod(image.parent_path().c_str(), 0755);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Permission denied");
+  expect_untouched();
+}
+
+TEST_F(Install, NoCandidateFolderOnTheImagesFileSystem) {
+  // The image is a link into another file system; no candidate folder, not
+  // even the link's own, lies there.
+  struct stat shm {
+  }, here{};
+  if (stat("/dev/shm", &shm) != 0 || stat(dir.path.c_str(), &here) != 0 ||
+      shm.st_dev == here.st_dev)
+    GTEST_SKIP() << "no second file system";
+  TempDir other_fs("/dev/shm");
+  fs::path target = other_fs.path / "tolva.AppImage";
+  write_file(target, old_image);
+  fs::remove(image);
+  fs::create_symlink(target, image);
+  auto r = install_update(update(), options());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "temp directory is not on the same mount point as the AppImage");
+  EXPECT_EQ(read_file(target), old_image);
+  EXPECT_TRUE(fs::is_symlink(image));
+  EXPECT_TRUE(no_temp_dirs());
+}
+
+TEST_F(Install, AFailedWritePutsTheBackupBack) {
+  // A file size limit below the new image makes the write fail mid-way.
+  struct rlimit old_limit {};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  auto r = install_update(update(), options());
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "File too large");
+  expect_untouched();
+}
+
+TEST(Restart, RunsAppImageWhenSetElseTheWrittenPath) {
+  EnvGuard guard("APPIMAGE");
+  Update u;
+  u.executable_path = "/opt/tolva.AppImage";
+  unsetenv("APPIMAGE");
+  EXPECT_EQ(restart_path(u), "/opt/tolva.AppImage");
+  setenv("APPIMAGE", "/home/me/Apps/tolva.AppImage", 1);
+  EXPECT_EQ(restart_path(u), "/home/me/Apps/tolva.AppImage");
+}
+
+TEST(Restart, StartsTheNewImageThroughShAfterASecond) {
+  TempDir dir;
+  fs::path marker = dir.path / "started";
+  fs::path script = dir.path / "new image";  // a blank in the path
+  write_file(script, "#!/bin/sh\necho \"$0\" > '" + marker.string() + "'\n");
+  chmod(script.c_str(), 0755);
+  ASSERT_TRUE(check_restart_possible(script.string()).ok());
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(spawn_restart(script.string()).ok());
+  while (!fs::exists(marker) && std::chrono::steady_clock::now() - start < 10s)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(fs::exists(marker));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(read_file(marker), script.string() + "\n");
+
+  auto missing = check_restart_possible((dir.path / "nothing").string());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "No such file or directory");
+}
+
+}  // namespace
+}  // namespace tolva

@@ -1,0 +1,152 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 for tests: fixed answers by path, one
+// thread per connection, the requests it saw kept for inspection.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tolva::testing {
+
+struct Answer {
+  int status = 200;
+  std::string reason = "OK";
+  std::string body;
+  // Stall: send the status line and headers with half of the body (when
+  // `partial`) or nothing at all, then go quiet until the test ends.
+  bool stall = false;
+  bool partial = false;
+};
+
+struct SeenRequest {
+  std::string path;
+  std::string head;  // request line and headers
+};
+
+class LocalServer {
+ public:
+  LocalServer() {
+    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int one = 1;
+    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(listen_fd_, 16);
+    socklen_t len = sizeof addr;
+    getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    acceptor_ = std::thread([this] { accept_loop(); });
+  }
+  ~LocalServer() {
+    stop_ = true;
+    acceptor_.join();
+    for (auto& t : connections_) t.join();
+    close(listen_fd_);
+  }
+
+  int port() const { return port_; }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  void set(const std::string& path, Answer answer) {
+    std::lock_guard lock(mutex_);
+    answers_[path] = std::move(answer);
+  }
+  std::vector<SeenRequest> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  void accept_loop() {
+    while (!stop_) {
+      pollfd p{listen_fd_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) continue;
+      connections_.emplace_back([this, fd] { serve(fd); });
+    }
+  }
+
+  // Waits until the test ends or the client hangs up.
+  void go_quiet(int fd) {
+    while (!stop_) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char c;
+        if (recv(fd, &c, 1, 0) <= 0) return;
+      }
+    }
+  }
+
+  void send_all(int fd, const std::string& data) {
+    std::size_t off = 0;
+    while (off < data.size()) {
+      ssize_t n = send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
+      if (n <= 0) return;
+      off += static_cast<std::size_t>(n);
+    }
+  }
+
+  void serve(int fd) {
+    std::string head;
+    char buf[4096];
+    while (head.find("\r\n\r\n") == std::string::npos && !stop_) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      ssize_t n = recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      head.append(buf, static_cast<std::size_t>(n));
+    }
+    std::string path;
+    if (auto sp = head.find(' '); sp != std::string::npos)
+      path = head.substr(sp + 1, head.find(' ', sp + 1) - sp - 1);
+    Answer answer{404, "Not Found", "", false, false};
+    {
+      std::lock_guard lock(mutex_);
+      seen_.push_back({path, head.substr(0, head.find("\r\n\r\n"))});
+      if (auto it = answers_.find(path); it != answers_.end()) answer = it->second;
+    }
+    if (answer.stall && !answer.partial) {
+      go_quiet(fd);
+      close(fd);
+      return;
+    }
+    std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
+    if (answer.status != 204)
+      out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    if (answer.stall) {
+      send_all(fd, out + answer.body.substr(0, answer.body.size() / 2));
+      go_quiet(fd);
+    } else {
+      send_all(fd, out + (answer.status == 204 ? std::string() : answer.body));
+      shutdown(fd, SHUT_WR);
+      go_quiet(fd);
+    }
+    close(fd);
+  }
+
+  int listen_fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread acceptor_;
+  std::vector<std::thread> connections_;  // touched by the acceptor only
+  std::mutex mutex_;
+  std::map<std::string, Answer> answers_;
+  std::vector<SeenRequest> seen_;
+};
+
+}  // namespace tolva::testing
