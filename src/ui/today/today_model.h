@@ -1,0 +1,199 @@
+#pragma once
+// What the Today page shows, worked out from plain values: day groups, day
+// totals, the day bar, the texts of entry rows, the dashboard and the chart of
+// the last seven days. No Qt here, so every rule can be tested as a table.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "clock/clock.h"
+#include "report/report.h"
+#include "store/records.h"
+
+namespace tolva::today {
+
+// Label of a task with its project ("Writing › Book"), none when unknown.
+using TaskLabelFn = std::function<std::optional<std::string>(std::optional<int64_t>)>;
+
+// --- page width ---------------------------------------------------------
+
+inline constexpr int kDashboardWidth = 360;
+inline constexpr int kMainMinWidth = 480;
+
+// The sidebar width the page assumes: 48 collapsed, 216 in German, else 200.
+int sidebar_width(bool collapsed, bool german);
+// Whether the dashboard column fits beside the main column.
+bool dashboard_fits(double window_width, int sidebar_width);
+
+// A search text that is more than white space.
+bool is_searching(std::string_view search_text);
+
+// --- days ---------------------------------------------------------------
+
+// First instant of the date and of the next date (the date itself when the
+// next one cannot be represented, so the day has no length).
+struct DayBounds {
+  int64_t start = 0;
+  int64_t end = 0;
+};
+DayBounds day_bounds(LocalDate date, const date::time_zone* zone);
+
+// The seconds of an entry inside [from, to); a running entry counts up to now.
+int64_t part_in(const Entry& entry, int64_t from, int64_t to, int64_t now);
+
+// Sum of the parts of all entries inside the day.
+int64_t worked_in_day(const std::vector<Entry>& closed, LocalDate date, int64_t now,
+                      const date::time_zone* zone);
+
+struct DayGroup {
+  LocalDate date;
+  std::vector<size_t> rows;  // positions in the list, in list order
+  int64_t total = 0;
+  friend bool operator==(const DayGroup&, const DayGroup&) = default;
+};
+
+// Groups the list (newest first) by the local date of each start; totals
+// come from the closed list.
+std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vector<Entry>& closed,
+                                 int64_t now, const date::time_zone* zone);
+
+// "Today", "Yesterday" or "Tue 5 Mar" in the current language.
+std::string day_label(LocalDate date, LocalDate today);
+
+// Entry id -> start after the closing of short gaps.
+std::unordered_map<int64_t, int64_t> shown_starts(const std::vector<Entry>& closed);
+
+// Sum of the gap segments.
+int64_t breaks_of(const std::vector<DaySegment>& segments);
+
+// --- day bar ------------------------------------------------------------
+
+struct BarWindow {
+  int64_t start = 0;  // Unix seconds of the bar's left edge
+  int64_t end = 0;
+  float span = 0;  // end - start
+  uint32_t from_hour = 0;
+  uint32_t to_hour = 0;
+  friend bool operator==(const BarWindow&, const BarWindow&) = default;
+};
+
+// The hours the bar covers: the settings' hours, widened to whole hours
+// around every segment, never past the day's end.
+BarWindow bar_window(const std::vector<DaySegment>& segments, DayBounds day,
+                     uint32_t day_start_hour, uint32_t day_end_hour);
+
+struct BarPiece {
+  bool gap = false;
+  std::optional<int64_t> task_id;
+  int64_t start = 0;
+  int64_t end = 0;
+  float left = 0;   // fraction of the bar's width, 0 … 1
+  float width = 0;  // fraction of the bar's width, not limited
+};
+
+// One piece per segment, in order. A bar without length has pieces of no width.
+std::vector<BarPiece> bar_pieces(const std::vector<DaySegment>& segments, const BarWindow& bar);
+
+// Day 1 is 1 January of year 1; segment ids are day_number * 1000 + index.
+int64_t day_number(LocalDate date);
+
+// "Writing › Book: 1h 05 (09:00–10:05)" or "Break (untracked): …".
+std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool twelve_hour,
+                        const date::time_zone* zone);
+
+// --- entry rows ---------------------------------------------------------
+
+struct RowTexts {
+  std::string range;     // "09:00–17:30", "22:00–01:30 +1d", "09:00–now"
+  std::string duration;  // format_duration of end point - shown start
+  std::string tip;       // the transition tip, empty when not moved
+  int64_t seconds = 0;
+  int64_t transition = 0;
+};
+
+RowTexts row_texts(const Entry& entry, int64_t shown_start, int64_t now, bool twelve_hour,
+                   const date::time_zone* zone);
+
+// The text for an entry without description is the page's business; this
+// says whether the row shows it.
+inline bool shows_no_description(const Entry& e) { return e.description.empty(); }
+
+// --- timer row ----------------------------------------------------------
+
+// "1:05:09": hours unpadded, minutes and seconds with two digits.
+std::string clock_text(int64_t seconds);
+
+// Seconds the running entry has run, counting the transition that closing
+// the gap before it adds; 0 when nothing runs.
+int64_t running_elapsed(const std::optional<Entry>& running, const std::vector<Entry>& closed,
+                        int64_t now);
+
+// Whether a suggestion's task may be taken over: known, active, in an active
+// known project.
+bool task_usable(std::optional<int64_t> task_id, const std::vector<Task>& tasks,
+                 const std::vector<Project>& projects);
+
+// The colour of a known task (archived ones too), none otherwise.
+std::optional<uint32_t> task_color(std::optional<int64_t> task_id, const std::vector<Task>& tasks);
+
+// Moves the suggestion highlight for Up (-1) or Down (+1) over n suggestions.
+std::optional<size_t> move_highlight(std::optional<size_t> highlight, size_t n, int direction);
+
+// --- dashboard ----------------------------------------------------------
+
+struct WhereItem {
+  std::optional<int64_t> task_id;
+  std::string label;
+  int64_t seconds = 0;
+  std::optional<uint32_t> color;  // none: the muted colour
+};
+
+struct ChartDay {
+  std::string label;
+  double hours = 0;
+  friend bool operator==(const ChartDay&, const ChartDay&) = default;
+};
+
+struct Dashboard {
+  int64_t worked = 0;
+  int64_t target = 0;
+  int64_t breaks = 0;
+  float progress = 0;  // 0 … 100
+  bool reached = false;
+  std::string worked_text;     // "5h 00"
+  std::string of_target_text;  // "of 8h 00"
+  std::string balance_text;    // "3h 00 to go" or "10m over the target"
+  std::string breaks_text;     // empty when there are no breaks
+  std::vector<WhereItem> where;
+  std::vector<ChartDay> chart;
+};
+
+struct DashboardInput {
+  LocalDate today;
+  int64_t now = 0;
+  uint32_t target_minutes = 480;
+  uint8_t work_days = 31;
+  const std::vector<Entry>* closed = nullptr;
+  const std::vector<Task>* tasks = nullptr;
+  TaskLabelFn label;
+  const date::time_zone* zone = nullptr;
+};
+
+Dashboard dashboard(const DashboardInput& in);
+
+std::vector<WhereItem> where_items(const std::vector<Entry>& closed, DayBounds today, int64_t now,
+                                   const std::vector<Task>& tasks, const TaskLabelFn& label);
+
+std::vector<ChartDay> week_chart_days(LocalDate today, const std::vector<Entry>& closed,
+                                      int64_t now, uint8_t work_days, const date::time_zone* zone);
+
+// "8", "7.5" ("7,5" in German).
+std::string format_hours_label(double hours);
+// "7.5 h (target 8.0 h)".
+std::string chart_tip_text(double target_hours, double hours);
+
+}  // namespace tolva::today
