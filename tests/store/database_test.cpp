@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <SQLiteCpp/Statement.h>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "store/database.h"
+#include "store/rows.h"
+#include "store/transaction.h"
+#include "temp_dir.h"
+
+namespace tolva {
+namespace {
+
+using testing::TempDir;
+
+// ---- where the file lives ----
+
+struct PathCase {
+  const char* name;
+  std::map<std::string, std::string> env;
+  std::optional<std::string> account;
+  std::string expected;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class DatabasePathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(DatabasePathTest, FollowsDataDirectoryRules) {
+  const PathCase& c = GetParam();
+  EnvLookup env = [&](const char* name) -> const char* {
+    auto it = c.env.find(name);
+    return it == c.env.end() ? nullptr : it->second.c_str();
+  };
+  AccountHome account = [&] { return c.account; };
+  EXPECT_EQ(database_path(env, account), std::filesystem::path(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatabasePathTest,
+    ::testing::Values(PathCase{"xdg_absolute",
+                               {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/u"}},
+                               "/acct",
+                               "/data/tolva/tolva.db"},
+                      PathCase{"xdg_relative_ignored",
+                               {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}},
+                               "/acct",
+                               "/home/u/.local/share/tolva/tolva.db"},
+                      PathCase{"xdg_empty_ignored",
+                               {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
+                               "/acct",
+                               "/home/u/.local/share/tolva/tolva.db"},
+                      PathCase{"home_empty_uses_account",
+                               {{"HOME", ""}},
+                               "/acct",
+                               "/acct/.local/share/tolva/tolva.db"},
+                      PathCase{
+                          "no_home_uses_account", {}, "/acct", "/acct/.local/share/tolva/tolva.db"},
+                      PathCase{"nothing_uses_current_dir", {}, std::nullopt, "./tolva/tolva.db"},
+                      PathCase{"empty_account_uses_current_dir", {}, "", "./tolva/tolva.db"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- helpers ----
+
+int64_t scalar(Connection& db, const std::string& sql) {
+  SQLite::Statement s(db, sql);
+  EXPECT_TRUE(s.executeStep()) << sql;
+  return s.getColumn(0).getInt64();
+}
+
+std::string text_scalar(Connection& db, const std::string& sql) {
+  SQLite::Statement s(db, sql);
+  EXPECT_TRUE(s.executeStep()) << sql;
+  return s.getColumn(0).getString();
+}
+
+std::vector<std::string> columns(Connection& db, const std::string& table) {
+  std::vector<std::string> out;
+  SQLite::Statement s(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+  s.bind(1, table);
+  while (s.executeStep()) out.push_back(s.getColumn(0).getString());
+  return out;
+}
+
+// A file at schema version `version`, built from the program's own scripts.
+void make_fixture(const std::filesystem::path& path, int version, const std::string& data_sql) {
+  Connection db(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  for (int i = 0; i < version; ++i) db.exec(migration_scripts[i]);
+  if (!data_sql.empty()) db.exec(data_sql);
+}
+
+Connection open_ok(const std::filesystem::path& path) {
+  auto r = open_database(path);
+  if (!r) ADD_FAILURE() << "open failed: " << r.error().text;
+  return std::move(r).value();
+}
+
+// ---- open and migrations ----
+
+TEST(OpenDatabase, FirstStartCreatesFolderAndEmptyVersion5Schema) {
+  TempDir dir;
+  auto path = dir / "data/tolva/tolva.db";
+  Connection db = open_ok(path);
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
+  EXPECT_EQ(*read_user_version(db), 5);
+  EXPECT_EQ(columns(db, "project"), (std::vector<std::string>{"id", "name", "archived"}));
+  EXPECT_EQ(columns(db, "task"), (std::vector<std::string>{"id", "project_id", "name", "archived",
+                                                           "position", "color"}));
+  EXPECT_EQ(columns(db, "entry"),
+            (std::vector<std::string>{"id", "description", "task_id", "start_ts", "end_ts"}));
+  EXPECT_EQ(columns(db, "setting"), (std::vector<std::string>{"key", "value"}));
+  EXPECT_EQ(columns(db, "note"), (std::vector<std::string>{"week_start", "body"}));
+  for (const char* table : {"project", "task", "entry", "setting", "note"}) {
+    EXPECT_EQ(scalar(db, std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
+  }
+  EXPECT_EQ(text_scalar(db, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(scalar(db, "PRAGMA foreign_keys"), 1);
+  for (const char* index : {"entry_start", "entry_task", "entry_one_running", "task_project"}) {
+    EXPECT_EQ(scalar(db, std::string("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND "
+                                     "name = '") +
+                             index + "'"),
+              1)
+        << index;
+  }
+}
+
+TEST(OpenDatabase, ReopeningAVersion5FileRunsNothing) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  {
+    Connection db = open_ok(path);
+    db.exec("INSERT INTO setting (key, value) VALUES ('theme', 'dark')");
+  }
+  Connection db = open_ok(path);
+  EXPECT_EQ(*read_user_version(db), 5);
+  EXPECT_EQ(text_scalar(db, "SELECT value FROM setting WHERE key = 'theme'"), "dark");
+}
+
+TEST(OpenDatabase, Version1ProjectsMoveToGeneralTasksWithTheirColours) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  make_fixture(
+      path, 1,
+      "INSERT INTO project (id, name, color, archived) VALUES (1, 'A', 16711680, 0), "
+      "(2, 'B', 255, 1);"
+      "INSERT INTO entry (id, description, project_id, start_ts, end_ts) VALUES "
+      "(10, 'one', 1, 100, 200), (11, 'two', 1, 300, NULL), (12, 'free', NULL, 400, 500);");
+  Connection db = open_ok(path);
+  EXPECT_EQ(*read_user_version(db), 5);
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM task WHERE project_id = 1"), 1);
+  EXPECT_EQ(text_scalar(db, "SELECT name FROM task WHERE project_id = 1"), "General");
+  EXPECT_EQ(scalar(db, "SELECT color FROM task WHERE project_id = 1"), 16711680);
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM task WHERE project_id = 2"), 0);
+  int64_t general = scalar(db, "SELECT id FROM task WHERE project_id = 1");
+
+  auto entries =
+      query<Entry>(db, "SELECT id, description, task_id, start_ts, end_ts FROM entry ORDER BY id",
+                   map_entry_row);
+  ASSERT_TRUE(entries.ok());
+  EXPECT_EQ(*entries, (std::vector<Entry>{{10, "one", general, 100, 200},
+                                          {11, "two", general, 300, std::nullopt},
+                                          {12, "free", std::nullopt, 400, 500}}));
+  EXPECT_EQ(columns(db, "project"), (std::vector<std::string>{"id", "name", "archived"}));
+  EXPECT_EQ(scalar(db, "SELECT archived FROM project WHERE id = 2"), 1);
+}
+
+TEST(OpenDatabase, Version2TasksAreNumberedInCaseInsensitiveNameOrder) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  make_fixture(
+      path, 2,
+      "INSERT INTO project (id, name, color) VALUES (1, 'P', 5), (2, 'Q', 6);"
+      "INSERT INTO task (id, project_id, name) VALUES (1, 1, 'b'), (2, 1, 'A'), (3, 1, 'c'),"
+      "(4, 2, 'z');");
+  Connection db = open_ok(path);
+  EXPECT_EQ(scalar(db, "SELECT position FROM task WHERE name = 'A'"), 0);
+  EXPECT_EQ(scalar(db, "SELECT position FROM task WHERE name = 'b'"), 1);
+  EXPECT_EQ(scalar(db, "SELECT position FROM task WHERE name = 'c'"), 2);
+  EXPECT_EQ(scalar(db, "SELECT position FROM task WHERE name = 'z'"), 0);
+  EXPECT_EQ(scalar(db, "SELECT color FROM task WHERE name = 'z'"), 6);
+}
+
+TEST(OpenDatabase, Version3RunsOnlyTheLastTwoScripts) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  // Positions out of name order: script 3 would renumber them.
+  make_fixture(path, 3,
+               "INSERT INTO project (id, name, color) VALUES (1, 'P', 77);"
+               "INSERT INTO task (id, project_id, name, position) VALUES (1, 1, 'a', 9), "
+               "(2, 1, 'b', 4);");
+  Connection db = open_ok(path);
+  EXPECT_EQ(*read_user_version(db), 5);
+  EXPECT_EQ(scalar(db, "SELECT position FROM task WHERE id = 1"), 9);
+  EXPECT_EQ(scalar(db, "SELECT position FROM task WHERE id = 2"), 4);
+  EXPECT_EQ(scalar(db, "SELECT color FROM task WHERE id = 2"), 77);
+  EXPECT_EQ(columns(db, "note"), (std::vector<std::string>{"week_start", "body"}));
+}
+
+TEST(OpenDatabase, Version4AddsOnlyTheNotesTable) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  make_fixture(path, 4,
+               "INSERT INTO project (id, name) VALUES (1, 'P');"
+               "INSERT INTO task (id, project_id, name, color) VALUES (1, 1, 't', 123);");
+  Connection db = open_ok(path);
+  EXPECT_EQ(*read_user_version(db), 5);
+  EXPECT_EQ(scalar(db, "SELECT color FROM task"), 123);
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM note"), 0);
+}
+
+TEST(OpenDatabase, NewerVersionIsOpenedUnchanged) {
+  for (int version : {6, 99}) {
+    TempDir dir;
+    auto path = dir / "tolva.db";
+    {
+      Connection raw(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+      raw.exec("CREATE TABLE other (x); PRAGMA user_version = " + std::to_string(version));
+    }
+    Connection db = open_ok(path);
+    EXPECT_EQ(*read_user_version(db), version);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM sqlite_schema WHERE name IN ('entry', 'note')"), 0);
+  }
+}
+
+TEST(OpenDatabase, NegativeVersionRunsEveryScriptAndFailsOnExistingTables) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  {
+    Connection raw(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    for (auto* script : migration_scripts) raw.exec(script);
+    raw.exec("PRAGMA user_version = -1");
+  }
+  auto r = open_database(path);
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error().is_database());
+  EXPECT_NE(r.error().text.find("already exists"), std::string::npos) << r.error().text;
+  Connection raw(path.string(), SQLite::OPEN_READONLY);
+  EXPECT_EQ(*read_user_version(raw), -1);
+}
+
+TEST(OpenDatabase, NegativeVersionOnAnEmptyFileBuildsTheSchema) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  {
+    Connection raw(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    raw.exec("PRAGMA user_version = -3");
+  }
+  Connection db = open_ok(path);
+  EXPECT_EQ(*read_user_version(db), 5);
+}
+
+TEST(OpenDatabase, ScriptFailingHalfwayLeavesNothingOfItself) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  make_fixture(path, 3,
+               "INSERT INTO project (id, name, color) VALUES (1, 'P', 1);"
+               "INSERT INTO task (id, project_id, name) VALUES (1, 1, 't');"
+               "ALTER TABLE project DROP COLUMN color;");
+  auto r = open_database(path);
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error().is_database());
+  Connection raw(path.string(), SQLite::OPEN_READONLY);
+  EXPECT_EQ(*read_user_version(raw), 3);
+  EXPECT_EQ(columns(raw, "task"),
+            (std::vector<std::string>{"id", "project_id", "name", "archived", "position"}));
+  EXPECT_EQ(scalar(raw, "SELECT COUNT(*) FROM sqlite_schema WHERE name = 'note'"), 0);
+}
+
+TEST(OpenDatabase, RunnerStopsAtTheFirstFailingScriptKeepingEarlierOnes) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  // Version 2 file where script 4 will fail: scripts 3 stays committed.
+  make_fixture(path, 2,
+               "INSERT INTO project (id, name, color) VALUES (1, 'P', 1);"
+               "ALTER TABLE project DROP COLUMN color;");
+  ASSERT_FALSE(open_database(path).ok());
+  Connection raw(path.string(), SQLite::OPEN_READONLY);
+  EXPECT_EQ(*read_user_version(raw), 3);
+}
+
+TEST(OpenDatabase, PathWithNulByteFailsWithoutOpeningAnotherFile) {
+  TempDir dir;
+  std::string raw = (dir / "tolva.db").string();
+  std::string with_nul = raw + std::string("\0.other", 7);
+  auto r = open_database(std::filesystem::path(with_nul));
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error().is_database());
+  EXPECT_FALSE(std::filesystem::exists(raw));
+}
+
+TEST(OpenDatabase, FolderThatCannotBeCreatedFailsTheOpen) {
+  TempDir dir;
+  {
+    std::FILE* f = std::fopen((dir / "blocker").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  auto r = open_database(dir / "blocker/tolva/tolva.db");
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error().is_database());
+  EXPECT_EQ(r.error().code & 0xff, SQLITE_CANTOPEN);
+}
+
+TEST(OpenDatabase, JournalModeFailureIsIgnored) {
+  TempDir dir;
+  // A VFS without shared memory cannot run WAL; the open goes on in the
+  // previous journal mode. A relative URI keeps the folder step out of it.
+  auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  auto r = open_database("file:tolva.db?vfs=unix-none");
+  std::filesystem::current_path(cwd);
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  EXPECT_EQ(text_scalar(*r, "PRAGMA journal_mode"), "delete");
+  EXPECT_EQ(*read_user_version(*r), 5);
+  EXPECT_TRUE(std::filesystem::exists(dir / "tolva.db"));
+}
+
+// ---- constraints and error conversion ----
+
+TEST(StoreErrors, UniqueViolationsBecomeNameUsed) {
+  TempDir dir;
+  Connection db = open_ok(dir / "tolva.db");
+  ASSERT_TRUE(execute(db, "INSERT INTO project (name) VALUES ('Work')").ok());
+  auto dup = execute(db, "INSERT INTO project (name) VALUES ('wORK')");
+  ASSERT_FALSE(dup.ok());
+  EXPECT_EQ(dup.error(), StoreError::message("error.name_used"));
+
+  ASSERT_TRUE(execute(db, "INSERT INTO entry (start_ts) VALUES (1)").ok());
+  auto second = execute(db, "INSERT INTO entry (start_ts) VALUES (2)");
+  ASSERT_FALSE(second.ok());
+  EXPECT_EQ(second.error(), StoreError::message("error.name_used"));
+}
+
+TEST(StoreErrors, CheckFailureStaysADatabaseError) {
+  TempDir dir;
+  Connection db = open_ok(dir / "tolva.db");
+  auto r = execute(db, "INSERT INTO entry (start_ts, end_ts) VALUES (10, 5)");
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.error().is_database());
+  EXPECT_EQ(r.error().code, SQLITE_CONSTRAINT_CHECK);
+  EXPECT_NE(r.error().text.find("CHECK constraint failed"), std::string::npos) << r.error().text;
+}
+
+TEST(StoreErrors, ForeignKeysAreEnforced) {
+  TempDir dir;
+  Connection db = open_ok(dir / "tolva.db");
+  auto r = execute(db, "INSERT INTO task (project_id, name) VALUES (42, 'x')");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().code, SQLITE_CONSTRAINT_FOREIGNKEY);
+}
+
+TEST(StoreErrors, OnlyCode2067IsConverted) {
+  EXPECT_EQ(store_error_from_sqlite(2067, "UNIQUE constraint failed: project.name"),
+            StoreError::message("error.name_used"));
+  EXPECT_EQ(store_error_from_sqlite(1555, "UNIQUE constraint failed: project.id"),
+            StoreError::database("UNIQUE constraint failed: project.id", 1555));
+  EXPECT_EQ(store_error_from_sqlite(5, "database is locked"),
+            StoreError::database("database is locked", 5));
+}
+
+// ---- transactions ----
+
+TEST(TransactionGuard, RollsBackUnlessCommitted) {
+  TempDir dir;
+  Connection db = open_ok(dir / "tolva.db");
+  {
+    auto tx = Transaction::begin(db);
+    ASSERT_TRUE(tx.ok());
+    ASSERT_TRUE(execute(db, "INSERT INTO setting VALUES ('a', '1')").ok());
+  }
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM setting"), 0);
+  {
+    auto tx = Transaction::begin(db);
+    ASSERT_TRUE(execute(db, "INSERT INTO setting VALUES ('b', '2')").ok());
+    ASSERT_TRUE(tx->commit().ok());
+  }
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM setting"), 1);
+  EXPECT_NE(sqlite3_get_autocommit(db.getHandle()), 0);
+}
+
+TEST(TransactionGuard, FailingStatementMidTransactionLeavesNothing) {
+  TempDir dir;
+  Connection db = open_ok(dir / "tolva.db");
+  {
+    auto tx = Transaction::begin(db);
+    ASSERT_TRUE(execute(db, "INSERT INTO setting VALUES ('a', '1')").ok());
+    auto bad = execute(db, "INSERT INTO setting VALUES ('b', NULL)");
+    ASSERT_FALSE(bad.ok());
+  }
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM setting"), 0);
+  EXPECT_NE(sqlite3_get_autocommit(db.getHandle()), 0);
+}
+
+TEST(TransactionGuard, FailedCommitRollsBack) {
+  TempDir dir;
+  Connection db = open_ok(dir / "tolva.db");
+  db.exec("PRAGMA defer_foreign_keys = ON");
+  auto tx = Transaction::begin(db);
+  ASSERT_TRUE(execute(db, "INSERT INTO task (project_id, name) VALUES (42, 'x')").ok());
+  auto c = tx->commit();
+  ASSERT_FALSE(c.ok());
+  EXPECT_TRUE(c.error().is_database());
+  EXPECT_NE(sqlite3_get_autocommit(db.getHandle()), 0);
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM task"), 0);
+}
+
+TEST(TransactionGuard, BeginInsideATransactionFails) {
+  TempDir dir;
+  Connection db = open_ok(dir / "tolva.db");
+  auto outer = Transaction::begin(db);
+  ASSERT_TRUE(outer.ok());
+  auto inner = Transaction::begin(db);
+  EXPECT_FALSE(inner.ok());
+}
+
+}  // namespace
+}  // namespace tolva
