@@ -1,0 +1,24 @@
+#include "ui/kit/kit.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+#include "i18n/i18n.h"
+
+namespace tolva::kit {
+
+void init(QApplication& app) {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  QFont font = app.font();
+  font.setPixelSize(14);  // 0.875 rem body text
+  app.setFont(font);
+  app.installTranslator(new KitTranslator(&app));
+  set_toolkit_registration(&register_toolkit_texts);
+  Theme::instance();
+}
+
+}  // namespace tolva::kit

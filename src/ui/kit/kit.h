@@ -1,0 +1,22 @@
+#pragma once
+// The UI component layer. init() runs once, right after the QApplication exists.
+#include "ui/kit/charts.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/select.h"
+#include "ui/kit/sidebar.h"
+#include "ui/kit/texts.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+
+class QApplication;
+
+namespace tolva::kit {
+
+// Sets the Fusion style and the application font size, installs the
+// translator for Qt's own texts, hooks the program's "toolkit." texts into the
+// kit, and creates the theme (which starts watching the desktop's colour
+// scheme). The theme is applied separately with Theme::instance().apply().
+void init(QApplication& app);
+
+}  // namespace tolva::kit

@@ -1,0 +1,376 @@
+#include "ui/kit/select.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+#include "ui/kit/icons.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+#include "util/text.h"
+
+namespace tolva::kit {
+
+namespace {
+
+constexpr int kGroupRole = Qt::UserRole;
+constexpr int kItemRole = Qt::UserRole + 1;
+
+std::string lower(const QString& s) { return to_lower(s.toStdString()); }
+
+QString item_title(const SelectItem& item) {
+  return item.title.isEmpty() ? item.label : item.title;
+}
+
+QIcon dot_icon(const std::optional<QColor>& color, qreal dpr) {
+  QColor c;
+  if (color) {
+    c = *color;
+  } else {
+    c = palette().muted_foreground;
+    c.setAlphaF(0.4f);
+  }
+  const int size = rem(0.5);
+  QPixmap pm(QSize(size, size) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.drawEllipse(QRectF(0, 0, size, size));
+  return QIcon(pm);
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> default_group_search(const QString& query, int,
+                                                     const SelectGroup& group) {
+  const std::string q = lower(query);
+  std::vector<int> hits;
+  for (int i = 0; i < static_cast<int>(group.items.size()); ++i) {
+    if (q.empty() || lower(item_title(group.items[i])).find(q) != std::string::npos)
+      hits.push_back(i);
+  }
+  if (!hits.empty()) return hits;
+  if (!group.title.isEmpty() && lower(group.title).find(q) != std::string::npos)
+    return std::vector<int>();
+  return std::nullopt;
+}
+
+// The open list: a search field above the rows.
+class SelectPopup : public QFrame {
+ public:
+  explicit SelectPopup(SearchableSelect* owner)
+      : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
+    setObjectName("select-popup");
+    setProperty("kit", "popup");
+    setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    search = new TextInput(this);
+    search->setObjectName("select-search");
+    search->installEventFilter(this);
+    list = new QListWidget(this);
+    list->setObjectName("select-list");
+    list->setProperty("kit", "select-list");
+    list->setFrameShape(QFrame::NoFrame);
+    list->setIconSize(QSize(rem(0.5), rem(0.5)));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setUniformItemSizes(false);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setMouseTracking(true);
+    column->addWidget(search);
+    column->addWidget(list);
+    QObject::connect(search, &QLineEdit::textEdited, owner, [this] {
+      owner_->rebuild_rows();
+      list->scrollToTop();
+    });
+    QObject::connect(list, &QListWidget::itemClicked, owner,
+                     [this](QListWidgetItem* row) { owner_->choose_row(row); });
+  }
+
+  TextInput* search;
+  QListWidget* list;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == search && event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      switch (key->key()) {
+        case Qt::Key_Down:
+          owner_->move_current(1);
+          return true;
+        case Qt::Key_Up:
+          owner_->move_current(-1);
+          return true;
+        case Qt::Key_PageDown:
+          owner_->move_current(8);
+          return true;
+        case Qt::Key_PageUp:
+          owner_->move_current(-8);
+          return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          owner_->choose_row(list->currentItem());
+          return true;
+        case Qt::Key_Escape:
+          owner_->close_list();
+          return true;
+        default:
+          break;
+      }
+    }
+    return QFrame::eventFilter(watched, event);
+  }
+
+ private:
+  SearchableSelect* owner_;
+};
+
+SearchableSelect::SearchableSelect(QWidget* parent) : QPushButton(parent) {
+  setProperty("kit", "select");
+  setAutoDefault(false);
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  search_ = default_group_search;
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (is_open())
+      close_list();
+    else
+      open_list();
+  });
+}
+
+SearchableSelect::~SearchableSelect() = default;
+
+const SelectItem* SearchableSelect::selected_item() const {
+  if (!selected_) return nullptr;
+  return &groups_[selected_->group].items[selected_->item];
+}
+
+std::optional<SelectIndex> SearchableSelect::find_value(const QVariant& value) const {
+  for (int g = 0; g < static_cast<int>(groups_.size()); ++g) {
+    for (int i = 0; i < static_cast<int>(groups_[g].items.size()); ++i) {
+      const QVariant& v = groups_[g].items[i].value;
+      if (v.isValid() == value.isValid() && (!v.isValid() || v == value)) return SelectIndex{g, i};
+    }
+  }
+  return std::nullopt;
+}
+
+void SearchableSelect::set_groups(std::vector<SelectGroup> groups) {
+  std::optional<QVariant> chosen;
+  if (const SelectItem* item = selected_item()) chosen = item->value;
+  groups_ = std::move(groups);
+  selected_ = chosen ? find_value(*chosen) : std::nullopt;
+  if (is_open()) {
+    const int scroll = popup_->list->verticalScrollBar()->value();
+    rebuild_rows();
+    popup_->list->verticalScrollBar()->setValue(scroll);
+  }
+  updateGeometry();
+  update();
+}
+
+void SearchableSelect::set_selected(std::optional<SelectIndex> index) {
+  if (index &&
+      (index->group < 0 || index->group >= static_cast<int>(groups_.size()) || index->item < 0 ||
+       index->item >= static_cast<int>(groups_[index->group].items.size()))) {
+    index.reset();
+  }
+  if (index == selected_) return;
+  selected_ = index;
+  update();
+}
+
+void SearchableSelect::set_placeholder(const QString& text) {
+  if (text == placeholder_) return;
+  placeholder_ = text;
+  update();
+}
+
+void SearchableSelect::set_search_placeholder(const QString& text) {
+  search_placeholder_ = text;
+  if (popup_ && popup_->search->placeholderText() != text) popup_->search->setPlaceholderText(text);
+}
+
+void SearchableSelect::set_search(GroupSearch search) {
+  search_ = search ? std::move(search) : GroupSearch(default_group_search);
+  if (is_open()) rebuild_rows();
+}
+
+QString SearchableSelect::display_text() const {
+  if (const SelectItem* item = selected_item()) return item_title(*item);
+  return placeholder_;
+}
+
+bool SearchableSelect::is_open() const { return popup_ && popup_->isVisible(); }
+QLineEdit* SearchableSelect::search_field() const { return popup_ ? popup_->search : nullptr; }
+QListWidget* SearchableSelect::list() const { return popup_ ? popup_->list : nullptr; }
+QFrame* SearchableSelect::popup() const { return popup_; }
+
+void SearchableSelect::ensure_popup() {
+  if (!popup_) popup_ = new SelectPopup(this);
+  popup_->search->setPlaceholderText(search_placeholder_);
+}
+
+void SearchableSelect::open_list() {
+  ensure_popup();
+  popup_->search->clear();
+  rebuild_rows();
+  QListWidget* list = popup_->list;
+  int rows_height = 0;
+  for (int r = 0; r < list->count(); ++r) rows_height += list->sizeHintForRow(r);
+  const int height = std::min(320, popup_->search->sizeHint().height() + rows_height + 12);
+  const int width = std::max(this->width(), 240);
+  QPoint at = mapToGlobal(QPoint(0, this->height() + 4));
+  if (QScreen* screen = this->screen()) {
+    const QRect avail = screen->availableGeometry();
+    if (at.y() + height > avail.bottom() &&
+        mapToGlobal(QPoint(0, 0)).y() - height - 4 >= avail.top())
+      at.setY(mapToGlobal(QPoint(0, 0)).y() - height - 4);
+    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - width)));
+  }
+  popup_->setGeometry(QRect(at, QSize(width, height)));
+  popup_->show();
+  popup_->search->setFocus(Qt::PopupFocusReason);
+  if (QListWidgetItem* current = list->currentItem()) list->scrollToItem(current);
+}
+
+void SearchableSelect::close_list() {
+  if (popup_) popup_->hide();
+}
+
+void SearchableSelect::rebuild_rows() {
+  if (!popup_) return;
+  QListWidget* list = popup_->list;
+  std::optional<SelectIndex> keep;
+  if (QListWidgetItem* cur = list->currentItem(); cur && cur->data(kItemRole).toInt() >= 0)
+    keep = SelectIndex{cur->data(kGroupRole).toInt(), cur->data(kItemRole).toInt()};
+  else
+    keep = selected_;
+  const QString query = popup_->search->text();
+  const qreal dpr = devicePixelRatioF();
+  list->clear();
+  QListWidgetItem* current = nullptr;
+  QListWidgetItem* first = nullptr;
+  QFont header_font = list->font();
+  header_font.setPixelSize(12);
+  header_font.setWeight(QFont::DemiBold);
+  for (int g = 0; g < static_cast<int>(groups_.size()); ++g) {
+    const SelectGroup& group = groups_[g];
+    auto visible = search_(query, g, group);
+    if (!visible) continue;
+    if (!group.title.isEmpty()) {
+      auto* header = new QListWidgetItem(group.title, list);
+      header->setFlags(Qt::ItemIsEnabled);
+      header->setFont(header_font);
+      header->setForeground(kit::palette().muted_foreground);
+      header->setData(kGroupRole, g);
+      header->setData(kItemRole, -1);
+      header->setData(Qt::AccessibleDescriptionRole, QStringLiteral("header"));
+    }
+    for (int i : *visible) {
+      if (i < 0 || i >= static_cast<int>(group.items.size())) continue;
+      const SelectItem& item = group.items[i];
+      auto* row = new QListWidgetItem(item.label, list);
+      row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      if (item.dot) row->setIcon(dot_icon(item.color, dpr));
+      row->setData(kGroupRole, g);
+      row->setData(kItemRole, i);
+      row->setToolTip(QString());
+      if (!first) first = row;
+      if (keep && *keep == SelectIndex{g, i}) current = row;
+    }
+  }
+  if (!current) current = first;
+  if (current) list->setCurrentItem(current);
+}
+
+void SearchableSelect::move_current(int delta) {
+  if (!popup_) return;
+  QListWidget* list = popup_->list;
+  const int count = list->count();
+  if (count == 0) return;
+  int row = list->currentRow();
+  const int step = delta > 0 ? 1 : -1;
+  int remaining = std::abs(delta);
+  int candidate = row;
+  int probe = row;
+  while (remaining > 0) {
+    probe += step;
+    if (probe < 0 || probe >= count) break;
+    if (list->item(probe)->flags() & Qt::ItemIsSelectable) {
+      candidate = probe;
+      --remaining;
+    }
+  }
+  if (candidate >= 0 && candidate != row) {
+    list->setCurrentRow(candidate);
+    list->scrollToItem(list->item(candidate));
+  }
+}
+
+void SearchableSelect::choose_row(QListWidgetItem* row) {
+  if (!row || !(row->flags() & Qt::ItemIsSelectable)) return;
+  const SelectIndex index{row->data(kGroupRole).toInt(), row->data(kItemRole).toInt()};
+  set_selected(index);
+  close_list();
+  if (const SelectItem* item = selected_item()) {
+    const QVariant value = item->value;
+    emit confirmed(value);
+  }
+}
+
+void SearchableSelect::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      open_list();
+      return e->accept();
+    default:
+      QPushButton::keyPressEvent(e);
+  }
+}
+
+QSize SearchableSelect::sizeHint() const {
+  QFontMetrics fm(font());
+  QSize base = QPushButton::sizeHint();
+  const int text = std::max(fm.horizontalAdvance(display_text()), 120);
+  return {std::min(text + 48, 360), base.height()};
+}
+
+QSize SearchableSelect::minimumSizeHint() const {
+  QSize base = QPushButton::minimumSizeHint();
+  return {80, base.height()};
+}
+
+void SearchableSelect::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  option.text.clear();
+  option.icon = QIcon();
+  painter.drawControl(QStyle::CE_PushButton, option);
+  const bool placeholder = !selected_item();
+  const QRect inner = rect().adjusted(rem(0.75), 0, -28, 0);
+  painter.setPen(placeholder ? kit::palette().muted_foreground
+                             : this->QWidget::palette().color(QPalette::ButtonText));
+  const QString shown = fontMetrics().elidedText(display_text(), Qt::ElideRight, inner.width());
+  painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+  const QRect chevron(width() - 24, (height() - 14) / 2, 14, 14);
+  kit::icon("icons/chevron-down.svg", IconColor::Muted).paint(&painter, chevron);
+}
+
+}  // namespace tolva::kit

@@ -1,0 +1,194 @@
+#include "ui/kit/sidebar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ui/kit/icons.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+
+namespace tolva::kit {
+
+SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QString& label,
+                         QWidget* parent)
+    : QPushButton(parent), label_(label), icon_path_(icon_path) {
+  setObjectName(id);
+  setProperty("kit", "sidebar-item");
+  setAutoDefault(false);
+  setCursor(Qt::PointingHandCursor);
+  setIconSize(QSize(16, 16));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setIcon(kit::icon(icon_path_, IconColor::Foreground));
+  refresh();
+}
+
+void SidebarItem::set_label(const QString& label) {
+  if (label == label_) return;
+  label_ = label;
+  refresh();
+}
+
+void SidebarItem::set_icon_path(std::string_view path) {
+  if (path == icon_path_) return;
+  icon_path_ = std::string(path);
+  setIcon(kit::icon(icon_path_, IconColor::Foreground));
+}
+
+void SidebarItem::set_active(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  setProperty("active", active);
+  repolish(this);
+}
+
+void SidebarItem::set_collapsed(bool collapsed) {
+  if (collapsed == collapsed_) return;
+  collapsed_ = collapsed;
+  setProperty("collapsed", collapsed);
+  refresh();
+  repolish(this);
+}
+
+void SidebarItem::set_tooltip_text(const QString& text) {
+  tooltip_ = text;
+  refresh();
+}
+
+void SidebarItem::refresh() {
+  QString shown = collapsed_ ? QString() : label_;
+  shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  setText(shown);
+  setToolTip(!tooltip_.isEmpty() ? tooltip_ : collapsed_ ? label_ : QString());
+}
+
+Sidebar::Sidebar(QWidget* parent) : QFrame(parent) {
+  setProperty("kit", "sidebar");
+  setAttribute(Qt::WA_StyledBackground);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->setSpacing(rem(0.5));
+  groups_ = new QVBoxLayout();
+  groups_->setSpacing(rem(0.25));
+  groups_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(groups_);
+  column->addStretch(1);
+  footer_ = new QWidget(this);
+  footer_->setObjectName("sidebar-footer");
+  auto* footer_layout = new QVBoxLayout(footer_);
+  footer_layout->setContentsMargins(0, 0, 0, 0);
+  footer_layout->setSpacing(rem(0.5));
+  column->addWidget(footer_);
+  refresh_width();
+}
+
+Sidebar::Group* Sidebar::group(const QString& id) {
+  for (auto& g : group_list_)
+    if (g.id == id) return &g;
+  return nullptr;
+}
+
+void Sidebar::add_group(const QString& group_id, const QString& label) {
+  if (group(group_id)) return;
+  auto* box = new QWidget(this);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  auto* heading = new QLabel(label, box);
+  heading->setObjectName("group-" + group_id);
+  heading->setProperty("kit", "sidebar-group");
+  heading->setTextFormat(Qt::PlainText);
+  heading->setVisible(!collapsed_ && !label.isEmpty());
+  layout->addWidget(heading);
+  auto* items = new QVBoxLayout();
+  items->setSpacing(2);
+  items->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(items);
+  groups_->addWidget(box);
+  group_list_.push_back({group_id, heading, items, box, 0});
+}
+
+void Sidebar::set_group_label(const QString& group_id, const QString& label) {
+  if (Group* g = group(group_id)) {
+    g->heading->setText(label);
+    g->heading->setVisible(!collapsed_ && !label.isEmpty());
+  }
+}
+
+void Sidebar::set_group_collapsed_margin(const QString& group_id, int px) {
+  if (Group* g = group(group_id)) {
+    g->collapsed_margin = px;
+    g->items->setContentsMargins(0, collapsed_ ? px : 0, 0, 0);
+  }
+}
+
+SidebarItem* Sidebar::create_item(const QString& id, std::string_view icon_path,
+                                  const QString& label) {
+  auto* item = new SidebarItem(id, icon_path, label, this);
+  item->set_collapsed(collapsed_);
+  connect(item, &QPushButton::clicked, this, [this, id] { emit item_clicked(id); });
+  items_.push_back(item);
+  return item;
+}
+
+SidebarItem* Sidebar::add_item(const QString& group_id, const QString& id,
+                               std::string_view icon_path, const QString& label) {
+  if (!group(group_id)) add_group(group_id, QString());
+  Group* g = group(group_id);
+  SidebarItem* item = create_item(id, icon_path, label);
+  item->setParent(g->box);
+  g->items->addWidget(item);
+  return item;
+}
+
+SidebarItem* Sidebar::item(const QString& id) const {
+  for (auto* i : items_)
+    if (i->id() == id) return i;
+  return nullptr;
+}
+
+void Sidebar::set_active(const QString& id) {
+  for (auto* i : items_) i->set_active(i->id() == id);
+}
+
+void Sidebar::set_collapsed(bool collapsed) {
+  if (collapsed == collapsed_) return;
+  collapsed_ = collapsed;
+  setProperty("collapsed", collapsed);
+  for (auto& g : group_list_) {
+    g.heading->setVisible(!collapsed && !g.heading->text().isEmpty());
+    g.items->setContentsMargins(0, collapsed ? g.collapsed_margin : 0, 0, 0);
+  }
+  for (auto* i : items_) i->set_collapsed(collapsed);
+  layout()->setContentsMargins(collapsed ? 6 : 8, 8, collapsed ? 6 : 8, 8);
+  refresh_width();
+}
+
+void Sidebar::set_expanded_width(int px) {
+  if (px == expanded_width_) return;
+  expanded_width_ = px;
+  refresh_width();
+}
+
+void Sidebar::refresh_width() { setFixedWidth(collapsed_ ? kCollapsedWidth : expanded_width_); }
+
+StatusBar::StatusBar(QWidget* parent) : QFrame(parent) {
+  setProperty("kit", "statusbar");
+  setAttribute(Qt::WA_StyledBackground);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setMinimumHeight(28);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(rem(0.75), 4, rem(0.75), 4);
+  row->setSpacing(rem(0.5));
+  left_ = new QHBoxLayout();
+  left_->setSpacing(rem(0.5));
+  left_->setContentsMargins(0, 0, 0, 0);
+  right_ = new QHBoxLayout();
+  right_->setSpacing(rem(0.5));
+  right_->setContentsMargins(0, 0, 0, 0);
+  row->addLayout(left_);
+  row->addStretch(1);
+  row->addLayout(right_);
+}
+
+}  // namespace tolva::kit

@@ -1,0 +1,113 @@
+#pragma once
+// The sidebar frame (groups of items with icon and label, a footer) and the
+// status bar frame. The shell fills both.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QFrame>
+#include <QPushButton>
+
+class QLabel;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace tolva::kit {
+
+// One navigation entry: icon and label; collapsed, the icon alone with the
+// label as tooltip. The objectName is the id.
+class SidebarItem : public QPushButton {
+  Q_OBJECT
+ public:
+  SidebarItem(const QString& id, std::string_view icon_path, const QString& label,
+              QWidget* parent = nullptr);
+  QString id() const { return objectName(); }
+  void set_label(const QString& label);
+  QString label() const { return label_; }
+  void set_icon_path(std::string_view path);
+  void set_active(bool active);
+  bool active() const { return active_; }
+  void set_collapsed(bool collapsed);
+  // A tooltip shown in both forms (default: the label while collapsed).
+  void set_tooltip_text(const QString& text);
+
+ private:
+  void refresh();
+  QString label_;
+  QString tooltip_;
+  std::string icon_path_;
+  bool active_ = false;
+  bool collapsed_ = false;
+};
+
+class Sidebar : public QFrame {
+  Q_OBJECT
+ public:
+  static constexpr int kExpandedWidth = 200;
+  static constexpr int kGermanWidth = 216;
+  static constexpr int kCollapsedWidth = 48;
+
+  explicit Sidebar(QWidget* parent = nullptr);
+
+  // A group with a small heading (hidden while collapsed). objectName of the
+  // heading: "group-<id>".
+  void add_group(const QString& group_id, const QString& label);
+  void set_group_label(const QString& group_id, const QString& label);
+  // Extra space above a group's items while collapsed (in place of its heading).
+  void set_group_collapsed_margin(const QString& group_id, int px);
+  // An item at the end of a group; a click emits item_clicked(id).
+  SidebarItem* add_item(const QString& group_id, const QString& id, std::string_view icon_path,
+                        const QString& label);
+  // An item that the caller places itself (e.g. in the footer); it takes part
+  // in set_active, set_collapsed and item_clicked like the others.
+  SidebarItem* create_item(const QString& id, std::string_view icon_path, const QString& label);
+  SidebarItem* item(const QString& id) const;
+  std::vector<SidebarItem*> items() const { return items_; }
+
+  void set_active(const QString& id);
+  void set_collapsed(bool collapsed);
+  bool collapsed() const { return collapsed_; }
+  // The width while expanded (200, or 216 for German).
+  void set_expanded_width(int px);
+  int expanded_width() const { return expanded_width_; }
+
+  // The footer, below the groups; the caller fills its layout (a QVBoxLayout).
+  QWidget* footer() const { return footer_; }
+
+ signals:
+  void item_clicked(const QString& id);
+
+ private:
+  struct Group {
+    QString id;
+    QLabel* heading;
+    QVBoxLayout* items;
+    QWidget* box;
+    int collapsed_margin = 0;
+  };
+  Group* group(const QString& id);
+  void refresh_width();
+
+  QVBoxLayout* groups_;
+  QWidget* footer_;
+  std::vector<Group> group_list_;
+  std::vector<SidebarItem*> items_;
+  bool collapsed_ = false;
+  int expanded_width_ = kExpandedWidth;
+};
+
+// The status bar frame: 0.75 rem text, 0.75 rem horizontal padding, a left
+// part and a right part (each a horizontal layout).
+class StatusBar : public QFrame {
+  Q_OBJECT
+ public:
+  explicit StatusBar(QWidget* parent = nullptr);
+  QHBoxLayout* left() const { return left_; }
+  QHBoxLayout* right() const { return right_; }
+
+ private:
+  QHBoxLayout* left_;
+  QHBoxLayout* right_;
+};
+
+}  // namespace tolva::kit

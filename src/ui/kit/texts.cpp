@@ -1,0 +1,73 @@
+#include "ui/kit/texts.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "i18n/i18n.h"
+
+namespace tolva::kit {
+
+namespace {
+
+bool g_registered = false;
+
+QString from_utf8(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+void register_toolkit_texts() { g_registered = true; }
+
+QString kit_text(std::string_view key, const char* english) {
+  if (g_registered) {
+    if (auto text = toolkit_text(key)) return from_utf8(*text);
+  }
+  return QString::fromUtf8(english);
+}
+
+QString calendar_month(int month) {
+  static constexpr std::array<const char*, 12> names = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  if (month < 1 || month > 12) return {};
+  const std::string key = std::string("Calendar.month.") + names[month - 1];
+  return kit_text(key, names[month - 1]);
+}
+
+QString calendar_weekday(int weekday) {
+  static constexpr std::array<const char*, 7> heads = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+  if (weekday < 0 || weekday > 6) return {};
+  const std::string key = "Calendar.week." + std::to_string(weekday);
+  return kit_text(key, heads[weekday]);
+}
+
+QString KitTranslator::translate(const char*, const char* source_text, const char*, int) const {
+  if (!source_text) return {};
+  // Qt's texts carry mnemonics; compare without them.
+  std::string plain;
+  for (const char* c = source_text; *c; ++c) {
+    if (*c == '&') continue;
+    if (*c == '\t') break;  // shortcut part of a menu text
+    plain.push_back(*c);
+  }
+  struct Map {
+    const char* qt;
+    const char* key;
+  };
+  static constexpr Map maps[] = {
+      {"OK", "Dialog.ok"},  {"Cancel", "Dialog.cancel"}, {"Copy", "Input.Copy"},
+      {"Cut", "Input.Cut"}, {"Paste", "Input.Paste"},    {"Select All", "Input.Select All"},
+  };
+  for (const Map& m : maps) {
+    if (plain == m.qt) {
+      if (!g_registered) return {};
+      if (auto text = toolkit_text(m.key)) return from_utf8(*text);
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace tolva::kit

@@ -1,0 +1,469 @@
+#include "ui/kit/widgets.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/kit/icon_util.h"
+#include "ui/kit/texts.h"
+#include "ui/kit/theme.h"
+
+namespace tolva::kit {
+
+void repolish(QWidget* w) {
+  w->style()->unpolish(w);
+  w->style()->polish(w);
+  w->update();
+}
+
+QString tooltip_with_key(const QString& text, const QString& key) {
+  return text + QStringLiteral(" (") + key + QStringLiteral(")");
+}
+
+// --- Card, caption ---------------------------------------------------------
+
+Card::Card(const QString& title, QWidget* body, QWidget* parent) : QFrame(parent) {
+  setProperty("kit", "card");
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(rem(1), rem(1), rem(1), rem(1));
+  layout_->setSpacing(rem(0.75));
+  title_ = new QLabel(title, this);
+  title_->setObjectName("card-title");
+  title_->setProperty("kit", "card-title");
+  title_->setTextFormat(Qt::PlainText);
+  layout_->addWidget(title_);
+  set_body(body);
+}
+
+void Card::set_title(const QString& title) { title_->setText(title); }
+QString Card::title() const { return title_->text(); }
+
+void Card::set_body(QWidget* body) {
+  if (body_ == body) return;
+  if (body_) {
+    layout_->removeWidget(body_);
+    body_->hide();
+    body_->deleteLater();
+  }
+  body_ = body;
+  if (body_) layout_->addWidget(body_);
+}
+
+Card* card(const QString& title, QWidget* body) { return new Card(title, body); }
+
+void make_caption(QLabel* label) {
+  label->setProperty("kit", "caption");
+  label->setTextFormat(Qt::PlainText);
+  repolish(label);
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  make_caption(label);
+  return label;
+}
+
+// --- FigureLabel -------------------------------------------------------------
+
+namespace {
+
+bool is_digit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+qreal digit_cell(const QFontMetricsF& fm) {
+  qreal cell = 0;
+  for (char d = '0'; d <= '9'; ++d) cell = std::max(cell, fm.horizontalAdvance(QLatin1Char(d)));
+  return cell;
+}
+
+}  // namespace
+
+FigureLabel::FigureLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setTextFormat(Qt::PlainText);
+}
+
+void FigureLabel::set_tabular(bool on) {
+  if (tabular_ == on) return;
+  tabular_ = on;
+  updateGeometry();
+  update();
+}
+
+qreal FigureLabel::text_width(const QString& text) const {
+  QFontMetricsF fm(font());
+  if (!tabular_) return fm.horizontalAdvance(text);
+  const qreal cell = digit_cell(fm);
+  qreal width = 0;
+  qsizetype run_start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || is_digit(text[i])) {
+      if (i > run_start) width += fm.horizontalAdvance(text.mid(run_start, i - run_start));
+      if (i < text.size()) width += cell;
+      run_start = i + 1;
+    }
+  }
+  return width;
+}
+
+QSize FigureLabel::sizeHint() const {
+  QFontMetricsF fm(font());
+  const QMargins m = contentsMargins();
+  const int w =
+      static_cast<int>(std::ceil(text_width(text()))) + m.left() + m.right() + 2 * margin();
+  const int h = static_cast<int>(std::ceil(fm.height())) + m.top() + m.bottom() + 2 * margin();
+  return {w, h};
+}
+
+QSize FigureLabel::minimumSizeHint() const { return sizeHint(); }
+
+void FigureLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(font());
+  painter.setPen(palette().color(foregroundRole()));
+  const QRectF area =
+      contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+  const QString t = text();
+  QFontMetricsF fm(font());
+  const qreal width = text_width(t);
+  qreal x = area.left();
+  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+  if (align & Qt::AlignRight)
+    x = area.right() - width;
+  else if (align & Qt::AlignHCenter)
+    x = area.left() + (area.width() - width) / 2;
+  qreal top = area.top();
+  if (align & Qt::AlignBottom)
+    top = area.bottom() - fm.height();
+  else if (!(align & Qt::AlignTop))
+    top = area.top() + (area.height() - fm.height()) / 2;
+  const qreal baseline = top + fm.ascent();
+  if (!tabular_ || width > area.width() + 0.5) {
+    // Too narrow for the full text: draw it elided the ordinary way.
+    const QString shown = fm.elidedText(t, Qt::ElideRight, area.width());
+    painter.drawText(QPointF(width > area.width() ? area.left() : x, baseline), shown);
+    return;
+  }
+  const qreal cell = digit_cell(fm);
+  qsizetype run_start = 0;
+  for (qsizetype i = 0; i <= t.size(); ++i) {
+    if (i == t.size() || is_digit(t[i])) {
+      if (i > run_start) {
+        const QString run = t.mid(run_start, i - run_start);
+        painter.drawText(QPointF(x, baseline), run);
+        x += fm.horizontalAdvance(run);
+      }
+      if (i < t.size()) {
+        const qreal adv = fm.horizontalAdvance(t[i]);
+        painter.drawText(QPointF(x + (cell - adv) / 2, baseline), QString(t[i]));
+        x += cell;
+      }
+      run_start = i + 1;
+    }
+  }
+}
+
+FigureLabel* tabular_figures(FigureLabel* label) {
+  label->set_tabular(true);
+  return label;
+}
+
+// --- Button --------------------------------------------------------------------
+
+namespace {
+
+const char* variant_name(Variant v) {
+  switch (v) {
+    case Variant::Default:
+      return "default";
+    case Variant::Primary:
+      return "primary";
+    case Variant::Outline:
+      return "outline";
+    case Variant::Ghost:
+      return "ghost";
+    case Variant::Danger:
+      return "danger";
+  }
+  return "default";
+}
+
+}  // namespace
+
+Button::Button(const QString& label, QWidget* parent) : QPushButton(parent) {
+  setAutoDefault(false);
+  setDefault(false);
+  setCursor(Qt::PointingHandCursor);
+  setProperty("variant", variant_name(variant_));
+  setIconSize(QSize(16, 16));
+  set_label(label);
+}
+
+Button::Button(std::string_view icon_path, const QString& label, Variant variant, QWidget* parent)
+    : Button(label, parent) {
+  set_variant(variant);
+  set_icon(icon_path);
+}
+
+void Button::repolish() { kit::repolish(this); }
+
+void Button::set_label(const QString& label) {
+  label_ = label;
+  refresh_text();
+}
+
+void Button::refresh_text() {
+  QString shown = icon_only_ ? QString() : label_;
+  shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  setText(shown);
+  if (icon_only_ && toolTip().isEmpty()) setToolTip(label_);
+}
+
+void Button::set_variant(Variant variant) {
+  variant_ = variant;
+  setProperty("variant", variant_name(variant));
+  refresh_icon();
+  repolish();
+}
+
+void Button::set_size(ButtonSize size) {
+  setProperty("size", size == ButtonSize::Small ? "sm" : "normal");
+  setIconSize(size == ButtonSize::Small ? QSize(14, 14) : QSize(16, 16));
+  repolish();
+}
+
+void Button::set_icon(std::string_view path) {
+  icon_path_ = std::string(path);
+  refresh_icon();
+}
+
+void Button::set_icon_color(std::optional<IconColor> role) {
+  icon_color_ = role;
+  refresh_icon();
+}
+
+void Button::set_icon_only(bool on) {
+  icon_only_ = on;
+  setProperty("iconOnly", on);
+  refresh_text();
+  repolish();
+}
+
+void Button::refresh_icon() {
+  IconColor role = IconColor::Foreground;
+  if (icon_color_)
+    role = *icon_color_;
+  else if (variant_ == Variant::Primary)
+    role = IconColor::AccentForeground;
+  else if (variant_ == Variant::Danger)
+    role = IconColor::DangerForeground;
+  if (busy_) {
+    setIcon(rotating_icon("icons/loader.svg", IconColor::Muted, rotation_));
+  } else if (icon_path_.empty()) {
+    setIcon(QIcon());
+  } else {
+    setIcon(kit::icon(icon_path_, role));
+  }
+}
+
+void Button::set_busy(bool busy) {
+  if (busy_ == busy) return;
+  busy_ = busy;
+  setProperty("busy", busy);
+  if (busy) {
+    if (!rotation_) rotation_ = std::make_shared<IconRotation>();
+    if (!spin_) {
+      spin_ = new QTimer(this);
+      spin_->setInterval(40);  // 20 steps make one turn in 0.8 s
+      connect(spin_, &QTimer::timeout, this, [this] {
+        rotation_->degrees = std::fmod(rotation_->degrees + 18.0, 360.0);
+        update();
+      });
+    }
+    spin_->start();
+  } else if (spin_) {
+    spin_->stop();
+  }
+  setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  refresh_icon();
+  repolish();
+}
+
+void Button::mousePressEvent(QMouseEvent* e) {
+  if (busy_) return e->accept();
+  QPushButton::mousePressEvent(e);
+}
+
+void Button::mouseReleaseEvent(QMouseEvent* e) {
+  if (busy_) return e->accept();
+  QPushButton::mouseReleaseEvent(e);
+}
+
+void Button::keyPressEvent(QKeyEvent* e) {
+  if (busy_ &&
+      (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+    return e->accept();
+  }
+  QPushButton::keyPressEvent(e);
+}
+
+Button* icon_button(std::string_view icon_path, const QString& tooltip, IconColor color,
+                    QWidget* parent) {
+  auto* b = new Button(tooltip, parent);
+  b->set_variant(Variant::Ghost);
+  b->set_icon_color(color);
+  b->set_icon(icon_path);
+  b->setToolTip(tooltip);
+  b->set_icon_only(true);
+  return b;
+}
+
+// --- Text inputs -----------------------------------------------------------------
+
+namespace {
+
+QAction* add_action(QMenu* menu, const char* key, const char* english, bool enabled) {
+  QString text = kit_text(key, english);
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  QAction* a = menu->addAction(text);
+  a->setEnabled(enabled);
+  return a;
+}
+
+}  // namespace
+
+TextInput::TextInput(QWidget* parent) : QLineEdit(parent) {}
+
+void TextInput::clear_as_edit() {
+  if (text().isEmpty()) return;
+  selectAll();
+  del();
+}
+
+void TextInput::contextMenuEvent(QContextMenuEvent* e) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setObjectName("input-menu");
+  const bool editable = !isReadOnly();
+  const bool selected = hasSelectedText();
+  QAction* cut =
+      add_action(menu, "Input.Cut", "Cut", editable && selected && echoMode() == QLineEdit::Normal);
+  QAction* copy =
+      add_action(menu, "Input.Copy", "Copy", selected && echoMode() == QLineEdit::Normal);
+  QAction* paste = add_action(menu, "Input.Paste", "Paste", editable);
+  menu->addSeparator();
+  QAction* all = add_action(menu, "Input.Select All", "Select All", !text().isEmpty());
+  QAction* clear = add_action(menu, "Input.Clear", "Clear", editable && !text().isEmpty());
+  connect(cut, &QAction::triggered, this, &QLineEdit::cut);
+  connect(copy, &QAction::triggered, this, &QLineEdit::copy);
+  connect(paste, &QAction::triggered, this, &QLineEdit::paste);
+  connect(all, &QAction::triggered, this, &QLineEdit::selectAll);
+  connect(clear, &QAction::triggered, this, &TextInput::clear_as_edit);
+  menu->popup(e->globalPos());
+}
+
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void TextArea::clear_as_edit() {
+  QTextCursor c = textCursor();
+  c.select(QTextCursor::Document);
+  c.removeSelectedText();
+  setTextCursor(c);
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent* e) {
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setObjectName("input-menu");
+  const bool editable = !isReadOnly();
+  const bool selected = textCursor().hasSelection();
+  const bool empty = document()->isEmpty();
+  QAction* cut = add_action(menu, "Input.Cut", "Cut", editable && selected);
+  QAction* copy = add_action(menu, "Input.Copy", "Copy", selected);
+  QAction* paste = add_action(menu, "Input.Paste", "Paste", editable && canPaste());
+  menu->addSeparator();
+  QAction* all = add_action(menu, "Input.Select All", "Select All", !empty);
+  QAction* clear = add_action(menu, "Input.Clear", "Clear", editable && !empty);
+  connect(cut, &QAction::triggered, this, &QPlainTextEdit::cut);
+  connect(copy, &QAction::triggered, this, &QPlainTextEdit::copy);
+  connect(paste, &QAction::triggered, this, &QPlainTextEdit::paste);
+  connect(all, &QAction::triggered, this, &QPlainTextEdit::selectAll);
+  connect(clear, &QAction::triggered, this, &TextArea::clear_as_edit);
+  menu->popup(e->globalPos());
+}
+
+// --- ProgressBar -----------------------------------------------------------------
+
+ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(8);
+  connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void ProgressBar::set_value(double percent) {
+  percent = std::clamp(percent, 0.0, 100.0);
+  if (percent == value_) return;
+  value_ = percent;
+  update();
+}
+
+void ProgressBar::set_reached(bool reached) {
+  if (reached == reached_) return;
+  reached_ = reached;
+  setProperty("reached", reached);
+  update();
+}
+
+void ProgressBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const Palette& pal = kit::palette();
+  const QRectF r = rect();
+  const qreal radius = r.height() / 2;
+  p.setPen(Qt::NoPen);
+  p.setBrush(pal.hover.darker(pal.background.lightness() < 128 ? 70 : 104));
+  p.drawRoundedRect(r, radius, radius);
+  if (value_ <= 0) return;
+  QRectF fill = r;
+  fill.setWidth(std::max(r.height(), r.width() * value_ / 100.0));
+  p.setBrush(reached_ ? pal.success : pal.accent);
+  p.drawRoundedRect(fill, radius, radius);
+}
+
+// --- Alert -----------------------------------------------------------------------
+
+Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QWidget* parent)
+    : QFrame(parent) {
+  setProperty("kit", "alert");
+  setProperty("kind", kind == AlertKind::Error     ? "error"
+                      : kind == AlertKind::Success ? "success"
+                                                   : "info");
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(8, 6, 8, 6);
+  row->setSpacing(8);
+  icon_ = new QLabel(this);
+  const IconColor role = kind == AlertKind::Error     ? IconColor::Danger
+                         : kind == AlertKind::Success ? IconColor::Success
+                                                      : IconColor::Foreground;
+  icon_->setPixmap(kit::icon(icon_path, role).pixmap(QSize(16, 16), devicePixelRatioF()));
+  icon_->setFixedSize(16, 16);
+  text_ = new QLabel(text, this);
+  text_->setTextFormat(Qt::PlainText);
+  text_->setWordWrap(true);
+  text_->setObjectName("alert-text");
+  row->addWidget(icon_, 0, Qt::AlignTop);
+  row->addWidget(text_, 1);
+  connect(&Theme::instance(), &Theme::changed, this,
+          [this, icon_path = std::string(icon_path), role] {
+            icon_->setPixmap(kit::icon(icon_path, role).pixmap(QSize(16, 16), devicePixelRatioF()));
+          });
+}
+
+void Alert::set_text(const QString& text) { text_->setText(text); }
+QString Alert::text() const { return text_->text(); }
+
+}  // namespace tolva::kit

@@ -1,0 +1,192 @@
+#pragma once
+// Page elements and controls: card, caption, tabular figures, buttons, text
+// inputs, progress bar, alert. Every text is shown as plain text.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/kit/icons.h"
+
+class QTimer;
+class QVBoxLayout;
+
+namespace tolva::kit {
+
+struct IconRotation;
+
+// A framed column (padding 1 rem, gap 0.75 rem, radius 0.5 rem, 1 px border)
+// holding a small semibold muted title, then the body.
+class Card : public QFrame {
+  Q_OBJECT
+ public:
+  explicit Card(const QString& title, QWidget* body = nullptr, QWidget* parent = nullptr);
+  void set_title(const QString& title);
+  QString title() const;
+  QLabel* title_label() const { return title_; }
+  // Replaces the body (the old one is deleted later).
+  void set_body(QWidget* body);
+  QWidget* body() const { return body_; }
+
+ private:
+  QVBoxLayout* layout_;
+  QLabel* title_;
+  QWidget* body_ = nullptr;
+};
+
+Card* card(const QString& title, QWidget* body);
+
+// Small muted text (0.75 rem).
+QLabel* caption(const QString& text, QWidget* parent = nullptr);
+// Makes a label small and muted, as caption() does.
+void make_caption(QLabel* label);
+
+// A single-line label whose digits all take the same advance (tabular
+// figures). Qt 6.4 cannot switch on the "tnum" font feature, so the label
+// paints each digit centred in a cell as wide as the widest digit; every
+// other character keeps its own advance. Plain text only.
+class FigureLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit FigureLabel(const QString& text = {}, QWidget* parent = nullptr);
+  void set_tabular(bool on);
+  bool tabular() const { return tabular_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  // The width the text takes with tabular digits, in the label's font.
+  qreal text_width(const QString& text) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool tabular_ = true;
+};
+
+// Turns tabular figures on for the label and returns it.
+FigureLabel* tabular_figures(FigureLabel* label);
+
+enum class Variant { Default, Primary, Outline, Ghost, Danger };
+enum class ButtonSize { Normal, Small };
+
+// A push button in one of the kit's styles. autoDefault is off, so Enter in a
+// field of a dialog never clicks it. The label is plain text ("&" stays "&").
+class Button : public QPushButton {
+  Q_OBJECT
+ public:
+  explicit Button(const QString& label = {}, QWidget* parent = nullptr);
+  Button(std::string_view icon_path, const QString& label, Variant variant = Variant::Default,
+         QWidget* parent = nullptr);
+
+  void set_label(const QString& label);
+  QString label() const { return label_; }
+  void set_variant(Variant variant);
+  Variant variant() const { return variant_; }
+  void set_size(ButtonSize size);
+  // The icon by asset path; empty removes it. Its colour follows the variant
+  // unless set_icon_color gives one.
+  void set_icon(std::string_view path);
+  void set_icon_color(std::optional<IconColor> role);
+  // Icon only: the label is not drawn but becomes the tooltip when none is set.
+  void set_icon_only(bool on);
+  // Busy: an animated loader in place of the icon, the look of a disabled
+  // button, clicks ignored.
+  void set_busy(bool busy);
+  bool busy() const { return busy_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void refresh_icon();
+  void refresh_text();
+  void repolish();
+
+  QString label_;
+  std::string icon_path_;
+  std::optional<IconColor> icon_color_;
+  Variant variant_ = Variant::Default;
+  bool icon_only_ = false;
+  bool busy_ = false;
+  QTimer* spin_ = nullptr;
+  std::shared_ptr<IconRotation> rotation_;
+};
+
+// An icon-only ghost button with a tooltip.
+Button* icon_button(std::string_view icon_path, const QString& tooltip,
+                    IconColor color = IconColor::Foreground, QWidget* parent = nullptr);
+
+// Single-line input whose context menu (Cut, Copy, Paste, Select All, Clear)
+// uses the kit's texts.
+class TextInput : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TextInput(QWidget* parent = nullptr);
+  // Clears the text as a user edit (emits textEdited, can be undone).
+  void clear_as_edit();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* e) override;
+};
+
+// Multi-line text area with the same context menu.
+class TextArea : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit TextArea(QWidget* parent = nullptr);
+  void clear_as_edit();
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* e) override;
+};
+
+// A thin progress bar (0..100); marked as reached, it fills in the success colour.
+class ProgressBar : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ProgressBar(QWidget* parent = nullptr);
+  void set_value(double percent);
+  double value() const { return value_; }
+  void set_reached(bool reached);
+  bool reached() const { return reached_; }
+  QSize sizeHint() const override { return {120, 8}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  double value_ = 0;
+  bool reached_ = false;
+};
+
+enum class AlertKind { Error, Success, Info };
+
+// A framed line with an icon and a text (error kind: danger colour).
+class Alert : public QFrame {
+  Q_OBJECT
+ public:
+  Alert(AlertKind kind, std::string_view icon_path, const QString& text, QWidget* parent = nullptr);
+  void set_text(const QString& text);
+  QString text() const;
+  QLabel* text_label() const { return text_; }
+
+ private:
+  QLabel* icon_;
+  QLabel* text_;
+};
+
+// "Collapse (Ctrl+B)": a tooltip naming the key binding.
+QString tooltip_with_key(const QString& text, const QString& key);
+
+// Re-applies the style sheet after a dynamic property used by it changed.
+void repolish(QWidget* w);
+
+}  // namespace tolva::kit
