@@ -1,0 +1,338 @@
+// Core operations on realistic databases of 100,000 and 1,000,000 entries:
+// tasks in several projects, about eight entries a working day with varied
+// descriptions. The generated files are kept in $TMPDIR/tolva-bench (or
+// TOLVA_BENCH_DIR) and reused by later runs; every benchmark works on a copy.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "report/week_report.h"
+#include "store/database.h"
+#include "tracker/import.h"
+#include "tracker/search.h"
+#include "tracker/tracker.h"
+
+namespace fs = std::filesystem;
+using namespace tolva;
+
+namespace {
+
+// The newest generated day is the week before this instant (Tuesday
+// 2026-12-15 10:00 in Berlin), so the Today list holds two weeks of entries.
+constexpr int64_t kNow = 1797325200;
+constexpr int64_t kDay = 86400;
+constexpr int kEntriesPerDay = 8;
+constexpr const char* kZone = "Europe/Berlin";
+// Raise when the generated data change, so stale caches are not reused.
+constexpr int kDataVersion = 1;
+
+fs::path cache_dir() {
+  const char* env = std::getenv("TOLVA_BENCH_DIR");
+  fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "tolva-bench";
+  fs::create_directories(dir);
+  return dir;
+}
+
+const std::vector<std::string>& projects() {
+  static const std::vector<std::string> names = {"Client Alpha", "Client Beta", "Internal",
+                                                 "Open source",  "Sales",       "Support"};
+  return names;
+}
+const std::vector<std::string>& task_names() {
+  static const std::vector<std::string> names = {"Development", "Meetings", "Review",
+                                                 "Planning",    "Support",  "Documentation"};
+  return names;
+}
+
+// Varied descriptions: a verb, an object and often a ticket number, so there
+// are thousands of distinct texts with a long tail, as real use produces.
+std::string description(std::mt19937_64& rng) {
+  static const char* verbs[] = {"Review",  "Write", "Fix",    "Plan",     "Discuss",
+                                "Prepare", "Test",  "Deploy", "Refactor", "Document",
+                                "Call",    "Email", "Design", "Research", "Update"};
+  static const char* objects[] = {"pull request",  "report",     "release notes", "login bug",
+                                  "roadmap",       "budget",     "API client",    "onboarding",
+                                  "invoice",       "dashboard",  "database",      "test suite",
+                                  "customer call", "sprint",     "backlog",       "spec draft",
+                                  "build script",  "newsletter", "meeting notes", "performance"};
+  std::uniform_int_distribution<int> v(0, std::size(verbs) - 1), o(0, std::size(objects) - 1);
+  std::uniform_int_distribution<int> ticket(0, 3), number(100, 2099);
+  std::string text = std::string(verbs[v(rng)]) + " " + objects[o(rng)];
+  if (ticket(rng) != 0) text += " #" + std::to_string(number(rng));
+  return text;
+}
+
+void fill(Connection& db, int64_t entries) {
+  std::mt19937_64 rng(42);
+  db.exec("BEGIN");
+  std::vector<int64_t> tasks;
+  uint32_t color = 0x336699;
+  for (const std::string& p : projects()) {
+    SQLite::Statement ins(db, "INSERT INTO project (name) VALUES (?1)");
+    ins.bind(1, p);
+    ins.exec();
+    const int64_t pid = db.getLastInsertRowid();
+    int position = 0;
+    for (const std::string& t : task_names()) {
+      SQLite::Statement ti(db,
+                           "INSERT INTO task (project_id, name, color, position) VALUES (?1, ?2, "
+                           "?3, ?4)");
+      ti.bind(1, pid);
+      ti.bind(2, t);
+      ti.bind(3, static_cast<int64_t>(color));
+      ti.bind(4, position++);
+      ti.exec();
+      tasks.push_back(db.getLastInsertRowid());
+      color = color * 2654435761u & 0xffffff;
+    }
+  }
+  SQLite::Statement ins(db,
+                        "INSERT INTO entry (description, task_id, start_ts, end_ts) VALUES (?1, "
+                        "?2, ?3, ?4)");
+  std::uniform_int_distribution<size_t> pick(0, tasks.size() - 1);
+  std::uniform_int_distribution<int> minutes(15, 55), gap(0, 10), no_task(0, 19);
+  // Working days counted back from the day before now, skipping weekends.
+  const int64_t days = (entries + kEntriesPerDay - 1) / kEntriesPerDay;
+  int64_t written = 0;
+  int64_t day = kNow / kDay - 1;
+  std::vector<int64_t> work_days;
+  while (static_cast<int64_t>(work_days.size()) < days) {
+    const int64_t weekday = (day + 3) % 7;  // 1970-01-01 was a Thursday; 0 = Monday
+    if (weekday < 5) work_days.push_back(day);
+    --day;
+  }
+  for (auto d = work_days.rbegin(); d != work_days.rend() && written < entries; ++d) {
+    int64_t t = *d * kDay + 7 * 3600;  // 08:00 in Berlin in winter
+    for (int i = 0; i < kEntriesPerDay && written < entries; ++i, ++written) {
+      const int64_t len = minutes(rng) * 60;
+      ins.reset();
+      ins.bind(1, description(rng));
+      if (no_task(rng) == 0)
+        ins.bind(2);
+      else
+        ins.bind(2, tasks[pick(rng)]);
+      ins.bind(3, t);
+      ins.bind(4, t + len);
+      ins.exec();
+      t += len + gap(rng) * 60;
+    }
+  }
+  db.exec("COMMIT");
+}
+
+// The program's database with `entries` entries, generated once.
+fs::path program_db(int64_t entries) {
+  fs::path path = cache_dir() / ("tolva-v" + std::to_string(kDataVersion) + "-" +
+                                 std::to_string(entries) + ".db");
+  if (fs::exists(path)) return path;
+  fs::path tmp = path;
+  tmp += ".part";
+  fs::remove(tmp);
+  {
+    auto db = open_database(tmp);
+    if (!db) std::abort();
+    fill(*db, entries);
+    db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    db->exec("PRAGMA journal_mode = DELETE");
+  }
+  fs::rename(tmp, path);
+  return path;
+}
+
+// A previous tracker's database with `entries` entries, generated once.
+fs::path source_db(int64_t entries) {
+  fs::path path = cache_dir() / ("tracker-v" + std::to_string(kDataVersion) + "-" +
+                                 std::to_string(entries) + ".db");
+  if (fs::exists(path)) return path;
+  fs::path program = program_db(entries);
+  fs::path tmp = path;
+  tmp += ".part";
+  fs::remove(tmp);
+  {
+    SQLite::Database s(tmp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    s.exec("ATTACH DATABASE '" + program.string() + "' AS p");
+    s.exec(
+        "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL, archived INTEGER "
+        "NOT NULL DEFAULT 0);"
+        "CREATE TABLE tasks (id INTEGER PRIMARY KEY, project_id INTEGER NOT NULL, name TEXT NOT "
+        "NULL, color INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE entries (id INTEGER PRIMARY KEY, description TEXT NOT NULL, task_id "
+        "INTEGER, start_ts INTEGER NOT NULL, end_ts INTEGER);"
+        "INSERT INTO projects SELECT id, name, archived FROM p.project;"
+        "INSERT INTO tasks SELECT id, project_id, name, color, archived FROM p.task;"
+        "INSERT INTO entries SELECT id, description, task_id, start_ts, end_ts FROM p.entry;");
+  }
+  fs::rename(tmp, path);
+  return path;
+}
+
+// A working copy of a generated file, removed with its journal files.
+struct WorkCopy {
+  explicit WorkCopy(const fs::path& from, const std::string& name) {
+    path = cache_dir() / ("work-" + name + ".db");
+    remove();
+    fs::copy_file(from, path);
+  }
+  ~WorkCopy() { remove(); }
+  void remove() {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      fs::path p = path;
+      p += suffix;
+      fs::remove(p);
+    }
+  }
+  fs::path path;
+};
+
+std::unique_ptr<Tracker> open_tracker(const fs::path& path) {
+  auto db = open_database(path);
+  if (!db) std::abort();
+  TrackerClock clock;
+  clock.now = [] { return kNow; };
+  clock.zone = [] { return date::locate_zone(kZone); };
+  auto tracker = std::make_unique<Tracker>(std::move(db).value(), SettingsValues{}, clock);
+  if (!tracker->reload()) std::abort();
+  return tracker;
+}
+
+// One Tracker per size, on its own copy, shared by the read-only benchmarks.
+Tracker& shared_tracker(int64_t entries) {
+  static std::map<int64_t, std::pair<std::unique_ptr<WorkCopy>, std::unique_ptr<Tracker>>> open;
+  auto& slot = open[entries];
+  if (!slot.second) {
+    slot.first =
+        std::make_unique<WorkCopy>(program_db(entries), "shared-" + std::to_string(entries));
+    slot.second = open_tracker(slot.first->path);
+  }
+  return *slot.second;
+}
+
+LocalDate last_full_week() {
+  const date::time_zone* zone = date::locate_zone(kZone);
+  auto week = week_start_date(today_local(kNow, zone), 0);
+  return *add_days(week, -7);
+}
+
+void BM_Reload(benchmark::State& state) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  for (auto _ : state) {
+    if (!tracker.reload()) state.SkipWithError("reload failed");
+  }
+  state.counters["recent"] = static_cast<double>(tracker.recent_entries.size());
+}
+
+// Each start closes the running entry; the closed one is then removed
+// (untimed) so that every run sees the same Today list.
+void BM_StartEntry(benchmark::State& state) {
+  WorkCopy copy(program_db(state.range(0)), "start");
+  auto tracker = open_tracker(copy.path);
+  int64_t task = tracker->tasks.front().id;
+  if (!tracker->start_entry("Benchmark run", task)) state.SkipWithError("start failed");
+  for (auto _ : state) {
+    const int64_t previous = tracker->running->id;
+    if (!tracker->start_entry("Benchmark run", task)) state.SkipWithError("start failed");
+    state.PauseTiming();
+    tracker->connection.exec("DELETE FROM entry WHERE id = " + std::to_string(previous));
+    state.ResumeTiming();
+  }
+}
+
+void search(benchmark::State& state, const char* text) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  size_t found = 0;
+  for (auto _ : state) {
+    auto results = search_entries(tracker, text);
+    found = results.size();
+    benchmark::DoNotOptimize(results);
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+void BM_SearchCommon(benchmark::State& state) { search(state, "review"); }
+void BM_SearchAbsent(benchmark::State& state) { search(state, "no such words here"); }
+
+void BM_Suggestions(benchmark::State& state) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  size_t found = 0;
+  for (auto _ : state) {
+    auto list = load_suggestions(tracker, "rev", std::nullopt);
+    found = list.size();
+    benchmark::DoNotOptimize(list);
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+
+void BM_EntriesOverlappingWeek(benchmark::State& state) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  const date::time_zone* zone = date::locate_zone(kZone);
+  const LocalDate week = last_full_week();
+  const int64_t from = day_start_timestamp(week, zone);
+  const int64_t to = day_start_timestamp(*add_days(week, 7), zone);
+  size_t found = 0;
+  for (auto _ : state) {
+    auto entries = entries_overlapping(tracker.connection, from, to);
+    if (!entries) state.SkipWithError("query failed");
+    found = entries->size();
+  }
+  state.counters["entries"] = static_cast<double>(found);
+}
+
+// The Reports page's week: its entries, then the report over them.
+void BM_WeekReport(benchmark::State& state) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  const date::time_zone* zone = date::locate_zone(kZone);
+  const LocalDate week = last_full_week();
+  const int64_t from = day_start_timestamp(week, zone);
+  const int64_t to = day_start_timestamp(*add_days(week, 7), zone);
+  for (auto _ : state) {
+    auto entries = entries_overlapping(tracker.connection, from, to);
+    if (!entries) state.SkipWithError("query failed");
+    auto report = week_report(tracker, *entries, week, kNow);
+    benchmark::DoNotOptimize(report);
+  }
+}
+
+// A 100,000-entry source into a new, empty database.
+void BM_Import(benchmark::State& state) {
+  const fs::path source = source_db(state.range(0));
+  const fs::path empty = program_db(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto copy = std::make_unique<WorkCopy>(empty, "import");
+    auto tracker = open_tracker(copy->path);
+    state.ResumeTiming();
+    auto summary = tracker->import_tracker_database(source);
+    state.PauseTiming();
+    if (!summary || summary->entries != static_cast<uint64_t>(state.range(0)))
+      state.SkipWithError("import failed");
+    tracker.reset();
+    copy.reset();
+    state.ResumeTiming();
+  }
+}
+
+constexpr int64_t kSmall = 100000;
+constexpr int64_t kLarge = 1000000;
+
+}  // namespace
+
+BENCHMARK(BM_Reload)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartEntry)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchCommon)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Suggestions)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntriesOverlappingWeek)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeekReport)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Import)->Arg(kSmall)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

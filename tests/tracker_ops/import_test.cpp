@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "fixture.h"
+#include "store/rows.h"
+#include "tracker/import.h"
+
+namespace tolva::testing {
+namespace {
+
+constexpr const char* kGoodSchema =
+    "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL, archived INTEGER NOT "
+    "NULL DEFAULT 0);"
+    "CREATE TABLE tasks (id INTEGER PRIMARY KEY, project_id INTEGER NOT NULL, name TEXT NOT "
+    "NULL, color INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE entries (id INTEGER PRIMARY KEY, description TEXT NOT NULL, task_id INTEGER, "
+    "start_ts INTEGER NOT NULL, end_ts INTEGER);";
+
+// Columns without declared types keep whatever a test stores in them.
+constexpr const char* kLooseSchema =
+    "CREATE TABLE projects (id, name, archived);"
+    "CREATE TABLE tasks (id, project_id, name, color, archived);"
+    "CREATE TABLE entries (id, description, task_id, start_ts, end_ts);";
+
+class ImportTest : public TrackerFixture {
+ protected:
+  std::filesystem::path source(const std::string& name, const std::string& script) {
+    std::filesystem::path path = dir / name;
+    SQLite::Database s(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    s.exec(script);
+    return path;
+  }
+
+  // Everything the program stored, as one text.
+  std::string dump() {
+    SQLite::Statement s(db(),
+                        "SELECT 'p' || id || name || archived FROM project UNION ALL "
+                        "SELECT 't' || id || project_id || name || color || archived || position "
+                        "FROM task UNION ALL "
+                        "SELECT 'e' || id || description || ifnull(task_id, '-') || start_ts || "
+                        "ifnull(end_ts, '-') FROM entry");
+    std::string out;
+    while (s.executeStep()) out += s.getColumn(0).getString() + "\n";
+    return out;
+  }
+
+  ImportSummary import_ok(const std::filesystem::path& path) {
+    auto r = tracker->import_tracker_database(path);
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
+    return r.ok() ? *r : ImportSummary{};
+  }
+};
+
+constexpr const char* kGoodRows =
+    "INSERT INTO projects VALUES (1, 'Work', 0), (2, 'work ', 0), (3, ' \t', 0), (4, 'Home', 1);"
+    "INSERT INTO tasks VALUES (1, 1, 'Mail', 16711680, 0), (2, 2, ' mail', 0, 1),"
+    "  (3, 3, 'Lost', 5, 0), (4, 99, 'Orphan', 5, 0), (5, 4, 'Garden', 0, 1);"
+    "INSERT INTO entries VALUES"
+    "  (1, 'mail', 1, 1000, 2000),"
+    "  (2, 'of a blank project', 3, 3000, 3100),"
+    "  (3, 'of an orphan task', 4, 4000, 4100),"
+    "  (4, 'zero length', 2, 5000, 5000),"
+    "  (5, 'ends before it starts', 5, 6000, 5999),"
+    "  (6, 'running', 5, 7000, NULL),"
+    "  (7, 'second running', NULL, 8000, NULL),"
+    "  (8, '  spaced  ', NULL, 500, 600);";
+
+TEST_F(ImportTest, CopiesMatchesAndSkipsThenCountsDuplicatesOnTheSecondRun) {
+  auto path = source("tracker.db", std::string(kGoodSchema) + kGoodRows);
+  const uint64_t revision = tracker->revision;
+
+  EXPECT_EQ(import_ok(path), (ImportSummary{2, 2, 6, 0, 2}));
+  EXPECT_EQ(tracker->revision, revision + 1);
+  EXPECT_EQ(notified, 1);
+
+  // Work and "work " are one project; the blank one is skipped.
+  ASSERT_EQ(tracker->projects.size(), 2u);
+  EXPECT_EQ(tracker->projects[0].name, "Work");
+  EXPECT_FALSE(tracker->projects[0].archived);
+  EXPECT_EQ(tracker->projects[1].name, "Home");
+  EXPECT_TRUE(tracker->projects[1].archived);
+  // Mail and " mail" are one task; Garden takes a palette colour by the task count.
+  ASSERT_EQ(tracker->tasks.size(), 2u);
+  const Task& mail = tracker->tasks[0];
+  EXPECT_EQ(mail.name, "Mail");
+  EXPECT_EQ(mail.color, 0xff0000u);
+  EXPECT_FALSE(mail.archived);
+  const Task& garden = tracker->tasks[1];
+  EXPECT_EQ(garden.name, "Garden");
+  EXPECT_EQ(garden.color, 0xe25822u);
+  EXPECT_TRUE(garden.archived);
+  EXPECT_EQ(position(garden.id), 0);
+
+  auto task_of = [&](const char* description) {
+    return scalar(std::string("SELECT ifnull(task_id, -1) FROM entry WHERE description = '") +
+                  description + "'");
+  };
+  EXPECT_EQ(task_of("mail"), mail.id);
+  EXPECT_EQ(task_of("zero length"), mail.id);
+  EXPECT_EQ(task_of("of a blank project"), -1);
+  EXPECT_EQ(task_of("of an orphan task"), -1);
+  EXPECT_EQ(task_of("  spaced  "), -1);  // stored exactly as read
+  ASSERT_TRUE(tracker->running.has_value());
+  EXPECT_EQ(tracker->running->description, "running");
+  EXPECT_EQ(tracker->running->task_id, garden.id);
+
+  const std::string after_first = dump();
+  EXPECT_EQ(import_ok(path), (ImportSummary{0, 0, 0, 6, 2}));
+  EXPECT_EQ(dump(), after_first);
+}
+
+TEST_F(ImportTest, RunningEntriesNeverBecomeTwo) {
+  ASSERT_TRUE(tracker->start_entry("here", std::nullopt).ok());
+  const int64_t start = tracker->running->start_ts;
+  auto path = source("s.db", std::string(kGoodSchema) +
+                                 "INSERT INTO entries VALUES (1, 'other', NULL, 10, NULL),"
+                                 "(2, 'here', NULL, " +
+                                 std::to_string(start) + ", NULL);");
+  // The equal running entry is a duplicate, the other one is skipped.
+  EXPECT_EQ(import_ok(path), (ImportSummary{0, 0, 0, 1, 1}));
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE end_ts IS NULL"), 1);
+  EXPECT_EQ(tracker->running->description, "here");
+}
+
+TEST_F(ImportTest, OptionalColumnsAndColoursBeyond32Bits) {
+  auto path = source("s.db",
+                     "CREATE TABLE projects (id INTEGER, name TEXT);"
+                     "CREATE TABLE tasks (id INTEGER, project_id INTEGER, name TEXT, color "
+                     "INTEGER);"
+                     "CREATE TABLE entries (id INTEGER, description TEXT, task_id INTEGER, "
+                     "start_ts INTEGER, end_ts INTEGER);"
+                     "INSERT INTO projects VALUES (1, 'P');"
+                     "INSERT INTO tasks VALUES (1, 1, 'low', 4294967551), (2, 1, 'zero', "
+                     "4294967296), (3, 1, 'palette', 0);");
+  EXPECT_EQ(import_ok(path), (ImportSummary{1, 3, 0, 0, 0}));
+  ASSERT_EQ(tracker->tasks.size(), 3u);
+  EXPECT_EQ(tracker->tasks[0].color, 255u);
+  EXPECT_EQ(tracker->tasks[1].color, 0u);
+  EXPECT_EQ(tracker->tasks[2].color, task_palette[2]);
+  EXPECT_FALSE(tracker->projects[0].archived);
+  EXPECT_FALSE(tracker->tasks[0].archived);
+
+  // Without a colour column every new task takes the palette by the task count.
+  auto plain = source("plain.db",
+                      "CREATE TABLE projects (id INTEGER, name TEXT);"
+                      "CREATE TABLE tasks (id INTEGER, project_id INTEGER, name TEXT);"
+                      "CREATE TABLE entries (id INTEGER, description TEXT, task_id INTEGER, "
+                      "start_ts INTEGER, end_ts INTEGER);"
+                      "INSERT INTO projects VALUES (1, 'Q');"
+                      "INSERT INTO tasks VALUES (1, 1, 'q1'), (2, 1, 'q2');");
+  EXPECT_EQ(import_ok(plain), (ImportSummary{1, 2, 0, 0, 0}));
+  EXPECT_EQ(scalar("SELECT color FROM task WHERE name = 'q1'"), task_palette[3]);
+  EXPECT_EQ(scalar("SELECT color FROM task WHERE name = 'q2'"), task_palette[4]);
+}
+
+TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
+  // Something already stored, which must survive every failed import.
+  int64_t work = project("Work");
+  task(work, "Mail");
+  ASSERT_TRUE(tracker->add_entry("kept", std::nullopt, 10, 20).ok());
+  const std::string before = dump();
+
+  const std::string good = std::string(kGoodSchema) + kGoodRows;
+  auto good_path = source("good.db", good);
+  std::ofstream(dir / "empty.db").close();
+  std::ofstream(dir / "text.db") << "just some text, not a database\n";
+  std::string nul_path = (dir / "good.db").string();
+  nul_path.push_back('\0');
+  nul_path += "x";
+
+  auto loose = [&](const std::string& rows) { return std::string(kLooseSchema) + rows; };
+  struct Case {
+    const char* what;
+    std::filesystem::path path;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"missing file", dir / "missing.db", "error.cannot_open"},
+      {"NUL in the path", std::filesystem::path(nul_path), "error.cannot_open"},
+      {"empty path", std::filesystem::path(), "error.cannot_open"},
+      {"path below a file", dir / "text.db" / "x.db", "error.cannot_open"},
+      {"folder", dir, "error.cannot_open"},
+      {"empty file", dir / "empty.db", "error.not_tracker"},
+      {"text file", dir / "text.db", "error.not_tracker"},
+      {"own database", db_path, "error.not_tracker"},
+      {"no projects table",
+       source("a.db",
+              "CREATE TABLE tasks (id, project_id, name); CREATE TABLE entries "
+              "(id, description, task_id, start_ts, end_ts);"),
+       "error.not_tracker"},
+      {"tasks without project_id",
+       source("b.db",
+              "CREATE TABLE projects (id, name); CREATE TABLE tasks (id, name);"
+              "CREATE TABLE entries (id, description, task_id, start_ts, end_ts);"),
+       "error.not_tracker"},
+      {"entries without start_ts",
+       source("c.db",
+              "CREATE TABLE projects (id, name); CREATE TABLE tasks (id, project_id, "
+              "name); CREATE TABLE entries (id, description, task_id, end_ts);"),
+       "error.not_tracker"},
+      {"tasks without name",
+       source("d.db",
+              "CREATE TABLE projects (id, name); CREATE TABLE tasks (id, project_id);"
+              "CREATE TABLE entries (id, description, task_id, start_ts, end_ts);"),
+       "error.not_tracker"},
+      {"entries without id",
+       source("e.db",
+              "CREATE TABLE projects (id, name); CREATE TABLE tasks (id, project_id, "
+              "name); CREATE TABLE entries (description, task_id, start_ts, end_ts);"
+              "INSERT INTO entries VALUES ('x', NULL, 1, 2);"),
+       "error.not_tracker"},
+      {"NULL project name", source("f.db", loose("INSERT INTO projects VALUES (1, NULL, 0);")),
+       "error.not_tracker"},
+      {"text project id", source("g.db", loose("INSERT INTO projects VALUES ('1', 'P', 0);")),
+       "error.not_tracker"},
+      {"invalid UTF-8 project name",
+       source("h.db", loose("INSERT INTO projects VALUES (1, CAST(x'50ff' AS TEXT), 0);")),
+       "error.not_tracker"},
+      {"blob project name", source("i.db", loose("INSERT INTO projects VALUES (1, x'50', 0);")),
+       "error.not_tracker"},
+      {"NULL archived flag", source("j.db", loose("INSERT INTO projects VALUES (1, 'P', NULL);")),
+       "error.not_tracker"},
+      {"text colour",
+       source("k.db", loose("INSERT INTO projects VALUES (1, 'P', 0);"
+                            "INSERT INTO tasks VALUES (1, 1, 'T', 'red', 0);")),
+       "error.not_tracker"},
+      {"real task id",
+       source("l.db", loose("INSERT INTO projects VALUES (1, 'P', 0);"
+                            "INSERT INTO tasks VALUES (1.5, 1, 'T', 0, 0);")),
+       "error.not_tracker"},
+      {"NULL description in the last entry",
+       source("m.db", loose("INSERT INTO projects VALUES (1, 'New', 0);"
+                            "INSERT INTO entries VALUES (1, 'fine', NULL, 100, 200),"
+                            "(2, NULL, NULL, 300, 400);")),
+       "error.not_tracker"},
+      {"invalid UTF-8 description",
+       source("n.db", loose("INSERT INTO entries VALUES (1, 'fine', NULL, 100, 200),"
+                            "(2, CAST(x'c0af' AS TEXT), NULL, 300, 400);")),
+       "error.not_tracker"},
+      {"text start",
+       source("o.db", loose("INSERT INTO entries VALUES (1, 'x', NULL, '100', 200);")),
+       "error.not_tracker"},
+      {"real end", source("p.db", loose("INSERT INTO entries VALUES (1, 'x', NULL, 100, 200.5);")),
+       "error.not_tracker"},
+      {"text task of an entry",
+       source("q.db", loose("INSERT INTO entries VALUES (1, 'x', 'one', 100, 200);")),
+       "error.not_tracker"},
+      {"entries as an endless view",
+       source("r.db",
+              "CREATE TABLE projects (id, name); CREATE TABLE tasks (id, project_id, name);"
+              "CREATE VIEW entries AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+              "FROM n) SELECT i AS id, 'x' || i AS description, NULL AS task_id, i AS "
+              "start_ts, i AS end_ts FROM n;"),
+       "error.not_tracker"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t revision = tracker->revision;
+    const int notes = notified;
+    auto r = tracker->import_tracker_database(c.path);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), text_of(c.key));
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(tracker->revision, revision);  // no reload after a failure
+    EXPECT_EQ(notified, notes + 1);
+    EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
+  }
+  // The good source itself imports.
+  EXPECT_TRUE(tracker->import_tracker_database(good_path).ok());
+}
+
+TEST_F(ImportTest, UnreadableFileCannotBeOpened) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  auto path = source("locked.db", kGoodSchema);
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  auto r = tracker->import_tracker_database(path);
+  chmod(path.c_str(), 0600);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), text_of("error.cannot_open"));
+}
+
+TEST_F(ImportTest, FailureOnTheProgramsSideRollsBack) {
+  auto path = source("s.db", std::string(kGoodSchema) + kGoodRows);
+  const std::string before = dump();
+  SQLite::Database other(db_path.string(), SQLite::OPEN_READWRITE);
+  other.exec("BEGIN IMMEDIATE");
+  other.exec("INSERT INTO setting VALUES ('lock', 'x')");
+  sqlite3_busy_timeout(db().getHandle(), 50);
+  auto r = tracker->import_tracker_database(path);
+  other.exec("ROLLBACK");
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().find("locked"), std::string::npos) << r.error();
+  EXPECT_EQ(dump(), before);
+  EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
+}
+
+TEST(ImportSummaryText, NamesEveryCountAndOnlyNonZeroExtras) {
+  apply_language(Language::En);
+  EXPECT_EQ(import_summary_text({1, 2, 3, 1, 2}),
+            "Imported 3 entries, 2 tasks and 1 project. 1 entry was already here. 2 entries "
+            "skipped.");
+  EXPECT_EQ(import_summary_text({0, 0, 0, 0, 0}), "Imported 0 entries, 0 tasks and 0 projects.");
+}
+
+TEST_F(ImportTest, RunImportGivesTheMessageToShow) {
+  auto path = source("s.db", std::string(kGoodSchema) + kGoodRows);
+  auto first = run_import(*tracker, path);
+  ASSERT_TRUE(first.ok());
+  EXPECT_EQ(*first, import_summary_text({2, 2, 6, 0, 2}));
+  auto missing = run_import(*tracker, dir / "nope.db");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), text_of("error.cannot_open"));
+}
+
+TEST(PreviousTrackerPath, LivesBesideTheProgramsFolder) {
+  auto env = [](const char* name) -> const char* {
+    return std::string_view(name) == "XDG_DATA_HOME" ? "/data" : nullptr;
+  };
+  auto no_account = []() -> std::optional<std::string> { return std::nullopt; };
+  EXPECT_EQ(previous_tracker_db_path(env, no_account),
+            std::filesystem::path("/data/tracker/tracker.db"));
+  auto home = [](const char* name) -> const char* {
+    return std::string_view(name) == "HOME" ? "/home/u" : nullptr;
+  };
+  EXPECT_EQ(previous_tracker_db_path(home, no_account),
+            std::filesystem::path("/home/u/.local/share/tracker/tracker.db"));
+}
+
+}  // namespace
+}  // namespace tolva::testing
