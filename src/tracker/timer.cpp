@@ -14,6 +14,10 @@ Result<void> Tracker::start_entry(std::string_view description, std::optional<in
   NotifyGuard notify_at_end(*this);
   const int64_t now_ts = now();
   const std::string text = trim_whitespace(description);
+  // A stored invalid description would fail every later reload, start-up included.
+  if (!is_valid_utf8(text)) {
+    return make_err(fmt_store_error(StoreError::database("the description is not valid UTF-8")));
+  }
   auto tx = Transaction::begin(connection);
   if (!tx) return make_err(fmt_store_error(tx.error()));
   // A running entry that starts after now (the clock went back) ends at its start.

@@ -61,6 +61,18 @@ TEST_F(TimerTest, DescriptionIsTrimmedOfUnicodeWhiteSpace) {
   }
 }
 
+TEST_F(TimerTest, InvalidUtf8DescriptionIsRefusedBeforeItPoisonsTheFile) {
+  int64_t old = add_entry("old", now_ - 60, std::nullopt);
+  notifications_ = 0;
+  auto r = t().start_entry("bad \xC3\x28", std::nullopt);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().find("UTF-8"), std::string::npos) << r.error();
+  EXPECT_EQ(all_entries(),
+            (std::vector<Entry>{{old, "old", std::nullopt, now_ - 60, std::nullopt}}));
+  EXPECT_EQ(notifications_, 1);
+  EXPECT_TRUE(t().reload().ok());
+}
+
 TEST_F(TimerTest, UnknownTaskFailsAndKeepsTheOldEntryRunning) {
   int64_t old = add_entry("old", now_ - 60, std::nullopt);
   ASSERT_TRUE(t().reload().ok());
