@@ -21,7 +21,7 @@ using LocalDate = date::year_month_day;
 
 // A local date and time of day with the UTC offset in force at that instant.
 struct LocalDateTime {
-  LocalDate date;
+  LocalDate date{};
   uint8_t hour = 0;
   uint8_t minute = 0;
   uint8_t second = 0;

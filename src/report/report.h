@@ -55,7 +55,7 @@ struct WeekReport {
   std::vector<ReportGroup> groups;
   std::array<int64_t, 7> day_totals{};
   int64_t total = 0;
-  LocalDate week_start;
+  LocalDate week_start{};
   friend bool operator==(const WeekReport&, const WeekReport&) = default;
 };
 

@@ -28,7 +28,7 @@ int64_t utc(int y, unsigned m, unsigned d, int h = 0, int min = 0, int s = 0) {
          min * 60 + s;
 }
 
-class English : public ::testing::Test {
+class ClockTexts : public ::testing::Test {
  protected:
   void SetUp() override { apply_language(Language::En); }
   void TearDown() override { apply_language(Language::En); }
@@ -170,7 +170,7 @@ TEST(IsoDate, YearMonthDay) {
   EXPECT_EQ(format_iso_date(ymd(987, 12, 31)), "0987-12-31");
 }
 
-TEST_F(English, FormatDuration) {
+TEST_F(ClockTexts, FormatDuration) {
   const struct {
     int64_t seconds;
     const char* text;
@@ -185,7 +185,7 @@ TEST_F(English, FormatDuration) {
   EXPECT_EQ(format_duration(3660), "1h 01");
 }
 
-TEST_F(English, FormatHoursDecimalRoundsHalfToEven) {
+TEST_F(ClockTexts, FormatHoursDecimalRoundsHalfToEven) {
   const struct {
     int64_t seconds;
     const char* text;
@@ -295,7 +295,7 @@ TEST(ParseHourInput, ValidAndInvalidHours) {
   }
 }
 
-TEST_F(English, MonthAndWeekdayNames) {
+TEST_F(ClockTexts, MonthAndWeekdayNames) {
   EXPECT_EQ(month_name(ymd(2024, 1, 5)), "Jan");
   EXPECT_EQ(month_name(ymd(2024, 12, 5)), "Dec");
   EXPECT_EQ(weekday_name(0), "Mon");
