@@ -1,0 +1,130 @@
+#pragma once
+// The application-wide update state: scheduled and requested checks against
+// the update server, the install of a newer release and the restart.
+//
+// All fields are read and written on the UI thread. Checks and installs run
+// on threads of their own (never the global QThreadPool, which quitting
+// would wait for) and hand their outcome back with queued calls; they hold
+// only a weak link to the model, so a late outcome after the model is gone
+// is dropped.
+//
+// `Update::version` and `Update::notes` come from the network: show them as
+// plain text only (Qt::PlainText on labels), never as rich text.
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "updater/updater.h"
+#include "util/result.h"
+
+class QCoreApplication;
+
+namespace tolva {
+
+struct UpdatesConfig {
+  std::string endpoint = default_update_endpoint();
+  std::string public_key = default_update_public_key();
+  std::string current_version{app_version};
+  // The image a check names for the install; empty: APPIMAGE, else the
+  // program's own executable.
+  std::string executable_path;
+  // Time-outs of checks and downloads; `aborted` is set by the model.
+  HttpOptions http;
+  std::chrono::milliseconds first_check{8'000};
+  std::chrono::milliseconds check_interval{21'600'000};
+};
+
+class Updates : public QObject {
+  Q_OBJECT
+
+ public:
+  // Called on the UI thread with the new image once it is in place; the
+  // default quits the application and starts it when the quit hooks have run.
+  using RestartHandler = std::function<void(const std::string& path)>;
+
+  // The one model of the application (created on the first call, a child of
+  // the application object).
+  static Updates* global(QCoreApplication* app = nullptr);
+
+  explicit Updates(UpdatesConfig config = {}, QObject* parent = nullptr);
+  ~Updates() override;
+
+  // --- state ---
+  // The newer release found by the last successful check.
+  const std::optional<Update>& update() const { return update_; }
+  // The failure of the last manual check or install, for the update card.
+  const std::optional<std::string>& message() const { return message_; }
+  bool checking() const { return checking_; }
+  bool installing() const { return installing_; }
+  // At least one check succeeded.
+  bool checked() const { return checked_; }
+
+  // --- operations ---
+  // First check after config.first_check, then every config.check_interval.
+  void start_periodic_checks();
+  // Starts a check unless one or an install is under way; manual clears the
+  // message and shows a failure, a scheduled failure is silent.
+  void check(bool manual);
+  // Takes a finished check's outcome (the error already as the message text).
+  void apply_check_result(Result<std::optional<Update>> outcome, bool manual);
+  // Installs a copy of `update` unless there is none or an install runs.
+  void install();
+  void install_failed(std::string text);
+
+  void set_restart_handler(RestartHandler handler);
+  // The default restart: quit, and once the application's quit hooks have
+  // run, start the restart command; the event loop then ends with status 0.
+  static void quit_and_restart(const std::string& path);
+  // Aborts running requests and waits for an image swap under way; run when
+  // the application is about to quit.
+  static void prepare_for_quit();
+
+  // Ends its observation when destroyed; may outlive the model.
+  class Subscription {
+   public:
+    Subscription() = default;
+    explicit Subscription(QMetaObject::Connection c) : connection_(std::move(c)) {}
+    Subscription(Subscription&& other) noexcept : connection_(std::move(other.connection_)) {}
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { reset(); }
+    void reset();
+
+   private:
+    QMetaObject::Connection connection_;
+  };
+  // Calls `callback` after every change of the state.
+  [[nodiscard]] Subscription observe(std::function<void()> callback);
+
+ signals:
+  void changed();
+
+ private:
+  struct Relay;
+  void finish_check(Result<std::optional<Update>> outcome, bool manual);
+  void finish_install(const Update& installed);
+  void on_timer();
+
+  UpdatesConfig config_;
+  std::optional<Update> update_;
+  std::optional<std::string> message_;
+  bool checking_ = false;
+  bool installing_ = false;
+  bool checked_ = false;
+  QTimer* timer_ = nullptr;
+  RestartHandler restart_;
+  std::shared_ptr<Relay> relay_;
+};
+
+// The steps the toolkit's timer and the update card's buttons run.
+void on_update_timer(Updates& updates);
+void on_check_clicked(Updates& updates);
+void on_install_clicked(Updates& updates);
+
+}  // namespace tolva

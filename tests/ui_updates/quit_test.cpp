@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <chrono>
+
+#include "../updater/local_server.h"
+#include "ui/updates/updates.h"
+
+// Quitting is for good, so this runs in a test program of its own.
+namespace tolva {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tolva::testing;
+
+TEST(Quitting, AbortsAHungRequest) {
+  LocalServer server;
+  server.set("/latest.json", Answer{200, "OK", "", true, false});
+  UpdatesConfig c;
+  c.endpoint = server.url("/latest.json");
+  c.executable_path = "/x";
+  c.http.low_speed_time = 300s;
+  Updates u(c);
+  u.check(true);
+  QTest::qWait(200);
+  ASSERT_TRUE(u.checking());
+  auto start = std::chrono::steady_clock::now();
+  Updates::prepare_for_quit();
+  while (u.checking() && std::chrono::steady_clock::now() - start < 5s) QTest::qWait(20);
+  EXPECT_FALSE(u.checking());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_TRUE(u.message());
+}
+
+}  // namespace
+}  // namespace tolva
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

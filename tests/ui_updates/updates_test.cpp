@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <chrono>
+#include <functional>
+
+#include "../updater/local_server.h"
+#include "../updater/test_support.h"
+#include "i18n/i18n.h"
+#include "ui/updates/updates.h"
+
+namespace tolva {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tolva::testing;
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+std::string manifest(const std::string& version, const std::string& url = "https://h.invalid/a",
+                     const std::string& signature = "S") {
+  return R"({"version":")" + version +
+         R"(","notes":"<i>notes</i>","platforms":{"linux-x86_64":{"url":")" + url +
+         R"(","signature":")" + signature + R"(","format":"appimage"}}})";
+}
+
+class UpdatesModel : public ::testing::Test {
+ protected:
+  LocalServer server;
+  TempDir dir;
+  EnvGuard appimage{"APPIMAGE"}, tmpdir{"TMPDIR"}, cache{"XDG_CACHE_HOME"};
+
+  void SetUp() override {
+    unsetenv("APPIMAGE");
+    set_env("TMPDIR", dir.path.string());
+    set_env("XDG_CACHE_HOME", dir.path.string());
+  }
+
+  UpdatesConfig config() {
+    UpdatesConfig c;
+    c.endpoint = server.url("/latest.json");
+    c.public_key = "KEY";
+    c.executable_path = (dir.path / "tolva.AppImage").string();
+    c.http.connect_timeout = 2s;
+    c.http.low_speed_time = 1s;
+    return c;
+  }
+  void serve(int status, const std::string& body) {
+    server.set("/latest.json", Answer{status, status == 200 ? "OK" : "Other", body});
+  }
+  // Runs one check to its end.
+  void check(Updates& u, bool manual) {
+    u.check(manual);
+    ASSERT_TRUE(u.checking());
+    ASSERT_TRUE(wait_until([&] { return !u.checking(); }));
+  }
+};
+
+TEST_F(UpdatesModel, StartsEmptyAndGlobalIsOneModel) {
+  Updates u(config());
+  EXPECT_FALSE(u.update());
+  EXPECT_FALSE(u.message());
+  EXPECT_FALSE(u.checking());
+  EXPECT_FALSE(u.installing());
+  EXPECT_FALSE(u.checked());
+  Updates* g = Updates::global();
+  EXPECT_EQ(g, Updates::global());
+  EXPECT_EQ(g->parent(), QCoreApplication::instance());
+}
+
+TEST_F(UpdatesModel, ACheckFindsANewerReleaseAndNotifiesAtStartAndEnd) {
+  serve(200, manifest("1.2.0"));
+  Updates u(config());
+  QSignalSpy spy(&u, &Updates::changed);
+  int observed = 0;
+  auto sub = u.observe([&] { ++observed; });
+  check(u, true);
+  EXPECT_EQ(spy.count(), 2);
+  EXPECT_EQ(observed, 2);
+  ASSERT_TRUE(u.update());
+  EXPECT_EQ(u.update()->version, "1.2.0");
+  EXPECT_EQ(u.update()->notes, "<i>notes</i>");  // kept as text
+  EXPECT_TRUE(u.checked());
+  EXPECT_FALSE(u.message());
+  sub.reset();
+  check(u, false);
+  EXPECT_EQ(observed, 2);
+}
+
+TEST_F(UpdatesModel, NoNewerReleaseClearsAKnownUpdate) {
+  Updates u(config());
+  serve(200, manifest("1.2.0"));
+  check(u, false);
+  ASSERT_TRUE(u.update());
+  for (auto [status, body] :
+       {std::pair{200, manifest("1.1.0")}, {200, manifest("1.1.0-beta.1")}, {204, std::string()}}) {
+    serve(200, manifest("1.3.0"));
+    check(u, false);
+    ASSERT_TRUE(u.update());
+    EXPECT_EQ(u.update()->version, "1.3.0");
+    serve(status, body);
+    check(u, false);
+    EXPECT_FALSE(u.update()) << body;
+    EXPECT_TRUE(u.checked());
+  }
+}
+
+TEST_F(UpdatesModel, AManualFailureShowsTheTranslatedMessage) {
+  serve(404, "");
+  Updates u(config());
+  check(u, true);
+  ASSERT_TRUE(u.message());
+  EXPECT_EQ(*u.message(),
+            "Couldn't check for updates: Could not fetch a valid release JSON from the remote");
+  EXPECT_EQ(*u.message(),
+            translate_key("update.check_failed",
+                          {{"error", "Could not fetch a valid release JSON from the remote"}}));
+  EXPECT_FALSE(u.checked());
+  // A scheduled success keeps the old text; a manual check clears it at its start.
+  serve(200, manifest("1.0.0"));
+  check(u, false);
+  EXPECT_TRUE(u.message());
+  EXPECT_TRUE(u.checked());
+  u.check(true);
+  EXPECT_FALSE(u.message());
+  ASSERT_TRUE(wait_until([&] { return !u.checking(); }));
+  EXPECT_FALSE(u.message());
+}
+
+TEST_F(UpdatesModel, AScheduledFailureShowsNothingAndChangesNothing) {
+  Updates u(config());
+  serve(200, manifest("1.2.0"));
+  check(u, false);
+  serve(200, "{broken");
+  QSignalSpy spy(&u, &Updates::changed);
+  check(u, false);
+  EXPECT_EQ(spy.count(), 2);
+  EXPECT_FALSE(u.message());
+  ASSERT_TRUE(u.update());
+  EXPECT_EQ(u.update()->version, "1.2.0");
+  EXPECT_TRUE(u.checked());
+}
+
+TEST_F(UpdatesModel, ChecksAreExclusiveAndAStalledServerEndsTheCheck) {
+  server.set("/latest.json", Answer{200, "OK", "", true, false});
+  Updates u(config());
+  u.check(false);
+  ASSERT_TRUE(u.checking());
+  QSignalSpy spy(&u, &Updates::changed);
+  u.check(true);  // refused: the scheduled check runs
+  u.check(false);
+  EXPECT_EQ(spy.count(), 0);
+  ASSERT_TRUE(wait_until([&] { return !u.checking(); }));
+  EXPECT_FALSE(u.message());  // the failed check was the scheduled one
+  EXPECT_FALSE(u.checked());
+  EXPECT_EQ(server.seen().size(), 1u);
+}
+
+TEST_F(UpdatesModel, InstallNeedsAnUpdateAndIsExclusive) {
+  Updates u(config());
+  QSignalSpy spy(&u, &Updates::changed);
+  u.install();
+  EXPECT_FALSE(u.installing());
+  EXPECT_EQ(spy.count(), 0);
+
+  // A download that stalls keeps the install under way for a while.
+  server.set("/image", Answer{200, "OK", std::string(10000, 'x'), true, true});
+  serve(200, manifest("1.2.0", server.url("/image")));
+  check(u, true);
+  spy.clear();
+  ::testing::internal::CaptureStderr();
+  u.install();
+  EXPECT_TRUE(u.installing());
+  EXPECT_EQ(spy.count(), 1);
+  u.install();
+  u.check(true);
+  u.check(false);
+  EXPECT_EQ(spy.count(), 1);
+  EXPECT_FALSE(u.checking());
+  ASSERT_TRUE(wait_until([&] { return !u.installing(); }));
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("update install failed: ", 0), 0u) << err;
+  ASSERT_TRUE(u.message());
+  EXPECT_EQ(*u.message(), translate_key("update.install_failed"));
+  EXPECT_EQ(*u.message(), "The update couldn't be installed. Try again in a moment.");
+  ASSERT_TRUE(u.update());  // offered again
+}
+
+TEST_F(UpdatesModel, AnInstallMayStartWhileACheckRunsAndTheCheckStillLands) {
+  Updates u(config());
+  serve(200, manifest("1.2.0", server.url("/missing")));
+  check(u, false);
+  server.set("/latest.json", Answer{200, "OK", "", true, false});
+  u.check(false);
+  ::testing::internal::CaptureStderr();
+  u.install();
+  EXPECT_TRUE(u.installing());
+  ASSERT_TRUE(wait_until([&] { return !u.installing() && !u.checking(); }));
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "update install failed: Download request failed with status: 404 Not Found\n");
+}
+
+class UpdatesInstall : public UpdatesModel {
+ protected:
+  MinisignKey key{dir.path, "release"};
+  fs::path image = dir.path / "tolva.AppImage";
+  std::string new_image = "#!/bin/sh\necho new\n";
+
+  void SetUp() override {
+    UpdatesModel::SetUp();
+    write_file(image, "#!/bin/sh\necho old\n");
+    chmod(image.c_str(), 0755);
+    write_file(dir.path / "new", new_image);
+    server.set("/image", Answer{200, "OK", new_image});
+    serve(200, manifest("1.2.0", server.url("/image"), key.sign_b64(dir.path / "new", false)));
+  }
+  UpdatesConfig config() {
+    UpdatesConfig c = UpdatesModel::config();
+    c.public_key = key.public_b64();
+    return c;
+  }
+};
+
+TEST_F(UpdatesInstall, SuccessHandsTheNewImageToTheRestartOnTheUiThread) {
+  Updates u(config());
+  check(u, true);
+  ASSERT_TRUE(u.update());
+  std::vector<std::string> restarts;
+  Qt::HANDLE ui = QThread::currentThreadId();
+  bool on_ui = false;
+  u.set_restart_handler([&](const std::string& path) {
+    restarts.push_back(path);
+    on_ui = QThread::currentThreadId() == ui;
+  });
+  u.install();
+  ASSERT_TRUE(wait_until([&] { return !restarts.empty(); }));
+  EXPECT_TRUE(on_ui);
+  EXPECT_EQ(restarts, std::vector<std::string>{image.string()});
+  EXPECT_EQ(read_file(image), new_image);
+  EXPECT_TRUE(u.installing());  // the program ends next
+  EXPECT_FALSE(u.message());
+}
+
+TEST_F(UpdatesInstall, RestartRunsAppImageWhenSet) {
+  fs::path launcher = dir.path / "launcher.AppImage";
+  write_file(launcher, "#!/bin/sh\n");
+  chmod(launcher.c_str(), 0755);
+  Updates u(config());
+  check(u, true);
+  set_env("APPIMAGE", launcher.string());
+  std::string started;
+  u.set_restart_handler([&](const std::string& path) { started = path; });
+  u.install();
+  ASSERT_TRUE(wait_until([&] { return !started.empty(); }));
+  EXPECT_EQ(started, launcher.string());
+}
+
+TEST_F(UpdatesInstall, ARestartThatCannotStartShowsTheSystemsText) {
+  Updates u(config());
+  check(u, true);
+  set_env("APPIMAGE", (dir.path / "nowhere").string());
+  bool called = false;
+  u.set_restart_handler([&](const std::string&) { called = true; });
+  ::testing::internal::CaptureStderr();
+  u.install();
+  ASSERT_TRUE(wait_until([&] { return !u.installing(); }));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(called);
+  EXPECT_EQ(u.message(), std::optional<std::string>("No such file or directory"));
+  EXPECT_EQ(read_file(image), new_image);
+}
+
+TEST_F(UpdatesModel, PeriodicChecksRunUntilTheModelIsGone) {
+  serve(200, manifest("1.0.0"));
+  UpdatesConfig c = config();
+  c.first_check = 100ms;
+  c.check_interval = 300ms;
+  auto* u = new Updates(c);
+  u->start_periodic_checks();
+  u->start_periodic_checks();  // once only
+  QTest::qWait(50);
+  EXPECT_EQ(server.seen().size(), 0u);
+  ASSERT_TRUE(wait_until([&] { return server.seen().size() >= 3; }, 5s));
+  EXPECT_TRUE(u->checked());
+  EXPECT_FALSE(u->message());
+  // A check still running when the model goes is dropped.
+  server.set("/latest.json", Answer{200, "OK", "", true, false});
+  ASSERT_TRUE(wait_until([&] { return u->checking(); }, 5s));
+  std::size_t seen = server.seen().size();
+  delete u;
+  QTest::qWait(1500);
+  EXPECT_EQ(server.seen().size(), seen);
+}
+
+TEST(Restart, QuitHooksRunThenTheNewImageStartsAndTheProgramEndsWithZero) {
+  TempDir dir;
+  fs::path log = dir.path / "log";
+  fs::path image = dir.path / "new image";
+  write_file(image, "#!/bin/sh\necho \"started $0\" >> '" + log.string() + "'\n");
+  chmod(image.c_str(), 0755);
+  std::string command =
+      std::string("'") + RESTART_PROBE + "' '" + image.string() + "' '" + log.string() + "'";
+  auto start = std::chrono::steady_clock::now();
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(wait_until([&] { return read_file(log).find("started") != std::string::npos; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+  EXPECT_EQ(read_file(log), "quit hook\nexit 0\nstarted " + image.string() + "\n");
+}
+
+}  // namespace
+}  // namespace tolva
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
