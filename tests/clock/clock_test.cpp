@@ -124,6 +124,22 @@ TEST(DayStart, FirstExistingHourOfTheLocalDay) {
   }
 }
 
+TEST(DayStart, EveryZoneStartsEachDayOfAYearOnThatDay) {
+  ASSERT_GT(date::get_tzdb().zones.size(), 300u);
+  for (const date::time_zone& z : date::get_tzdb().zones) {
+    int64_t previous = day_start_timestamp(ymd(2023, 12, 31), &z);
+    for (int d = 0; d < 366; ++d) {
+      const LocalDate date = *add_days(ymd(2024, 1, 1), d);
+      const int64_t start = day_start_timestamp(date, &z);
+      ASSERT_EQ(local_date_from_ts(start, &z), date) << z.name() << " " << date;
+      const int64_t length = start - previous;
+      ASSERT_GE(length, 22 * 3600) << z.name() << " " << date;
+      ASSERT_LE(length, 26 * 3600) << z.name() << " " << date;
+      previous = start;
+    }
+  }
+}
+
 TEST(DayStart, EdgesOfTheCalendarDoNotCrash) {
   const auto* berlin = zone("Europe/Berlin");
   // Without a zone: the UTC midnight.
