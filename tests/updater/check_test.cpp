@@ -89,6 +89,16 @@ TEST_F(Check, StatusesOtherThanSuccess) {
   }
 }
 
+TEST_F(Check, RedirectsAreFollowed) {
+  server.set("/latest.json", Answer{200, "OK", manifest("1.2.0")});
+  server.set("/moved", Answer{302, "Found", "", false, false, "Location: /latest.json\r\n"});
+  CheckRequest r = request();
+  r.endpoint = server.url("/moved");
+  auto result = check_for_update(r);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_TRUE(result->has_value());
+}
+
 TEST_F(Check, TopLevelEntryWithoutPlatforms) {
   auto r = serve(
       200,

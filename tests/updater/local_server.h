@@ -18,13 +18,23 @@
 namespace tolva::testing {
 
 struct Answer {
-  int status = 200;
-  std::string reason = "OK";
+  int status;
+  std::string reason;
   std::string body;
   // Stall: send the status line and headers with half of the body (when
   // `partial`) or nothing at all, then go quiet until the test ends.
-  bool stall = false;
-  bool partial = false;
+  bool stall;
+  bool partial;
+  std::string extra_headers;  // whole lines, each ending in "\r\n"
+
+  Answer(int status = 200, std::string reason = "OK", std::string body = "", bool stall = false,
+         bool partial = false, std::string extra_headers = "")
+      : status(status),
+        reason(std::move(reason)),
+        body(std::move(body)),
+        stall(stall),
+        partial(partial),
+        extra_headers(std::move(extra_headers)) {}
 };
 
 struct SeenRequest {
@@ -127,7 +137,7 @@ class LocalServer {
     std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
     if (answer.status != 204)
       out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n";
+    out += answer.extra_headers + "Connection: close\r\n\r\n";
     if (answer.stall) {
       send_all(fd, out + answer.body.substr(0, answer.body.size() / 2));
       go_quiet(fd);
