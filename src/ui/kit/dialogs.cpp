@@ -135,16 +135,6 @@ Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* p
 
 QString Toast::message() const { return text_->text(); }
 
-void Toast::enterEvent(QEnterEvent* e) {
-  timer_->stop();  // reading a toast keeps it
-  QFrame::enterEvent(e);
-}
-
-void Toast::leaveEvent(QEvent* e) {
-  timer_->start();
-  QFrame::leaveEvent(e);
-}
-
 ToastStack::ToastStack(QWidget* window) : QWidget(window) {
   setObjectName("toasts");
   column_ = new QVBoxLayout(this);

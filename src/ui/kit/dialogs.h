@@ -79,10 +79,6 @@ class Toast : public QFrame {
  signals:
   void expired(Toast* toast);
 
- protected:
-  void enterEvent(QEnterEvent* e) override;
-  void leaveEvent(QEvent* e) override;
-
  private:
   ToastKind kind_;
   QLabel* text_;

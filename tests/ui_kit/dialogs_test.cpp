@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QTest>
+
+#include "qt_env.h"
+#include "ui/kit/dialogs.h"
+
+namespace tolva::kit {
+namespace {
+
+class DialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = new QMainWindow();
+    window->resize(900, 600);
+    root = new WindowRoot(window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  void TearDown() override { delete window; }
+
+  Dialog* open(const QString& title) {
+    auto* d = new Dialog();
+    d->set_title(title);
+    root->open_dialog(d);
+    return d;
+  }
+
+  QMainWindow* window = nullptr;
+  WindowRoot* root = nullptr;
+};
+
+TEST_F(DialogsTest, AConfirmationStacksAboveTheDialogItCameFrom) {
+  Dialog* form = open("Edit entry");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(form->parentWidget(), window);
+  EXPECT_EQ(WindowRoot::of(form), root);
+  EXPECT_FALSE(form->ok_button()->autoDefault());
+  EXPECT_FALSE(form->cancel_button()->autoDefault());
+
+  bool deleted = false;
+  Dialog* ask = confirm(form, "Delete entry?", "This cannot be undone.", "Delete", true, [&] {
+    deleted = true;
+    return true;
+  });
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask->parentWidget(), form);
+  EXPECT_EQ(ask->ok_button()->variant(), Variant::Danger);
+  EXPECT_EQ(ask->ok_button()->text(), "Delete");
+  EXPECT_EQ(root->dialogs(), (std::vector<Dialog*>{form, ask}));
+  EXPECT_EQ(root->topmost(), ask);
+
+  QTest::mouseClick(ask->ok_button(), Qt::LeftButton);
+  EXPECT_TRUE(deleted);
+  EXPECT_FALSE(ask->isVisible());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(root->topmost(), form);
+}
+
+TEST_F(DialogsTest, EscapeClosesOnlyTheTopmostDialog) {
+  Dialog* first = open("First");
+  bool first_cancelled = false;
+  first->on_cancel([&] { first_cancelled = true; });
+  Dialog* second = open("Second");
+  EXPECT_EQ(second->parentWidget(), first);
+
+  QTest::keyClick(second, Qt::Key_Escape);
+  EXPECT_FALSE(second->isVisible());
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_FALSE(first_cancelled);
+  EXPECT_EQ(root->dialogs().size(), 1u);
+
+  root->close_topmost();
+  EXPECT_TRUE(first_cancelled);
+  EXPECT_TRUE(root->dialogs().empty());
+  root->close_topmost();  // nothing open: no effect
+}
+
+TEST_F(DialogsTest, OkHandlerCanKeepTheDialogOpenAndDefaultsUseKitTexts) {
+  Dialog* d = open("Title");
+  EXPECT_EQ(d->ok_button()->text(), "OK");
+  EXPECT_EQ(d->cancel_button()->text(), "Cancel");
+  EXPECT_FALSE(d->description_label()->isVisible());
+  d->set_description("Say <b>hi</b> & go");
+  EXPECT_TRUE(d->description_label()->isVisible());
+  EXPECT_EQ(d->description_label()->textFormat(), Qt::PlainText);
+  int calls = 0;
+  d->on_ok([&] { return ++calls > 1; });
+  QTest::mouseClick(d->ok_button(), Qt::LeftButton);
+  EXPECT_TRUE(d->isVisible());
+  QTest::mouseClick(d->ok_button(), Qt::LeftButton);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(DialogsTest, EnterInAFieldDoesNotPressOk) {
+  Dialog* d = open("Name");
+  auto* field = new TextInput();
+  d->set_content(field);
+  bool ok = false;
+  d->on_ok([&] { return ok = true; });
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(DialogsTest, ToastsShowInTheWindowAndExpire) {
+  root->toasts()->set_duration_ms(80, 120);
+  Toast* error = push_notification(window, ToastKind::Error, "Name <i>used</i> & taken");
+  ASSERT_NE(error, nullptr);
+  Toast* ok = root->push_notification(ToastKind::Success, "Saved");
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_EQ(error->property("kind").toString(), "error");
+  EXPECT_EQ(ok->property("kind").toString(), "success");
+  EXPECT_EQ(error->message(), "Name <i>used</i> & taken");
+  auto* text = error->findChild<QLabel*>("toast-text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(window->rect().contains(root->toasts()->geometry()));
+  EXPECT_EQ(root->toasts()->toasts().size(), 2u);
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return root->toasts()->toasts().size() == 1; }, 2000));
+  EXPECT_EQ(root->toasts()->toasts().front()->kind(), ToastKind::Error);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return root->toasts()->toasts().empty(); }, 2000));
+  EXPECT_FALSE(root->toasts()->isVisible());
+}
+
+TEST_F(DialogsTest, ToastCloseButtonAndTheLimitOnShownToasts) {
+  for (int i = 0; i < ToastStack::kMaxToasts + 2; ++i)
+    root->push_notification(ToastKind::Error, QString::number(i));
+  auto shown = root->toasts()->toasts();
+  ASSERT_EQ(shown.size(), static_cast<size_t>(ToastStack::kMaxToasts));
+  EXPECT_EQ(shown.front()->message(), "2") << "the oldest went first";
+  QTest::mouseClick(shown.back()->findChild<QPushButton*>("toast-close"), Qt::LeftButton);
+  EXPECT_EQ(root->toasts()->toasts().size(), static_cast<size_t>(ToastStack::kMaxToasts - 1));
+}
+
+TEST(WindowRootLookup, WidgetsOutsideAnyRootGetNoNotification) {
+  QWidget lonely;
+  EXPECT_EQ(WindowRoot::of(&lonely), nullptr);
+  EXPECT_EQ(push_notification(&lonely, ToastKind::Error, "x"), nullptr);
+  EXPECT_EQ(confirm(&lonely, "t", "x", "OK", false, {}), nullptr);
+}
+
+}  // namespace
+}  // namespace tolva::kit

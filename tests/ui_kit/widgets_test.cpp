@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "i18n/i18n.h"
+#include "qt_env.h"
+#include "ui/kit/charts.h"
+#include "ui/kit/sidebar.h"
+#include "ui/kit/widgets.h"
+
+namespace tolva::kit {
+namespace {
+
+TEST(FigureLabel, EveryDigitTakesTheSameAdvance) {
+  FigureLabel label;
+  QFont font = label.font();
+  font.setPixelSize(14);
+  label.setFont(font);
+  tabular_figures(&label);
+  EXPECT_TRUE(label.tabular());
+  EXPECT_DOUBLE_EQ(label.text_width("1:11:11"), label.text_width("0:00:00"));
+  EXPECT_DOUBLE_EQ(label.text_width("8h 11"), label.text_width("8h 00"));
+  label.setText("10:48:59");
+  EXPECT_GE(label.sizeHint().width(), static_cast<int>(label.text_width("10:48:59")));
+  EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}
+
+TEST(PageElements, CardHoldsTitleThenBodyAndCaptionIsMutedPlainText) {
+  auto* body = new QLabel("body");
+  std::unique_ptr<Card> c(card("", body));
+  EXPECT_EQ(c->title(), "");
+  ASSERT_EQ(c->layout()->count(), 2);
+  EXPECT_EQ(c->layout()->itemAt(0)->widget(), c->title_label()) << "empty title still drawn";
+  EXPECT_EQ(c->layout()->itemAt(1)->widget(), body);
+  EXPECT_EQ(c->title_label()->textFormat(), Qt::PlainText);
+  EXPECT_EQ(c->layout()->spacing(), 12);
+  EXPECT_EQ(c->layout()->contentsMargins(), QMargins(16, 16, 16, 16));
+
+  std::unique_ptr<QLabel> cap(caption("<b>A & B</b>"));
+  EXPECT_EQ(cap->textFormat(), Qt::PlainText);
+  EXPECT_EQ(cap->property("kit").toString(), "caption");
+  EXPECT_EQ(cap->palette().color(QPalette::WindowText), palette().muted_foreground);
+}
+
+TEST(Buttons, LabelsStayPlainAndBusyButtonsIgnoreClicks) {
+  Button b("Tom & Jerry");
+  EXPECT_EQ(b.label(), "Tom & Jerry");
+  EXPECT_EQ(b.text(), "Tom && Jerry") << "no mnemonic";
+  EXPECT_FALSE(b.autoDefault());
+  b.set_variant(Variant::Primary);
+  EXPECT_EQ(b.property("variant").toString(), "primary");
+  b.set_icon("icons/check.svg");
+  EXPECT_FALSE(b.icon().isNull());
+  b.show();
+  QSignalSpy clicks(&b, &QPushButton::clicked);
+  QTest::mouseClick(&b, Qt::LeftButton);
+  EXPECT_EQ(clicks.count(), 1);
+  b.set_busy(true);
+  QTest::mouseClick(&b, Qt::LeftButton);
+  QTest::keyClick(&b, Qt::Key_Space);
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_TRUE(b.isEnabled());
+  b.set_busy(false);
+  QTest::mouseClick(&b, Qt::LeftButton);
+  EXPECT_EQ(clicks.count(), 2);
+
+  std::unique_ptr<Button> only(icon_button("icons/trash.svg", "Delete", IconColor::Danger));
+  EXPECT_EQ(only->text(), "");
+  EXPECT_EQ(only->toolTip(), "Delete");
+}
+
+QStringList menu_texts(QWidget* input, QWidget* target = nullptr) {
+  if (!target) target = input;
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), input->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(target, &event);
+  auto* menu = input->findChild<QMenu*>("input-menu");
+  QStringList out;
+  if (!menu) return out;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) out << a->text();
+  menu->close();
+  delete menu;
+  return out;
+}
+
+TEST(TextInputs, ContextMenuUsesToolkitTextsAndClearIsAnEdit) {
+  TextInput input;
+  input.setText("hello");
+  input.show();
+  EXPECT_EQ(menu_texts(&input), (QStringList{"Cut", "Copy", "Paste", "Select All", "Clear"}));
+  apply_language(Language::De);
+  EXPECT_EQ(menu_texts(&input),
+            (QStringList{"Ausschneiden", "Kopieren", QString::fromUtf8("Einfügen"),
+                         QString::fromUtf8("Alles auswählen"), "Leeren"}));
+  TextArea area;
+  area.setPlainText("x");
+  area.show();
+  const QStringList area_texts = menu_texts(&area, area.viewport());
+  ASSERT_EQ(area_texts.size(), 5);
+  EXPECT_EQ(area_texts.last(), "Leeren");
+  apply_language(Language::En);
+
+  QSignalSpy edits(&input, &QLineEdit::textEdited);
+  input.clear_as_edit();
+  EXPECT_EQ(input.text(), "");
+  EXPECT_EQ(edits.count(), 1);
+  input.undo();
+  EXPECT_EQ(input.text(), "hello");
+}
+
+TEST(SidebarWidget, WidthsCollapsingAndActiveItem) {
+  Sidebar bar;
+  bar.setObjectName("navigation");
+  bar.add_group("track", "Track");
+  auto* today = bar.add_item("track", "nav-today", "icons/layout-dashboard.svg", "Today");
+  bar.add_item("track", "nav-reports", "icons/chart-pie.svg", "Reports & more");
+  auto* settings = bar.create_item("nav-settings", "icons/settings.svg", "Settings");
+  bar.footer()->layout()->addWidget(settings);
+  bar.show();
+  EXPECT_EQ(bar.width(), Sidebar::kExpandedWidth);
+  bar.set_expanded_width(Sidebar::kGermanWidth);
+  EXPECT_EQ(bar.width(), 216);
+
+  QSignalSpy clicked(&bar, &Sidebar::item_clicked);
+  QTest::mouseClick(settings, Qt::LeftButton);
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked.at(0).at(0).toString(), "nav-settings");
+
+  bar.set_active("nav-today");
+  EXPECT_TRUE(today->active());
+  EXPECT_FALSE(settings->active());
+  bar.set_active("nav-settings");
+  EXPECT_FALSE(today->active());
+  EXPECT_TRUE(settings->active());
+
+  EXPECT_EQ(bar.item("nav-reports")->text(), "Reports && more");
+  bar.set_collapsed(true);
+  EXPECT_EQ(bar.width(), Sidebar::kCollapsedWidth);
+  EXPECT_EQ(today->text(), "");
+  EXPECT_EQ(today->toolTip(), "Today");
+  EXPECT_FALSE(bar.findChild<QLabel*>("group-track")->isVisible());
+  bar.set_collapsed(false);
+  EXPECT_EQ(bar.width(), 216);
+  EXPECT_EQ(today->text(), "Today");
+  EXPECT_TRUE(bar.findChild<QLabel*>("group-track")->isVisible());
+  EXPECT_EQ(tooltip_with_key("Collapse", "Ctrl+B"), "Collapse (Ctrl+B)");
+}
+
+TEST(Charts, BarsCarryLabelsAndTooltipsAndHitTestByColumn) {
+  BarChart chart;
+  chart.resize(350, 170);
+  chart.set_bars({{"Mon", 8.0, "8", "8.0 h (target 8.0 h)"},
+                  {"Tue", 0.0, "0", "0.0 h (target 8.0 h)"},
+                  {"Today", 7.5, "7,5", "7,5 h (target 8,0 h)"}});
+  ASSERT_EQ(chart.bars().size(), 3u);
+  EXPECT_EQ(chart.bar_at(QPoint(10, 100)), 0);
+  EXPECT_EQ(chart.bar_at(QPoint(175, 10)), 1) << "an empty bar can still be hovered";
+  EXPECT_EQ(chart.bar_at(QPoint(340, 100)), 2);
+  EXPECT_GT(chart.bar_rect(0).height(), chart.bar_rect(2).height());
+  EXPECT_EQ(chart.bar_rect(1).height(), 0);
+  chart.grab();  // paints without trouble
+
+  PieChart pie;
+  pie.resize(150, 150);
+  pie.set_slices({{3, Qt::red, "a"}, {1, Qt::blue, "b"}});
+  EXPECT_EQ(pie.slice_at(QPoint(110, 40)), 0);  // upper right: first slice, clockwise from 12
+  EXPECT_EQ(pie.slice_at(QPoint(30, 40)), 1);   // upper left: the last quarter
+  EXPECT_EQ(pie.slice_at(QPoint(75, 75)), -1);  // the hole
+  pie.grab();
+
+  ProgressBar progress;
+  progress.set_value(140);
+  EXPECT_EQ(progress.value(), 100);
+  progress.set_reached(true);
+  EXPECT_TRUE(progress.reached());
+}
+
+}  // namespace
+}  // namespace tolva::kit
