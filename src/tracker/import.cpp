@@ -27,9 +27,12 @@ constexpr const char* kInsertTaskSql =
     "INSERT INTO task (project_id, name, color, archived, position)\n"
     "                         VALUES (?1, ?2, ?3, ?4, (SELECT COALESCE(MAX(position) + 1, 0) FROM "
     "task WHERE project_id = ?1))";
+// Without statistics the planner would pick entry_task for "task_id IS ?4"
+// and walk every entry of that task per source row; the start is far more
+// selective. The hint changes the plan, not the result.
 constexpr const char* kDuplicateSql =
-    "SELECT EXISTS(SELECT 1 FROM entry WHERE start_ts = ?1 AND end_ts IS ?2 AND description = ?3 "
-    "AND task_id IS ?4)";
+    "SELECT EXISTS(SELECT 1 FROM entry INDEXED BY entry_start WHERE start_ts = ?1 AND end_ts IS "
+    "?2 AND description = ?3 AND task_id IS ?4)";
 constexpr const char* kRunningSql = "SELECT EXISTS(SELECT 1 FROM entry WHERE end_ts IS NULL)";
 constexpr const char* kInsertEntrySql =
     "INSERT INTO entry (description, task_id, start_ts, end_ts) VALUES (?1, ?2, ?3, ?4)";
