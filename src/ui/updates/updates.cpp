@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,9 @@ namespace {
 struct QuitState {
   std::atomic<bool> quitting{false};
   std::mutex swap;
+  std::mutex mutex;
+  std::condition_variable idle;
+  int active = 0;  // workers running
 };
 
 std::shared_ptr<QuitState> quit_state() {
@@ -29,10 +33,21 @@ HttpOptions with_abort(HttpOptions http) {
   return http;
 }
 
-// Runs `work` on a thread of its own that nobody waits for.
+// Runs `work` on a thread of its own that nobody joins; quitting waits a
+// moment for aborted workers to unwind, never for a request.
 template <class F>
 void run_detached(F work) {
-  std::thread(std::move(work)).detach();
+  auto state = quit_state();
+  {
+    std::lock_guard lock(state->mutex);
+    ++state->active;
+  }
+  std::thread([state, work = std::move(work)]() mutable {
+    work();
+    std::lock_guard lock(state->mutex);
+    --state->active;
+    state->idle.notify_all();
+  }).detach();
 }
 
 }  // namespace
@@ -125,10 +140,19 @@ void Updates::check(bool manual) {
   request.endpoint = config_.endpoint;
   request.public_key = config_.public_key;
   request.current_version = config_.current_version;
-  request.executable_path = config_.executable_path;
   request.http = with_abort(config_.http);
-  run_detached([relay = relay_, request = std::move(request), manual] {
-    auto outcome = check_for_update(request);
+  // Read on the UI thread, so the worker touches no shared state.
+  Result<std::string> image = config_.executable_path.empty()
+                                  ? running_image_path()
+                                  : Result<std::string>(config_.executable_path);
+  run_detached([relay = relay_, request = std::move(request), image, manual]() mutable {
+    Result<std::optional<Update>> outcome = make_err(std::string());
+    if (image.ok()) {
+      request.executable_path = image.value();
+      outcome = check_for_update(request);
+    } else {
+      outcome = make_err(image.error());
+    }
     relay->post([outcome, manual](Updates& u) { u.finish_check(outcome, manual); });
   });
 }
@@ -216,7 +240,10 @@ void Updates::prepare_for_quit() {
   auto state = quit_state();
   state->quitting = true;
   // An image swap under way finishes first; none starts after this.
-  std::lock_guard wait(state->swap);
+  { std::lock_guard wait(state->swap); }
+  // Aborted transfers end within a second; a worker stuck elsewhere is left.
+  std::unique_lock lock(state->mutex);
+  state->idle.wait_for(lock, std::chrono::seconds(1), [&] { return state->active == 0; });
 }
 
 void on_update_timer(Updates& updates) { updates.check(false); }
