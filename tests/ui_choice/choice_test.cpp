@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "i18n/i18n.h"
+#include "qt_env.h"
+#include "ui/choice/choice.h"
+
+namespace tolva {
+namespace {
+
+struct Case {
+  const char* name;
+  std::vector<Project> projects;
+  std::vector<Task> tasks;
+  std::optional<int64_t> wanted;
+  // Group titles with their item labels, after the "Unassigned" group.
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+};
+
+class TaskItems : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override { apply_language(Language::En); }
+};
+
+TEST_P(TaskItems, GroupsAndLabels) {
+  const Case& c = GetParam();
+  const Items items = task_items(c.projects, c.tasks, c.wanted);
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0].title, "Unassigned");
+  ASSERT_EQ(items[0].items.size(), 1u);
+  EXPECT_EQ(items[0].items[0], (ChoiceItem{std::nullopt, "No task", std::nullopt, std::nullopt}));
+  std::vector<std::pair<std::string, std::vector<std::string>>> got;
+  for (size_t g = 1; g < items.size(); ++g) {
+    std::vector<std::string> labels;
+    for (const auto& item : items[g].items) {
+      labels.push_back(item.label);
+      EXPECT_EQ(item.project, items[g].title);
+    }
+    got.emplace_back(items[g].title, labels);
+  }
+  EXPECT_EQ(got, c.groups);
+}
+
+const std::vector<Case> cases = {
+    {"no_projects", {}, {}, std::nullopt, {}},
+    {"sorted_by_lower_case_name",
+     {{1, "beta", false}, {2, "Alpha", false}},
+     {{10, 1, "B task", 0x112233, false}, {11, 2, "A task", 0x445566, false}},
+     std::nullopt,
+     {{"Alpha", {"A task"}}, {"beta", {"B task"}}}},
+    {"equal_lower_case_names_keep_tracker_order",
+     {{1, "Zeta", false}, {2, "ZETA", false}, {3, "zeta", false}},
+     {{10, 3, "c", 0, false}, {11, 1, "a", 0, false}, {12, 2, "b", 0, false}},
+     std::nullopt,
+     {{"Zeta", {"a"}}, {"ZETA", {"b"}}, {"zeta", {"c"}}}},
+    {"prefix_sorts_first",
+     {{1, "Alphabet", false}, {2, "alpha", false}},
+     {{10, 1, "x", 0, false}, {11, 2, "y", 0, false}},
+     std::nullopt,
+     {{"alpha", {"y"}}, {"Alphabet", {"x"}}}},
+    {"all_tasks_archived_gives_no_group",
+     {{1, "Old", false}},
+     {{10, 1, "gone", 0, true}},
+     std::nullopt,
+     {}},
+    {"wanted_archived_task_is_listed_alone_and_marked",
+     {{1, "Old", false}},
+     {{10, 1, "gone", 0, true}, {11, 1, "also gone", 0, true}},
+     10,
+     {{"Old", {"gone (archived)"}}}},
+    {"wanted_task_of_archived_project_after_active_projects",
+     {{1, "Archive me", true}, {2, "Work", false}},
+     {{10, 1, "Design", 0, false}, {11, 2, "Code", 0, false}, {12, 1, "Other", 0, false}},
+     10,
+     {{"Work", {"Code"}}, {"Archive me", {"Design (archived)"}}}},
+    {"tasks_keep_tracker_order_within_project",
+     {{1, "P", false}},
+     {{12, 1, "second", 0, false}, {10, 1, "first", 0, false}, {11, 1, "off", 0, true}},
+     std::nullopt,
+     {{"P", {"second", "first"}}}},
+    {"wanted_id_matching_no_task_adds_nothing",
+     {{1, "P", false}},
+     {{10, 1, "t", 0, false}},
+     99,
+     {{"P", {"t"}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TaskItems, ::testing::ValuesIn(cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TaskItemsFields, ItemsCarryIdProjectAndColourAndTitle) {
+  apply_language(Language::En);
+  const Items items = task_items({{1, "Alpha", false}}, {{7, 1, "Design", 0xa1b2c3, false}}, {});
+  ASSERT_EQ(items.size(), 2u);
+  const ChoiceItem& item = items[1].items[0];
+  EXPECT_EQ(item.task_id, 7);
+  EXPECT_EQ(item.color, 0xa1b2c3u);
+  EXPECT_EQ(item.title(), "Alpha \u203a Design");
+  EXPECT_EQ(items[0].items[0].title(), "No task");
+
+  apply_language(Language::De);
+  const Items german = task_items({}, {}, {});
+  EXPECT_EQ(german[0].title, translate_key("picker.unassigned"));
+  EXPECT_EQ(german[0].items[0].label, translate_key("common.no_task"));
+  EXPECT_NE(german[0].items[0].label, "No task");
+  apply_language(Language::En);
+}
+
+TEST(ChoiceSearch, MatchesTitlesLowerCasedAndKeepsGroupsByTitle) {
+  apply_language(Language::En);
+  const Items items = task_items({{1, "Alpha", false}, {2, "Ops", false}},
+                                 {{7, 1, "Design", 0, false}, {8, 2, "Deploy", 0, false}}, {});
+  EXPECT_TRUE(choice_item_matches("ALP", items[1].items[0]));
+  EXPECT_TRUE(choice_item_matches("no", items[0].items[0]));
+  EXPECT_FALSE(choice_item_matches("unassigned", items[0].items[0]));
+  EXPECT_TRUE(choice_item_matches("", items[2].items[0]));
+
+  auto hit = choice_group_search("des", 1, items[1]);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->first, 1);
+  EXPECT_EQ(hit->second, std::vector<int>{0});
+  // Matches the group's title but none of its items.
+  auto title_only = choice_group_search("unass", 0, items[0]);
+  ASSERT_TRUE(title_only);
+  EXPECT_TRUE(title_only->second.empty());
+  EXPECT_FALSE(choice_group_search("zzz", 2, items[2]));
+  auto all = choice_group_search("", 2, items[2]);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->second, std::vector<int>{0});
+  // Full Unicode lower-casing: "ÉTÉ" finds "été".
+  const Items accents = task_items({{1, "Projekt", false}}, {{5, 1, "été", 0, false}}, {});
+  EXPECT_TRUE(choice_item_matches("\u00c9T\u00c9", accents[1].items[0]));
+}
+
+class PickerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apply_language(Language::En);
+    page.resize(400, 300);
+    picker = new_task_picker("common.no_task", &page);
+    page.show();
+  }
+  Items sample(int tasks = 3) {
+    std::vector<Task> list;
+    for (int i = 0; i < tasks; ++i)
+      list.push_back({100 + i, 1, "Task " + std::to_string(i), 0x336699, false});
+    return task_items({{1, "Alpha", false}}, list, {});
+  }
+  QWidget page;
+  TaskPicker picker;
+};
+
+TEST_F(PickerTest, StartsEmptyAndTheFirstSyncChoosesTheWantedTask) {
+  kit::SearchableSelect* select = choice_select(picker);
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(select->objectName(), "select");
+  EXPECT_TRUE(picker.items.empty());
+  EXPECT_FALSE(select->selected().has_value());
+  EXPECT_EQ(select->display_text(), "No task");  // the placeholder
+
+  sync_task_picker(picker, sample(), std::nullopt);
+  EXPECT_EQ(picker.items, sample());
+  ASSERT_TRUE(select->selected().has_value());
+  EXPECT_EQ(chosen_task(picker), std::nullopt);
+  EXPECT_EQ(*select->selected(), (kit::SelectIndex{0, 0})) << "none chooses the no-task item";
+
+  sync_task_picker(picker, sample(), 101);
+  EXPECT_EQ(chosen_task(picker), 101);
+  EXPECT_EQ(select->display_text(), "Alpha \u203a Task 1");
+  sync_task_picker(picker, sample(), 555);  // a task no longer listed
+  EXPECT_FALSE(select->selected().has_value());
+}
+
+TEST_F(PickerTest, UnchangedSyncLeavesTheOpenListItsSearchAndScrollAlone) {
+  kit::SearchableSelect* select = choice_select(picker);
+  sync_task_picker(picker, sample(40), 120);
+  select->resize(300, 32);
+  select->open_list();
+  ASSERT_TRUE(select->is_open());
+  QTest::keyClicks(select->search_field(), "task");
+  QScrollBar* bar = select->list()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum() / 2);
+  const int scroll = bar->value();
+  QListWidgetItem* current = select->list()->currentItem();
+  const int rows = select->list()->count();
+
+  sync_task_picker(picker, sample(40), 120);
+  EXPECT_TRUE(select->is_open());
+  EXPECT_EQ(select->search_field()->text(), "task");
+  EXPECT_EQ(bar->value(), scroll);
+  EXPECT_EQ(select->list()->count(), rows);
+  EXPECT_EQ(select->list()->currentItem(), current) << "rows were not rebuilt";
+  EXPECT_EQ(chosen_task(picker), 120);
+
+  // A changed list replaces the rows but keeps the search text.
+  sync_task_picker(picker, sample(41), 120);
+  EXPECT_TRUE(select->is_open());
+  EXPECT_EQ(select->search_field()->text(), "task");
+  EXPECT_EQ(select->list()->count(), rows + 1);
+  select->close_list();
+}
+
+TEST_F(PickerTest, ConfirmingARowHandsOutTheTaskId) {
+  kit::SearchableSelect* select = choice_select(picker);
+  sync_task_picker(picker, sample(), std::nullopt);
+  QSignalSpy confirmed(select, &kit::SearchableSelect::confirmed);
+  QTest::mouseClick(select, Qt::LeftButton);
+  ASSERT_TRUE(select->is_open());
+  EXPECT_EQ(select->search_field()->placeholderText(),
+            QString::fromStdString(translate_key("picker.search")));
+  QTest::keyClicks(select->search_field(), "ALP");
+  QTest::keyClick(select->search_field(), Qt::Key_Down);
+  QTest::keyClick(select->search_field(), Qt::Key_Return);
+  ASSERT_EQ(confirmed.count(), 1);
+  EXPECT_EQ(task_id_of(confirmed.at(0).at(0)), 101);
+
+  select->open_list();
+  QTest::keyClicks(select->search_field(), "no");
+  QTest::keyClick(select->search_field(), Qt::Key_Return);
+  ASSERT_EQ(confirmed.count(), 2);
+  EXPECT_EQ(task_id_of(confirmed.at(1).at(0)), std::nullopt);
+}
+
+TEST(LanguageLabel, NamesStayInTheirOwnLanguageAndSystemIsTranslated) {
+  apply_language(Language::Fr);
+  EXPECT_EQ(language_label(std::nullopt), translate_key("settings.language_system"));
+  EXPECT_EQ(language_label(std::nullopt), "Syst\u00e8me");
+  EXPECT_EQ(language_label(Language::En), "English");
+  EXPECT_EQ(language_label(Language::Fr), "Fran\u00e7ais");
+  EXPECT_EQ(language_label(Language::De), "Deutsch");
+  EXPECT_EQ(language_label(Language::Es), "Espa\u00f1ol");
+  apply_language(Language::En);
+  EXPECT_EQ(language_label(std::nullopt), "System");
+  EXPECT_EQ(language_label(Language::De), "Deutsch");
+}
+
+}  // namespace
+}  // namespace tolva
