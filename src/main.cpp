@@ -1,2 +1,76 @@
 // Start-up: open the data, then the window.
-int main() { return 0; }
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+
+#include "clock/clock.h"
+#include "i18n/i18n.h"
+#include "store/database.h"
+#include "store/store_error.h"
+#include "tracker/settings.h"
+#include "tracker/tracker.h"
+#include "ui/shell/main_window.h"
+
+namespace {
+
+// Before the application exists every failure ends the program with one line.
+[[noreturn]] void fatal(const std::filesystem::path& path, const tolva::StoreError& error) {
+  const std::string message =
+      "Cannot open the database " + path.string() + ": " + tolva::fmt_store_error(error);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+}  // namespace
+
+int main() {
+  using namespace tolva;
+
+  // 1, 2. The database, created and migrated.
+  const std::filesystem::path path = database_path();
+  auto tracker = [&]() -> std::unique_ptr<Tracker> {
+    Result<Connection, StoreError> opened = open_database(path);
+    if (!opened) fatal(path, opened.error());
+    Connection db = std::move(opened).value();
+    // 3. Settings.
+    Result<SettingsValues, StoreError> settings = load_settings(db);
+    if (!settings) {
+      const StoreError error = settings.error();
+      { Connection closing = std::move(db); }
+      fatal(path, error);
+    }
+    // 4, 5. The Tracker and its first load.
+    auto t = std::make_unique<Tracker>(std::move(db), *settings);
+    Result<void, StoreError> loaded = t->reload();
+    if (!loaded) {
+      const StoreError error = loaded.error();
+      t.reset();  // closes the connection first
+      fatal(path, error);
+    }
+    return t;
+  }();
+
+  // 6. The language; until here every text is English.
+  apply_language(tracker->settings.language);
+
+  // 7. The application. It is given no command-line arguments of ours.
+  static char arg0[] = "tolva";
+  static char* argv[] = {arg0, nullptr};
+  static int argc = 1;
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("tolva"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("tolva"));
+
+  // 8. Run, launching once the loop has started.
+  Session session;
+  QMetaObject::invokeMethod(
+      &app, [&session, &tracker] { launch(session, std::move(tracker)); }, Qt::QueuedConnection);
+  const int status = app.exec();
+  // 9. The window goes first, then the Tracker with its connection.
+  session.window.reset();
+  session.tracker.reset();
+  return status;
+}

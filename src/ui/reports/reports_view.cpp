@@ -1,0 +1,29 @@
+#include "ui/reports/reports_view.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "ui/kit/theme.h"
+
+namespace tolva {
+
+ReportsView::ReportsView(Tracker& tracker, QWidget* window, QWidget* parent)
+    : QWidget(parent), tracker_(tracker), window_(window) {
+  setObjectName("reports-page");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kit::rem(1.5), kit::rem(1.5), kit::rem(1.5), kit::rem(1.5));
+  title_ = new QLabel(this);
+  title_->setObjectName("page-title");
+  title_->setTextFormat(Qt::PlainText);
+  layout->addWidget(title_);
+  layout->addStretch(1);
+  subscription_ = tracker_.observe([this] { on_tracker_changed(); });
+  on_tracker_changed();
+}
+
+void ReportsView::on_tracker_changed() {
+  title_->setText(QString::fromStdString(translate_key("nav.reports")));
+}
+
+}  // namespace tolva

@@ -1,0 +1,105 @@
+#include "ui/shell/main_window.h"
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ui/kit/dialogs.h"
+#include "ui/kit/kit.h"
+#include "ui/shell/app_theme.h"
+#include "ui/shell/shell.h"
+#include "ui/updates/updates.h"
+
+namespace tolva {
+
+MainWindow::MainWindow() : QWidget(nullptr) {
+  setObjectName("main-window");
+  setAttribute(Qt::WA_StyledBackground);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  root_ = new kit::WindowRoot(this);
+}
+
+void MainWindow::set_shell(Shell* shell) {
+  shell_ = shell;
+  layout()->addWidget(shell);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ThemeChange) follow_window_appearance(this);
+}
+
+int title_bar_height() { return kTitleBarHeight; }
+
+void follow_window_appearance(QWidget* window) {
+  if (app_theme_setting() == ThemeSetting::System) apply_theme(ThemeSetting::System, window);
+}
+
+std::optional<WindowBounds> primary_screen_bounds() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return std::nullopt;
+  const QRect g = screen->geometry();
+  return WindowBounds{static_cast<float>(g.x()), static_cast<float>(g.y()),
+                      static_cast<float>(g.width()), static_cast<float>(g.height())};
+}
+
+QImage application_icon() {
+  QImage image(QStringLiteral(":/tolva/app-icon.png"), "PNG");
+  if (image.isNull() || image.width() != 128 || image.height() != 128) return {};
+  return image.convertToFormat(QImage::Format_RGBA8888);
+}
+
+Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker) {
+  auto* window = new MainWindow();
+  window->setWindowTitle(QString::fromStdString(options.title));
+  window->setMinimumSize(options.min_width, options.min_height);
+  if (!options.icon.isNull()) window->setWindowIcon(QIcon(QPixmap::fromImage(options.icon)));
+  window->setGeometry(static_cast<int>(options.bounds.x), static_cast<int>(options.bounds.y),
+                      static_cast<int>(options.bounds.width),
+                      static_cast<int>(options.bounds.height));
+  window->set_shell(new Shell(tracker, window));
+  follow_window_appearance(window);
+  return window;
+}
+
+Session::~Session() {
+  window.reset();
+  tracker.reset();
+}
+
+void launch(Session& session, std::unique_ptr<Tracker> tracker) {
+  // 1. The component layer (style, its texts, the theme registry).
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) kit::init(*app);
+  // 2. The theme setting, without a window yet.
+  apply_theme(tracker->settings.theme);
+  // 3. Bounds on the primary screen.
+  MainWindowOptions options;
+  options.bounds = main_window_bounds(primary_screen_bounds());
+  // 4. The icon.
+  options.icon = application_icon();
+  // 5. The Tracker is shared from here on.
+  session.tracker = std::move(tracker);
+  // 6. Updates and its scheduled checks, counted from now.
+  Updates::global()->start_periodic_checks();
+  // 7. The window.
+  Result<MainWindow*> window = open_main_window(options, *session.tracker);
+  if (!window) {
+    std::fprintf(stderr, "Cannot open the window: %s\n", window.error().c_str());
+    QCoreApplication::exit(1);
+    return;
+  }
+  session.window.reset(*window);
+  // 8. Open and bring to the front.
+  session.window->show();
+  session.window->raise();
+  session.window->activateWindow();
+}
+
+}  // namespace tolva

@@ -1,0 +1,78 @@
+#pragma once
+// The application's launch and its one main window.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QImage>
+#include <QWidget>
+
+#include "tracker/tracker.h"
+#include "ui/shell/bounds.h"
+#include "util/result.h"
+
+namespace tolva {
+
+class Shell;
+namespace kit {
+class WindowRoot;
+}
+
+struct MainWindowOptions {
+  WindowBounds bounds;
+  std::string title = "tolva";
+  std::string app_id = "tolva";
+  int min_width = kMainWindowMinWidth;
+  int min_height = kMainWindowMinHeight;
+  QImage icon;  // null: no icon
+};
+
+// The top-level window: the Shell as its content and the kit's root for
+// dialogs and notifications.
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  MainWindow();
+  Shell* shell() const { return shell_; }
+  kit::WindowRoot* root() const { return root_; }
+  void set_shell(Shell* shell);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  Shell* shell_ = nullptr;
+  kit::WindowRoot* root_ = nullptr;
+};
+
+// Height of a title bar the program draws itself: Qt leaves the decorations
+// to the desktop (or its own Wayland decorations), so there is none.
+inline constexpr int kTitleBarHeight = 0;
+int title_bar_height();
+
+// Keeps the theme in step with the window: with the setting System the kit
+// follows the desktop's appearance again.
+void follow_window_appearance(QWidget* window);
+
+// The bounds of the primary screen, or none.
+std::optional<WindowBounds> primary_screen_bounds();
+
+// The built-in 128 x 128 application icon as RGBA; null when it cannot be decoded.
+QImage application_icon();
+
+// Creates the window with the options and its Shell on the Tracker.
+Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker);
+
+// What lives until the application quits: the window goes before the Tracker.
+struct Session {
+  std::unique_ptr<Tracker> tracker;
+  std::unique_ptr<MainWindow> window;
+  ~Session();
+};
+
+// Runs once the application exists: theme, bounds, icon, the shared Tracker,
+// Updates and its checks, then the window. A window that cannot be opened is
+// reported on standard error and quits the application.
+void launch(Session& session, std::unique_ptr<Tracker> tracker);
+
+}  // namespace tolva

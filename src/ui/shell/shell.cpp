@@ -1,0 +1,482 @@
+#include "ui/shell/shell.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/sidebar.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+#include "ui/projects/projects_view.h"
+#include "ui/reports/reports_view.h"
+#include "ui/settings/settings_view.h"
+#include "ui/shell/app_theme.h"
+#include "ui/shell/elapsed.h"
+#include "ui/shell/today_page.h"
+#include "ui/shell/update_dialog.h"
+#include "ui/updates/updates.h"
+
+namespace tolva {
+
+namespace {
+
+QString tr_key(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
+  return QString::fromStdString(translate_key(key, placeholders));
+}
+
+const char* const kItemToday = "nav-today";
+const char* const kItemReports = "nav-reports";
+const char* const kItemProjects = "nav-projects";
+const char* const kItemSettings = "nav-settings";
+
+QString item_id(Page page) {
+  switch (page) {
+    case Page::Today:
+      return kItemToday;
+    case Page::Projects:
+      return kItemProjects;
+    case Page::Reports:
+      return kItemReports;
+    case Page::Settings:
+      return kItemSettings;
+  }
+  return kItemToday;
+}
+
+template <class Label>
+bool set_text_if_changed(Label* label, const QString& text) {
+  if (label->text() == text) return false;
+  label->setText(text);
+  return true;
+}
+
+bool set_visible_if_changed(QWidget* w, bool visible) {
+  if (w->isHidden() != visible) return false;
+  w->setVisible(visible);
+  return true;
+}
+
+// The running entry's dot, in the colour that marks its row on the Today page.
+class RunningDot : public QWidget {
+ public:
+  explicit RunningDot(QWidget* parent) : QWidget(parent) {
+    setObjectName("running-dot");
+    setFixedSize(kit::rem(0.5), kit::rem(0.5));
+    connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] { update(); });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kit::palette().running);
+    p.drawEllipse(QRectF(rect()));
+  }
+};
+
+constexpr int kRunningLabelMaxWidth = 420;
+
+}  // namespace
+
+// --- ElidedLabel ------------------------------------------------------------
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::set_text(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  updateGeometry();
+  update();
+}
+
+QString ElidedLabel::shown_text() const {
+  return fontMetrics().elidedText(text_, Qt::ElideRight, width());
+}
+
+QSize ElidedLabel::sizeHint() const {
+  const QFontMetrics fm = fontMetrics();
+  return {std::min(fm.horizontalAdvance(text_) + 1, maximumWidth()), fm.height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+  const QFontMetrics fm = fontMetrics();
+  return {std::min(fm.horizontalAdvance(QStringLiteral("…")) + 1, maximumWidth()), fm.height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::WindowText));
+  p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown_text());
+}
+
+// --- Shell ------------------------------------------------------------------
+
+Shell::Shell(Tracker& tracker, QWidget* window)
+    : QWidget(window), tracker_(tracker), window_(window) {
+  setObjectName("shell");
+
+  // 1. The theme setting as the application-wide value.
+  set_app_theme_setting(tracker_.settings.theme);
+
+  // 2. The one-second tick: each pass starts one second after the previous one ended.
+  tick_timer_ = new QTimer(this);
+  tick_timer_->setSingleShot(true);
+  tick_timer_->setInterval(1000);
+  connect(tick_timer_, &QTimer::timeout, this, [this] {
+    tick();
+    schedule_tick();
+  });
+  schedule_tick();
+
+  // 3. The update state.
+  updates_ = Updates::global();
+
+  // 4, 5. ctrl-b anywhere in the window, text inputs included. The toggle runs
+  // after the key event has been handled, never inside it.
+  toggle_action_ = new QAction(this);
+  toggle_action_->setObjectName("tolva::ToggleSidebar");
+  toggle_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  toggle_action_->setShortcutContext(Qt::WindowShortcut);
+  QPointer<Shell> weak(this);
+  connect(toggle_action_, &QAction::triggered, this, [weak] {
+    QTimer::singleShot(0, weak, [weak] {
+      if (weak && weak->window_) weak->toggle_sidebar();
+    });
+  });
+  if (window_) window_->addAction(toggle_action_);
+
+  // Layout: sidebar | (content over status bar).
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  build_sidebar();
+  row->addWidget(sidebar_);
+  auto* main_column = new QWidget(this);
+  main_column->setObjectName("main-column");
+  main_column->setMinimumWidth(0);
+  auto* column = new QVBoxLayout(main_column);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  content_ = new QStackedWidget(main_column);
+  content_->setObjectName("content");
+  content_->setMinimumSize(0, 0);
+  column->addWidget(content_, 1);
+  build_status_bar();
+  column->addWidget(status_bar_);
+  row->addWidget(main_column, 1);
+
+  // 6-9. The four pages, built once and kept for the life of the window.
+  today_view_ = new TodayPage(tracker_, window_);
+  projects_view_ = new ProjectsView(tracker_, window_);
+  reports_view_ = new ReportsView(tracker_, window_);
+  settings_view_ = new SettingsView(tracker_, window_);
+  content_->addWidget(today_view_);
+  content_->addWidget(projects_view_);
+  content_->addWidget(reports_view_);
+  content_->addWidget(settings_view_);
+
+  // 10. Observe the Tracker, then Updates; both only draw again.
+  tracker_subscription_ = tracker_.observe([this] { render(); });
+  updates_connection_ = connect(updates_, &Updates::changed, this, [this] { render(); });
+
+  // 11. Today first.
+  page_ = Page::Today;
+  render();
+}
+
+Shell::~Shell() {
+  tracker_subscription_.reset();
+  disconnect(updates_connection_);
+}
+
+QWidget* Shell::page_widget(Page page) const {
+  switch (page) {
+    case Page::Today:
+      return today_view_;
+    case Page::Projects:
+      return projects_view_;
+    case Page::Reports:
+      return reports_view_;
+    case Page::Settings:
+      return settings_view_;
+  }
+  return today_view_;
+}
+
+void Shell::schedule_tick() { tick_timer_->start(); }
+
+void Shell::build_sidebar() {
+  sidebar_ = new kit::Sidebar(this);
+  sidebar_->setObjectName("navigation");
+  sidebar_->add_group("track", tr_key("nav.track"));
+  sidebar_->add_item("track", kItemToday, "icons/layout-dashboard.svg", tr_key("nav.today"));
+  sidebar_->add_item("track", kItemReports, "icons/chart-pie.svg", tr_key("nav.reports"));
+  sidebar_->add_group("manage", tr_key("nav.manage"));
+  sidebar_->add_item("manage", kItemProjects, "icons/folder.svg", tr_key("nav.projects"));
+  sidebar_->set_group_collapsed_margin("manage", kit::rem(0.5));
+
+  QWidget* footer = sidebar_->footer();
+  settings_menu_ = new QWidget(footer);
+  settings_menu_->setObjectName("settings-menu");
+  settings_menu_->setMinimumWidth(0);
+  settings_menu_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* menu_layout = new QVBoxLayout(settings_menu_);
+  menu_layout->setContentsMargins(0, 0, 0, 0);
+  menu_layout->setSpacing(kit::rem(0.5));
+  kit::SidebarItem* settings_item =
+      sidebar_->create_item(kItemSettings, "icons/settings.svg", tr_key("nav.settings"));
+  settings_item->setParent(settings_menu_);
+  menu_layout->addWidget(settings_item);
+
+  update_button_ = new kit::Button("icons/download.svg", QString(), kit::Variant::Primary, footer);
+  update_button_->setObjectName("update-available");
+  update_button_->set_size(kit::ButtonSize::Small);
+  update_button_->hide();
+  connect(update_button_, &QPushButton::clicked, this, [this] { show_update_dialog(); });
+
+  toggle_button_ =
+      new kit::Button("icons/panel-left-close.svg", QString(), kit::Variant::Ghost, footer);
+  toggle_button_->setObjectName("toggle-sidebar");
+  toggle_button_->set_size(kit::ButtonSize::Small);
+  toggle_button_->set_icon_only(true);
+  connect(toggle_button_, &QPushButton::clicked, this, [this] { toggle_sidebar(); });
+
+  toggle_row_ = new QWidget(footer);
+  toggle_row_->setObjectName("toggle-row");
+  auto* toggle_row_layout = new QHBoxLayout(toggle_row_);
+  toggle_row_layout->setContentsMargins(0, 0, 0, 0);
+
+  auto* footer_layout = static_cast<QBoxLayout*>(footer->layout());
+  auto* inner = new QBoxLayout(QBoxLayout::LeftToRight);
+  inner->setContentsMargins(0, 0, 0, 0);
+  footer_layout->addLayout(inner);
+  footer_layout_ = inner;
+
+  connect(sidebar_, &kit::Sidebar::item_clicked, this, [this](const QString& id) {
+    if (id == kItemToday) select_page(Page::Today);
+    if (id == kItemReports) select_page(Page::Reports);
+    if (id == kItemProjects) select_page(Page::Projects);
+    if (id == kItemSettings) select_page(Page::Settings);
+  });
+}
+
+// Expanded: one row of the settings menu (taking the rest), the update
+// button and the toggle. Collapsed: a column of the update button, the
+// settings menu and a row centring the toggle.
+void Shell::arrange_footer(bool collapsed) {
+  if (footer_collapsed_ == collapsed) return;
+  footer_collapsed_ = collapsed;
+  auto* row_layout = static_cast<QHBoxLayout*>(toggle_row_->layout());
+  footer_layout_->removeWidget(settings_menu_);
+  footer_layout_->removeWidget(update_button_);
+  footer_layout_->removeWidget(toggle_button_);
+  footer_layout_->removeWidget(toggle_row_);
+  row_layout->removeWidget(toggle_button_);
+  if (collapsed) {
+    footer_layout_->setDirection(QBoxLayout::TopToBottom);
+    footer_layout_->setSpacing(kit::rem(0.5));
+    footer_layout_->addWidget(update_button_);
+    footer_layout_->addWidget(settings_menu_);
+    toggle_button_->setParent(toggle_row_);
+    row_layout->addStretch(1);
+    row_layout->addWidget(toggle_button_);
+    row_layout->addStretch(1);
+    footer_layout_->addWidget(toggle_row_);
+    toggle_row_->show();
+    update_button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    update_button_->set_icon_only(true);
+  } else {
+    while (row_layout->count() > 0) delete row_layout->takeAt(0);
+    footer_layout_->setDirection(QBoxLayout::LeftToRight);
+    footer_layout_->setSpacing(kit::rem(0.25));
+    toggle_button_->setParent(sidebar_->footer());
+    footer_layout_->addWidget(settings_menu_, 1);
+    footer_layout_->addWidget(update_button_, 0, Qt::AlignVCenter);
+    footer_layout_->addWidget(toggle_button_, 0, Qt::AlignVCenter);
+    toggle_row_->hide();
+    update_button_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    update_button_->set_icon_only(false);
+  }
+  // Re-parenting hides a widget; show what this arrangement uses.
+  toggle_button_->show();
+  settings_menu_->show();
+}
+
+void Shell::build_status_bar() {
+  status_bar_ = new kit::StatusBar(this);
+  status_bar_->setObjectName("status-bar");
+
+  running_row_ = new QWidget(status_bar_);
+  running_row_->setObjectName("status-running");
+  auto* row = new QHBoxLayout(running_row_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(kit::rem(0.5));
+  running_dot_ = new RunningDot(running_row_);
+  row->addWidget(running_dot_, 0, Qt::AlignVCenter);
+  running_label_ = new ElidedLabel(running_row_);
+  running_label_->setObjectName("status-label");
+  running_label_->setMaximumWidth(kRunningLabelMaxWidth);
+  row->addWidget(running_label_, 0, Qt::AlignVCenter);
+  running_task_ = new QLabel(running_row_);
+  running_task_->setObjectName("status-task");
+  running_task_->setTextFormat(Qt::PlainText);
+  kit::make_caption(running_task_);
+  row->addWidget(running_task_, 0, Qt::AlignVCenter);
+  running_elapsed_ = kit::tabular_figures(new kit::FigureLabel(QString(), running_row_));
+  running_elapsed_->setObjectName("status-elapsed");
+  running_elapsed_->setTextFormat(Qt::PlainText);
+  row->addWidget(running_elapsed_, 0, Qt::AlignVCenter);
+  status_bar_->left()->addWidget(running_row_);
+
+  nothing_running_ = new QLabel(status_bar_);
+  nothing_running_->setObjectName("status-idle");
+  nothing_running_->setTextFormat(Qt::PlainText);
+  kit::make_caption(nothing_running_);
+  status_bar_->left()->addWidget(nothing_running_);
+
+  today_total_ = new QLabel(status_bar_);
+  today_total_->setObjectName("status-today");
+  today_total_->setTextFormat(Qt::PlainText);
+  kit::make_caption(today_total_);
+  status_bar_->right()->addWidget(today_total_);
+}
+
+void Shell::render() {
+  if (content_->currentWidget() != page_widget(page_)) {
+    content_->setCurrentWidget(page_widget(page_));
+    ++render_changes_;
+  }
+  render_sidebar();
+  render_status_bar();
+}
+
+void Shell::render_sidebar() {
+  const bool collapsed = tracker_.settings.sidebar_collapsed;
+  const int width = current_language() == Language::De ? kit::Sidebar::kGermanWidth
+                                                       : kit::Sidebar::kExpandedWidth;
+  bool changed = false;
+  if (sidebar_->expanded_width() != width) {
+    sidebar_->set_expanded_width(width);
+    changed = true;
+  }
+  if (sidebar_->collapsed() != collapsed) {
+    sidebar_->set_collapsed(collapsed);
+    changed = true;
+  }
+  arrange_footer(collapsed);
+
+  // Texts change only with the language.
+  const std::string_view locale = current_locale();
+  if (rendered_locale_ != locale) {
+    rendered_locale_ = std::string(locale);
+    sidebar_->set_group_label("track", tr_key("nav.track"));
+    sidebar_->set_group_label("manage", tr_key("nav.manage"));
+    sidebar_->item(kItemToday)->set_label(tr_key("nav.today"));
+    sidebar_->item(kItemReports)->set_label(tr_key("nav.reports"));
+    sidebar_->item(kItemProjects)->set_label(tr_key("nav.projects"));
+    sidebar_->item(kItemSettings)->set_label(tr_key("nav.settings"));
+    changed = true;
+  }
+  const QString active = item_id(page_);
+  for (kit::SidebarItem* item : sidebar_->items()) {
+    if (item->active() != (item->id() == active)) {
+      item->set_active(item->id() == active);
+      changed = true;
+    }
+  }
+
+  const std::optional<std::string> version = update_version(*updates_);
+  if (version) {
+    const QString text = tr_key("nav.update_to", {{"version", *version}});
+    if (update_button_->label() != text) {
+      update_button_->set_label(text);
+      update_button_->setToolTip(text);
+      changed = true;
+    }
+  }
+  if (update_button_->isHidden() == version.has_value()) {
+    update_button_->setVisible(version.has_value());
+    changed = true;
+  }
+
+  const QString toggle_text = tr_key(collapsed ? "nav.expand" : "nav.collapse");
+  if (toggle_button_->label() != toggle_text) {
+    toggle_button_->set_icon(collapsed ? "icons/panel-left-open.svg"
+                                       : "icons/panel-left-close.svg");
+    toggle_button_->set_label(toggle_text);
+    toggle_button_->setToolTip(kit::tooltip_with_key(
+        toggle_text, QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)));
+    toggle_button_->setAccessibleName(toggle_text);
+    changed = true;
+  }
+  if (changed) ++render_changes_;
+}
+
+void Shell::render_status_bar() {
+  const int64_t now = tracker_.now();
+  bool changed = false;
+  const std::optional<Entry>& running = tracker_.running;
+  if (running) {
+    const QString label = running->description.empty()
+                              ? tr_key("status.untitled")
+                              : QString::fromStdString(running->description);
+    if (running_label_->text() != label) {
+      running_label_->set_text(label);
+      changed = true;
+    }
+    const std::optional<std::string> task = tracker_.task_label(running->task_id);
+    if (task) changed |= set_text_if_changed(running_task_, QString::fromStdString(*task));
+    changed |= set_visible_if_changed(running_task_, task.has_value());
+    changed |= set_text_if_changed(
+        running_elapsed_, QString::fromStdString(format_elapsed(entry_elapsed(*running, now))));
+  } else {
+    changed |= set_text_if_changed(nothing_running_, tr_key("status.nothing_running"));
+  }
+  changed |= set_visible_if_changed(running_row_, running.has_value());
+  changed |= set_visible_if_changed(nothing_running_, !running.has_value());
+
+  const int64_t worked = worked_seconds_on(tracker_.recent_entries, tracker_.today, now,
+                                           tracker_.settings.transition_seconds, tracker_.zone());
+  const int64_t target = int64_t{tracker_.settings.target_minutes} * 60;
+  const std::string worked_text = format_duration(worked);
+  const std::string target_text = format_duration(target);
+  changed |= set_text_if_changed(
+      today_total_, tr_key("status.today", {{"worked", worked_text}, {"target", target_text}}));
+  if (changed) ++render_changes_;
+}
+
+void Shell::select_page(Page page) {
+  if (page == Page::Settings && page_ != Page::Settings) settings_view_->scroll_to_top();
+  page_ = page;
+  render();
+}
+
+void Shell::show_settings() {
+  settings_view_->scroll_to_top();
+  page_ = Page::Settings;
+  render();
+}
+
+void Shell::toggle_sidebar() {
+  SettingsValues copy = tracker_.settings;
+  copy.sidebar_collapsed = !copy.sidebar_collapsed;
+  const Result<void> saved = tracker_.save_settings(copy);
+  if (!saved)
+    kit::push_notification(this, kit::ToastKind::Error, QString::fromStdString(saved.error()));
+}
+
+void Shell::tick() { tracker_.tick(); }
+
+void Shell::show_update_dialog() { open_update_confirmation(*this); }
+
+}  // namespace tolva

@@ -1,0 +1,138 @@
+#pragma once
+// The main window's content: sidebar, the four pages, status bar and the
+// one-second tick.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "tracker/tracker.h"
+#include "ui/shell/today_page.h"
+
+class QAction;
+class QLabel;
+class QStackedWidget;
+class QTimer;
+class QHBoxLayout;
+class QBoxLayout;
+
+namespace tolva {
+
+class Updates;
+class ProjectsView;
+class ReportsView;
+class SettingsView;
+
+namespace kit {
+class Button;
+class FigureLabel;
+class Sidebar;
+class SidebarItem;
+class StatusBar;
+}  // namespace kit
+
+enum class Page : uint8_t { Today = 0, Projects = 1, Reports = 2, Settings = 3 };
+
+// A one-line plain-text label that cuts its text with "…" past its width.
+class ElidedLabel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ElidedLabel(QWidget* parent = nullptr);
+  void set_text(const QString& text);
+  QString text() const { return text_; }
+  // The text as drawn at the current width.
+  QString shown_text() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString text_;
+};
+
+class Shell : public QWidget {
+  Q_OBJECT
+ public:
+  // Built inside the main window `window` (its parent), with the one Tracker.
+  Shell(Tracker& tracker, QWidget* window);
+  ~Shell() override;
+
+  Page page() const { return page_; }
+  // Switches the content area; entering Settings from another page shows it
+  // from its top.
+  void select_page(Page page);
+  // Settings from its top, whatever page is shown.
+  void show_settings();
+  // Collapses or expands the sidebar and stores the choice.
+  void toggle_sidebar();
+  // One pass of the one-second tick.
+  void tick();
+  // The update button's click: asks before installing.
+  void show_update_dialog();
+  // Brings every widget up to date with the Tracker and Updates (texts,
+  // sidebar, status bar); changes nothing that is already current.
+  void render();
+
+  Tracker& tracker() const { return tracker_; }
+  Updates& updates() const { return *updates_; }
+  TodayPage* today_view() const { return today_view_; }
+  ProjectsView* projects_view() const { return projects_view_; }
+  ReportsView* reports_view() const { return reports_view_; }
+  SettingsView* settings_view() const { return settings_view_; }
+  QWidget* page_widget(Page page) const;
+  kit::Sidebar* sidebar() const { return sidebar_; }
+  QAction* toggle_action() const { return toggle_action_; }
+  // How many times render() changed something (for tests and benchmarks).
+  uint64_t render_changes() const { return render_changes_; }
+
+ private:
+  void build_sidebar();
+  void build_status_bar();
+  void arrange_footer(bool collapsed);
+  void render_sidebar();
+  void render_status_bar();
+  void schedule_tick();
+
+  Tracker& tracker_;
+  QPointer<QWidget> window_;
+  Updates* updates_ = nullptr;
+  Page page_ = Page::Today;
+
+  TodayPage* today_view_ = nullptr;
+  ProjectsView* projects_view_ = nullptr;
+  ReportsView* reports_view_ = nullptr;
+  SettingsView* settings_view_ = nullptr;
+
+  QTimer* tick_timer_ = nullptr;
+  QAction* toggle_action_ = nullptr;
+
+  kit::Sidebar* sidebar_ = nullptr;
+  QWidget* settings_menu_ = nullptr;
+  kit::Button* update_button_ = nullptr;
+  kit::Button* toggle_button_ = nullptr;
+  QWidget* toggle_row_ = nullptr;
+  QBoxLayout* footer_layout_ = nullptr;
+  std::optional<bool> footer_collapsed_;
+  QStackedWidget* content_ = nullptr;
+
+  kit::StatusBar* status_bar_ = nullptr;
+  QWidget* running_row_ = nullptr;
+  QWidget* running_dot_ = nullptr;
+  ElidedLabel* running_label_ = nullptr;
+  QLabel* running_task_ = nullptr;
+  kit::FigureLabel* running_elapsed_ = nullptr;
+  QLabel* nothing_running_ = nullptr;
+  QLabel* today_total_ = nullptr;
+
+  uint64_t render_changes_ = 0;
+  std::string rendered_locale_;
+  // Observers of the Tracker, then of Updates.
+  Tracker::Subscription tracker_subscription_;
+  QMetaObject::Connection updates_connection_;
+};
+
+}  // namespace tolva

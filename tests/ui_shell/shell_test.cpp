@@ -1,0 +1,352 @@
+// The main window driven through its widgets under the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "i18n/i18n.h"
+#include "qt_env.h"
+#include "store/database.h"
+#include "tracker/settings.h"
+#include "tracker/tracker.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/sidebar.h"
+#include "ui/kit/widgets.h"
+#include "ui/settings/settings_view.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/shell.h"
+#include "ui/shell/today_page.h"
+#include "ui/shell/update_dialog.h"
+#include "ui/updates/updates.h"
+
+namespace tolva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apply_language(Language::En);
+    dir = fs::temp_directory_path() /
+          ("tolva-shell-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    auto db = open_database(dir / "tolva.db");
+    ASSERT_TRUE(db.ok());
+    auto settings = load_settings(*db);
+    ASSERT_TRUE(settings.ok());
+    zone = date::locate_zone("Europe/Berlin");
+    // Tuesday 10 March 2026, 10:00 in Berlin.
+    now = day_start_timestamp(date::year{2026} / 3 / 10, zone) + 10 * 3600;
+    TrackerClock clock;
+    clock.now = [this] { return now; };
+    clock.zone = [this] { return zone; };
+    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
+    ASSERT_TRUE(tracker->reload().ok());
+
+    reset_updates();
+    MainWindowOptions options;
+    options.bounds = main_window_bounds(std::nullopt);
+    auto opened = open_main_window(options, *tracker);
+    ASSERT_TRUE(opened.ok());
+    window.reset(*opened);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    shell = window->shell();
+  }
+
+  void TearDown() override {
+    window.reset();
+    reset_updates();
+    tracker.reset();
+    fs::remove_all(dir);
+    apply_language(Language::En);
+  }
+
+  static void reset_updates() {
+    Updates* u = Updates::global();
+    if (u->installing()) u->install_failed("");
+    u->apply_check_result(std::optional<Update>{}, false);
+  }
+
+  template <class T = QWidget>
+  T* find(const char* id) const {
+    T* w = window->findChild<T*>(id);
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+  }
+  QString text_of(const char* id) const {
+    if (auto* label = window->findChild<QLabel*>(id)) return label->text();
+    if (auto* elided = window->findChild<ElidedLabel*>(id)) return elided->text();
+    ADD_FAILURE() << "no label " << id;
+    return {};
+  }
+  std::string stored(std::string_view key) {
+    auto v = get_setting(tracker->connection, key);
+    return v.ok() && v->has_value() ? **v : std::string("<none>");
+  }
+  void press_ctrl_b(QWidget* target) {
+    QTest::keyClick(target, Qt::Key_B, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+  Update make_update(std::string version, std::optional<std::string> notes) {
+    Update u;
+    u.version = std::move(version);
+    u.notes = std::move(notes);
+    // Nothing is ever fetched from outside this machine.
+    u.download_url = "http://127.0.0.1:9/tolva.AppImage";
+    u.format = "appimage";
+    u.executable_path = (dir / "image").string();
+    return u;
+  }
+
+  fs::path dir;
+  const date::time_zone* zone = nullptr;
+  int64_t now = 0;
+  std::unique_ptr<Tracker> tracker;
+  std::unique_ptr<MainWindow> window;
+  Shell* shell = nullptr;
+};
+
+TEST_F(ShellTest, StartsOnTodayWithTheWindowOptions) {
+  EXPECT_EQ(shell->page(), Page::Today);
+  EXPECT_EQ(find<QStackedWidget>("content")->currentWidget(), shell->today_view());
+  EXPECT_EQ(window->windowTitle(), "tolva");
+  EXPECT_EQ(window->minimumSize(), QSize(860, 520));
+  EXPECT_FALSE(window->windowIcon().isNull());
+  EXPECT_EQ(application_icon().size(), QSize(128, 128));
+  EXPECT_EQ(find("navigation")->width(), 200);
+  EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);
+}
+
+TEST_F(ShellTest, CtrlBTogglesTheSidebarFromTextInputsAndStoresTheChoice) {
+  auto* line = new kit::TextInput(shell->today_view());
+  line->setObjectName("probe-input");
+  line->show();
+  line->setText("typing");
+  line->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(line->hasFocus());
+
+  press_ctrl_b(line);
+  EXPECT_TRUE(tracker->settings.sidebar_collapsed);
+  EXPECT_TRUE(shell->sidebar()->collapsed());
+  QTRY_COMPARE(find("navigation")->width(), 48);
+  EXPECT_EQ(stored("sidebar_collapsed"), "1");
+  EXPECT_EQ(line->text(), "typing");
+  auto* toggle = find<kit::Button>("toggle-sidebar");
+  EXPECT_EQ(toggle->label(), "Expand the sidebar");
+  EXPECT_TRUE(toggle->toolTip().startsWith("Expand the sidebar"));
+
+  // A multi-line text area does not swallow it either; each press toggles once.
+  auto* area = new kit::TextArea(shell->today_view());
+  area->show();
+  area->setFocus();
+  QCoreApplication::processEvents();
+  press_ctrl_b(area);
+  EXPECT_FALSE(tracker->settings.sidebar_collapsed);
+  EXPECT_EQ(stored("sidebar_collapsed"), "0");
+  QTRY_COMPARE(find("navigation")->width(), 200);
+  EXPECT_EQ(toggle->label(), "Collapse the sidebar");
+}
+
+TEST_F(ShellTest, ToggleButtonCollapsesAndAFailedSaveShowsAnErrorAndKeepsTheState) {
+  QTest::mouseClick(find("toggle-sidebar"), Qt::LeftButton);
+  EXPECT_TRUE(tracker->settings.sidebar_collapsed);
+
+  tracker->connection.exec("DROP TABLE setting");
+  QTest::mouseClick(find("toggle-sidebar"), Qt::LeftButton);
+  EXPECT_TRUE(tracker->settings.sidebar_collapsed);
+  EXPECT_TRUE(shell->sidebar()->collapsed());
+  auto toasts = window->root()->toasts()->toasts();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0]->kind(), kit::ToastKind::Error);
+  EXPECT_TRUE(toasts[0]->message().startsWith("Database error"))
+      << toasts[0]->message().toStdString();
+}
+
+TEST_F(ShellTest, SidebarItemsSwitchPagesAndEnteringSettingsScrollsToTop) {
+  auto* content = find<QStackedWidget>("content");
+  QTest::mouseClick(find("nav-projects"), Qt::LeftButton);
+  EXPECT_EQ(content->currentWidget(), shell->projects_view());
+  EXPECT_TRUE(find<kit::SidebarItem>("nav-projects")->active());
+  EXPECT_FALSE(find<kit::SidebarItem>("nav-today")->active());
+  QTest::mouseClick(find("nav-reports"), Qt::LeftButton);
+  EXPECT_EQ(content->currentWidget(), shell->reports_view());
+
+  QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
+  EXPECT_EQ(content->currentWidget(), shell->settings_view());
+  QScrollBar* bar = find<QScrollArea>("settings")->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 100);
+  bar->setValue(100);
+  // Clicking Settings again keeps the position.
+  QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
+  EXPECT_EQ(bar->value(), 100);
+  // Leaving and coming back starts from the top.
+  QTest::mouseClick(find("nav-today"), Qt::LeftButton);
+  EXPECT_EQ(content->currentWidget(), shell->today_view());
+  EXPECT_EQ(bar->value(), 100);
+  QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
+  EXPECT_EQ(bar->value(), 0);
+  // show_settings scrolls also when Settings is shown.
+  bar->setValue(50);
+  shell->show_settings();
+  EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(ShellTest, StatusBarShowsTheRunningEntryAndTodaysTimeAgainstTheTarget) {
+  EXPECT_TRUE(find("status-idle")->isVisible());
+  EXPECT_EQ(text_of("status-idle"), "Nothing running");
+  EXPECT_EQ(text_of("status-today"), "Today 0m of 8h 00");
+
+  auto project = tracker->add_project("Client & Co");
+  ASSERT_TRUE(project.ok());
+  auto task = tracker->add_task(*project, "<b>Design</b>", 0x3366ff);
+  ASSERT_TRUE(task.ok());
+  ASSERT_TRUE(tracker->add_entry("Earlier", std::nullopt, now - 3600, now - 1800).ok());
+  ASSERT_TRUE(tracker->start_entry("Write & <i>review</i>", *task).ok());
+
+  EXPECT_TRUE(find("status-running")->isVisible());
+  EXPECT_FALSE(find("status-idle")->isVisible());
+  EXPECT_EQ(text_of("status-label"), "Write & <i>review</i>");
+  EXPECT_EQ(text_of("status-task"), "Client & Co › <b>Design</b>");
+  EXPECT_EQ(find<QLabel>("status-task")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(text_of("status-elapsed"), "0:00:00");
+  EXPECT_EQ(text_of("status-today"), "Today 30m of 8h 00");
+
+  now += 3661;
+  shell->tick();
+  EXPECT_EQ(text_of("status-elapsed"), "1:01:01");
+  EXPECT_EQ(text_of("status-today"), "Today 1h 31 of 8h 00");
+
+  ASSERT_TRUE(tracker->stop_entry().ok());
+  EXPECT_TRUE(find("status-idle")->isVisible());
+  EXPECT_FALSE(find("status-running")->isVisible());
+}
+
+TEST_F(ShellTest, UntitledEntryWithoutTaskAndLongLabelElided) {
+  ASSERT_TRUE(tracker->start_entry("   ", std::nullopt).ok());
+  EXPECT_EQ(text_of("status-label"), "Untitled");
+  EXPECT_FALSE(find("status-task")->isVisible());
+
+  ASSERT_TRUE(tracker->start_entry(std::string(300, 'w'), std::nullopt).ok());
+  auto* label = find<ElidedLabel>("status-label");
+  QCoreApplication::processEvents();
+  EXPECT_LE(label->width(), 420);
+  EXPECT_TRUE(label->shown_text().endsWith(QStringLiteral("…")));
+}
+
+TEST_F(ShellTest, TheTickAdvancesTheElapsedTimeAndIsQuietWhenNothingRuns) {
+  const uint64_t before = shell->render_changes();
+  shell->tick();
+  EXPECT_EQ(shell->render_changes(), before);
+
+  ASSERT_TRUE(tracker->start_entry("Focus", std::nullopt).ok());
+  EXPECT_EQ(text_of("status-elapsed"), "0:00:00");
+  now += 5;
+  // The window's own one-second timer.
+  QTRY_COMPARE_WITH_TIMEOUT(text_of("status-elapsed"), QString("0:00:05"), 3000);
+}
+
+TEST_F(ShellTest, ADayChangeReloadsToTheNewDay) {
+  ASSERT_TRUE(tracker->add_entry("Yesterday late", std::nullopt, now - 3600, now).ok());
+  EXPECT_EQ(text_of("status-today"), "Today 1h 00 of 8h 00");
+  now += 24 * 3600;
+  shell->tick();
+  EXPECT_EQ(tracker->today, LocalDate(date::year{2026} / 3 / 11));
+  EXPECT_EQ(text_of("status-today"), "Today 0m of 8h 00");
+}
+
+TEST_F(ShellTest, GermanWidensTheSidebarAndTranslatesItsTexts) {
+  SettingsValues copy = tracker->settings;
+  copy.language = Language::De;
+  ASSERT_TRUE(tracker->save_settings(copy).ok());
+  EXPECT_EQ(find("navigation")->width(), 216);
+  EXPECT_EQ(find<kit::SidebarItem>("nav-settings")->label(), "Einstellungen");
+  EXPECT_EQ(text_of("status-idle").toStdString(), translate_key("status.nothing_running"));
+}
+
+TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
+  Updates* updates = Updates::global();
+  updates->apply_check_result(
+      std::optional<Update>(make_update("1.2.0", "\n<b>Faster</b> & safer\n")), false);
+  auto* button = find<kit::Button>("update-available");
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(button->label(), "Update to 1.2.0");
+  EXPECT_EQ(button->toolTip(), "Update to 1.2.0");
+
+  QTest::mouseClick(find("nav-reports"), Qt::LeftButton);
+  QTest::mouseClick(button, Qt::LeftButton);
+  kit::Dialog* dialog = window->root()->topmost();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->title_label()->text(), "Install tolva 1.2.0 and restart?");
+  EXPECT_EQ(dialog->description_label()->text().toStdString(), translate_key("update.ask_text"));
+  auto* notes = dialog->findChild<QLabel*>("update-notes");
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->text(), "\n<b>Faster</b> & safer\n");
+  EXPECT_EQ(notes->textFormat(), Qt::PlainText);
+  EXPECT_EQ(dialog->ok_button()->label(), "Install and restart");
+  EXPECT_EQ(dialog->cancel_button()->label(), "Cancel");
+
+  // Cancel changes nothing; the button can open it again.
+  QTest::mouseClick(dialog->cancel_button(), Qt::LeftButton);
+  QTRY_VERIFY(window->root()->topmost() == nullptr);
+  EXPECT_EQ(shell->page(), Page::Reports);
+  EXPECT_FALSE(updates->installing());
+  EXPECT_TRUE(button->isVisible());
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_NE(window->root()->topmost(), nullptr);
+  window->root()->close_topmost();
+  QTRY_VERIFY(window->root()->topmost() == nullptr);
+}
+
+TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
+  Updates* updates = Updates::global();
+  updates->set_restart_handler([](const std::string&) {});
+  updates->apply_check_result(std::optional<Update>(make_update("2.0.0", " \n\t \n")), false);
+  QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
+  find<QScrollArea>("settings")->verticalScrollBar()->setValue(80);
+  QTest::mouseClick(find("nav-today"), Qt::LeftButton);
+
+  QTest::mouseClick(find("update-available"), Qt::LeftButton);
+  kit::Dialog* dialog = window->root()->topmost();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->findChild<QLabel*>("update-notes"), nullptr);
+  EXPECT_EQ(dialog->content(), nullptr);
+
+  QTest::mouseClick(dialog->ok_button(), Qt::LeftButton);
+  EXPECT_EQ(shell->page(), Page::Settings);
+  EXPECT_EQ(find<QScrollArea>("settings")->verticalScrollBar()->value(), 0);
+  EXPECT_TRUE(updates->installing());
+  QTRY_VERIFY(window->root()->topmost() == nullptr);
+  EXPECT_TRUE(find("update-available")->isVisible());
+
+  // During the install the button only brings Settings forward.
+  QTest::mouseClick(find("nav-projects"), Qt::LeftButton);
+  if (updates->installing()) {
+    QTest::mouseClick(find("update-available"), Qt::LeftButton);
+    EXPECT_EQ(shell->page(), Page::Settings);
+    EXPECT_EQ(window->root()->topmost(), nullptr);
+  }
+  // The download from a closed local port fails; the model reports it.
+  QTRY_VERIFY_WITH_TIMEOUT(!updates->installing(), 10000);
+}
+
+TEST_F(ShellTest, OkAfterTheShellIsGoneDoesNothing) {
+  QPointer<Shell> gone;
+  EXPECT_TRUE(on_install_update_confirmed(gone));
+  EXPECT_FALSE(Updates::global()->installing());
+}
+
+}  // namespace
+}  // namespace tolva

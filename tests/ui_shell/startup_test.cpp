@@ -1,0 +1,74 @@
+// The program binary: the fatal start-up path and a first start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "qt_env.h"
+
+namespace tolva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Binary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("tolva-shell-start-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  QProcessEnvironment environment(const fs::path& data_home) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QString::fromStdString(data_home.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LANGUAGE", "de");
+    return env;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Binary, UnopenableDatabaseEndsWithTheEnglishMessageAndFailureStatus) {
+  // The data directory is a regular file: the folder cannot be created.
+  const fs::path blocker = dir / "not-a-folder";
+  std::ofstream(blocker) << "x";
+  QProcess process;
+  process.setProcessEnvironment(environment(blocker));
+  process.start(TOLVA_BINARY, {});
+  ASSERT_TRUE(process.waitForFinished(10000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(process.exitCode(), 0);
+  const std::string err = process.readAllStandardError().toStdString();
+  const std::string prefix =
+      "Cannot open the database " + (blocker / "tolva" / "tolva.db").string() + ": ";
+  EXPECT_EQ(err.rfind(prefix, 0), 0u) << err;
+  // English even though the environment prefers German.
+  EXPECT_NE(err.find("Database error: "), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
+TEST_F(Binary, FirstStartCreatesTheDatabaseAndKeepsRunning) {
+  QProcess process;
+  process.setProcessEnvironment(environment(dir));
+  process.start(TOLVA_BINARY, {});
+  ASSERT_TRUE(process.waitForStarted(5000));
+  EXPECT_FALSE(process.waitForFinished(1500)) << process.readAllStandardError().toStdString();
+  EXPECT_TRUE(fs::is_regular_file(dir / "tolva" / "tolva.db"));
+  process.terminate();
+  if (!process.waitForFinished(5000)) {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+}
+
+}  // namespace
+}  // namespace tolva
