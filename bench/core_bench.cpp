@@ -302,6 +302,47 @@ void BM_WeekReport(benchmark::State& state) {
   }
 }
 
+// The report alone, over the week's entries loaded once.
+void BM_WeekReportOnly(benchmark::State& state) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  const date::time_zone* zone = date::locate_zone(kZone);
+  const LocalDate week = last_full_week();
+  auto entries = entries_overlapping(tracker.connection, day_start_timestamp(week, zone),
+                                     day_start_timestamp(*add_days(week, 7), zone));
+  if (!entries) std::abort();
+  for (auto _ : state) {
+    auto report = week_report(tracker, *entries, week, kNow);
+    benchmark::DoNotOptimize(report);
+  }
+}
+
+// For comparison only: the same statements with the planner kept off the
+// start index (a plain scan of the table, then a sort of the few matches).
+void plain_scan(benchmark::State& state, const std::string& sql) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  for (auto _ : state) {
+    SQLite::Statement s(tracker.connection, sql);
+    int64_t rows = 0;
+    while (s.executeStep()) ++rows;
+    benchmark::DoNotOptimize(rows);
+  }
+}
+void BM_PlainScanSearchAbsent(benchmark::State& state) {
+  plain_scan(state,
+             "SELECT id, description, task_id, start_ts, end_ts FROM entry NOT INDEXED WHERE "
+             "description LIKE '%no such words here%' ESCAPE '\\' ORDER BY start_ts DESC, id "
+             "DESC LIMIT 200");
+}
+void BM_PlainScanRecentEntries(benchmark::State& state) {
+  const date::time_zone* zone = date::locate_zone(kZone);
+  const int64_t from = day_start_timestamp(*add_days(today_local(kNow, zone), -14), zone);
+  plain_scan(state,
+             "SELECT id, description, task_id, start_ts, end_ts FROM entry NOT INDEXED WHERE "
+             "start_ts < 9223372036854775807 AND (end_ts IS NULL OR end_ts > " +
+                 std::to_string(from) + " OR (end_ts = start_ts AND start_ts >= " +
+                 std::to_string(from) + ")) ORDER BY start_ts DESC, id DESC");
+}
+
 // A 100,000-entry source into a new, empty database.
 void BM_Import(benchmark::State& state) {
   const fs::path source = source_db(state.range(0));
@@ -333,6 +374,9 @@ BENCHMARK(BM_SearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_Suggestions)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntriesOverlappingWeek)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WeekReport)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeekReportOnly)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainScanSearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainScanRecentEntries)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Arg(kSmall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

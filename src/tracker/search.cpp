@@ -12,9 +12,13 @@ namespace tolva {
 
 namespace {
 
+// The pattern starts with "%", so every row is read either way. Walking the
+// start index to spare the sort visits each row through a second b-tree
+// lookup and is about three times slower when few rows match; a plain scan
+// keeps the worst case (a text found nowhere) down. Same rows, same order.
 constexpr const char* kSearchSql =
-    "SELECT id, description, task_id, start_ts, end_ts FROM entry WHERE description LIKE ?1 "
-    "ESCAPE '\\'\n"
+    "SELECT id, description, task_id, start_ts, end_ts FROM entry NOT INDEXED WHERE description "
+    "LIKE ?1 ESCAPE '\\'\n"
     "       ORDER BY start_ts DESC, id DESC LIMIT ?2";
 
 constexpr const char* kSuggestionSql =
