@@ -14,6 +14,8 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "tolva-test";
     static char* argv[] = {name, nullptr};
+    // Never a real display, also when the runner does not pass the environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = new QApplication(argc, argv);
     kit::init(*app_);
     kit::Theme::instance().apply(kit::ThemeChoice::Light);

@@ -55,6 +55,7 @@ class ShellTest : public ::testing::Test {
     reset_updates();
     MainWindowOptions options;
     options.bounds = main_window_bounds(std::nullopt);
+    options.icon = application_icon();
     auto opened = open_main_window(options, *tracker);
     ASSERT_TRUE(opened.ok());
     window.reset(*opened);
@@ -120,7 +121,7 @@ class ShellTest : public ::testing::Test {
 
 TEST_F(ShellTest, StartsOnTodayWithTheWindowOptions) {
   EXPECT_EQ(shell->page(), Page::Today);
-  EXPECT_EQ(find<QStackedWidget>("content")->currentWidget(), shell->today_view());
+  EXPECT_EQ(find<QStackedWidget>("content")->currentWidget(), shell->page_widget(Page::Today));
   EXPECT_EQ(window->windowTitle(), "tolva");
   EXPECT_EQ(window->minimumSize(), QSize(860, 520));
   EXPECT_FALSE(window->windowIcon().isNull());
@@ -178,14 +179,14 @@ TEST_F(ShellTest, ToggleButtonCollapsesAndAFailedSaveShowsAnErrorAndKeepsTheStat
 TEST_F(ShellTest, SidebarItemsSwitchPagesAndEnteringSettingsScrollsToTop) {
   auto* content = find<QStackedWidget>("content");
   QTest::mouseClick(find("nav-projects"), Qt::LeftButton);
-  EXPECT_EQ(content->currentWidget(), shell->projects_view());
+  EXPECT_EQ(content->currentWidget(), shell->page_widget(Page::Projects));
   EXPECT_TRUE(find<kit::SidebarItem>("nav-projects")->active());
   EXPECT_FALSE(find<kit::SidebarItem>("nav-today")->active());
   QTest::mouseClick(find("nav-reports"), Qt::LeftButton);
-  EXPECT_EQ(content->currentWidget(), shell->reports_view());
+  EXPECT_EQ(content->currentWidget(), shell->page_widget(Page::Reports));
 
   QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
-  EXPECT_EQ(content->currentWidget(), shell->settings_view());
+  EXPECT_EQ(content->currentWidget(), shell->page_widget(Page::Settings));
   QScrollBar* bar = find<QScrollArea>("settings")->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 100);
   bar->setValue(100);
@@ -194,7 +195,7 @@ TEST_F(ShellTest, SidebarItemsSwitchPagesAndEnteringSettingsScrollsToTop) {
   EXPECT_EQ(bar->value(), 100);
   // Leaving and coming back starts from the top.
   QTest::mouseClick(find("nav-today"), Qt::LeftButton);
-  EXPECT_EQ(content->currentWidget(), shell->today_view());
+  EXPECT_EQ(content->currentWidget(), shell->page_widget(Page::Today));
   EXPECT_EQ(bar->value(), 100);
   QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
   EXPECT_EQ(bar->value(), 0);

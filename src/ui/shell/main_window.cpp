@@ -15,6 +15,10 @@
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"
 
+// The icon lives in this static library's resources, which the linker would
+// drop without an explicit reference.
+static void init_shell_resources() { Q_INIT_RESOURCE(shell); }
+
 namespace tolva {
 
 MainWindow::MainWindow() : QWidget(nullptr) {
@@ -51,6 +55,7 @@ std::optional<WindowBounds> primary_screen_bounds() {
 }
 
 QImage application_icon() {
+  init_shell_resources();
   QImage image(QStringLiteral(":/tolva/app-icon.png"), "PNG");
   if (image.isNull() || image.width() != 128 || image.height() != 128) return {};
   return image.convertToFormat(QImage::Format_RGBA8888);
