@@ -234,7 +234,7 @@ QFrame[kit="popup"] { background: @bg; border: 1px solid @border; border-radius:
 QFrame[kit="popup"] QLineEdit { border: none; border-bottom: 1px solid @border; border-radius: 0;
   padding: 6px 8px; }
 QListWidget[kit="select-list"] { background: transparent; padding: 4px; }
-QListWidget[kit="select-list"]::item { padding: 4px 6px; border-radius: 4px; color: @fg; }
+QListWidget[kit="select-list"]::item { padding: 4px 6px; border-radius: 4px; }
 QListWidget[kit="select-list"]::item:selected { background: @hover; color: @fg; }
 QListWidget[kit="select-list"]::item:hover { background: @hover; }
 QFrame[kit="alert"] { border: 1px solid @border; border-radius: 6px; padding: 8px; }

@@ -37,6 +37,7 @@ Card::Card(const QString& title, QWidget* body, QWidget* parent) : QFrame(parent
   title_->setObjectName("card-title");
   title_->setProperty("kit", "card-title");
   title_->setTextFormat(Qt::PlainText);
+  title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   layout_->addWidget(title_);
   set_body(body);
 }
@@ -249,6 +250,7 @@ void Button::set_icon_color(std::optional<IconColor> role) {
 void Button::set_icon_only(bool on) {
   icon_only_ = on;
   setProperty("iconOnly", on);
+  setSizePolicy(on ? QSizePolicy::Fixed : QSizePolicy::Minimum, QSizePolicy::Fixed);
   refresh_text();
   repolish();
 }
