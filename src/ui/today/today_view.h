@@ -1,0 +1,184 @@
+#pragma once
+// The Today page: the timer row with description suggestions and the task
+// picker, the search row, the recent entries by day with day bars, and the
+// dashboard with the chart of the last seven days.
+//
+// Every action goes through a Tracker operation; the page follows the
+// Tracker through its observer. Widgets are kept and brought up to date in
+// place: a redraw while a timer runs changes a few labels and nothing else.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The Tracker's header comes before any Qt header: it names a member
+// "slots", which Qt defines as a macro.
+#include "store/records.h"
+#include "tracker/tracker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/choice/choice.h"
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tolva::kit {
+class Button;
+class Card;
+class FigureLabel;
+class ProgressBar;
+class PieChart;
+class BarChart;
+class TextInput;
+}  // namespace tolva::kit
+
+namespace tolva {
+
+namespace today {
+class DayGroupWidget;
+class Edged;
+class EntryRow;
+class SuggestionPanel;
+}  // namespace today
+
+// Opens the entry form over `window`: with an entry in edit mode, without one
+// in add mode. The entry form's area installs it at start-up; while it is
+// empty, "add-time" and clicks on entries open nothing.
+using OpenEntryForm =
+    std::function<void(Tracker& tracker, const std::optional<Entry>& entry, QWidget* window)>;
+extern OpenEntryForm open_entry_form;
+
+class TodayView : public QWidget {
+  Q_OBJECT
+ public:
+  TodayView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  ~TodayView() override;
+
+  // --- synchronisation ---
+  // Mirrors the running entry into the inputs, refreshes the task picker,
+  // re-runs the older-entries test and the search when the revision moved,
+  // then redraws.
+  void sync_from_tracker();
+  // Brings every widget up to date from the Tracker and the view's fields.
+  // Skipped (and done when shown) while the page is hidden.
+  void render();
+
+  // --- actions ---
+  void toggle_start_stop();
+  void start_from_input();
+  void apply_description();
+  void continue_entry(const Entry& entry);
+  void set_running_task(std::optional<int64_t> task);
+  void pick_suggestion(size_t index);
+  // Key handlers: false when they did nothing and the key goes on to the input.
+  bool accept_suggestion();
+  bool dismiss_suggestions();
+  bool suggestion_up();
+  bool suggestion_down();
+  void open_entry_editor(Entry entry);
+  void open_add_time();
+
+  // --- state, for the shell and tests ---
+  const std::vector<Suggestion>& suggestions() const { return suggestions_; }
+  std::optional<size_t> suggestion_highlight() const { return suggestion_highlight_; }
+  std::optional<int64_t> selected_task() const { return selected_task_; }
+  bool has_older() const { return has_older_; }
+  const std::vector<Entry>& search_results() const { return search_results_; }
+  QLineEdit* description_input() const;
+  QLineEdit* search_input() const;
+  bool dashboard_shown() const;
+  const TaskPicker& task_picker() const { return task_picker_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void build();
+  void on_enter();
+  void on_description_edited(const QString& text);
+  void on_description_blur();
+  void on_search_edited(const QString& text);
+  void on_task_selected(const QVariant& value);
+  void show_error(const std::string& message);
+  void set_suggestions(std::vector<Suggestion> s);
+  void render_timer(const std::vector<Entry>& closed_recent, int64_t now);
+  void render_suggestions();
+  void render_body(const std::vector<Entry>& closed_recent, int64_t now);
+  void render_dashboard(bool wide, const std::vector<Entry>& closed_recent, int64_t now);
+  void render_static_texts();
+  void place_suggestions();
+  void wire_row(today::EntryRow* row);
+
+  Tracker& tracker_;
+  QPointer<QWidget> window_;
+
+  // --- the view's fields ---
+  std::optional<int64_t> selected_task_;
+  std::optional<size_t> suggestion_highlight_;
+  TaskPicker task_picker_;
+  std::vector<Suggestion> suggestions_;
+  std::string search_text_;
+  std::vector<Entry> search_results_;
+  Tracker::Subscription subscription_;
+  int64_t synced_entry_id_ = 0;
+  std::optional<std::string> synced_description_;
+  uint64_t seen_revision_ = UINT64_MAX;
+  bool has_older_ = false;
+  uint8_t locale_marker_ = 255;
+  bool dirty_ = true;
+  bool in_render_ = false;
+
+  // --- widgets ---
+  today::Edged* timer_area_ = nullptr;
+  QWidget* description_box_ = nullptr;
+  kit::TextInput* description_ = nullptr;
+  today::SuggestionPanel* suggestion_panel_ = nullptr;
+  kit::FigureLabel* running_time_ = nullptr;
+  kit::Button* start_stop_ = nullptr;
+  kit::TextInput* search_ = nullptr;
+  kit::Button* add_time_ = nullptr;
+  QStackedWidget* body_ = nullptr;
+  QWidget* empty_state_ = nullptr;
+  QLabel* empty_title_ = nullptr;
+  QLabel* empty_text_ = nullptr;
+  QScrollArea* entries_ = nullptr;
+  QVBoxLayout* groups_layout_ = nullptr;
+  QWidget* older_row_ = nullptr;
+  kit::Button* older_ = nullptr;
+  std::vector<today::DayGroupWidget*> groups_;  // in shown order
+
+  today::Edged* dashboard_column_ = nullptr;
+  QScrollArea* dashboard_ = nullptr;
+  kit::Card* today_card_ = nullptr;
+  kit::FigureLabel* worked_ = nullptr;
+  QLabel* of_target_ = nullptr;
+  kit::ProgressBar* progress_ = nullptr;
+  QLabel* balance_ = nullptr;
+  QLabel* breaks_ = nullptr;
+  kit::Card* where_card_ = nullptr;
+  QLabel* nothing_today_ = nullptr;
+  QWidget* where_body_ = nullptr;
+  kit::PieChart* pie_ = nullptr;
+  QVBoxLayout* where_list_ = nullptr;
+  struct WhereRow {
+    std::optional<int64_t> task_id;
+    QWidget* row;
+    QLabel* label;
+    QLabel* time;
+    QWidget* swatch;
+  };
+  std::vector<WhereRow> where_rows_;
+  kit::Card* week_card_ = nullptr;
+  kit::BarChart* week_chart_ = nullptr;
+};
+
+}  // namespace tolva

@@ -1,0 +1,613 @@
+// The Today page driven through its widgets under the offscreen platform,
+// on a real database file in a fixed zone with a fixed now.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "store/database.h"
+#include "tracker/settings.h"
+#include "tracker/tracker.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "ui/kit/charts.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/kit.h"
+#include "ui/kit/select.h"
+#include "ui/kit/widgets.h"
+#include "ui/today/today_model.h"
+#include "ui/today/today_view.h"
+#include "ui/today/today_widgets.h"
+
+namespace tolva {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "tolva-today-test";
+    static char* argv[] = {name, nullptr};
+    // Whatever the runner passes on, the page is drawn off screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = new QApplication(argc, argv);
+    kit::init(*app_);
+    kit::Theme::instance().apply(kit::ThemeChoice::Light);
+  }
+  void TearDown() override { delete app_; }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+
+const bool registered = (::testing::AddGlobalTestEnvironment(new QtEnvironment), true);
+
+int64_t at(int y, int m, int d, int h, int mi = 0) {
+  const auto* zone = date::locate_zone("Europe/Berlin");
+  return day_start_timestamp(date::year{y} / m / d, zone) + h * 3600 + mi * 60;
+}
+
+class TodayPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apply_language(Language::En);
+    dir = fs::temp_directory_path() /
+          ("tolva-today-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    auto db = open_database(dir / "tolva.db");
+    ASSERT_TRUE(db.ok());
+    auto settings = load_settings(*db);
+    ASSERT_TRUE(settings.ok());
+    zone = date::locate_zone("Europe/Berlin");
+    // Tuesday 10 March 2026, 10:00 in Berlin.
+    now = at(2026, 3, 10, 10);
+    TrackerClock clock;
+    clock.now = [this] { return now; };
+    clock.zone = [this] { return zone; };
+    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
+    ASSERT_TRUE(tracker->reload().ok());
+    opened.clear();
+    open_entry_form = [this](Tracker&, const std::optional<Entry>& e, QWidget*) {
+      opened.push_back(e);
+    };
+  }
+
+  void TearDown() override {
+    view = nullptr;
+    root = nullptr;
+    window.reset();
+    tracker.reset();
+    open_entry_form = nullptr;
+    apply_language(Language::En);
+    fs::remove_all(dir);
+  }
+
+  // Builds the page in a window of the given width and shows it.
+  void show_page(int width = 1180) {
+    window = std::make_unique<QWidget>();
+    window->resize(width, 760);
+    root = new kit::WindowRoot(window.get());  // owned by the window
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    view = new TodayView(*tracker, window.get());
+    layout->addWidget(view);
+    window->show();
+    QApplication::processEvents();
+  }
+
+  template <class T = QWidget>
+  T* find(const QString& name) const {
+    return view->findChild<T*>(name);
+  }
+  QString text_of(const QString& name) const {
+    if (auto* l = find<QLabel>(name)) return l->text();
+    return "<missing " + name + ">";
+  }
+  QLineEdit* description() const { return view->description_input(); }
+
+  void type(QLineEdit* input, const QString& text) {
+    input->setFocus();
+    QTest::keyClicks(input, text);
+  }
+  void press(QLineEdit* input, Qt::Key key) { QTest::keyClick(input, key); }
+
+  int64_t add(const std::string& d, int64_t start, int64_t end,
+              std::optional<int64_t> task = std::nullopt) {
+    EXPECT_TRUE(tracker->add_entry(d, task, start, end).ok());
+    return tracker->recent_entries.empty() ? 0 : max_id();
+  }
+  int64_t max_id() const {
+    int64_t m = 0;
+    for (const Entry& e : tracker->recent_entries) m = std::max(m, e.id);
+    return m;
+  }
+  std::optional<Entry> running_in_db() {
+    SQLite::Statement s(
+        tracker->connection,
+        "SELECT id, description, task_id, start_ts FROM entry WHERE end_ts IS NULL");
+    if (!s.executeStep()) return std::nullopt;
+    Entry e;
+    e.id = s.getColumn(0).getInt64();
+    e.description = s.getColumn(1).getString();
+    if (!s.getColumn(2).isNull()) e.task_id = s.getColumn(2).getInt64();
+    e.start_ts = s.getColumn(3).getInt64();
+    return e;
+  }
+  int64_t count_entries() {
+    return tracker->connection.execAndGet("SELECT COUNT(*) FROM entry").getInt64();
+  }
+
+  fs::path dir;
+  const date::time_zone* zone = nullptr;
+  int64_t now = 0;
+  std::unique_ptr<Tracker> tracker;
+  std::unique_ptr<QWidget> window;
+  kit::WindowRoot* root = nullptr;
+  TodayView* view = nullptr;
+  std::vector<std::optional<Entry>> opened;
+};
+
+TEST_F(TodayPage, FirstSynchronisationSetsPlaceholdersAndShowsTheEmptyState) {
+  show_page();
+  EXPECT_EQ(description()->placeholderText(), "What are you working on?");
+  EXPECT_EQ(view->search_input()->placeholderText(), "Search entries");
+  EXPECT_EQ(text_of("empty-title"), "No time tracked yet");
+  EXPECT_EQ(text_of("empty-text"), "Describe what you are working on and press Start.");
+  EXPECT_EQ(text_of("running-time"), "0:00:00");
+  EXPECT_EQ(find<kit::Button>("start-stop")->label(), "Start");
+  EXPECT_FALSE(find("older")->isVisibleTo(view));
+}
+
+TEST_F(TodayPage, EnterStartsTrackingAndStopEmptiesTheInput) {
+  show_page();
+  type(description(), "  Write report ");
+  press(description(), Qt::Key_Return);
+  auto running = running_in_db();
+  ASSERT_TRUE(running);
+  EXPECT_EQ(running->description, "Write report");
+  EXPECT_EQ(running->start_ts, now);
+  EXPECT_EQ(description()->text(), "Write report");
+  EXPECT_EQ(find<kit::Button>("start-stop")->label(), "Stop");
+  now += 3909;
+  tracker->tick();
+  EXPECT_EQ(text_of("running-time"), "1:05:09");
+  EXPECT_EQ(text_of(QString("entry-range-%1").arg(running->id)), "10:00\u2013now");
+  EXPECT_FALSE(find(QString("continue-%1").arg(running->id))->isVisibleTo(view));
+
+  QTest::mouseClick(find("start-stop"), Qt::LeftButton);
+  EXPECT_FALSE(running_in_db());
+  EXPECT_EQ(description()->text(), "");
+  EXPECT_EQ(find<kit::Button>("start-stop")->label(), "Start");
+}
+
+TEST_F(TodayPage, EmptyDescriptionStartsToo) {
+  show_page();
+  QTest::mouseClick(find("start-stop"), Qt::LeftButton);
+  auto running = running_in_db();
+  ASSERT_TRUE(running);
+  EXPECT_EQ(running->description, "");
+  auto* row = find(QString("entry-%1").arg(running->id));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->findChild<QLabel*>("entry-description")->text(), "No description");
+}
+
+TEST_F(TodayPage, TicksKeepWhatIsTypedItsCursorAndItsUndo) {
+  ASSERT_TRUE(tracker->start_entry("Draft", std::nullopt).ok());
+  show_page();
+  EXPECT_EQ(description()->text(), "Draft");
+  type(description(), " more");
+  description()->setCursorPosition(3);
+  for (int i = 0; i < 3; ++i) {
+    now += 1;
+    tracker->tick();
+  }
+  // A reload that leaves the running entry alone (an unrelated add) keeps it too.
+  add("Other", at(2026, 3, 10, 8), at(2026, 3, 10, 9));
+  EXPECT_EQ(description()->text(), "Draft more");
+  EXPECT_EQ(description()->cursorPosition(), 3);
+  EXPECT_TRUE(description()->isUndoAvailable());
+  EXPECT_EQ(running_in_db()->description, "Draft");  // nothing written before Enter
+  press(description(), Qt::Key_Return);
+  EXPECT_EQ(running_in_db()->description, "Draft more");
+  EXPECT_EQ(description()->text(), "Draft more");
+}
+
+TEST_F(TodayPage, LeavingTheInputRenamesTheRunningEntry) {
+  ASSERT_TRUE(tracker->start_entry("Draft", std::nullopt).ok());
+  show_page();
+  type(description(), "!");
+  view->search_input()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(running_in_db()->description, "Draft!");
+  // Spaces around an otherwise equal text write nothing.
+  uint64_t rev = tracker->revision;
+  type(description(), "  ");
+  view->search_input()->setFocus();
+  EXPECT_EQ(tracker->revision, rev);
+}
+
+TEST_F(TodayPage, RenamedInTheFormTheInputFollows) {
+  ASSERT_TRUE(tracker->start_entry("Draft", std::nullopt).ok());
+  show_page();
+  Entry e = *tracker->running;
+  e.description = "Final";
+  ASSERT_TRUE(tracker->update_entry(e).ok());
+  EXPECT_EQ(description()->text(), "Final");
+}
+
+class Suggestions : public TodayPage {
+ protected:
+  void SetUp() override {
+    TodayPage::SetUp();
+    auto p = tracker->add_project("Work");
+    ASSERT_TRUE(p.ok());
+    auto t = tracker->add_task(*p, "Docs", 0x336699);
+    ASSERT_TRUE(t.ok());
+    task = *t;
+    add("Report", at(2026, 3, 2, 9), at(2026, 3, 2, 10));
+    add("report", at(2026, 3, 3, 9), at(2026, 3, 3, 10), task);
+    add("Prepare", at(2026, 3, 1, 9), at(2026, 3, 1, 10));
+    show_page();
+  }
+  QWidget* panel() const { return find("suggestions"); }
+  int64_t task = 0;
+};
+
+TEST_F(Suggestions, TypingShowsThemAndKeysMoveTheHighlight) {
+  type(description(), "rep");
+  ASSERT_EQ(view->suggestions().size(), 2u);
+  EXPECT_EQ(view->suggestions()[0].description, "report");
+  EXPECT_TRUE(panel()->isVisible());
+  ASSERT_NE(find("suggestion-1"), nullptr);
+  press(description(), Qt::Key_Up);
+  EXPECT_EQ(view->suggestion_highlight(), 1u);
+  press(description(), Qt::Key_Down);
+  EXPECT_EQ(view->suggestion_highlight(), std::nullopt);
+  press(description(), Qt::Key_Down);
+  press(description(), Qt::Key_Down);
+  EXPECT_EQ(view->suggestion_highlight(), 1u);
+  press(description(), Qt::Key_Up);
+  press(description(), Qt::Key_Up);
+  EXPECT_EQ(view->suggestion_highlight(), std::nullopt);
+  press(description(), Qt::Key_Escape);
+  EXPECT_TRUE(view->suggestions().empty());
+  EXPECT_FALSE(panel()->isVisible());
+  // With the list closed the keys are the input's own: Up moves nothing here,
+  // and a tick never reopens the list.
+  now += 1;
+  ASSERT_TRUE(tracker->start_entry("x", std::nullopt).ok());
+  EXPECT_TRUE(view->suggestions().empty());
+}
+
+TEST_F(Suggestions, EnterOnAHighlightFillsTheInputAndTheTaskButStartsNothing) {
+  type(description(), "rep");
+  press(description(), Qt::Key_Down);
+  press(description(), Qt::Key_Return);
+  EXPECT_EQ(description()->text(), "report");
+  EXPECT_EQ(view->selected_task(), task);
+  EXPECT_FALSE(running_in_db());
+  EXPECT_FALSE(panel()->isVisible());
+  EXPECT_EQ(chosen_task(view->task_picker()), task);
+  press(description(), Qt::Key_Return);
+  auto running = running_in_db();
+  ASSERT_TRUE(running);
+  EXPECT_EQ(running->description, "report");
+  EXPECT_EQ(running->task_id, task);
+}
+
+TEST_F(Suggestions, TabPicksTheFirstAndAPressPicksAtOnce) {
+  type(description(), "rep");
+  press(description(), Qt::Key_Tab);
+  EXPECT_EQ(description()->text(), "report");
+  EXPECT_TRUE(description()->hasFocus());
+  description()->clear();
+  type(description(), "rep");
+  QWidget* second = find("suggestion-1");
+  ASSERT_NE(second, nullptr);
+  QTest::mousePress(second, Qt::LeftButton);
+  EXPECT_EQ(description()->text(), "Prepare");
+  EXPECT_TRUE(view->suggestions().empty());
+  QApplication::processEvents();  // the pressed row goes away later, safely
+}
+
+TEST_F(Suggestions, PickingWhileRunningRewritesTheRunningEntry) {
+  ASSERT_TRUE(tracker->start_entry("rep", std::nullopt).ok());
+  description()->setFocus();
+  description()->selectAll();
+  type(description(), "rep");
+  ASSERT_FALSE(view->suggestions().empty());
+  press(description(), Qt::Key_Tab);
+  auto running = running_in_db();
+  EXPECT_EQ(running->description, "report");
+  EXPECT_EQ(running->task_id, task);
+}
+
+TEST_F(Suggestions, ArchivedTaskIsNotTakenOver) {
+  Task t = tracker->tasks.front();
+  t.archived = true;
+  ASSERT_TRUE(tracker->update_task(t).ok());
+  type(description(), "rep");
+  press(description(), Qt::Key_Tab);
+  EXPECT_EQ(description()->text(), "report");
+  EXPECT_EQ(view->selected_task(), std::nullopt);
+}
+
+TEST_F(TodayPage, ChoosingATaskWhileRunningWritesItAndOtherwiseOnlyRemembersIt) {
+  auto p = tracker->add_project("Work");
+  auto t = tracker->add_task(*p, "Docs", 0x336699);
+  show_page();
+  auto* select = view->task_picker().select.data();
+  ASSERT_NE(select, nullptr);
+  auto value = select->groups().at(1).items.at(0).value;
+  uint64_t rev = tracker->revision;
+  emit select->confirmed(value);
+  EXPECT_EQ(view->selected_task(), *t);
+  EXPECT_EQ(tracker->revision, rev);
+  QTest::mouseClick(find("start-stop"), Qt::LeftButton);
+  EXPECT_EQ(running_in_db()->task_id, *t);
+  rev = tracker->revision;
+  emit select->confirmed(value);  // the same task: nothing written
+  EXPECT_EQ(tracker->revision, rev);
+  emit select->confirmed(QVariant());
+  EXPECT_EQ(running_in_db()->task_id, std::nullopt);
+  EXPECT_EQ(view->selected_task(), *t);
+}
+
+TEST_F(TodayPage, DeletedTaskIsForgottenArchivedTaskIsKept) {
+  auto p = tracker->add_project("Work");
+  auto t = tracker->add_task(*p, "Docs", 0x336699);
+  show_page();
+  view->set_running_task(*t);
+  Task task = tracker->tasks.front();
+  task.archived = true;
+  ASSERT_TRUE(tracker->update_task(task).ok());
+  EXPECT_EQ(view->selected_task(), *t);
+  ASSERT_TRUE(tracker->delete_task(*t).ok());
+  EXPECT_EQ(view->selected_task(), std::nullopt);
+}
+
+TEST_F(TodayPage, DaysAreGroupedWithTotalsBarsAndRows) {
+  auto p = tracker->add_project("Writing");
+  auto t = tracker->add_task(*p, "Book", 0xaa0000);
+  int64_t a = add("Morning", at(2026, 3, 10, 8), at(2026, 3, 10, 9), *t);
+  int64_t b = add("Late", at(2026, 3, 9, 22), at(2026, 3, 10, 1, 30));
+  add("Older", at(2026, 3, 5, 9), at(2026, 3, 5, 10));
+  add("After break", at(2026, 3, 5, 10, 30), at(2026, 3, 5, 11));
+  show_page();
+  LocalDate today = date::year{2026} / 3 / 10;
+  auto* day_today = find(QString("day-%1").arg(today::day_number(today)));
+  ASSERT_NE(day_today, nullptr);
+  EXPECT_EQ(day_today->findChild<QLabel*>("day-label")->text(), "Today");
+  EXPECT_EQ(day_today->findChild<QLabel*>("day-total")->text(), "2h 30");
+  EXPECT_EQ(text_of(QString("entry-range-%1").arg(b)), "22:00\u201301:30 +1d");
+  EXPECT_EQ(text_of(QString("duration-%1").arg(a)), "1h 00");
+  auto* row_a = find(QString("entry-%1").arg(a));
+  ASSERT_NE(row_a, nullptr);
+  EXPECT_EQ(row_a->findChild<QLabel*>("entry-task")->text(), "Writing \u203a Book");
+  EXPECT_FALSE(
+      find(QString("entry-%1").arg(b))->findChild<QLabel*>("entry-task")->isVisibleTo(view));
+  auto* yesterday = find(QString("day-%1").arg(today::day_number(date::year{2026} / 3 / 9)));
+  EXPECT_EQ(yesterday->findChild<QLabel*>("day-label")->text(), "Yesterday");
+  EXPECT_EQ(yesterday->findChild<QLabel*>("day-total")->text(), "2h 00");
+  auto* thursday = find(QString("day-%1").arg(today::day_number(date::year{2026} / 3 / 5)));
+  EXPECT_EQ(thursday->findChild<QLabel*>("day-label")->text(), "Thu 5 Mar");
+  auto* breaks = thursday->findChild<QLabel*>("day-breaks");
+  EXPECT_TRUE(breaks->isVisibleTo(view));
+  EXPECT_EQ(breaks->text(), "Breaks (untracked): 30m");
+  auto* bar = thursday->findChild<today::DayBar*>("day-bar");
+  ASSERT_EQ(bar->pieces().size(), 3u);
+  EXPECT_TRUE(bar->pieces()[1].gap);
+  // Today's first piece is the part after midnight, then the task's hour.
+  auto* today_bar = day_today->findChild<today::DayBar*>("day-bar");
+  ASSERT_EQ(today_bar->pieces().size(), 3u);
+  EXPECT_EQ(today_bar->pieces()[2].color, 0xaa0000u);
+  QWidget* seg = day_today->findChild<QWidget*>(
+      QString("segment-%1").arg(today::day_number(today) * 1000 + 2));
+  ASSERT_NE(seg, nullptr);
+  EXPECT_EQ(seg->toolTip(), "Writing \u203a Book: 1h 00 (08:00\u201309:00)");
+}
+
+TEST_F(TodayPage, TransitionTimeShowsInTheDurationAndItsTip) {
+  int64_t first = add("A", at(2026, 3, 10, 8), at(2026, 3, 10, 9));
+  now = at(2026, 3, 10, 9, 0) + 45;
+  ASSERT_TRUE(tracker->start_entry("B", std::nullopt).ok());
+  int64_t second = tracker->running->id;
+  now += 15;
+  show_page();
+  EXPECT_EQ(find(QString("duration-%1").arg(second))->toolTip(),
+            "Includes 45 s of transition time before this entry.");
+  EXPECT_EQ(find(QString("duration-%1").arg(first))->toolTip(), "");
+  EXPECT_EQ(text_of("running-time"), "0:01:00");
+}
+
+TEST_F(TodayPage, ContinueStartsTheSameWorkAgain) {
+  auto p = tracker->add_project("Writing");
+  auto t = tracker->add_task(*p, "Book", 0xaa0000);
+  int64_t id = add("Chapter", at(2026, 3, 10, 8), at(2026, 3, 10, 9), *t);
+  show_page();
+  QTest::mouseClick(find(QString("continue-%1").arg(id)), Qt::LeftButton);
+  auto running = running_in_db();
+  ASSERT_TRUE(running);
+  EXPECT_EQ(running->description, "Chapter");
+  EXPECT_EQ(running->task_id, *t);
+  EXPECT_EQ(description()->text(), "Chapter");
+  QApplication::processEvents();
+  EXPECT_EQ(count_entries(), 2);
+}
+
+TEST_F(TodayPage, RowsAndAddTimeOpenTheEntryForm) {
+  now = at(2026, 3, 10, 8);
+  ASSERT_TRUE(tracker->start_entry("Running", std::nullopt).ok());
+  int64_t id = tracker->running->id;
+  now = at(2026, 3, 10, 9);
+  show_page();
+  type(description(), " typed");
+  QTest::mouseClick(find(QString("entry-edit-%1").arg(id)), Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 1u);
+  ASSERT_TRUE(opened[0]);
+  // The typed text was applied first, and the form gets the current values.
+  EXPECT_EQ(opened[0]->description, "Running typed");
+  EXPECT_FALSE(opened[0]->end_ts);
+  QTest::mouseClick(find("add-time"), Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_FALSE(opened[1]);
+}
+
+TEST_F(TodayPage, OlderEntriesAreOfferedAndLoaded) {
+  add("Long ago", at(2026, 2, 1, 9), at(2026, 2, 1, 10));
+  add("Recent", at(2026, 3, 9, 9), at(2026, 3, 9, 10));
+  show_page();
+  auto* older = find<kit::Button>("older");
+  EXPECT_TRUE(older->isVisibleTo(view));
+  EXPECT_EQ(older->label(), "Show older entries");
+  QTest::mouseClick(older, Qt::LeftButton);
+  EXPECT_EQ(tracker->shown_days, 28u);
+  QTest::mouseClick(older, Qt::LeftButton);
+  EXPECT_EQ(tracker->shown_days, 42u);
+  EXPECT_NE(find(QString("day-%1").arg(today::day_number(date::year{2026} / 2 / 1))), nullptr);
+  EXPECT_FALSE(older->isVisibleTo(view));
+}
+
+TEST_F(TodayPage, NoRecentEntriesShowsTheEmptyStateEvenWithOlderOnes) {
+  add("Long ago", at(2026, 2, 1, 9), at(2026, 2, 1, 10));
+  show_page();
+  EXPECT_TRUE(view->has_older());
+  EXPECT_EQ(find<QStackedWidget>("today-body")->currentWidget()->objectName(), "empty-state");
+}
+
+TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
+  add("Alpha one", at(2026, 3, 10, 8), at(2026, 3, 10, 9));
+  add("Beta", at(2026, 3, 10, 9), at(2026, 3, 10, 9, 30));
+  add("alpha two", at(2026, 1, 10, 8), at(2026, 1, 10, 9));
+  add("Long ago", at(2026, 2, 1, 9), at(2026, 2, 1, 10));
+  show_page();
+  EXPECT_TRUE(find("older")->isVisibleTo(view));
+  type(view->search_input(), "alpha");
+  EXPECT_EQ(view->search_results().size(), 2u);
+  EXPECT_FALSE(find("older")->isVisibleTo(view));
+  auto* jan = find(QString("day-%1").arg(today::day_number(date::year{2026} / 1 / 10)));
+  ASSERT_NE(jan, nullptr);
+  EXPECT_FALSE(jan->findChild<QWidget*>("day-bar")->isVisibleTo(view));
+  // A new matching entry shows up because the revision moved.
+  add("Alpha three", at(2026, 3, 9, 8), at(2026, 3, 9, 9));
+  EXPECT_EQ(view->search_results().size(), 3u);
+  view->search_input()->clear();
+  type(view->search_input(), "zzz");
+  EXPECT_EQ(text_of("empty-title"), "Nothing found");
+  EXPECT_EQ(text_of("empty-text"), "No entry matches that text.");
+  view->search_input()->clear();
+  type(view->search_input(), "   ");
+  EXPECT_TRUE(view->search_results().empty());
+  EXPECT_EQ(find<QStackedWidget>("today-body")->currentWidget()->objectName(), "entries");
+}
+
+TEST_F(TodayPage, DashboardNeedsRoomBesideTheSidebar) {
+  struct Case {
+    bool collapsed;
+    Language lang;
+    int width;
+    bool shown;
+  } cases[] = {
+      {false, Language::En, 1040, true}, {false, Language::En, 1039, false},
+      {false, Language::De, 1056, true}, {false, Language::De, 1055, false},
+      {true, Language::En, 888, true},   {true, Language::En, 887, false},
+  };
+  show_page();
+  for (const Case& c : cases) {
+    apply_language(c.lang);
+    tracker->settings.sidebar_collapsed = c.collapsed;
+    window->resize(c.width, 760);
+    QApplication::processEvents();
+    view->render();
+    EXPECT_EQ(view->dashboard_shown(), c.shown) << c.width;
+  }
+}
+
+TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
+  auto p = tracker->add_project("Writing");
+  auto t = tracker->add_task(*p, "Book", 0xaa0000);
+  add("A", at(2026, 3, 10, 4), at(2026, 3, 10, 7), *t);
+  add("B", at(2026, 3, 10, 7, 30), at(2026, 3, 10, 9, 30));
+  show_page();
+  ASSERT_TRUE(view->dashboard_shown());
+  EXPECT_EQ(text_of("today-worked"), "5h 00");
+  EXPECT_EQ(text_of("today-of-target"), "of 8h 00");
+  EXPECT_EQ(text_of("today-balance"), "3h 00 to go");
+  EXPECT_EQ(text_of("today-breaks"), "Breaks (untracked): 30m");
+  EXPECT_DOUBLE_EQ(find<kit::ProgressBar>("today-progress")->value(), 62.5);
+  EXPECT_EQ(find<kit::PieChart>("where-chart")->slices().size(), 2u);
+  const auto& bars = find<kit::BarChart>("week-chart")->bars();
+  ASSERT_FALSE(bars.empty());
+  EXPECT_EQ(bars.back().category, "Today");
+  EXPECT_EQ(bars.back().value_label, "5");
+  EXPECT_EQ(bars.back().tooltip, "5.0 h (target 8.0 h)");
+  // A running entry advances the dashboard with the tick.
+  now = at(2026, 3, 10, 10);
+  ASSERT_TRUE(tracker->start_entry("C", *t).ok());
+  now = at(2026, 3, 10, 13, 10);
+  tracker->tick();
+  EXPECT_EQ(text_of("today-balance"), "10m over the target");
+  EXPECT_TRUE(find<kit::ProgressBar>("today-progress")->reached());
+}
+
+TEST_F(TodayPage, FailedOperationShowsAnErrorNotification) {
+  show_page();
+  tracker->connection.exec("DROP TABLE entry");
+  type(description(), "Anything");
+  press(description(), Qt::Key_Return);
+  auto toasts = root->toasts()->toasts();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0]->kind(), kit::ToastKind::Error);
+  EXPECT_EQ(description()->text(), "Anything");
+}
+
+TEST_F(TodayPage, TicksRebuildNothingAndKeepTheScrollPosition) {
+  for (int d = 0; d < 14; ++d)
+    for (int h = 0; h < 6; ++h)
+      add("Work " + std::to_string(d), at(2026, 3, 10 - d, 1 + 2 * h),
+          at(2026, 3, 10 - d, 2 + 2 * h));
+  now = at(2026, 3, 10, 14);
+  ASSERT_TRUE(tracker->start_entry("Now", std::nullopt).ok());
+  show_page();
+  auto* scroll = find<QScrollArea>("entries");
+  scroll->verticalScrollBar()->setValue(400);
+  QWidget* some_row = find(QString("entry-%1").arg(5));
+  ASSERT_NE(some_row, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    now += 1;
+    tracker->tick();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), 400);
+  EXPECT_EQ(find(QString("entry-%1").arg(5)), some_row);
+}
+
+TEST_F(TodayPage, GermanTextsAndDecimalCommas) {
+  add("A", at(2026, 3, 10, 8), at(2026, 3, 10, 9, 30));
+  apply_language(Language::De);
+  show_page(1300);
+  EXPECT_EQ(description()->placeholderText(),
+            QString::fromStdString(translate_key("today.describe")));
+  EXPECT_NE(description()->placeholderText(), "What are you working on?");
+  const auto& bars = find<kit::BarChart>("week-chart")->bars();
+  EXPECT_EQ(bars.back().value_label, "1,5");
+  EXPECT_EQ(find<kit::Button>("start-stop")->label(),
+            QString::fromStdString(translate_key("today.start")));
+}
+
+}  // namespace
+}  // namespace tolva
