@@ -356,6 +356,19 @@ TEST(BuiltInTables, TextsFixedPerLanguageAreUsedAsGiven) {
   }
 }
 
+TEST(BuiltInTables, EnglishUsesPlainApostrophesAndSpaces) {
+  // Typographic quotes and no-break spaces belong to the other languages only.
+  for (const auto& [key, text] : table("en")) {
+    for (std::string_view mark : {"\u2019", "\u2018", "\u201C", "\u201D", "\u00A0", "\u202F"})
+      EXPECT_EQ(text.find(mark), std::string_view::npos) << key;
+  }
+  EXPECT_EQ(text_of("en", "update.about"),
+            "tolva looks for updates by itself. Every update is signed, so it can't be swapped for "
+            "another.");
+  EXPECT_EQ(text_of("en", "settings.language_hint"),
+            "System follows the language of your computer, or English if tolva doesn't speak it.");
+}
+
 TEST(BuiltInTables, EnglishSpotChecks) {
   EXPECT_EQ(text_of("en", "today.start"), "Start");
   EXPECT_EQ(text_of("en", "date.range"),
