@@ -251,8 +251,10 @@ TEST(BuiltInTables, FrenchAddressesTheUserFormallyAndSpanishInformally) {
     for (std::string_view word : {"usted", "Usted", "ustedes"})
       EXPECT_FALSE(has_word(text, word)) << key;
   }
+  // Capitalised "Sie" and "Ihre" would read as the formal "you" even where
+  // they mean "they" or "its", so German avoids them altogether.
   for (const auto& [key, text] : table("de")) {
-    for (std::string_view word : {"Ihnen", "Ihrem", "Ihren"})
+    for (std::string_view word : {"Sie", "Ihnen", "Ihr", "Ihre", "Ihrem", "Ihren", "Ihrer"})
       EXPECT_FALSE(has_word(text, word)) << key;
   }
 }
