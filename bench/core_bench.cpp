@@ -316,8 +316,7 @@ void BM_WeekReportOnly(benchmark::State& state) {
   }
 }
 
-// For comparison only: the same statements with the planner kept off the
-// start index (a plain scan of the table, then a sort of the few matches).
+// For comparison only: statements run as given, rows counted.
 void plain_scan(benchmark::State& state, const std::string& sql) {
   Tracker& tracker = shared_tracker(state.range(0));
   for (auto _ : state) {
@@ -327,12 +326,21 @@ void plain_scan(benchmark::State& state, const std::string& sql) {
     benchmark::DoNotOptimize(rows);
   }
 }
-void BM_PlainScanSearchAbsent(benchmark::State& state) {
-  plain_scan(state,
-             "SELECT id, description, task_id, start_ts, end_ts FROM entry NOT INDEXED WHERE "
-             "description LIKE '%no such words here%' ESCAPE '\\' ORDER BY start_ts DESC, id "
-             "DESC LIMIT 200");
+// The search statement as the planner picks it by itself: a walk down the
+// start index that stops after 200 matches.
+std::string index_walk_search(const char* text) {
+  return std::string(
+             "SELECT id, description, task_id, start_ts, end_ts FROM entry WHERE description "
+             "LIKE '%") +
+         text + "%' ESCAPE '\\' ORDER BY start_ts DESC, id DESC LIMIT 200";
 }
+void BM_IndexWalkSearchCommon(benchmark::State& state) {
+  plain_scan(state, index_walk_search("review"));
+}
+void BM_IndexWalkSearchAbsent(benchmark::State& state) {
+  plain_scan(state, index_walk_search("no such words here"));
+}
+// The recent entries of a reload, kept off the start index.
 void BM_PlainScanRecentEntries(benchmark::State& state) {
   const date::time_zone* zone = date::locate_zone(kZone);
   const int64_t from = day_start_timestamp(*add_days(today_local(kNow, zone), -14), zone);
@@ -375,7 +383,8 @@ BENCHMARK(BM_Suggestions)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_EntriesOverlappingWeek)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WeekReport)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WeekReportOnly)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainScanSearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexWalkSearchCommon)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexWalkSearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScanRecentEntries)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Arg(kSmall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
