@@ -105,6 +105,18 @@ TEST_F(MovingTest, ToAProjectWithoutTasksGetsPositionZero) {
   EXPECT_EQ(scalar("SELECT project_id FROM task WHERE id = " + std::to_string(b)), empty);
 }
 
+TEST_F(MovingTest, UnknownTaskStillRenumbersTheTarget) {
+  int64_t p = project("P");
+  int64_t a = task(p, "A");
+  int64_t b = task(p, "B");
+  sql("UPDATE task SET position = 5 WHERE id = " + std::to_string(b));
+  ASSERT_TRUE(tracker->move_task(b + 100, DropTarget{p, a}).ok());
+  // The unknown id holds place 0 without touching a row.
+  EXPECT_EQ(positions(p), (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(order(p), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(count("task"), 2);
+}
+
 TEST_F(MovingTest, FailedMoveRollsEverythingBack) {
   int64_t p = project("P");
   int64_t q = project("Q");
