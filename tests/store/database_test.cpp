@@ -304,6 +304,38 @@ TEST(OpenDatabase, FolderThatCannotBeCreatedFailsTheOpen) {
   EXPECT_EQ(r.error().code & 0xff, SQLITE_CANTOPEN);
 }
 
+TEST(OpenDatabase, SomethingThatIsNotADatabaseFailsTheOpenAndStaysAsItWas) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+  };
+  for (const Case& c : {
+           Case{"text file",
+                [](const std::filesystem::path& p) {
+                  std::FILE* f = std::fopen(p.c_str(), "w");
+                  ASSERT_NE(f, nullptr);
+                  std::fputs(std::string(200, 'x').c_str(), f);
+                  std::fclose(f);
+                }},
+           Case{"directory",
+                [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+       }) {
+    TempDir dir;
+    auto path = dir / "tolva.db";
+    c.make(path);
+    const bool was_file = std::filesystem::is_regular_file(path);
+    const auto size = was_file ? std::filesystem::file_size(path) : 0;
+    auto r = open_database(path);
+    ASSERT_FALSE(r.ok()) << c.name;
+    EXPECT_TRUE(r.error().is_database()) << c.name;
+    EXPECT_FALSE(r.error().text.empty()) << c.name;
+    EXPECT_EQ(std::filesystem::is_regular_file(path), was_file) << c.name;
+    if (was_file) {
+      EXPECT_EQ(std::filesystem::file_size(path), size) << c.name;
+    }
+  }
+}
+
 TEST(OpenDatabase, JournalModeFailureIsIgnored) {
   TempDir dir;
   // A VFS without shared memory cannot run WAL; the open goes on in the
@@ -332,6 +364,32 @@ TEST(StoreErrors, UniqueViolationsBecomeNameUsed) {
   auto second = execute(db, "INSERT INTO entry (start_ts) VALUES (2)");
   ASSERT_FALSE(second.ok());
   EXPECT_EQ(second.error(), StoreError::message("error.name_used"));
+}
+
+TEST(StoreErrors, TaskNamesAndASecondRunningEntryByUpdateAreNameUsed) {
+  TempDir dir;
+  Connection db = open_ok(dir / "tolva.db");
+  ASSERT_TRUE(execute(db, "INSERT INTO project (id, name) VALUES (1, 'A'), (2, 'B')").ok());
+  ASSERT_TRUE(execute(db, "INSERT INTO task (project_id, name) VALUES (1, 'Design')").ok());
+  ASSERT_TRUE(execute(db, "INSERT INTO entry (id, start_ts) VALUES (1, 1)").ok());
+  ASSERT_TRUE(execute(db, "INSERT INTO entry (id, start_ts, end_ts) VALUES (2, 1, 5)").ok());
+  struct Case {
+    const char* sql;
+    bool name_used;
+  };
+  for (const Case& c : {
+           Case{"INSERT INTO task (project_id, name) VALUES (1, 'DESIGN')", true},
+           Case{"INSERT INTO task (project_id, name) VALUES (2, 'Design')", false},
+           Case{"UPDATE entry SET end_ts = NULL WHERE id = 2", true},
+       }) {
+    auto r = execute(db, c.sql);
+    if (c.name_used) {
+      ASSERT_FALSE(r.ok()) << c.sql;
+      EXPECT_EQ(r.error(), StoreError::message("error.name_used")) << c.sql;
+    } else {
+      EXPECT_TRUE(r.ok()) << c.sql;
+    }
+  }
 }
 
 TEST(StoreErrors, CheckFailureStaysADatabaseError) {

@@ -92,6 +92,53 @@ TEST_F(ReloadTest, FailingTaskQueryKeepsEarlierStepsAndOldLaterFields) {
   EXPECT_EQ(t().recent_entries, old_recent);
 }
 
+TEST_F(ReloadTest, FailingStepKeepsItsOwnAndLaterFieldsOld) {
+  // Which query fails, and how many of the four steps replaced their field
+  // before it (projects, tasks, running entry, recent entries).
+  struct Case {
+    const char* step;
+    const char* bad_row;
+    int replaced;
+  };
+  for (const Case& c : {
+           Case{"projects", "INSERT INTO project (id, name) VALUES (9, X'5A')", 0},
+           Case{"tasks", "INSERT INTO task (project_id, name, color) VALUES (1, 'z', -1)", 1},
+           Case{"running", "UPDATE entry SET description = X'41' WHERE end_ts IS NULL", 2},
+           Case{"recent",
+                "INSERT INTO entry (description, start_ts, end_ts) SELECT X'41', start_ts - 50, "
+                "start_ts - 40 FROM entry WHERE description = 'second'",
+                3},
+       }) {
+    SCOPED_TRACE(c.step);
+    exec("DELETE FROM entry; DELETE FROM task; DELETE FROM project");
+    exec("INSERT INTO project (id, name) VALUES (1, 'P')");
+    exec("INSERT INTO task (id, project_id, name) VALUES (1, 1, 'a')");
+    int64_t first = add_entry("first", now_ - 100, std::nullopt);
+    ASSERT_TRUE(t().reload().ok());
+    const auto old_projects = t().projects;
+    const auto old_tasks = t().tasks;
+    const auto old_running = t().running;
+    const auto old_recent = t().recent_entries;
+    const uint64_t old_revision = t().revision;
+
+    // Every field would change on a full reload.
+    exec("INSERT INTO project (id, name) VALUES (2, 'Q')");
+    exec("INSERT INTO task (id, project_id, name) VALUES (2, 2, 'b')");
+    exec("UPDATE entry SET end_ts = start_ts + 10 WHERE id = " + std::to_string(first));
+    add_entry("second", now_ - 5, std::nullopt);
+    exec(c.bad_row);
+
+    auto r = t().reload();
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().is_database());
+    EXPECT_EQ(t().revision, old_revision + 1);
+    EXPECT_EQ(t().projects != old_projects, c.replaced > 0);
+    EXPECT_EQ(t().tasks != old_tasks, c.replaced > 1);
+    EXPECT_EQ(t().running != old_running, c.replaced > 2);
+    EXPECT_EQ(t().recent_entries, old_recent);
+  }
+}
+
 TEST_F(ReloadTest, HugeShownDaysStartsAtToday) {
   int64_t yesterday = add_entry("y", now_ - 86400, now_ - 86000);
   int64_t today = add_entry("t", now_ - 60, now_ - 30);
