@@ -77,14 +77,14 @@ std::optional<std::string> Tracker::task_label(std::optional<int64_t> task_id) c
 Tracker::Subscription Tracker::observe(Observer callback) {
   auto slot = std::make_shared<Slot>();
   slot->callback = std::move(callback);
-  observers_->slots.push_back(slot);
+  observers_->slot_list.push_back(slot);
   return Subscription(observers_, slot);
 }
 
 void Tracker::notify() {
   // A snapshot keeps every slot alive while its callback runs, even when the
   // callback drops its own subscription.
-  auto snapshot = observers_->slots;
+  auto snapshot = observers_->slot_list;
   for (const auto& slot : snapshot) {
     if (slot->active && slot->callback) slot->callback();
   }
@@ -104,7 +104,7 @@ void Tracker::Subscription::reset() {
   auto list = list_.lock();
   if (slot) slot->active = false;
   if (slot && list) {
-    auto& slots = list->slots;
+    auto& slots = list->slot_list;
     slots.erase(std::remove(slots.begin(), slots.end(), slot), slots.end());
   }
   slot_.reset();

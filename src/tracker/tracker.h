@@ -40,7 +40,7 @@ class Tracker {
     bool active = true;
   };
   struct ObserverList {
-    std::vector<std::shared_ptr<Slot>> slots;
+    std::vector<std::shared_ptr<Slot>> slot_list;  // not "slots": a Qt macro
   };
 
  public:
