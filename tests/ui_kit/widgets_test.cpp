@@ -181,3 +181,78 @@ TEST(Charts, BarsCarryLabelsAndTooltipsAndHitTestByColumn) {
 
 }  // namespace
 }  // namespace tolva::kit
+
+namespace tolva::kit {
+namespace {
+
+TEST(ToggleGroupWidget, ClickReportsStatesWithTheClickedOneInverted) {
+  ToggleGroup group;
+  group.setObjectName("work-days");
+  group.set_labels({"Mo", "Tu", "We & Th"});
+  group.set_states({true, false, true});
+  group.show();
+  ASSERT_EQ(group.count(), 3);
+  EXPECT_EQ(group.toggle(2)->text(), "We && Th");
+  std::vector<std::vector<bool>> reports;
+  QObject::connect(&group, &ToggleGroup::clicked,
+                   [&](const std::vector<bool>& s) { reports.push_back(s); });
+  QTest::mouseClick(group.findChild<QPushButton*>("1"), Qt::LeftButton);
+  QTest::mouseClick(group.findChild<QPushButton*>("0"), Qt::LeftButton);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0], (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(reports[1], (std::vector<bool>{false, false, true}))
+      << "the group waits for set_states";
+  group.set_states({false, true, false});
+  EXPECT_EQ(group.states(), (std::vector<bool>{false, true, false}));
+  EXPECT_TRUE(group.toggle(1)->property("selected").toBool());
+  group.set_labels({"A"});
+  EXPECT_EQ(group.count(), 1);
+  EXPECT_EQ(group.states(), std::vector<bool>{false});
+}
+
+TEST(TextInputEvents, EnterEscapeFocusAndBlur) {
+  QWidget page;
+  auto* input = new TextInput(&page);
+  auto* other = new TextInput(&page);
+  other->move(0, 40);
+  QSignalSpy submitted(input, &TextInput::submitted);
+  QSignalSpy focused(input, &TextInput::focused);
+  QSignalSpy blurred(input, &TextInput::blurred);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  QApplication::setActiveWindow(&page);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  input->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return focused.count() == 1; }));
+  QTest::keyClick(input, Qt::Key_Return);
+  QTest::keyClick(input, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(submitted.count(), 2);
+  EXPECT_FALSE(submitted.at(0).at(0).toBool());
+  EXPECT_TRUE(submitted.at(1).at(0).toBool());
+  bool seen = false;
+  QObject::connect(input, &TextInput::escape_pressed, [&] { seen = true; });
+  QTest::keyClick(input, Qt::Key_Escape);
+  EXPECT_TRUE(seen);
+  other->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return blurred.count() == 1; }));
+}
+
+TEST(PopoverWidget, OpensUnderItsAnchorAndReportsClosing) {
+  QWidget page;
+  auto* anchor = new Button("dot", &page);
+  page.resize(300, 200);
+  page.show();
+  auto* pop = new Popover(anchor);
+  pop->setObjectName("colour");
+  pop->set_content(new QLabel("swatches"));
+  QSignalSpy closed(pop, &Popover::closed);
+  pop->open();
+  EXPECT_TRUE(pop->is_open());
+  EXPECT_GE(pop->geometry().top(), anchor->mapToGlobal(QPoint(0, anchor->height())).y());
+  pop->close();
+  EXPECT_FALSE(pop->is_open());
+  EXPECT_EQ(closed.count(), 1);
+}
+
+}  // namespace
+}  // namespace tolva::kit

@@ -186,6 +186,9 @@ QPushButton[kit="sidebar-item"]:hover { background: @hover; }
 QPushButton[kit="sidebar-item"]:focus { border-color: @focus; }
 QPushButton[kit="sidebar-item"][active="true"] { background: @hover; font-weight: 600; }
 QPushButton[kit="sidebar-item"][collapsed="true"] { padding: 6px; }
+QPushButton[kit="toggle"] { background: transparent; color: @muted; border: 1px solid @border; padding: 4px 10px; }
+QPushButton[kit="toggle"]:hover { background: @hover; color: @fg; }
+QPushButton[kit="toggle"][selected="true"] { background: @hover; color: @fg; border-color: @muted; font-weight: 600; }
 QPushButton[kit="select"] { text-align: left; padding-right: 28px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QComboBox {
   background: @bg; color: @fg; border: 1px solid @border; border-radius: 6px; padding: 4px 8px;

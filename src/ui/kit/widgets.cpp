@@ -4,8 +4,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -340,6 +342,33 @@ QAction* add_action(QMenu* menu, const char* key, const char* english, bool enab
 
 TextInput::TextInput(QWidget* parent) : QLineEdit(parent) {}
 
+void TextInput::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    QLineEdit::keyPressEvent(e);  // keeps returnPressed working
+    emit submitted(e->modifiers().testFlag(Qt::ControlModifier));
+    e->accept();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape &&
+      isSignalConnected(QMetaMethod::fromSignal(&TextInput::escape_pressed))) {
+    emit escape_pressed();
+    e->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+void TextInput::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  emit focused();
+}
+
+void TextInput::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  // A context menu or a popup taking focus is not leaving the field.
+  if (e->reason() != Qt::PopupFocusReason) emit blurred();
+}
+
 void TextInput::clear_as_edit() {
   if (text().isEmpty()) return;
   selectAll();
@@ -396,6 +425,101 @@ void TextArea::contextMenuEvent(QContextMenuEvent* e) {
   connect(all, &QAction::triggered, this, &QPlainTextEdit::selectAll);
   connect(clear, &QAction::triggered, this, &TextArea::clear_as_edit);
   menu->popup(e->globalPos());
+}
+
+// --- ToggleGroup -------------------------------------------------------------------
+
+ToggleGroup::ToggleGroup(QWidget* parent) : QWidget(parent) {
+  setProperty("kit", "toggle-group");
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  row->addStretch(1);
+}
+
+void ToggleGroup::set_labels(const QStringList& labels) {
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  while (static_cast<int>(buttons_.size()) > labels.size()) {
+    QPushButton* b = buttons_.back();
+    buttons_.pop_back();
+    b->hide();
+    b->deleteLater();
+  }
+  for (int i = static_cast<int>(buttons_.size()); i < labels.size(); ++i) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::number(i));
+    b->setProperty("kit", "toggle");
+    b->setAutoDefault(false);
+    b->setCursor(Qt::PointingHandCursor);
+    row->insertWidget(i, b);
+    connect(b, &QPushButton::clicked, this, [this, i] {
+      std::vector<bool> after = states_;
+      after[i] = !after[i];
+      emit clicked(after);
+    });
+    buttons_.push_back(b);
+  }
+  states_.resize(buttons_.size(), false);
+  for (int i = 0; i < labels.size(); ++i) {
+    QString text = labels[i];
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (buttons_[i]->text() != text) buttons_[i]->setText(text);
+  }
+}
+
+void ToggleGroup::set_states(const std::vector<bool>& states) {
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    const bool on = i < states.size() && states[i];
+    if (states_[i] == on) continue;
+    states_[i] = on;
+    buttons_[i]->setProperty("selected", on);
+    repolish(buttons_[i]);
+  }
+}
+
+std::vector<bool> ToggleGroup::states() const { return states_; }
+
+QPushButton* ToggleGroup::toggle(int index) const {
+  return index >= 0 && index < count() ? buttons_[index] : nullptr;
+}
+
+// --- Popover -----------------------------------------------------------------------
+
+Popover::Popover(QWidget* anchor)
+    : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
+  setProperty("kit", "popup");
+  setAttribute(Qt::WA_StyledBackground);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(8, 8, 8, 8);
+}
+
+void Popover::set_content(QWidget* content) {
+  if (content_ == content) return;
+  if (content_) {
+    layout()->removeWidget(content_);
+    content_->hide();
+    content_->deleteLater();
+  }
+  content_ = content;
+  if (content_) layout()->addWidget(content_);
+}
+
+void Popover::open() {
+  adjustSize();
+  QPoint at = anchor_->mapToGlobal(QPoint(0, anchor_->height() + 4));
+  if (QScreen* screen = anchor_->screen()) {
+    const QRect avail = screen->availableGeometry();
+    if (at.y() + height() > avail.bottom())
+      at.setY(anchor_->mapToGlobal(QPoint(0, 0)).y() - height() - 4);
+    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - width())));
+  }
+  move(at);
+  show();
+}
+
+void Popover::hideEvent(QHideEvent* e) {
+  QFrame::hideEvent(e);
+  emit closed();
 }
 
 // --- ProgressBar -----------------------------------------------------------------

@@ -125,7 +125,8 @@ Button* icon_button(std::string_view icon_path, const QString& tooltip,
                     IconColor color = IconColor::Foreground, QWidget* parent = nullptr);
 
 // Single-line input whose context menu (Cut, Copy, Paste, Select All, Clear)
-// uses the kit's texts.
+// uses the kit's texts. Besides QLineEdit's signals (use textEdited for the
+// user's changes) it reports Enter, focus, blur and Escape.
 class TextInput : public QLineEdit {
   Q_OBJECT
  public:
@@ -133,8 +134,66 @@ class TextInput : public QLineEdit {
   // Clears the text as a user edit (emits textEdited, can be undone).
   void clear_as_edit();
 
+ signals:
+  // Enter or Return; `secondary` when Ctrl was held.
+  void submitted(bool secondary);
+  void focused();
+  void blurred();
+  // Escape. Consumed only while something is connected; otherwise it reaches
+  // the parent (a dialog closes).
+  void escape_pressed();
+
  protected:
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+};
+
+// A row of toggles (element id = the group's objectName, each toggle's
+// objectName its index). A click does not change the toggles itself: it
+// reports every toggle's state after the click (the clicked one inverted, the
+// others as shown); the owner then calls set_states.
+class ToggleGroup : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ToggleGroup(QWidget* parent = nullptr);
+  // Replaces the toggles' texts (plain text); keeps the states of the first ones.
+  void set_labels(const QStringList& labels);
+  void set_states(const std::vector<bool>& states);
+  std::vector<bool> states() const;
+  QPushButton* toggle(int index) const;
+  int count() const { return static_cast<int>(buttons_.size()); }
+
+ signals:
+  void clicked(const std::vector<bool>& states_after);
+
+ private:
+  std::vector<QPushButton*> buttons_;
+  std::vector<bool> states_;
+};
+
+// A floating panel under (or above) an anchor widget; a click outside closes it.
+// Element id of the panel: set by the caller.
+class Popover : public QFrame {
+  Q_OBJECT
+ public:
+  explicit Popover(QWidget* anchor);
+  // The content (owned by the popover; the old one is deleted).
+  void set_content(QWidget* content);
+  QWidget* content() const { return content_; }
+  void open();
+  bool is_open() const { return isVisible(); }
+
+ signals:
+  void closed();
+
+ protected:
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  QWidget* anchor_;
+  QWidget* content_ = nullptr;
 };
 
 // Multi-line text area with the same context menu.
