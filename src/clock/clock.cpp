@@ -91,29 +91,26 @@ std::optional<uint32_t> parse_unsigned(std::string_view text) {
 }  // namespace
 
 const date::time_zone* local_zone() {
+  // A named zone in $TZ is looked up once per value. The system's zone is
+  // asked for at every call, so a change of it takes effect at once.
   static std::mutex mutex;
   static bool resolved = false;
-  static bool had_tz = false;
   static std::string last_tz;
   static const date::time_zone* cached = nullptr;
 
-  const char* env = std::getenv("TZ");
-  std::lock_guard lock(mutex);
-  if (resolved && had_tz == (env != nullptr) && (env == nullptr || last_tz == env)) return cached;
-  resolved = true;
-  had_tz = env != nullptr;
-  last_tz = env != nullptr ? env : "";
-
-  const date::time_zone* zone = nullptr;
-  if (env != nullptr) {
-    std::string_view name = env;
-    if (!name.empty() && name.front() == ':') name.remove_prefix(1);
-    // An empty TZ means UTC to the C library as well.
-    zone = name.empty() ? find_zone("UTC") : find_zone(name);
+  if (const char* env = std::getenv("TZ")) {
+    std::lock_guard lock(mutex);
+    if (!resolved || last_tz != env) {
+      resolved = true;
+      last_tz = env;
+      std::string_view name = last_tz;
+      if (!name.empty() && name.front() == ':') name.remove_prefix(1);
+      // An empty TZ means UTC to the C library as well.
+      cached = name.empty() ? find_zone("UTC") : find_zone(name);
+    }
+    if (cached != nullptr) return cached;
   }
-  if (zone == nullptr) zone = system_zone();
-  cached = zone;
-  return cached;
+  return system_zone();
 }
 
 int64_t now_timestamp() {

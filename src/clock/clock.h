@@ -30,7 +30,7 @@ struct LocalDateTime {
 };
 
 // The local zone: $TZ when set and known (leading ':' removed), else the
-// system's zone, else UTC. Looked up again only when $TZ changes. May be null
+// system's zone, else UTC. The system's zone is read at every call. May be null
 // only when the system has no zone data at all (then everything is UTC).
 const date::time_zone* local_zone();
 

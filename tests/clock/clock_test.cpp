@@ -48,6 +48,13 @@ TEST(LocalZone, FollowsTzAndFallsBackToTheSystemZone) {
 
   setenv("TZ", "Nowhere/Atlantis", 1);
   EXPECT_NE(local_zone(), nullptr);  // the system's zone (or UTC), never an exception
+  EXPECT_EQ(local_zone(), date::current_zone());
+
+  // Without TZ the system's zone is asked again at every call.
+  unsetenv("TZ");
+  EXPECT_EQ(local_zone(), date::current_zone());
+  setenv("TZ", "Europe/Berlin", 1);
+  EXPECT_EQ(local_zone()->name(), "Europe/Berlin");
 
   setenv("TZ", "", 1);
   ASSERT_NE(local_zone(), nullptr);
