@@ -1,0 +1,247 @@
+#include "ui/entry_form/entry_form.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "tracker/editing.h"
+#include "ui/entry_form/date_time_picker.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+#include "ui/today/today_model.h"
+
+namespace tolva {
+
+namespace {
+
+QString t(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
+  return QString::fromStdString(translate_key(key, placeholders));
+}
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// Each picker's element id carries its own number.
+QString next_picker_id() {
+  static std::atomic<int> serial{0};
+  return QStringLiteral("date-picker-%1").arg(++serial);
+}
+
+}  // namespace
+
+EntryForm* EntryForm::open(Tracker& tracker, const std::optional<Entry>& entry, QWidget* window) {
+  const QString title = t(entry ? "entry.edit_title" : "entry.add_title");
+  auto* form = new EntryForm(tracker, entry, window);
+  auto* dialog = new kit::Dialog();
+  dialog->set_title(title);
+  // The form has buttons of its own.
+  dialog->ok_button()->hide();
+  dialog->cancel_button()->hide();
+  dialog->set_content(form);
+  dialog->setFixedWidth(420);
+  form->dialog_ = dialog;
+  if (kit::WindowRoot* root = kit::WindowRoot::of(window)) {
+    root->open_dialog(dialog);
+  } else {
+    dialog->setParent(window, dialog->windowFlags() | Qt::Dialog);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+  }
+  form->description_->setFocus(Qt::OtherFocusReason);
+  return form;
+}
+
+EntryForm::EntryForm(Tracker& tracker, std::optional<Entry> entry, QWidget* window)
+    : tracker_(tracker), window_(window), entry_(std::move(entry)) {
+  setObjectName("entry-form");
+  if (entry_) task_ = entry_->task_id;
+  build();
+}
+
+EntryForm::~EntryForm() = default;
+
+void EntryForm::build() {
+  // Values to show.
+  std::string description;
+  int64_t start = 0;
+  std::optional<int64_t> end;
+  const date::time_zone* zone = tracker_.zone();
+  if (entry_) {
+    description = entry_->description;
+    start = entry_->start_ts;
+    end = entry_->end_ts;
+  } else {
+    const int64_t now = tracker_.now();
+    end = now;
+    start = now - 3600;
+    initial_start_ = truncate_to_minute(start, zone);
+    initial_end_ = truncate_to_minute(now, zone);
+  }
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(kit::rem(1));
+  auto add_row = [&](const QString& label, QWidget* control, const char* id) {
+    auto* row = new QWidget(this);
+    if (id) row->setObjectName(id);
+    auto* rows = new QVBoxLayout(row);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(kit::rem(0.25));
+    rows->addWidget(kit::caption(label, row));
+    control->setParent(row);
+    rows->addWidget(control);
+    column->addWidget(row);
+  };
+
+  description_ = new kit::TextInput(this);
+  description_->setObjectName("entry-description");
+  description_->setText(qs(description));
+  description_->setPlaceholderText(t("entry.describe"));
+  // Enter, with or without a modifier; the buttons are never default, so
+  // the dialog itself does nothing more with the key.
+  connect(description_, &QLineEdit::returnPressed, this, &EntryForm::save);
+  add_row(t("entry.description"), description_, "entry-description-row");
+
+  task_select_ = new_task_picker("common.no_task", this);
+  sync_task_picker(task_select_, task_items(tracker_.projects, tracker_.tasks, task_), task_);
+  kit::SearchableSelect* select = choice_select(task_select_);
+  connect(select, &kit::SearchableSelect::confirmed, this, &EntryForm::on_task_confirmed);
+  add_row(t("entry.task"), select, "entry-task");
+
+  const ClockFormat clock = tracker_.settings.clock_format;
+  const uint8_t week_start = tracker_.settings.week_start;
+  const LocalDate today = tracker_.today_now();
+  auto make_picker = [&](int64_t ts) {
+    DateTimePicker* picker = new_date_time_picker(clock, this, zone, week_start);
+    picker->setObjectName(next_picker_id());
+    picker->set_today(today);
+    set_picker_from_timestamp(*picker, ts);
+    return picker;
+  };
+  start_picker_ = make_picker(start);
+  add_row(t("entry.start"), start_picker_, "entry-start");
+
+  if (end) {
+    end_picker_ = make_picker(*end);
+    add_row(t("entry.end"), end_picker_, "entry-end");
+  } else {
+    running_ = new kit::FigureLabel(QString(), this);
+    running_->setObjectName("entry-running");
+    QFont f = running_->font();
+    f.setPixelSize(kit::rem(0.875));
+    running_->setFont(f);
+    add_row(t("entry.end"), running_, "entry-end");
+    render();
+  }
+
+  error_line_ = new kit::Alert(kit::AlertKind::Error, "icons/circle-x.svg", QString(), this);
+  error_line_->setObjectName("entry-error");
+  error_line_->hide();
+  column->addWidget(error_line_);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(kit::rem(0.5));
+  save_ = new kit::Button("icons/check.svg", t("entry.save"), kit::Variant::Primary, this);
+  save_->setObjectName("save-entry");
+  cancel_ = new kit::Button({}, t("common.cancel"), kit::Variant::Ghost, this);
+  cancel_->setObjectName("cancel-entry");
+  buttons->addWidget(save_);
+  buttons->addWidget(cancel_);
+  buttons->addStretch(1);
+  if (entry_) {
+    delete_ = new kit::Button("icons/delete.svg", t("common.delete"), kit::Variant::Ghost, this);
+    delete_->setObjectName("delete-entry");
+    buttons->addWidget(delete_);
+    connect(delete_, &QPushButton::clicked, this, &EntryForm::ask_delete);
+  }
+  column->addSpacing(kit::rem(0.5));
+  column->addLayout(buttons);
+
+  connect(save_, &QPushButton::clicked, this, &EntryForm::save);
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (dialog_) dialog_->reject();
+  });
+
+  // Only the running time follows the Tracker; the values shown are the
+  // user's until they save.
+  subscription_ = tracker_.observe([this] { render(); });
+}
+
+void EntryForm::render() {
+  if (!running_ || !entry_) return;
+  const int64_t elapsed = std::max<int64_t>(0, tracker_.now() - entry_->start_ts);
+  const std::string time = today::clock_text(elapsed);
+  const QString text = t("entry.running", {{"time", time}});
+  if (running_->text() != text) running_->setText(text);
+}
+
+void EntryForm::on_task_confirmed(const QVariant& value) { task_ = task_id_of(value); }
+
+void EntryForm::save() {
+  if (done_) return;
+  const std::string description = description_->text().toStdString();
+  const Result<int64_t> start = resolve_picked_time(
+      *start_picker_, entry_ ? std::optional<int64_t>(entry_->start_ts) : initial_start_);
+  if (!start) return show_error(start.error());
+  std::optional<int64_t> end;
+  if (end_picker_) {
+    const Result<int64_t> picked =
+        resolve_picked_time(*end_picker_, entry_ ? entry_->end_ts : initial_end_);
+    if (!picked) return show_error(picked.error());
+    end = *picked;
+  }
+  const Result<void> saved =
+      save_entry_in_tracker(tracker_, description, entry_, *start, end, task_);
+  if (!saved) return show_error(saved.error());
+  done_ = true;
+  close_form();
+}
+
+void EntryForm::show_error(std::string text) {
+  error_ = std::move(text);
+  error_line_->set_text(qs(*error_));
+  error_line_->show();
+  if (dialog_) dialog_->adjustSize();
+}
+
+void EntryForm::close_form() {
+  if (dialog_) dialog_->accept();
+}
+
+void EntryForm::ask_delete() {
+  if (!entry_ || done_) return;
+  const int64_t id = entry_->id;
+  kit::Dialog* ask = kit::confirm(
+      this, t("entry.delete_title"), t("entry.delete_text"), t("common.delete"), true, [this, id] {
+        const Result<void> result = tracker_.delete_entry(id);
+        if (!result) {
+          // The form stays; the failure goes to the main window.
+          kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
+                                 qs(result.error()));
+          return true;
+        }
+        deleted_ = true;
+        done_ = true;
+        return true;
+      });
+  if (!ask) return;
+  ask->setObjectName("delete-entry-dialog");
+  ask->set_cancel_text(t("common.cancel"));
+  confirmation_ = ask;
+  // The confirmation closes first, then the form.
+  connect(ask, &QDialog::accepted, this, [this] {
+    if (deleted_) close_form();
+  });
+}
+
+void open_entry_form_dialog(Tracker& tracker, const std::optional<Entry>& entry, QWidget* window) {
+  EntryForm::open(tracker, entry, window);
+}
+
+}  // namespace tolva
