@@ -127,6 +127,21 @@ TEST(OpenDatabase, FirstStartCreatesFolderAndEmptyVersion5Schema) {
   }
 }
 
+TEST(OpenDatabase, ConnectionWaitsFiveSecondsCarriesExtendedCodesAndHasNoMutex) {
+  TempDir dir;
+  Connection db = open_ok(dir / "tolva.db");
+  EXPECT_EQ(scalar(db, "PRAGMA busy_timeout"), 5000);
+  // The engine's own return code is the extended one, not the primary 19.
+  ASSERT_EQ(sqlite3_exec(db.getHandle(), "INSERT INTO entry (start_ts) VALUES (1)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db.getHandle(), "INSERT INTO entry (start_ts) VALUES (2)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_CONSTRAINT_UNIQUE);
+  // Opened without the per-connection mutex.
+  EXPECT_EQ(sqlite3_db_mutex(db.getHandle()), nullptr);
+}
+
 TEST(OpenDatabase, ReopeningAVersion5FileRunsNothing) {
   TempDir dir;
   auto path = dir / "tolva.db";
