@@ -177,7 +177,10 @@ TimeSpin::TimeSpin(int min, int max, bool pad, QWidget* parent) : QSpinBox(paren
   setWrapping(true);
   setAlignment(Qt::AlignCenter);
   setAccelerated(true);
-  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  // Arrow keys and the wheel step the value; the styled frame has no room
+  // for the platform's arrow buttons.
+  setButtonSymbols(QAbstractSpinBox::NoButtons);
+  setFixedWidth(kit::rem(3));
 }
 
 QString TimeSpin::textFromValue(int value) const {
