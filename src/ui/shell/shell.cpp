@@ -229,7 +229,7 @@ void Shell::build_sidebar() {
   settings_menu_ = new QWidget(footer);
   settings_menu_->setObjectName("settings-menu");
   settings_menu_->setMinimumWidth(0);
-  settings_menu_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  settings_menu_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   auto* menu_layout = new QVBoxLayout(settings_menu_);
   menu_layout->setContentsMargins(0, 0, 0, 0);
   menu_layout->setSpacing(kit::rem(0.5));
@@ -270,9 +270,10 @@ void Shell::build_sidebar() {
   });
 }
 
-// Expanded: one row of the settings menu (taking the rest), the update
-// button and the toggle. Collapsed: a column of the update button, the
-// settings menu and a row centring the toggle.
+// Expanded: the update button on a full-width line (its label does not fit
+// beside the Settings item in 200 px, in German not even alone), then one row
+// of the settings menu taking the rest and the toggle. Collapsed: a column of
+// the update button, the settings menu and a row centring the toggle.
 void Shell::arrange_footer(bool collapsed) {
   if (footer_collapsed_ == collapsed) return;
   footer_collapsed_ = collapsed;
@@ -282,10 +283,13 @@ void Shell::arrange_footer(bool collapsed) {
   footer_layout_->removeWidget(toggle_button_);
   footer_layout_->removeWidget(toggle_row_);
   row_layout->removeWidget(toggle_button_);
+  row_layout->removeWidget(settings_menu_);
+  while (row_layout->count() > 0) delete row_layout->takeAt(0);
   if (collapsed) {
     footer_layout_->setDirection(QBoxLayout::TopToBottom);
     footer_layout_->setSpacing(kit::rem(0.5));
     footer_layout_->addWidget(update_button_);
+    settings_menu_->setParent(sidebar_->footer());
     footer_layout_->addWidget(settings_menu_);
     toggle_button_->setParent(toggle_row_);
     row_layout->addStretch(1);
@@ -296,15 +300,17 @@ void Shell::arrange_footer(bool collapsed) {
     update_button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     update_button_->set_icon_only(true);
   } else {
-    while (row_layout->count() > 0) delete row_layout->takeAt(0);
-    footer_layout_->setDirection(QBoxLayout::LeftToRight);
-    footer_layout_->setSpacing(kit::rem(0.25));
-    toggle_button_->setParent(sidebar_->footer());
-    footer_layout_->addWidget(settings_menu_, 1);
-    footer_layout_->addWidget(update_button_, 0, Qt::AlignVCenter);
-    footer_layout_->addWidget(toggle_button_, 0, Qt::AlignVCenter);
-    toggle_row_->hide();
-    update_button_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    footer_layout_->setDirection(QBoxLayout::TopToBottom);
+    footer_layout_->setSpacing(kit::rem(0.5));
+    footer_layout_->addWidget(update_button_);
+    row_layout->setSpacing(kit::rem(0.25));
+    settings_menu_->setParent(toggle_row_);
+    toggle_button_->setParent(toggle_row_);
+    row_layout->addWidget(settings_menu_, 1);
+    row_layout->addWidget(toggle_button_, 0, Qt::AlignVCenter);
+    footer_layout_->addWidget(toggle_row_);
+    toggle_row_->show();
+    update_button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     update_button_->set_icon_only(false);
   }
   // Re-parenting hides a widget; show what this arrangement uses.
@@ -408,7 +414,6 @@ void Shell::render_sidebar() {
     update_button_->setVisible(version.has_value());
     changed = true;
   }
-
   const QString toggle_text = tr_key(collapsed ? "nav.expand" : "nav.collapse");
   if (toggle_button_->label() != toggle_text) {
     toggle_button_->set_icon(collapsed ? "icons/panel-left-open.svg"

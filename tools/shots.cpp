@@ -1,0 +1,155 @@
+// tolva-shots: opens the main window on a database under Qt's offscreen
+// platform and writes PNG screenshots of every page, light and dark, English
+// and German, for review without a display. Not part of the application; it
+// writes nothing to the database.
+//
+//   tolva-shots --db FILE --out DIR [--scale N]
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include "i18n/i18n.h"
+#include "store/database.h"
+#include "store/store_error.h"
+#include "tracker/settings.h"
+#include "tracker/tracker.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/kit.h"
+#include "ui/kit/theme.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/shell.h"
+#include "ui/updates/updates.h"
+
+namespace {
+
+using namespace tolva;
+
+int usage() {
+  std::fprintf(stderr, "usage: tolva-shots --db FILE --out DIR [--scale N]\n");
+  return 2;
+}
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+bool save(QWidget* w, const QString& path) {
+  settle();
+  const bool ok = w->grab().save(path, "PNG");
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toStdString().c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string db_path;
+  std::string out_dir;
+  std::string scale = "1";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string_view a = argv[i];
+    if (a == "--db")
+      db_path = argv[i + 1];
+    else if (a == "--out")
+      out_dir = argv[i + 1];
+    else if (a == "--scale")
+      scale = argv[i + 1];
+    else
+      return usage();
+  }
+  if (db_path.empty() || out_dir.empty() || argc % 2 == 0) return usage();
+
+  // Never a real display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(scale));
+
+  auto opened = open_database(db_path);
+  if (!opened) {
+    std::fprintf(stderr, "Cannot open the database %s: %s\n", db_path.c_str(),
+                 fmt_store_error(opened.error()).c_str());
+    return 1;
+  }
+  auto settings = load_settings(*opened);
+  if (!settings) return 1;
+  Tracker tracker(std::move(opened).value(), *settings);
+  if (!tracker.reload()) return 1;
+
+  QApplication app(argc, argv);
+  kit::init(app);
+  std::filesystem::create_directories(out_dir);
+  const QString out = QString::fromStdString(out_dir);
+
+  // A known update, so the sidebar's button and the confirmation show.
+  Updates* updates = Updates::global();
+  Update update;
+  update.version = "1.2.0";
+  update.notes = "Faster start-up.\nThe week notes keep blank lines & <tags> as typed.";
+  updates->apply_check_result(std::optional<Update>(update), false);
+
+  MainWindowOptions options;
+  options.bounds = main_window_bounds(std::nullopt);
+  options.icon = application_icon();
+  auto window = open_main_window(options, tracker);
+  if (!window) return 1;
+  MainWindow* w = *window;
+  w->show();
+  Shell* shell = w->shell();
+  const bool collapsed = tracker.settings.sidebar_collapsed;
+
+  const struct {
+    Page page;
+    const char* name;
+  } pages[] = {{Page::Today, "today"},
+               {Page::Reports, "reports"},
+               {Page::Projects, "projects"},
+               {Page::Settings, "settings"}};
+  const struct {
+    Language language;
+    const char* code;
+  } languages[] = {{Language::En, "en"}, {Language::De, "de"}};
+  const struct {
+    kit::ThemeChoice theme;
+    const char* name;
+  } themes[] = {{kit::ThemeChoice::Light, "light"}, {kit::ThemeChoice::Dark, "dark"}};
+
+  bool ok = true;
+  for (const auto& language : languages) {
+    apply_language(language.language);
+    for (const auto& theme : themes) {
+      kit::Theme::instance().apply(theme.theme);
+      // Changes held in memory only; the database is not written.
+      tracker.settings.sidebar_collapsed = collapsed;
+      tracker.notify();
+      for (const auto& page : pages) {
+        shell->select_page(page.page);
+        ok &= save(w, QString("%1/%2-%3-%4.png").arg(out, page.name, language.code, theme.name));
+      }
+      shell->select_page(Page::Today);
+      tracker.settings.sidebar_collapsed = !collapsed;
+      tracker.notify();
+      ok &= save(w, QString("%1/sidebar-%2-%3-%4.png")
+                        .arg(out, collapsed ? "expanded" : "collapsed", language.code, theme.name));
+      tracker.settings.sidebar_collapsed = collapsed;
+      tracker.notify();
+
+      if (kit::Dialog* dialog = [&]() -> kit::Dialog* {
+            shell->show_update_dialog();
+            return w->root()->topmost();
+          }()) {
+        settle();
+        ok &=
+            save(dialog, QString("%1/update-dialog-%2-%3.png").arg(out, language.code, theme.name));
+        w->root()->close_topmost();
+        settle();
+      }
+    }
+  }
+  delete w;
+  return ok ? 0 : 1;
+}
