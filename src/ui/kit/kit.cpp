@@ -12,13 +12,14 @@ void init(QApplication& app) {
   static bool done = false;
   if (done) return;
   done = true;
+  // The theme reads the platform palette's lightness before Fusion replaces it.
+  Theme::instance();
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
   QFont font = app.font();
   font.setPixelSize(14);  // 0.875 rem body text
   app.setFont(font);
   app.installTranslator(new KitTranslator(&app));
   set_toolkit_registration(&register_toolkit_texts);
-  Theme::instance();
 }
 
 }  // namespace tolva::kit

@@ -268,8 +268,9 @@ QFrame[kit="alert"][kind="error"] QLabel { color: @danger; }
 void Theme::watch_portal() {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
+  // A QDBusMessage slot: QtDBus would not match the signal against typed parameters here.
   bus.connect(kPortalService, kPortalPath, kPortalSettings, "SettingChanged", this,
-              SLOT(on_setting_changed(QString, QString, QDBusVariant)));
+              SLOT(on_setting_changed(QDBusMessage)));
   auto ask = [this, bus](const char* method) {
     QDBusMessage msg =
         QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, method);
@@ -298,9 +299,13 @@ void Theme::watch_portal() {
       });
 }
 
-void Theme::on_setting_changed(const QString& ns, const QString& key, const QDBusVariant& value) {
-  if (ns != QLatin1String(kAppearance) || key != QLatin1String(kColorScheme)) return;
-  if (auto scheme = unwrap_scheme(QVariant::fromValue(value))) set_desktop_scheme(*scheme);
+void Theme::on_setting_changed(const QDBusMessage& message) {
+  const QList<QVariant> args = message.arguments();
+  if (args.size() != 3) return;
+  if (args[0].toString() != QLatin1String(kAppearance) ||
+      args[1].toString() != QLatin1String(kColorScheme))
+    return;
+  if (auto scheme = unwrap_scheme(args[2])) set_desktop_scheme(*scheme);
 }
 
 }  // namespace tolva::kit

@@ -5,10 +5,9 @@
 #include <optional>
 
 #include <QColor>
+#include <QDBusMessage>  // complete type: QtDBus matches the portal's signal by the slot's types
 #include <QObject>
 #include <QString>
-
-class QDBusVariant;
 
 namespace tolva::kit {
 
@@ -68,7 +67,7 @@ class Theme : public QObject {
   void changed();
 
  private slots:
-  void on_setting_changed(const QString& ns, const QString& key, const QDBusVariant& value);
+  void on_setting_changed(const QDBusMessage& message);
 
  private:
   Theme();

@@ -1,0 +1,114 @@
+// The theme follows the desktop's colour scheme through the settings portal,
+// here a stand-in portal on a private session bus.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "ui/kit/kit.h"
+
+namespace tolva::kit {
+
+class FakePortal : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+ public:
+  uint scheme = 1;  // prefer dark
+  int reads = 0;
+
+ public slots:
+  QDBusVariant ReadOne(const QString& ns, const QString& key) {
+    ++reads;
+    if (ns == "org.freedesktop.appearance" && key == "color-scheme")
+      return QDBusVariant(QVariant::fromValue(scheme));
+    return QDBusVariant(QVariant::fromValue(QString()));
+  }
+};
+
+namespace {
+
+QProcess* g_daemon = nullptr;
+FakePortal* g_portal = nullptr;
+QApplication* g_app = nullptr;
+QString g_address;
+
+class PortalEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
+    if (!daemon.isEmpty()) {
+      g_daemon = new QProcess();
+      g_daemon->start(daemon, {"--session", "--nofork", "--print-address=1"});
+      if (g_daemon->waitForReadyRead(5000)) {
+        g_address = QString::fromUtf8(g_daemon->readLine()).trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", g_address.toUtf8());
+      }
+    }
+    static int argc = 1;
+    static char name[] = "tolva-portal-test";
+    static char* argv[] = {name, nullptr};
+    g_app = new QApplication(argc, argv);
+    if (!g_address.isEmpty()) {
+      QDBusConnection service = QDBusConnection::connectToBus(g_address, "fake-portal");
+      g_portal = new FakePortal();
+      service.registerObject("/org/freedesktop/portal/desktop", g_portal,
+                             QDBusConnection::ExportAllSlots);
+      service.registerService("org.freedesktop.portal.Desktop");
+    }
+    kit::init(*g_app);  // starts reading the portal
+  }
+  void TearDown() override {
+    delete g_app;
+    if (g_daemon) {
+      g_daemon->kill();
+      g_daemon->waitForFinished(2000);
+      delete g_daemon;
+    }
+  }
+};
+
+const bool registered = (::testing::AddGlobalTestEnvironment(new PortalEnvironment), true);
+
+void send_scheme(uint value) {
+  QDBusConnection service = QDBusConnection::connectToBus(g_address, "fake-portal");
+  QDBusMessage signal = QDBusMessage::createSignal(
+      "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged");
+  signal << QString("org.freedesktop.appearance") << QString("color-scheme")
+         << QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
+  service.send(signal);
+}
+
+TEST(DesktopPortal, SystemThemeFollowsTheSchemeAndItsChanges) {
+  if (!g_portal) GTEST_SKIP() << "no dbus-daemon here";
+  Theme& theme = Theme::instance();
+  theme.apply(ThemeChoice::System);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return theme.mode() == ThemeMode::Dark; }, 5000));
+  EXPECT_GE(g_portal->reads, 1);
+
+  send_scheme(2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return theme.mode() == ThemeMode::Light; }, 5000));
+
+  // A forced mode stays when the desktop changes.
+  theme.apply(ThemeChoice::Light);
+  send_scheme(1);
+  QTest::qWait(200);
+  EXPECT_EQ(theme.mode(), ThemeMode::Light);
+  EXPECT_EQ(theme.desktop_mode(), ThemeMode::Dark);
+  theme.apply(ThemeChoice::System);
+  EXPECT_EQ(theme.mode(), ThemeMode::Dark);
+
+  // "No preference" falls back to the palette's lightness.
+  send_scheme(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !theme.desktop_mode().has_value(); }, 5000));
+}
+
+}  // namespace
+}  // namespace tolva::kit
+
+#include "portal_test.moc"
