@@ -11,6 +11,7 @@
 #include "ui/entry_form/entry_form.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/widgets.h"
+#include "ui/today/today_view.h"
 
 namespace tolva::test {
 namespace {
@@ -141,6 +142,22 @@ TEST_F(EntryFormTest, EnterInTheDescriptionSavesOnce) {
     EXPECT_EQ(root->topmost(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+TEST_F(EntryFormTest, EnterInAPickersTimeFieldClosesItsPopupAndSavesNothing) {
+  EntryForm* form = open(std::nullopt);
+  DateTimePicker* start = picker_in(form, "entry-start");
+  start->setFocus();
+  QTest::keyClick(start, Qt::Key_Return);
+  ASSERT_TRUE(start->is_open());
+  TimeSpin* minute = start->popup()->minute_spin();
+  minute->setFocus();
+  QTest::keyClick(minute, Qt::Key_Up);
+  QTest::keyClick(minute, Qt::Key_Return);
+  EXPECT_FALSE(start->is_open());
+  EXPECT_EQ(start->display_text(), "2026/03/10 09:01");
+  EXPECT_EQ(entries(), 0);
+  EXPECT_EQ(root->topmost(), form->dialog());
 }
 
 TEST_F(EntryFormTest, TheFirstErrorIsShownAndTheValuesStay) {
@@ -311,12 +328,16 @@ TEST_F(EntryFormTest, CancelSavesNothing) {
   EXPECT_EQ(entries(), 1);
 }
 
-TEST_F(EntryFormTest, TheTodayHookSignatureOpensTheForm) {
-  void (*hook)(Tracker&, const std::optional<Entry>&, QWidget*) = &open_entry_form_dialog;
-  hook(*tracker, std::nullopt, window);
+TEST_F(EntryFormTest, TheTodayPagesHookOpensTheForm) {
+  install_entry_form();
+  ASSERT_TRUE(open_entry_form);
+  open_entry_form(*tracker, std::nullopt, window);
   kit::Dialog* d = root->topmost();
   ASSERT_NE(d, nullptr);
-  EXPECT_NE(d->findChild<EntryForm*>("entry-form"), nullptr);
+  EntryForm* form = d->findChild<EntryForm*>("entry-form");
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->edit_mode());
+  open_entry_form = nullptr;
 }
 
 }  // namespace

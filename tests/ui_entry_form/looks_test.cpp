@@ -21,7 +21,8 @@ TEST_F(EntryFormLooks, Pictures) {
   now = berlin_ts(2026, 3, 29, 21, 5, 12);
   const int64_t project = *tracker->add_project("Website");
   const int64_t task = *tracker->add_task(project, "Design", 0x3b82f6);
-  ASSERT_TRUE(tracker->add_entry("Mockups for the landing page", task, now - 5400, now - 1800).ok());
+  ASSERT_TRUE(
+      tracker->add_entry("Mockups for the landing page", task, now - 5400, now - 1800).ok());
   const Entry ended = tracker->recent_entries.front();
   ASSERT_TRUE(tracker->start_entry("Call", std::nullopt).ok());
   const Entry running = *tracker->running;
