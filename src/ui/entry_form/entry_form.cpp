@@ -231,7 +231,6 @@ void EntryForm::ask_delete() {
         return true;
       });
   if (!ask) return;
-  ask->setObjectName("delete-entry-dialog");
   ask->set_cancel_text(t("common.cancel"));
   confirmation_ = ask;
   // The confirmation closes first, then the form.
