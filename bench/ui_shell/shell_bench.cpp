@@ -79,10 +79,12 @@ int one_start(const std::string& db_path) {
   const double entered = ms_since_process_start();
   auto db = open_database(db_path);
   if (!db) return 1;
+  const double opened = ms_since_process_start();
   auto settings = load_settings(*db);
   if (!settings) return 1;
   auto tracker = std::make_unique<Tracker>(std::move(db).value(), *settings);
   if (!tracker->reload()) return 1;
+  const double loaded = ms_since_process_start();
   apply_language(tracker->settings.language);
   static char arg0[] = "bench";
   static char* argv[] = {arg0, nullptr};
@@ -93,15 +95,20 @@ int one_start(const std::string& db_path) {
   MainWindowOptions options;
   options.bounds = main_window_bounds(primary_screen_bounds());
   options.icon = application_icon();
+  const double app_ready = ms_since_process_start();
   auto window = open_main_window(options, *tracker);
   if (!window) return 1;
+  const double built = ms_since_process_start();
   FirstPaint paint;
   (*window)->installEventFilter(&paint);
   (*window)->show();
   while (paint.at_ms < 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const long rss = rss_kib();
-  std::printf("main_entered_ms %.1f shown_ms %.1f rss_mib %.1f recent %zu\n", entered, paint.at_ms,
-              rss / 1024.0, tracker->recent_entries.size());
+  std::printf(
+      "main_entered_ms %.1f shown_ms %.1f rss_mib %.1f recent %zu (database open %.1f, loaded "
+      "%.1f, application %.1f, window built %.1f)\n",
+      entered, paint.at_ms, rss / 1024.0, tracker->recent_entries.size(), opened, loaded, app_ready,
+      built);
   delete *window;
   return 0;
 }
@@ -128,20 +135,29 @@ void tick_bench(const std::string& db_path) {
   (*window)->show();
   QCoreApplication::processEvents();
   Shell* shell = (*window)->shell();
-  std::vector<double> us;
+  auto report = [&](const char* what, std::vector<double> us) {
+    std::sort(us.begin(), us.end());
+    std::printf("%s (%zu recent entries): median %.1f us, p95 %.1f us, max %.1f us\n", what,
+                tracker.recent_entries.size(), us[us.size() / 2], us[us.size() * 95 / 100],
+                us.back());
+  };
+  std::vector<double> observers, with_paint;
+  const uint64_t changes_before = shell->render_changes();
   for (int i = 0; i < 2000; ++i) {
     now += 1;
     const auto t0 = std::chrono::steady_clock::now();
     shell->tick();
-    // The repaint that the changed labels asked for belongs to the tick.
+    const auto t1 = std::chrono::steady_clock::now();
+    // The repaint that the changed labels asked for.
     QCoreApplication::processEvents();
-    us.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    const auto t2 = std::chrono::steady_clock::now();
+    observers.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    with_paint.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
   }
-  std::sort(us.begin(), us.end());
-  std::printf(
-      "tick with a running entry (%zu recent entries): median %.1f us, p95 %.1f us, max %.1f us\n",
-      tracker.recent_entries.size(), us[us.size() / 2], us[us.size() * 95 / 100], us.back());
+  report("one tick, observers only", observers);
+  report("one tick with its repaint", with_paint);
+  std::printf("shell renders that changed something: %llu in 2000 ticks\n",
+              static_cast<unsigned long long>(shell->render_changes() - changes_before));
   delete *window;
 }
 
