@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "i18n/i18n.h"
 #include "qt_env.h"
 #include "ui/kit/select.h"
 
@@ -141,6 +142,41 @@ TEST_F(SelectTest, ReplacingTheListKeepsTheChoiceByValueAndTheOpenSearch) {
   EXPECT_FALSE(select.selected().has_value());
   EXPECT_EQ(select.display_text(), "Pick one");
   select.close_list();
+}
+
+}  // namespace
+}  // namespace tolva::kit
+
+namespace tolva::kit {
+namespace {
+
+TEST_F(SelectTest, ClickingTheBoxAgainClosesTheList) {
+  QTest::mouseClick(&select, Qt::LeftButton);
+  ASSERT_TRUE(select.is_open());
+  QTest::mouseClick(&select, Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_FALSE(select.is_open());
+}
+
+}  // namespace
+}  // namespace tolva::kit
+
+namespace tolva::kit {
+namespace {
+
+TEST(SelectDefaults, PlaceholdersAreTheKitsOwnTextsInTheCurrentLanguage) {
+  SearchableSelect s;
+  s.set_groups({{"", {{"One", "", std::nullopt, 1}}}});
+  EXPECT_EQ(s.display_text(), "Select");
+  apply_language(Language::De);
+  EXPECT_EQ(s.display_text(), QString::fromUtf8("Auswählen"));
+  s.open_list();
+  EXPECT_EQ(s.search_field()->placeholderText(), QString::fromUtf8("Suchen…"));
+  s.close_list();
+  apply_language(Language::En);
+  s.open_list();
+  EXPECT_EQ(s.search_field()->placeholderText(), "Search...");
+  s.close_list();
 }
 
 }  // namespace

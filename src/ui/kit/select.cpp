@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/icons.h"
+#include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "util/text.h"
@@ -102,6 +104,13 @@ class SelectPopup : public QFrame {
   QListWidget* list;
 
  protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    // A press on the box closes the list; it must not reopen it at once.
+    if (owner_->rect().contains(owner_->mapFromGlobal(e->globalPosition().toPoint())))
+      setAttribute(Qt::WA_NoMouseReplay);
+    QFrame::mousePressEvent(e);
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == search && event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -170,11 +179,19 @@ std::optional<SelectIndex> SearchableSelect::find_value(const QVariant& value) c
 void SearchableSelect::set_groups(std::vector<SelectGroup> groups) {
   std::optional<QVariant> chosen;
   if (const SelectItem* item = selected_item()) chosen = item->value;
+  std::optional<QVariant> current;
+  if (is_open()) {
+    if (QListWidgetItem* row = popup_->list->currentItem();
+        row && row->data(kItemRole).toInt() >= 0)
+      current = groups_[row->data(kGroupRole).toInt()].items[row->data(kItemRole).toInt()].value;
+  }
   groups_ = std::move(groups);
   selected_ = chosen ? find_value(*chosen) : std::nullopt;
   if (is_open()) {
     const int scroll = popup_->list->verticalScrollBar()->value();
-    rebuild_rows();
+    // The highlighted row follows its value into the new list.
+    popup_->list->setCurrentItem(nullptr);
+    rebuild_rows(current ? find_value(*current) : std::nullopt);
     popup_->list->verticalScrollBar()->setValue(scroll);
   }
   updateGeometry();
@@ -193,7 +210,7 @@ void SearchableSelect::set_selected(std::optional<SelectIndex> index) {
 }
 
 void SearchableSelect::set_placeholder(const QString& text) {
-  if (text == placeholder_) return;
+  if (placeholder_ == text) return;
   placeholder_ = text;
   update();
 }
@@ -203,6 +220,15 @@ void SearchableSelect::set_search_placeholder(const QString& text) {
   if (popup_ && popup_->search->placeholderText() != text) popup_->search->setPlaceholderText(text);
 }
 
+QString SearchableSelect::placeholder() const {
+  return placeholder_ ? *placeholder_ : kit_text("Select.placeholder", "Select");
+}
+
+QString SearchableSelect::search_placeholder() const {
+  return search_placeholder_ ? *search_placeholder_
+                             : kit_text("List.search_placeholder", "Search...");
+}
+
 void SearchableSelect::set_search(GroupSearch search) {
   search_ = search ? std::move(search) : GroupSearch(default_group_search);
   if (is_open()) rebuild_rows();
@@ -210,7 +236,7 @@ void SearchableSelect::set_search(GroupSearch search) {
 
 QString SearchableSelect::display_text() const {
   if (const SelectItem* item = selected_item()) return item_title(*item);
-  return placeholder_;
+  return placeholder();
 }
 
 bool SearchableSelect::is_open() const { return popup_ && popup_->isVisible(); }
@@ -220,7 +246,7 @@ QFrame* SearchableSelect::popup() const { return popup_; }
 
 void SearchableSelect::ensure_popup() {
   if (!popup_) popup_ = new SelectPopup(this);
-  popup_->search->setPlaceholderText(search_placeholder_);
+  popup_->search->setPlaceholderText(search_placeholder());
 }
 
 void SearchableSelect::open_list() {
@@ -250,14 +276,15 @@ void SearchableSelect::close_list() {
   if (popup_) popup_->hide();
 }
 
-void SearchableSelect::rebuild_rows() {
+void SearchableSelect::rebuild_rows(std::optional<SelectIndex> keep) {
   if (!popup_) return;
   QListWidget* list = popup_->list;
-  std::optional<SelectIndex> keep;
-  if (QListWidgetItem* cur = list->currentItem(); cur && cur->data(kItemRole).toInt() >= 0)
-    keep = SelectIndex{cur->data(kGroupRole).toInt(), cur->data(kItemRole).toInt()};
-  else
-    keep = selected_;
+  if (!keep) {
+    if (QListWidgetItem* cur = list->currentItem(); cur && cur->data(kItemRole).toInt() >= 0)
+      keep = SelectIndex{cur->data(kGroupRole).toInt(), cur->data(kItemRole).toInt()};
+    else
+      keep = selected_;
+  }
   const QString query = popup_->search->text();
   const qreal dpr = devicePixelRatioF();
   list->clear();

@@ -62,9 +62,12 @@ class SearchableSelect : public QPushButton {
   // The first item whose value equals `value`; none when there is no such item.
   std::optional<SelectIndex> find_value(const QVariant& value) const;
 
+  // Until set, the kit's own texts ("Select.placeholder", "List.search_placeholder")
+  // in the current language.
   void set_placeholder(const QString& text);
-  QString placeholder() const { return placeholder_; }
+  QString placeholder() const;
   void set_search_placeholder(const QString& text);
+  QString search_placeholder() const;
   // The search rule (default: the item's title contains the text, both
   // lower-cased with the full Unicode mapping; a group's title keeps it).
   void set_search(GroupSearch search);
@@ -94,14 +97,14 @@ class SearchableSelect : public QPushButton {
  private:
   friend class SelectPopup;
   void ensure_popup();
-  void rebuild_rows();
+  void rebuild_rows(std::optional<SelectIndex> keep = std::nullopt);
   void choose_row(QListWidgetItem* row);
   void move_current(int delta);
 
   std::vector<SelectGroup> groups_;
   std::optional<SelectIndex> selected_;
-  QString placeholder_;
-  QString search_placeholder_;
+  std::optional<QString> placeholder_;
+  std::optional<QString> search_placeholder_;
   GroupSearch search_;
   SelectPopup* popup_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -515,6 +516,13 @@ void Popover::open() {
   }
   move(at);
   show();
+}
+
+void Popover::mousePressEvent(QMouseEvent* e) {
+  // A press on the anchor closes the popover; it must not reopen it at once.
+  if (anchor_->rect().contains(anchor_->mapFromGlobal(e->globalPosition().toPoint())))
+    setAttribute(Qt::WA_NoMouseReplay);
+  QFrame::mousePressEvent(e);
 }
 
 void Popover::hideEvent(QHideEvent* e) {

@@ -190,6 +190,7 @@ class Popover : public QFrame {
 
  protected:
   void hideEvent(QHideEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
 
  private:
   QWidget* anchor_;
