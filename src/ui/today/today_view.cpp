@@ -70,47 +70,48 @@ bool exists_before(const Tracker& t, int64_t ts) {
   return r.ok() && r.value();
 }
 
-// Groups of the list with the entries of the closed list that overlap each
-// group's day (the others add nothing to its total or its bar).
-struct GroupInput {
-  DayGroup group;
-  DayBounds bounds;
-  std::vector<Entry> overlapping;
-};
-
-std::vector<GroupInput> group_inputs(const std::vector<Entry>& list,
-                                     const std::vector<Entry>& closed, int64_t now,
-                                     const date::time_zone* zone) {
-  std::vector<GroupInput> out;
+// The days of the list (newest first), each with its bounds and rows.
+std::vector<TodayView::DayShape> day_shapes(const std::vector<Entry>& list,
+                                            const date::time_zone* zone) {
+  std::vector<TodayView::DayShape> out;
   for (size_t i = 0; i < list.size(); ++i) {
     LocalDate d = local_date_from_ts(list[i].start_ts, zone);
-    if (out.empty() || out.back().group.date != d) {
-      GroupInput g;
-      g.group.date = d;
+    if (out.empty() || out.back().date != d) {
+      TodayView::DayShape g;
+      g.date = d;
       g.bounds = day_bounds(d, zone);
+      g.day_number = day_number(d);
       out.push_back(std::move(g));
     }
-    out.back().group.rows.push_back(i);
+    out.back().rows.push_back(i);
   }
+  return out;
+}
+
+// For each day, the positions of the closed entries that overlap it (the
+// others add nothing to its total or its bar), with the day's total.
+void assign_overlaps(const std::vector<TodayView::DayShape>& days, const std::vector<Entry>& closed,
+                     int64_t now, std::vector<std::vector<size_t>>& overlaps,
+                     std::vector<int64_t>& totals) {
+  overlaps.assign(days.size(), {});
+  totals.assign(days.size(), 0);
   // Days ascending by start for the lookup; the list's days descend.
-  std::vector<size_t> by_start(out.size());
-  for (size_t i = 0; i < out.size(); ++i) by_start[i] = out.size() - 1 - i;
-  for (const Entry& e : closed) {
+  std::vector<size_t> by_start(days.size());
+  for (size_t i = 0; i < days.size(); ++i) by_start[i] = days.size() - 1 - i;
+  for (size_t k = 0; k < closed.size(); ++k) {
+    const Entry& e = closed[k];
     int64_t end = std::max(e.end_ts.value_or(now), e.start_ts);
     if (end <= e.start_ts) continue;
-    // First day that ends after the entry starts.
     auto it = std::partition_point(by_start.begin(), by_start.end(),
-                                   [&](size_t g) { return out[g].bounds.end <= e.start_ts; });
-    for (; it != by_start.end() && out[*it].bounds.start < end; ++it) {
-      GroupInput& g = out[*it];
-      int64_t part = part_in(e, g.bounds.start, g.bounds.end, now);
+                                   [&](size_t g) { return days[g].bounds.end <= e.start_ts; });
+    for (; it != by_start.end() && days[*it].bounds.start < end; ++it) {
+      int64_t part = part_in(e, days[*it].bounds.start, days[*it].bounds.end, now);
       if (part > 0) {
-        g.group.total += part;
-        g.overlapping.push_back(e);
+        overlaps[*it].push_back(k);
+        totals[*it] += part;
       }
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -138,7 +139,12 @@ TodayView::TodayView(Tracker& tracker, QWidget* window, QWidget* parent)
   sync_from_tracker();
 }
 
-TodayView::~TodayView() { subscription_.reset(); }
+TodayView::~TodayView() {
+  subscription_.reset();
+  // No blur handling while the page goes away.
+  description_->removeEventFilter(this);
+  if (window_) window_->removeEventFilter(this);
+}
 
 QLineEdit* TodayView::description_input() const { return description_; }
 QLineEdit* TodayView::search_input() const { return search_; }
@@ -397,6 +403,7 @@ void TodayView::sync_from_tracker() {
     has_older_ =
         exists_before(tracker_, day_start_timestamp(oldest_loaded_day(tracker_), tracker_.zone()));
     search_results_ = search_entries(tracker_, search_text_);
+    ++search_generation_;
   }
   // 6.
   render();
@@ -466,6 +473,7 @@ void TodayView::on_description_blur() {
 void TodayView::on_search_edited(const QString& text) {
   search_text_ = text.toStdString();
   search_results_ = search_entries(tracker_, search_text_);
+  ++search_generation_;
   render();
 }
 
@@ -691,27 +699,58 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
   }
 
   const bool twelve = s.clock_format == ClockFormat::H12;
-  std::unordered_map<int64_t, int64_t> starts = shown_starts(closed);
+  std::unordered_map<int64_t, int64_t> starts;  // built when a day is recomputed
   auto label_of = [this](std::optional<int64_t> id) { return tracker_.task_label(id); };
   const QString no_description = tr_key("today.no_description");
 
-  std::vector<GroupInput> inputs = group_inputs(list, closed, now, zone);
-  std::vector<GroupModel> models;
-  models.reserve(inputs.size());
-  for (GroupInput& in : inputs) {
-    GroupModel gm;
-    gm.day_number = day_number(in.group.date);
-    gm.label = qs(day_label(in.group.date, tracker_.today));
-    gm.total = qs(format_duration(in.group.total));
+  // While nothing but the time moves (a tick), only the days that hold a
+  // running entry can change: the others keep their widgets untouched.
+  BodyKey key{tracker_.revision, searching, search_generation_, tracker_.today, zone, s,
+              current_language()};
+  const bool same_key = body_key_ && *body_key_ == key;
+  if (!same_key) days_ = day_shapes(list, zone);
+  const bool stable = same_key && closed == last_closed_;
+  body_key_ = key;
+  if (!stable) last_closed_ = closed;
+  // The texts of ended rows depend only on the entry, its shown start and
+  // this context; they are kept per entry across redraws.
+  RowContext row_context{twelve,         current_language(), zone,
+                         tracker_.tasks, tracker_.projects,  no_description};
+  if (!(row_context == row_context_)) {
+    row_context_ = std::move(row_context);
+    row_cache_.clear();
+  }
+  std::vector<std::vector<size_t>> overlaps;
+  std::vector<int64_t> totals;
+  assign_overlaps(days_, closed, now, overlaps, totals);
+
+  std::vector<GroupModel> models(days_.size());
+  std::vector<bool> changed(days_.size(), true);
+  for (size_t gi = 0; gi < days_.size(); ++gi) {
+    const DayShape& day = days_[gi];
+    bool live = false;
+    for (size_t pos : day.rows) live = live || !list[pos].end_ts;
+    for (size_t k : overlaps[gi]) live = live || !closed[k].end_ts;
+    if (stable && !live) {
+      changed[gi] = false;
+      continue;
+    }
+    GroupModel& gm = models[gi];
+    gm.day_number = day.day_number;
+    gm.label = qs(day_label(day.date, tracker_.today));
+    gm.total = qs(format_duration(totals[gi]));
     gm.show_bar = !searching;
     if (!searching) {
-      std::vector<DaySegment> segs = day_segments(in.overlapping, in.group.date, now, zone);
+      std::vector<Entry> overlapping;
+      overlapping.reserve(overlaps[gi].size());
+      for (size_t k : overlaps[gi]) overlapping.push_back(closed[k]);
+      std::vector<DaySegment> segs = day_segments(overlapping, day.date, now, zone);
       int64_t breaks = breaks_of(segs);
       if (breaks > 0) {
         std::string b = format_duration(breaks);
         gm.breaks = qs(translate_key("today.breaks", {{"time", b}}));
       }
-      BarWindow w = bar_window(segs, in.bounds, s.day_start_hour, s.day_end_hour);
+      BarWindow w = bar_window(segs, day.bounds, s.day_start_hour, s.day_end_hour);
       for (const BarPiece& p : bar_pieces(segs, w)) {
         PieceModel pm;
         pm.gap = p.gap;
@@ -722,13 +761,22 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
         gm.pieces.push_back(std::move(pm));
       }
     }
-    gm.rows.reserve(in.group.rows.size());
-    for (size_t pos : in.group.rows) {
+    if (starts.empty() && !closed.empty()) starts = shown_starts(closed);
+    gm.rows.reserve(day.rows.size());
+    for (size_t pos : day.rows) {
       const Entry& e = list[pos];
-      RowModel rm;
-      rm.entry = e;
       auto it = starts.find(e.id);
       int64_t shown_start = it != starts.end() ? it->second : e.start_ts;
+      if (e.end_ts) {
+        auto c = row_cache_.find(e.id);
+        if (c != row_cache_.end() && c->second.shown_start == shown_start &&
+            c->second.row.entry == e) {
+          gm.rows.push_back(c->second.row);
+          continue;
+        }
+      }
+      RowModel rm;
+      rm.entry = e;
       RowTexts t = row_texts(e, shown_start, now, twelve, zone);
       rm.no_description = e.description.empty();
       rm.description = rm.no_description ? no_description : qs(e.description);
@@ -738,15 +786,15 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
       rm.duration = qs(t.duration);
       rm.tip = qs(t.tip);
       rm.running = !e.end_ts.has_value();
+      if (e.end_ts) row_cache_[e.id] = CachedRow{shown_start, rm};
       gm.rows.push_back(std::move(rm));
     }
-    models.push_back(std::move(gm));
   }
 
   // Keep the widgets of days still shown; build the new ones.
-  bool same_days = groups_.size() == models.size();
+  bool same_days = groups_.size() == days_.size();
   for (size_t i = 0; same_days && i < groups_.size(); ++i)
-    same_days = groups_[i]->day_number() == models[i].day_number;
+    same_days = groups_[i]->day_number() == days_[i].day_number;
   if (!same_days) {
     std::unordered_map<int64_t, DayGroupWidget*> old;
     for (DayGroupWidget* g : groups_) {
@@ -757,7 +805,7 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
     next.reserve(models.size());
     QWidget* list_widget = entries_->widget();
     int at = 0;
-    for (const GroupModel& gm : models) {
+    for (const DayShape& gm : days_) {
       DayGroupWidget* g;
       auto it = old.find(gm.day_number);
       if (it != old.end()) {
@@ -777,7 +825,8 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
     }
     groups_ = std::move(next);
   }
-  for (size_t i = 0; i < groups_.size(); ++i) groups_[i]->apply(models[i]);
+  for (size_t i = 0; i < groups_.size(); ++i)
+    if (changed[i]) groups_[i]->apply(models[i]);
   older_row_->setVisible(!searching && has_older_);
   if (body_->currentWidget() != entries_) body_->setCurrentWidget(entries_);
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The Tracker's header comes before any Qt header: it names a member
@@ -22,6 +23,8 @@
 #include <QWidget>
 
 #include "ui/choice/choice.h"
+#include "ui/today/today_model.h"
+#include "ui/today/today_widgets.h"
 
 class QLabel;
 class QLineEdit;
@@ -58,6 +61,14 @@ extern OpenEntryForm open_entry_form;
 class TodayView : public QWidget {
   Q_OBJECT
  public:
+  // One day of the list as last grouped.
+  struct DayShape {
+    LocalDate date;
+    today::DayBounds bounds;
+    int64_t day_number = 0;
+    std::vector<size_t> rows;
+  };
+
   TodayView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
   ~TodayView() override;
 
@@ -135,6 +146,37 @@ class TodayView : public QWidget {
   bool has_older_ = false;
   uint8_t locale_marker_ = 255;
   bool dirty_ = true;
+  // What the shown days were last computed from; while it holds and the
+  // closed list is unchanged, only days with a running entry are redrawn.
+  struct BodyKey {
+    uint64_t revision;
+    bool searching;
+    uint64_t search_generation;
+    LocalDate today;
+    const date::time_zone* zone;
+    SettingsValues settings;
+    Language language;
+    friend bool operator==(const BodyKey&, const BodyKey&) = default;
+  };
+  std::optional<BodyKey> body_key_;
+  std::vector<DayShape> days_;
+  std::vector<Entry> last_closed_;
+  uint64_t search_generation_ = 0;
+  struct RowContext {
+    bool twelve_hour = false;
+    Language language = Language::En;
+    const date::time_zone* zone = nullptr;
+    std::vector<Task> tasks;
+    std::vector<Project> projects;
+    QString no_description;
+    friend bool operator==(const RowContext&, const RowContext&) = default;
+  };
+  struct CachedRow {
+    int64_t shown_start = 0;
+    today::RowModel row;
+  };
+  RowContext row_context_;
+  std::unordered_map<int64_t, CachedRow> row_cache_;
   bool in_render_ = false;
 
   // --- widgets ---

@@ -208,11 +208,12 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   kit::make_caption(task_);
   task_->setMaximumWidth(220);
   task_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  edit->addWidget(description_, 1, Qt::AlignBaseline);
+  // The task label follows the description; both shrink (elided) when the
+  // row is narrow, and the rest of the area stays empty but clickable.
+  description_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  edit->addWidget(description_, 0, Qt::AlignBaseline);
   edit->addWidget(task_, 0, Qt::AlignBaseline);
-  edit->addStretch(0);
-  // The description takes what the task label leaves; both may shrink.
-  description_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  edit->addStretch(1);
   edit_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(edit_, 1);
 
