@@ -44,6 +44,12 @@ TEST_F(EntryFormLooks, Pictures) {
       QTest::qWait(50);
       add->start_picker()->popup()->grab().save(out + "/popup-" + tag + ".png");
       add->start_picker()->close_popup();
+      add->start_picker()->set_date_time(ymd(2026, 3, 12), 8, 30);
+      add->start_picker()->open_popup();
+      add->start_picker()->popup()->calendar()->setFocus();
+      QTest::qWait(50);
+      add->start_picker()->popup()->grab().save(out + "/popup-other-day-" + tag + ".png");
+      add->start_picker()->close_popup();
       add->dialog()->reject();
 
       EntryForm* edit = EntryForm::open(*tracker, ended, window);
