@@ -271,11 +271,21 @@ void Theme::watch_portal() {
   // A QDBusMessage slot: QtDBus would not match the signal against typed parameters here.
   bus.connect(kPortalService, kPortalPath, kPortalSettings, "SettingChanged", this,
               SLOT(on_setting_changed(QDBusMessage)));
-  auto ask = [this, bus](const char* method) {
+  auto message = [](const char* method) {
     QDBusMessage msg =
         QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, method);
     msg << QString(kAppearance) << QString(kColorScheme);
-    return new QDBusPendingCallWatcher(bus.asyncCall(msg, 2000), this);
+    return msg;
+  };
+  // A short wait at start keeps the first window from flashing in the wrong
+  // mode; a slow or old portal is asked again without waiting.
+  const QDBusMessage first = bus.call(message("ReadOne"), QDBus::Block, 150);
+  if (first.type() == QDBusMessage::ReplyMessage && first.arguments().size() == 1) {
+    if (auto scheme = unwrap_scheme(first.arguments().front())) set_desktop_scheme(*scheme);
+    return;
+  }
+  auto ask = [this, bus, message](const char* method) {
+    return new QDBusPendingCallWatcher(bus.asyncCall(message(method), 5000), this);
   };
   auto* watcher = ask("ReadOne");
   connect(
