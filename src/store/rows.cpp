@@ -136,4 +136,9 @@ Result<std::string, StoreError> map_note_body_row(const SQLite::Statement& row) 
 
 #undef TOLVA_TRY
 
+std::optional<StoreError> invalid_text_error(std::string_view text, const char* what) {
+  if (is_valid_utf8(text)) return std::nullopt;
+  return StoreError::database(std::string("the ") + what + " is not valid UTF-8");
+}
+
 }  // namespace tolva

@@ -50,6 +50,10 @@ Result<std::string, StoreError> column_text(const SQLite::Statement& row, int in
                                             const char* name);
 Result<bool, StoreError> column_bool(const SQLite::Statement& row, int index, const char* name);
 
+// Text about to be written: invalid UTF-8 would fail every later read of its row,
+// start-up included, so it is refused before it reaches the file.
+std::optional<StoreError> invalid_text_error(std::string_view text, const char* what);
+
 // Runs `fn` and turns any exception it throws into a StoreError. `fn` returns
 // a Result<T, StoreError>, or void.
 template <class F>

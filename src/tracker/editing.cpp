@@ -44,6 +44,8 @@ Result<void> Tracker::add_entry(std::string_view description, std::optional<int6
                                 int64_t start, int64_t end) {
   NotifyGuard notify_at_end(*this);
   if (end < start) return message("error.end_before_start");
+  if (auto bad = invalid_text_error(description, "description"))
+    return make_err(fmt_store_error(*bad));
   return reload_after(
       done(execute(connection, kAddEntrySql, trim_whitespace(description), task_id, start, end)));
 }
@@ -51,6 +53,8 @@ Result<void> Tracker::add_entry(std::string_view description, std::optional<int6
 Result<void> Tracker::update_entry(const Entry& entry) {
   NotifyGuard notify_at_end(*this);
   if (entry.end_ts && *entry.end_ts < entry.start_ts) return message("error.end_before_start");
+  if (auto bad = invalid_text_error(entry.description, "description"))
+    return make_err(fmt_store_error(*bad));
   return reload_after(done(execute(connection, kUpdateEntrySql, trim_whitespace(entry.description),
                                    entry.task_id, entry.start_ts, entry.end_ts, entry.id)));
 }
@@ -65,6 +69,7 @@ Result<int64_t> Tracker::add_project(std::string_view name) {
   std::string trimmed = trim_whitespace(name);
   if (trimmed.empty())
     return make_err(fmt_store_error(StoreError::message("error.project_needs_name")));
+  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(fmt_store_error(*bad));
   auto inserted = execute(connection, kAddProjectSql, trimmed);
   if (!inserted) return make_err(fmt_store_error(inserted.error()));
   int64_t id = connection.getLastInsertRowid();
@@ -77,6 +82,7 @@ Result<void> Tracker::update_project(const Project& project) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(project.name);
   if (trimmed.empty()) return message("error.project_needs_name");
+  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(fmt_store_error(*bad));
   return reload_after(
       done(execute(connection, kUpdateProjectSql, trimmed, flag(project.archived), project.id)));
 }
@@ -91,6 +97,7 @@ Result<int64_t> Tracker::add_task(int64_t project_id, std::string_view name, uin
   std::string trimmed = trim_whitespace(name);
   if (trimmed.empty())
     return make_err(fmt_store_error(StoreError::message("error.task_needs_name")));
+  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(fmt_store_error(*bad));
   auto inserted = execute(connection, kAddTaskSql, project_id, trimmed, int64_t{color});
   if (!inserted) return make_err(fmt_store_error(inserted.error()));
   int64_t id = connection.getLastInsertRowid();
@@ -103,6 +110,7 @@ Result<void> Tracker::update_task(const Task& task) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(task.name);
   if (trimmed.empty()) return message("error.task_needs_name");
+  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(fmt_store_error(*bad));
   return reload_after(done(execute(connection, kUpdateTaskSql, task.project_id, trimmed,
                                    int64_t{task.color}, flag(task.archived), task.id)));
 }

@@ -6,6 +6,7 @@
 
 #include "store/rows.h"
 #include "tracker/tracker.h"
+#include "util/text.h"
 
 namespace tolva {
 
@@ -138,9 +139,13 @@ Result<std::optional<std::string>, StoreError> get_setting(SQLite::Database& db,
     SQLite::Statement s(db, "SELECT value FROM setting WHERE key = ?1");
     s.bind(1, std::string(key));
     if (!s.executeStep()) return std::optional<std::string>();
-    auto text = column_text(s, 0, "value");
-    if (!text) return make_err(std::move(text).error());
-    return std::optional<std::string>(std::move(text).value());
+    // A value that is not readable text (a blob, a NULL, broken UTF-8) is
+    // unparsable and reads as the default; it must not stop start-up.
+    const auto column = s.getColumn(0);
+    if (column.isNull() || column.isBlob()) return std::optional<std::string>();
+    std::string text = column.getString();
+    if (!is_valid_utf8(text)) return std::optional<std::string>();
+    return std::optional<std::string>(std::move(text));
   });
 }
 

@@ -15,9 +15,7 @@ Result<void> Tracker::start_entry(std::string_view description, std::optional<in
   const int64_t now_ts = now();
   const std::string text = trim_whitespace(description);
   // A stored invalid description would fail every later reload, start-up included.
-  if (!is_valid_utf8(text)) {
-    return make_err(fmt_store_error(StoreError::database("the description is not valid UTF-8")));
-  }
+  if (auto bad = invalid_text_error(text, "description")) return make_err(fmt_store_error(*bad));
   auto tx = Transaction::begin(connection);
   if (!tx) return make_err(fmt_store_error(tx.error()));
   // A running entry that starts after now (the clock went back) ends at its start.

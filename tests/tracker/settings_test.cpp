@@ -171,11 +171,16 @@ TEST_F(SettingsTest, TextSettingsMatchExactly) {
   EXPECT_EQ(load().theme, ThemeSetting::Light);
 }
 
-TEST_F(SettingsTest, LoadFailsOnAValueThatIsNotText) {
+TEST_F(SettingsTest, ValuesThatAreNotReadableTextLoadAsDefaults) {
+  // Rows the program never writes itself: a blob, broken UTF-8, a number.
   exec("INSERT INTO setting (key, value) VALUES ('theme', X'6461726B')");
+  exec("INSERT INTO setting (key, value) VALUES ('language', CAST(X'6465FF' AS TEXT))");
+  exec("INSERT INTO setting (key, value) VALUES ('target_minutes', 300)");
   auto r = load_settings(db());
-  ASSERT_FALSE(r.ok());
-  EXPECT_TRUE(r.error().is_database());
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r->theme, ThemeSetting::System);
+  EXPECT_EQ(r->language, std::nullopt);
+  EXPECT_EQ(r->target_minutes, 300u);  // an integer reads as its text
 }
 
 TEST_F(SettingsTest, SaveWritesAllElevenRowsInOrder) {

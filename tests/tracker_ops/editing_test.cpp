@@ -94,6 +94,19 @@ TEST_F(EditingTest, RefusedEditsReturnTheirTextWriteNothingAndStillNotify) {
   }
 }
 
+TEST_F(EditingTest, TextThatIsNotUtf8IsRefusedBeforeItIsStored) {
+  int64_t work = project("Work");
+  int64_t mail = task(work, "Mail");
+  const std::string bad = "caf\xe9";
+  EXPECT_FALSE(tracker->add_entry(bad, std::nullopt, kNow - 100, kNow - 50).ok());
+  EXPECT_FALSE(tracker->add_project(bad).ok());
+  EXPECT_FALSE(tracker->update_project({work, bad, false}).ok());
+  EXPECT_FALSE(tracker->add_task(work, bad, 0).ok());
+  EXPECT_FALSE(tracker->update_task({mail, work, bad, 1, false}).ok());
+  EXPECT_TRUE(tracker->reload().ok());  // nothing unreadable was stored
+  EXPECT_TRUE(tracker->recent_entries.empty());
+}
+
 TEST_F(EditingTest, NamesAreTrimmedAndOwnNameInOtherCaseIsAccepted) {
   int64_t id = project("  Work\u3000");
   ASSERT_EQ(tracker->projects.size(), 1u);
