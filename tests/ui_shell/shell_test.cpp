@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
 
 #include "i18n/i18n.h"
 #include "qt_env.h"
@@ -90,6 +91,14 @@ class ShellTest : public ::testing::Test {
     if (auto* elided = window->findChild<ElidedLabel*>(id)) return elided->text();
     ADD_FAILURE() << "no label " << id;
     return {};
+  }
+  // The tooltip as QToolTip would show it.
+  static QString shown_tooltip(const QWidget* w) {
+    const QString tip = w->toolTip();
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
   }
   std::string stored(std::string_view key) {
     auto v = get_setting(tracker->connection, key);
@@ -284,7 +293,7 @@ TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
   auto* button = find<kit::Button>("update-available");
   EXPECT_TRUE(button->isVisible());
   EXPECT_EQ(button->label(), "Update to 1.2.0");
-  EXPECT_EQ(button->toolTip(), "Update to 1.2.0");
+  EXPECT_EQ(shown_tooltip(button), "Update to 1.2.0");
 
   QTest::mouseClick(find("nav-reports"), Qt::LeftButton);
   QTest::mouseClick(button, Qt::LeftButton);
@@ -341,6 +350,20 @@ TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
   }
   // The download from a closed local port fails; the model reports it.
   QTRY_VERIFY_WITH_TIMEOUT(!updates->installing(), 10000);
+}
+
+TEST_F(ShellTest, AVersionFromTheServerIsShownAsPlainText) {
+  Updates::global()->apply_check_result(
+      std::optional<Update>(make_update("<b>9</b> & <img src=x>", std::nullopt)), false);
+  auto* button = find<kit::Button>("update-available");
+  EXPECT_EQ(button->label(), "Update to <b>9</b> & <img src=x>");
+  EXPECT_EQ(shown_tooltip(button), "Update to <b>9</b> & <img src=x>");
+  QTest::mouseClick(button, Qt::LeftButton);
+  kit::Dialog* dialog = window->root()->topmost();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->title_label()->text(), "Install tolva <b>9</b> & <img src=x> and restart?");
+  EXPECT_EQ(dialog->title_label()->textFormat(), Qt::PlainText);
+  window->root()->close_topmost();
 }
 
 TEST_F(ShellTest, OkAfterTheShellIsGoneDoesNothing) {

@@ -84,6 +84,12 @@ class RunningDot : public QWidget {
 
 constexpr int kRunningLabelMaxWidth = 420;
 
+// Tooltips guess rich text from their content; text from outside (a version
+// from the update server) is escaped and marked as rich so it shows as typed.
+QString plain_tooltip(const QString& text) {
+  return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
+}
+
 }  // namespace
 
 // --- ElidedLabel ------------------------------------------------------------
@@ -406,7 +412,7 @@ void Shell::render_sidebar() {
     const QString text = tr_key("nav.update_to", {{"version", *version}});
     if (update_button_->label() != text) {
       update_button_->set_label(text);
-      update_button_->setToolTip(text);
+      update_button_->setToolTip(plain_tooltip(text));
       changed = true;
     }
   }
