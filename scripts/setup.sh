@@ -10,7 +10,7 @@ packages=(
   libhowardhinnant-date-dev tzdata libicu-dev
   qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6svg6 libgl-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
-  minisign fonts-dejavu-core
+  minisign fonts-dejavu-core dbus-daemon
 )
 
 missing=()
