@@ -2,7 +2,7 @@
 // as PNGs (light and dark, English and German, wide and narrow), for review
 // without a display. It works on a copy, so the database is never written.
 //
-//   today_look --db FILE --out DIR [--now UNIX_SECONDS]
+//   today_look --db FILE --out DIR [--now UNIX_SECONDS] [--scroll PX]
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -38,14 +40,17 @@ void settle() {
 int main(int argc, char** argv) {
   std::string db_path, out_dir;
   int64_t now = 0;
+  int scroll = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string_view a = argv[i], v = argv[i + 1];
     if (a == "--db") db_path = v;
     if (a == "--out") out_dir = v;
     if (a == "--now") std::from_chars(v.data(), v.data() + v.size(), now);
+    if (a == "--scroll") std::from_chars(v.data(), v.data() + v.size(), scroll);
   }
   if (db_path.empty() || out_dir.empty()) {
-    std::fprintf(stderr, "usage: today_look --db FILE --out DIR [--now UNIX_SECONDS]\n");
+    std::fprintf(stderr,
+                 "usage: today_look --db FILE --out DIR [--now UNIX_SECONDS] [--scroll PX]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -98,6 +103,9 @@ int main(int argc, char** argv) {
     window.resize(s.width, 732);
     settle();
     view->sync_from_tracker();
+    settle();
+    if (auto* entries = view->findChild<QScrollArea*>("entries"))
+      entries->verticalScrollBar()->setValue(scroll);
     settle();
     QString path = QString::fromStdString(out_dir) + "/today-" + s.name + ".png";
     bool ok = window.grab().save(path, "PNG");

@@ -611,3 +611,26 @@ TEST_F(TodayPage, GermanTextsAndDecimalCommas) {
 
 }  // namespace
 }  // namespace tolva
+
+namespace tolva {
+namespace {
+
+TEST_F(TodayPage, ChangingTheLanguageRewritesEveryText) {
+  int64_t id = add("A", at(2026, 3, 10, 8), at(2026, 3, 10, 8, 45));
+  show_page();
+  EXPECT_EQ(text_of(QString("duration-%1").arg(id)), "45m");
+  SettingsValues values = tracker->settings;
+  values.language = Language::De;
+  ASSERT_TRUE(tracker->save_settings(values).ok());
+  auto tr = [](const char* key) { return QString::fromStdString(translate_key(key)); };
+  EXPECT_EQ(text_of(QString("duration-%1").arg(id)), "45 min");
+  EXPECT_EQ(find(QString("continue-%1").arg(id))->toolTip(), tr("today.start_again"));
+  EXPECT_EQ(description()->placeholderText(), tr("today.describe"));
+  EXPECT_EQ(find<kit::Button>("add-time")->label(), tr("today.add_time"));
+  EXPECT_EQ(find<kit::SearchableSelect>("select")->placeholder(), tr("common.no_task"));
+  auto* day = find(QString("day-%1").arg(today::day_number(date::year{2026} / 3 / 10)));
+  EXPECT_EQ(day->findChild<QLabel*>("day-label")->text(), tr("date.today"));
+}
+
+}  // namespace
+}  // namespace tolva

@@ -363,6 +363,7 @@ void TodayView::sync_from_tracker() {
     locale_marker_ = lang;
     description_->setPlaceholderText(tr_key("today.describe"));
     search_->setPlaceholderText(tr_key("today.search"));
+    choice_select(task_picker_);  // its placeholders in the new language
   }
   // 2.
   const uint64_t revision = tracker_.revision;
@@ -702,6 +703,7 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
   std::unordered_map<int64_t, int64_t> starts;  // built when a day is recomputed
   auto label_of = [this](std::optional<int64_t> id) { return tracker_.task_label(id); };
   const QString no_description = tr_key("today.no_description");
+  const QString start_again = tr_key("today.start_again");
 
   // While nothing but the time moves (a tick), only the days that hold a
   // running entry can change: the others keep their widgets untouched.
@@ -715,7 +717,8 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
   // The texts of ended rows depend only on the entry, its shown start and
   // this context; they are kept per entry across redraws.
   RowContext row_context{twelve,         current_language(), zone,
-                         tracker_.tasks, tracker_.projects,  no_description};
+                         tracker_.tasks, tracker_.projects,  no_description,
+                         start_again};
   if (!(row_context == row_context_)) {
     row_context_ = std::move(row_context);
     row_cache_.clear();
@@ -786,6 +789,7 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
       rm.duration = qs(t.duration);
       rm.tip = qs(t.tip);
       rm.running = !e.end_ts.has_value();
+      rm.continue_tip = start_again;
       if (e.end_ts) row_cache_[e.id] = CachedRow{shown_start, rm};
       gm.rows.push_back(std::move(rm));
     }

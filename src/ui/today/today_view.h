@@ -169,6 +169,7 @@ class TodayView : public QWidget {
     std::vector<Task> tasks;
     std::vector<Project> projects;
     QString no_description;
+    QString start_again;
     friend bool operator==(const RowContext&, const RowContext&) = default;
   };
   struct CachedRow {

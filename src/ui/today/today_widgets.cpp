@@ -1,5 +1,7 @@
 #include "ui/today/today_widgets.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -56,7 +58,8 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-  return {0, fontMetrics().height() + contentsMargins().top() + contentsMargins().bottom()};
+  int w = kept_width_ > 0 ? std::min(kept_width_, sizeHint().width()) : 0;
+  return {w, fontMetrics().height() + contentsMargins().top() + contentsMargins().bottom()};
 }
 
 QSize ElidedLabel::sizeHint() const {
@@ -207,6 +210,7 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   task_->setObjectName("entry-task");
   kit::make_caption(task_);
   task_->setMaximumWidth(220);
+  task_->set_kept_width(120);  // a long description is cut before the task label
   task_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   // The task label follows the description; both shrink (elided) when the
   // row is narrow, and the rest of the area stays empty but clickable.
@@ -258,8 +262,7 @@ void EntryRow::apply(const RowModel& m) {
   set_text_if(range_, m.range);
   set_text_if(duration_, m.duration);
   set_tip_if(duration_, m.tip);
-  QString again = qs(translate_key("today.start_again"));
-  set_tip_if(continue_, again);
+  set_tip_if(continue_, m.continue_tip);
   continue_->setVisible(!m.running);
   bool repaint = first || m.running != model_.running;
   model_ = m;

@@ -31,11 +31,16 @@ class ElidedLabel : public QLabel {
   Q_OBJECT
  public:
   explicit ElidedLabel(QWidget* parent = nullptr);
+  // The label keeps up to this much of its width before it is cut (default 0).
+  void set_kept_width(int px) { kept_width_ = px; }
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+
+ private:
+  int kept_width_ = 0;
 };
 
 // A filled circle; no colour paints the muted foreground at `muted_alpha`.
@@ -115,6 +120,7 @@ struct RowModel {
   QString range;
   QString duration;
   QString tip;
+  QString continue_tip;  // "Start again" in the current language
   bool running = false;
   friend bool operator==(const RowModel&, const RowModel&) = default;
 };
