@@ -21,6 +21,7 @@
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"
 #include "ui/settings/settings_view.h"
+#include "ui/shell/app_theme.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
 #include "ui/shell/today_page.h"
@@ -168,6 +169,38 @@ TEST_F(ShellTest, CtrlBTogglesTheSidebarFromTextInputsAndStoresTheChoice) {
   EXPECT_EQ(stored("sidebar_collapsed"), "0");
   QTRY_COMPARE(find("navigation")->width(), 200);
   EXPECT_EQ(toggle->label(), "Collapse the sidebar");
+}
+
+TEST_F(ShellTest, CtrlBWorksFromEveryInputOfTheTodayPage) {
+  const auto inputs = shell->today_view()->findChildren<QLineEdit*>();
+  bool expected = tracker->settings.sidebar_collapsed;
+  int tested = 0;
+  for (QLineEdit* input : inputs) {
+    if (!input->isVisible() || !input->isEnabled()) continue;
+    input->setFocus();
+    QCoreApplication::processEvents();
+    if (!input->hasFocus()) continue;
+    press_ctrl_b(input);
+    expected = !expected;
+    ++tested;
+    EXPECT_EQ(tracker->settings.sidebar_collapsed, expected) << input->objectName().toStdString();
+  }
+#ifndef TOLVA_TODAY_PLACEHOLDER
+  EXPECT_GE(tested, 2);  // the description and the search
+#endif
+}
+
+TEST_F(ShellTest, ThemeSettingIsStoredApplicationWideAndDarkStartsDark) {
+  EXPECT_EQ(app_theme_setting(), ThemeSetting::System);
+  apply_theme(ThemeSetting::Dark);
+  EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
+  // A forced theme ignores the window's appearance changes.
+  set_app_theme_setting(ThemeSetting::Dark);
+  follow_window_appearance(window.get());
+  EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
+  apply_theme(ThemeSetting::Light);
+  set_app_theme_setting(ThemeSetting::System);
+  EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Light);
 }
 
 TEST_F(ShellTest, ToggleButtonCollapsesAndAFailedSaveShowsAnErrorAndKeepsTheState) {

@@ -16,6 +16,10 @@ ProjectsView::ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent)
   title_ = new QLabel(this);
   title_->setObjectName("page-title");
   title_->setTextFormat(Qt::PlainText);
+  QFont title_font = title_->font();
+  title_font.setPixelSize(kit::rem(1.25));
+  title_font.setWeight(QFont::DemiBold);
+  title_->setFont(title_font);
   layout->addWidget(title_);
   layout->addStretch(1);
   subscription_ = tracker_.observe([this] { on_tracker_changed(); });

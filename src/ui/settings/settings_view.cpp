@@ -29,6 +29,10 @@ SettingsView::SettingsView(Tracker& tracker, QWidget* window, QWidget* parent)
   title_ = new QLabel(content);
   title_->setObjectName("page-title");
   title_->setTextFormat(Qt::PlainText);
+  QFont title_font = title_->font();
+  title_font.setPixelSize(kit::rem(1.25));
+  title_font.setWeight(QFont::DemiBold);
+  title_->setFont(title_font);
   layout->addWidget(title_);
   // Room for the cards that follow; the page scrolls like the full one will.
   auto* body = new QWidget(content);

@@ -18,6 +18,10 @@ TodayPlaceholder::TodayPlaceholder(Tracker& tracker, QWidget* window, QWidget* p
   title_ = new QLabel(this);
   title_->setObjectName("page-title");
   title_->setTextFormat(Qt::PlainText);
+  QFont title_font = title_->font();
+  title_font.setPixelSize(kit::rem(1.25));
+  title_font.setWeight(QFont::DemiBold);
+  title_->setFont(title_font);
   layout->addWidget(title_);
   layout->addStretch(1);
   auto refresh = [this] { title_->setText(QString::fromStdString(translate_key("nav.today"))); };
