@@ -88,13 +88,15 @@ struct Page {
   }
 };
 
-void run(benchmark::State& state, bool tick) {
+// With `paint`, the time also covers the event loop turn that repaints what changed.
+void run(benchmark::State& state, bool tick, bool paint = false) {
   Page page(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     page.now += 1;
     if (tick) {
       auto t0 = std::chrono::steady_clock::now();
       page.tracker->tick();
+      if (paint) QApplication::processEvents();
       auto t1 = std::chrono::steady_clock::now();
       state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     } else {
@@ -102,6 +104,7 @@ void run(benchmark::State& state, bool tick) {
       (void)page.tracker->reload();
       auto t0 = std::chrono::steady_clock::now();
       page.view->sync_from_tracker();
+      if (paint) QApplication::processEvents();
       auto t1 = std::chrono::steady_clock::now();
       state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
@@ -112,9 +115,17 @@ void run(benchmark::State& state, bool tick) {
 
 void BM_PageAfterChange(benchmark::State& state) { run(state, false); }
 void BM_PageTick(benchmark::State& state) { run(state, true); }
+void BM_PageAfterChangePainted(benchmark::State& state) { run(state, false, true); }
+void BM_PageTickPainted(benchmark::State& state) { run(state, true, true); }
 
 BENCHMARK(BM_PageAfterChange)->Arg(14)->Arg(140)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTick)->Arg(14)->Arg(140)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAfterChangePainted)
+    ->Arg(14)
+    ->Arg(140)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTickPainted)->Arg(14)->Arg(140)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
