@@ -11,6 +11,7 @@
 #include "store/store_error.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
+#include "ui/entry_form/entry_form.h"
 #include "ui/shell/main_window.h"
 
 namespace {
@@ -63,6 +64,9 @@ int main() {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tolva"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tolva"));
+
+  // The Today page opens entries in the entry form.
+  install_entry_form();
 
   // 8. Run, launching once the loop has started.
   Session session;
