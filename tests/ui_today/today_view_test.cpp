@@ -634,3 +634,41 @@ TEST_F(TodayPage, ChangingTheLanguageRewritesEveryText) {
 
 }  // namespace
 }  // namespace tolva
+
+namespace tolva {
+namespace {
+
+TEST_F(TodayPage, KeysWithoutSuggestionsAreTheInputsOwn) {
+  ASSERT_TRUE(tracker->start_entry("Draft", std::nullopt).ok());
+  show_page();
+  type(description(), "ed");  // no earlier description matches
+  ASSERT_TRUE(view->suggestions().empty());
+  press(description(), Qt::Key_Escape);
+  press(description(), Qt::Key_Up);
+  EXPECT_EQ(description()->text(), "Drafted");
+  press(description(), Qt::Key_Tab);  // focus moves on, which applies the text
+  EXPECT_FALSE(description()->hasFocus());
+  EXPECT_EQ(running_in_db()->description, "Drafted");
+}
+
+TEST_F(TodayPage, MidnightMovesTheDaysOnAndKeepsTheTypedText) {
+  now = at(2026, 3, 10, 23, 0);
+  ASSERT_TRUE(tracker->start_entry("Late", std::nullopt).ok());
+  int64_t id = tracker->running->id;
+  show_page();
+  type(description(), " night");
+  LocalDate tuesday = date::year{2026} / 3 / 10;
+  auto* day = find(QString("day-%1").arg(today::day_number(tuesday)));
+  ASSERT_NE(day, nullptr);
+  EXPECT_EQ(day->findChild<QLabel*>("day-label")->text(), "Today");
+  now = at(2026, 3, 11, 0, 30);
+  tracker->tick();
+  EXPECT_EQ(day->findChild<QLabel*>("day-label")->text(), "Yesterday");
+  EXPECT_EQ(day->findChild<QLabel*>("day-total")->text(), "1h 00");
+  EXPECT_EQ(description()->text(), "Late night");
+  EXPECT_EQ(text_of("running-time"), "1:30:00");
+  EXPECT_EQ(text_of(QString("entry-range-%1").arg(id)), "23:00\u2013now");
+}
+
+}  // namespace
+}  // namespace tolva
