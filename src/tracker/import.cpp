@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -92,6 +93,10 @@ Result<std::unique_ptr<SQLite::Database>, StoreError> open_import_source(
   const std::string& name = path.native();
   // SQLite would read a NUL as the end of the name and open another file.
   if (name.empty() || name.find('\0') != std::string::npos) return make_err(cannot_open());
+  // Opening a named pipe would block the program until a writer appears;
+  // only a regular file (also through a link) can hold a database.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return make_err(cannot_open());
   try {
     auto db =
         std::make_unique<SQLite::Database>(name, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);

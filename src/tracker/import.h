@@ -52,7 +52,8 @@ std::filesystem::path previous_tracker_db_path(const EnvLookup& env,
 
 // Opens a source read-only (never created, no URI names). The file is not
 // trusted: its schema may not run functions or views of its own. A path with
-// a NUL byte, or a file that cannot be opened, gives "error.cannot_open".
+// a NUL byte, anything but a regular file (a folder, a named pipe), or a file
+// that cannot be opened, gives "error.cannot_open".
 Result<std::unique_ptr<SQLite::Database>, StoreError> open_import_source(
     const std::filesystem::path& path);
 

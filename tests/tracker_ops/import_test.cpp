@@ -126,6 +126,16 @@ TEST_F(ImportTest, RunningEntriesNeverBecomeTwo) {
   EXPECT_EQ(tracker->running->description, "here");
 }
 
+TEST_F(ImportTest, DescriptionsAreComparedAndStoredExactlyAsRead) {
+  ASSERT_TRUE(tracker->add_entry("spaced", std::nullopt, 500, 600).ok());
+  auto path = source("s.db", std::string(kGoodSchema) +
+                                 "INSERT INTO entries VALUES (1, '  spaced  ', NULL, 500, 600),"
+                                 "(2, 'spaced', NULL, 500, 600), (3, 'Spaced', NULL, 500, 600);");
+  EXPECT_EQ(import_ok(path), (ImportSummary{0, 0, 2, 1, 0}));
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE description = '  spaced  '"), 1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE description = 'Spaced'"), 1);
+}
+
 TEST_F(ImportTest, OptionalColumnsAndColoursBeyond32Bits) {
   auto path = source("s.db",
                      "CREATE TABLE projects (id INTEGER, name TEXT);"
@@ -172,6 +182,9 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
   nul_path.push_back('\0');
   nul_path += "x";
 
+  const std::filesystem::path fifo = dir / "pipe.db";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(good_path, dir / "link.db");
   auto loose = [&](const std::string& rows) { return std::string(kLooseSchema) + rows; };
   struct Case {
     const char* what;
@@ -184,6 +197,7 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
       {"empty path", std::filesystem::path(), "error.cannot_open"},
       {"path below a file", dir / "text.db" / "x.db", "error.cannot_open"},
       {"folder", dir, "error.cannot_open"},
+      {"named pipe without a writer", fifo, "error.cannot_open"},
       {"empty file", dir / "empty.db", "error.not_tracker"},
       {"text file", dir / "text.db", "error.not_tracker"},
       {"own database", db_path, "error.not_tracker"},
@@ -269,8 +283,8 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
     EXPECT_EQ(notified, notes + 1);
     EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
   }
-  // The good source itself imports.
-  EXPECT_TRUE(tracker->import_tracker_database(good_path).ok());
+  // The good source itself imports, also through a link.
+  EXPECT_TRUE(tracker->import_tracker_database(dir / "link.db").ok());
 }
 
 TEST_F(ImportTest, UnreadableFileCannotBeOpened) {
