@@ -31,6 +31,8 @@ std::pair<std::string, std::string> note_key_window(LocalDate date) {
 
 Result<void, StoreError> store_week_note(Connection& db, LocalDate week_start,
                                          std::string_view text) {
+  // A body the row readers refuse would make the week's notes unreadable.
+  if (auto bad = invalid_text_error(text, "note")) return make_err(std::move(*bad));
   auto [lower, upper] = note_key_window(week_start);
   if (is_blank(text)) {
     auto r = execute(db, kDeleteWindowSql, lower, upper);

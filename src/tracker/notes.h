@@ -22,7 +22,8 @@ std::pair<std::string, std::string> note_key_window(LocalDate date);
 // text deletes the week's rows instead (one statement). Otherwise, in one
 // transaction, every row of the window is replaced by one row under the key
 // already used in the window (the exact first day preferred, else the
-// earliest), or under the first day. The error is the translated text.
+// earliest), or under the first day. Text that is not UTF-8 is refused before
+// anything is written. The error is the translated text.
 Result<void> save_week_note(Connection& db, LocalDate week_start, std::string_view text);
 Result<void, StoreError> store_week_note(Connection& db, LocalDate week_start,
                                          std::string_view text);

@@ -50,6 +50,15 @@ TEST_F(NotesTest, BodyIsStoredExactlyAsTypedWithoutNotifying) {
   EXPECT_EQ(notified, 0);
 }
 
+TEST_F(NotesTest, TextThatIsNotUtf8IsRefusedAndTheNoteStaysReadable) {
+  ASSERT_TRUE(save_week_note(db(), kMonday, "Planning").ok());
+  for (const std::string bad : {"caf\xe9", " \xff "}) {
+    EXPECT_FALSE(save_week_note(db(), kMonday, bad).ok());
+    EXPECT_EQ(load(kMonday), "Planning");
+  }
+  EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
+}
+
 TEST_F(NotesTest, BlankTextDeletesTheWeeksRows) {
   ASSERT_TRUE(save_week_note(db(), kMonday, "Planning").ok());
   sql("INSERT INTO note VALUES ('2026-12-21', 'next week')");
