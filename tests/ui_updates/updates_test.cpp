@@ -304,6 +304,27 @@ TEST_F(UpdatesModel, PeriodicChecksRunUntilTheModelIsGone) {
   EXPECT_EQ(server.seen().size(), seen);
 }
 
+TEST_F(UpdatesModel, TheScheduleWaitsEightSecondsThenSixHoursAndNeverFiresEarly) {
+  UpdatesConfig defaults;
+  EXPECT_EQ(defaults.first_check, 8s);
+  EXPECT_EQ(defaults.check_interval, 21600s);
+  // A coarse timer would be allowed to fire a few percent early.
+  serve(200, manifest("1.0.0"));
+  UpdatesConfig c = config();
+  c.first_check = 2000ms;
+  c.check_interval = 1h;
+  for (int round = 0; round < 3; ++round) {
+    Updates u(c);
+    std::size_t before = server.seen().size();
+    auto start = std::chrono::steady_clock::now();
+    u.start_periodic_checks();
+    ASSERT_TRUE(wait_until([&] { return u.checking(); }, 5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 2000ms) << round;
+    ASSERT_TRUE(wait_until([&] { return !u.checking(); }));
+    EXPECT_EQ(server.seen().size(), before + 1);
+  }
+}
+
 TEST(Restart, QuitHooksRunThenTheNewImageStartsAndTheProgramEndsWithZero) {
   TempDir dir;
   fs::path log = dir.path / "log";

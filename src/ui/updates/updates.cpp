@@ -117,6 +117,8 @@ Updates::~Updates() {
 void Updates::start_periodic_checks() {
   if (timer_) return;
   timer_ = new QTimer(this);
+  // A coarse timer may fire up to 5 % early; the first check waits its full 8 s.
+  timer_->setTimerType(Qt::PreciseTimer);
   timer_->setSingleShot(true);
   connect(timer_, &QTimer::timeout, this, &Updates::on_timer);
   timer_->start(config_.first_check);
