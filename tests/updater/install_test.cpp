@@ -223,6 +223,30 @@ TEST_F(Install, AFailedWritePutsTheBackupBack) {
   expect_untouched();
 }
 
+TEST_F(Install, AFailedBackupRenameRemovesTheTemporaryFolder) {
+  if (geteuid() == 0) GTEST_SKIP() << "root renames anywhere";
+  // The temporary folder can be made, but the image cannot leave its folder.
+  chmod(image.parent_path().c_str(), 0555);
+  auto r = install_update(update(), options());
+  chmod(image.parent_path().c_str(), 0755);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "Permission denied");
+  expect_untouched();
+  EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+TEST_F(Install, ARestrictiveUmaskNeitherBlocksTheSwapNorChangesTheBits) {
+  // The folder is set to 0700 and the file to the old bits whatever the umask.
+  Update u = update();
+  mode_t old_mask = umask(0777);
+  auto r = install_update(u, options());
+  umask(old_mask);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(read_file(image), new_image);
+  EXPECT_EQ(mode_of(image), 0751u);
+  EXPECT_TRUE(no_temp_dirs());
+}
+
 TEST(Restart, RunsAppImageWhenSetElseTheWrittenPath) {
   EnvGuard guard("APPIMAGE");
   Update u;
