@@ -175,7 +175,7 @@ TEST(SelectDefaults, PlaceholdersAreTheKitsOwnTextsInTheCurrentLanguage) {
   s.close_list();
   apply_language(Language::En);
   s.open_list();
-  EXPECT_EQ(s.search_field()->placeholderText(), "Search...");
+  EXPECT_EQ(s.search_field()->placeholderText(), "Search…");
   s.close_list();
 }
 

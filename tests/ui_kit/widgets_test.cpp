@@ -73,6 +73,26 @@ TEST(Buttons, LabelsStayPlainAndBusyButtonsIgnoreClicks) {
   EXPECT_EQ(only->toolTip(), "Delete");
 }
 
+TEST(Buttons, IconAndLabelStandAGapApartAndTheButtonMakesRoomForIt) {
+  for (ButtonSize size : {ButtonSize::Normal, ButtonSize::Small}) {
+    Button plain(QString::fromUtf8("L\u00f6schen"));
+    Button with_icon("icons/trash.svg", QString::fromUtf8("L\u00f6schen"), Variant::Danger);
+    plain.set_size(size);
+    with_icon.set_size(size);
+    const int gap = size == ButtonSize::Small ? kSmallIconGap : kIconGap;
+    EXPECT_GE(with_icon.sizeHint().width() - plain.sizeHint().width(),
+              with_icon.iconSize().width() + gap);
+    // Painting at the hinted size draws without clipping the label.
+    with_icon.resize(with_icon.sizeHint());
+    EXPECT_FALSE(with_icon.grab().isNull());
+  }
+  SidebarItem item("today", "icons/layout-dashboard.svg", "Today");
+  QPushButton qt_item(kit::icon("icons/layout-dashboard.svg"), "Today");
+  qt_item.setIconSize(item.iconSize());
+  qt_item.setProperty("kit", "sidebar-item");
+  EXPECT_EQ(item.sizeHint().width() - qt_item.sizeHint().width(), kIconGap - 4);
+}
+
 QStringList menu_texts(QWidget* input, QWidget* target = nullptr) {
   if (!target) target = input;
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), input->mapToGlobal(QPoint(2, 2)));

@@ -116,8 +116,8 @@ Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* p
   text_->setObjectName("toast-text");
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
-  text_->setMaximumWidth(320);
-  text_->setMinimumWidth(160);
+  // One width for every toast, so a stack lines up and short messages stay on one line.
+  setFixedWidth(rem(22));
   auto* close =
       icon_button("icons/x.svg", kit_text("Dialog.close", "Close"), IconColor::Muted, this);
   close->setObjectName("toast-close");

@@ -226,7 +226,7 @@ QString SearchableSelect::placeholder() const {
 
 QString SearchableSelect::search_placeholder() const {
   return search_placeholder_ ? *search_placeholder_
-                             : kit_text("List.search_placeholder", "Search...");
+                             : kit_text("List.search_placeholder", "Search\u2026");
 }
 
 void SearchableSelect::set_search(GroupSearch search) {

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "ui/kit/icons.h"
@@ -60,6 +61,18 @@ void SidebarItem::refresh() {
   shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
   setText(shown);
   setToolTip(!tooltip_.isEmpty() ? tooltip_ : collapsed_ ? label_ : QString());
+}
+
+QSize SidebarItem::sizeHint() const {
+  QSize hint = QPushButton::sizeHint();
+  if (!icon().isNull() && !text().isEmpty()) hint.rwidth() += kIconGap - 4;
+  return hint;
+}
+
+void SidebarItem::paintEvent(QPaintEvent*) {
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  paint_button(this, option, kIconGap, true);
 }
 
 Sidebar::Sidebar(QWidget* parent) : QFrame(parent) {

@@ -31,6 +31,11 @@ class SidebarItem : public QPushButton {
   // A tooltip shown in both forms (default: the label while collapsed).
   void set_tooltip_text(const QString& text);
 
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
  private:
   void refresh();
   QString label_;

@@ -146,6 +146,11 @@ QString Theme::style_sheet() const {
   const QColor danger_hover = dark ? p.danger.lighter(112) : p.danger.darker(112);
   QColor focus = p.accent;
   focus.setAlpha(dark ? 200 : 170);
+  // Selected toggles: the accent as a light wash, the label stays readable.
+  QColor tint = p.accent;
+  tint.setAlpha(dark ? 64 : 28);
+  QColor tint_hover = p.accent;
+  tint_hover.setAlpha(dark ? 90 : 44);
   QColor selection = p.accent;
   selection.setAlpha(dark ? 110 : 60);
 
@@ -188,7 +193,9 @@ QPushButton[kit="sidebar-item"][active="true"] { background: @hover; font-weight
 QPushButton[kit="sidebar-item"][collapsed="true"] { padding: 6px; }
 QPushButton[kit="toggle"] { background: transparent; color: @muted; border: 1px solid @border; padding: 4px 10px; }
 QPushButton[kit="toggle"]:hover { background: @hover; color: @fg; }
-QPushButton[kit="toggle"][selected="true"] { background: @hover; color: @fg; border-color: @muted; font-weight: 600; }
+QPushButton[kit="toggle"]:focus { border-color: @focus; }
+QPushButton[kit="toggle"][selected="true"] { background: @tint; color: @fg; border-color: @accent; }
+QPushButton[kit="toggle"][selected="true"]:hover { background: @tinthover; }
 QPushButton[kit="select"] { text-align: left; padding-right: 28px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QComboBox {
   background: @bg; color: @fg; border: 1px solid @border; border-radius: 6px; padding: 4px 8px;
@@ -250,6 +257,8 @@ QFrame[kit="alert"][kind="error"] QLabel { color: @danger; }
       {"@accentfg", p.accent_foreground},
       {"@dangerfg", p.danger_foreground},
       {"@selection", selection},
+      {"@tinthover", tint_hover},
+      {"@tint", tint},
       {"@surface", p.surface},
       {"@border", p.border},
       {"@muted", p.muted_foreground},

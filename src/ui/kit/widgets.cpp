@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -296,6 +298,57 @@ void Button::set_busy(bool busy) {
   setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
   refresh_icon();
   repolish();
+}
+
+void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left) {
+  QStylePainter painter(button);
+  if (option.icon.isNull() || option.text.isEmpty()) {
+    painter.drawControl(QStyle::CE_PushButton, option);
+    return;
+  }
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
+  const QRect area =
+      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const QSize icon_size = option.iconSize;
+  const QFontMetrics fm = button->fontMetrics();
+  const int room = std::max(0, area.width() - icon_size.width() - gap);
+  const QString text = fm.elidedText(option.text, Qt::ElideRight, room, Qt::TextShowMnemonic);
+  const int text_width = fm.horizontalAdvance(QString(text).replace(QStringLiteral("&&"), "&"));
+  const int total = icon_size.width() + gap + text_width;
+  int x = left ? area.left() : area.left() + std::max(0, (area.width() - total) / 2);
+  const bool enabled = option.state & QStyle::State_Enabled;
+  const QIcon::Mode mode = enabled ? QIcon::Normal : QIcon::Disabled;
+  const QRect icon_rect(x, area.top() + (area.height() - icon_size.height()) / 2, icon_size.width(),
+                        icon_size.height());
+  option.icon.paint(&painter, icon_rect, Qt::AlignCenter, mode, QIcon::Off);
+  x += icon_size.width() + gap;
+  const QRect text_rect(x, area.top(), area.right() - x + 1, area.height());
+  button->style()->drawItemText(&painter, text_rect,
+                                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                                option.palette, enabled, text, button->foregroundRole());
+}
+
+namespace {
+
+int icon_gap(const QPushButton* b) {
+  return b->property("size").toString() == QLatin1String("sm") ? kSmallIconGap : kIconGap;
+}
+
+// QPushButton's own size hint keeps 4 px between icon and label.
+QSize widen(QSize hint, const QPushButton* b) {
+  if (!b->icon().isNull() && !b->text().isEmpty()) hint.rwidth() += icon_gap(b) - 4;
+  return hint;
+}
+
+}  // namespace
+
+QSize Button::sizeHint() const { return widen(QPushButton::sizeHint(), this); }
+QSize Button::minimumSizeHint() const { return widen(QPushButton::minimumSizeHint(), this); }
+
+void Button::paintEvent(QPaintEvent*) {
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  paint_button(this, option, icon_gap(this), false);
 }
 
 void Button::mousePressEvent(QMouseEvent* e) {

@@ -15,6 +15,7 @@
 #include "ui/kit/icons.h"
 
 class QTimer;
+class QStyleOptionButton;
 class QVBoxLayout;
 
 namespace tolva::kit {
@@ -100,7 +101,12 @@ class Button : public QPushButton {
   void set_busy(bool busy);
   bool busy() const { return busy_; }
 
+  // Room for the wider gap between icon and label.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  protected:
+  void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -242,6 +248,15 @@ class Alert : public QFrame {
   QLabel* icon_;
   QLabel* text_;
 };
+
+// Gap between a button's icon and its label (Qt's own is 4 px, too tight).
+inline constexpr int kIconGap = 8;
+inline constexpr int kSmallIconGap = 6;
+
+// Paints a push button whose icon and label stand `gap` px apart, the pair
+// centred (or at the left when `left`); the frame comes from the style sheet.
+// Buttons without icon or label are painted the ordinary way.
+void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left);
 
 // "Collapse (Ctrl+B)": a tooltip naming the key binding.
 QString tooltip_with_key(const QString& text, const QString& key);
