@@ -198,11 +198,16 @@ TEST_F(PickerTest, UnchangedSyncLeavesTheOpenListItsSearchAndScrollAlone) {
   EXPECT_EQ(select->list()->currentItem(), current) << "rows were not rebuilt";
   EXPECT_EQ(chosen_task(picker), 120);
 
-  // A changed list replaces the rows but keeps the search text.
+  // A changed list replaces the rows but keeps the search text, the scroll
+  // offset and the highlighted row.
+  const QString highlighted = current->text();
   sync_task_picker(picker, sample(41), 120);
   EXPECT_TRUE(select->is_open());
   EXPECT_EQ(select->search_field()->text(), "task");
   EXPECT_EQ(select->list()->count(), rows + 1);
+  EXPECT_EQ(bar->value(), scroll);
+  ASSERT_NE(select->list()->currentItem(), nullptr);
+  EXPECT_EQ(select->list()->currentItem()->text(), highlighted);
   select->close_list();
 }
 

@@ -122,7 +122,19 @@ Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* p
       icon_button("icons/x.svg", kit_text("Dialog.close", "Close"), IconColor::Muted, this);
   close->setObjectName("toast-close");
   close->set_size(ButtonSize::Small);
-  row->addWidget(icon, 0, Qt::AlignTop);
+  // Icon and first line of text centred on the close button, longer texts
+  // growing downwards.
+  close->ensurePolished();
+  text_->ensurePolished();
+  const int line = close->sizeHint().height();
+  icon->setContentsMargins(0, 0, 0, 0);
+  auto* icon_box = new QWidget(this);
+  auto* icon_column = new QVBoxLayout(icon_box);
+  icon_column->setContentsMargins(0, std::max(0, (line - 18) / 2), 0, 0);
+  icon_column->addWidget(icon);
+  text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text_->setContentsMargins(0, std::max(0, (line - text_->fontMetrics().height()) / 2), 0, 0);
+  row->addWidget(icon_box, 0, Qt::AlignTop);
   row->addWidget(text_, 1);
   row->addWidget(close, 0, Qt::AlignTop);
   timer_ = new QTimer(this);

@@ -18,6 +18,9 @@ SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QS
   setProperty("kit", "sidebar-item");
   setAutoDefault(false);
   setCursor(Qt::PointingHandCursor);
+  // Reached with Tab; a click leaves the focus where it was, so the clicked
+  // entry shows its active mark without a focus frame around it.
+  setFocusPolicy(Qt::TabFocus);
   setIconSize(QSize(16, 16));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setIcon(kit::icon(icon_path_, IconColor::Foreground));
