@@ -277,6 +277,32 @@ TEST_P(Gallery, ShellDialogsAndToasts) {
   }
 }
 
+TEST_P(Gallery, Icons) {
+  const auto paths = AppAssets::list("");
+  const int cell = 72;
+  const int columns = 10;
+  const int rows = (static_cast<int>(paths.size()) + columns - 1) / columns;
+  QPixmap sheet(columns * cell, rows * cell);
+  sheet.fill(palette().background);
+  QPainter p(&sheet);
+  QFont font = p.font();
+  font.setPixelSize(9);
+  p.setFont(font);
+  for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
+    const QPoint at((i % columns) * cell, (i / columns) * cell);
+    p.drawPixmap(at + QPoint(12, 6), render_icon(paths[i], palette().foreground, {24, 24}, 2));
+    p.drawPixmap(at + QPoint(44, 10), render_icon(paths[i], palette().foreground, {16, 16}, 1));
+    p.setPen(palette().muted_foreground);
+    QString name = QString::fromUtf8(paths[i].data(), static_cast<qsizetype>(paths[i].size()));
+    name = name.mid(6).chopped(4);
+    p.drawText(QRect(at + QPoint(2, 40), QSize(cell - 4, 28)), Qt::AlignHCenter | Qt::TextWordWrap,
+               name);
+  }
+  p.end();
+  ASSERT_TRUE(
+      sheet.save(QDir(shots_dir()).filePath(QString("icons-%1.png").arg(mode_name(GetParam())))));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, Gallery, ::testing::Values(ThemeChoice::Light, ThemeChoice::Dark),
                          [](const auto& info) { return std::string(mode_name(info.param)); });
 
