@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -133,6 +135,7 @@ TEST_F(ShellTest, StartsOnTodayWithTheWindowOptions) {
   EXPECT_EQ(shell->page(), Page::Today);
   EXPECT_EQ(find<QStackedWidget>("content")->currentWidget(), shell->page_widget(Page::Today));
   EXPECT_EQ(window->windowTitle(), "tolva");
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "tolva");
   EXPECT_EQ(window->minimumSize(), QSize(860, 520));
   EXPECT_FALSE(window->windowIcon().isNull());
   EXPECT_EQ(application_icon().size(), QSize(128, 128));
@@ -397,6 +400,62 @@ TEST_F(ShellTest, AVersionFromTheServerIsShownAsPlainText) {
   EXPECT_EQ(dialog->title_label()->text(), "Install tolva <b>9</b> & <img src=x> and restart?");
   EXPECT_EQ(dialog->title_label()->textFormat(), Qt::PlainText);
   window->root()->close_topmost();
+}
+
+TEST_F(ShellTest, TheRunningLabelHasTheStatusBarsTextSize) {
+  ASSERT_TRUE(tracker->start_entry("Focus", std::nullopt).ok());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QFontInfo(find("status-label")->font()).pixelSize(),
+            QFontInfo(find("status-today")->font()).pixelSize());
+  EXPECT_EQ(QFontInfo(find("status-label")->font()).pixelSize(),
+            QFontInfo(find("status-task")->font()).pixelSize());
+}
+
+TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
+  Updates::global()->apply_check_result(std::optional<Update>(make_update("1.2.0", std::nullopt)),
+                                        false);
+  QCoreApplication::processEvents();
+  auto* update = find<kit::Button>("update-available");
+  QWidget* settings = find("settings-menu");
+  QWidget* toggle = find("toggle-sidebar");
+  QWidget* nav = find("navigation");
+  const auto rect_in_nav = [nav](QWidget* w) { return QRect(w->mapTo(nav, QPoint()), w->size()); };
+
+  // Expanded: one row of the settings menu, the update button and the toggle.
+  for (Language language : {Language::En, Language::De}) {
+    SettingsValues copy = tracker->settings;
+    copy.language = language;
+    ASSERT_TRUE(tracker->save_settings(copy).ok());
+    QCoreApplication::processEvents();
+    const QRect s = rect_in_nav(settings), u = rect_in_nav(update), t = rect_in_nav(toggle);
+    EXPECT_TRUE(update->isVisible());
+    EXPECT_NEAR(s.center().y(), u.center().y(), 2);
+    EXPECT_NEAR(t.center().y(), u.center().y(), 2);
+    EXPECT_LT(s.right(), u.left());
+    EXPECT_LT(u.right(), t.left());
+    EXPECT_LE(t.right(), nav->width());
+    EXPECT_GT(s.width(), u.width());
+  }
+  EXPECT_EQ(update->label().toStdString(), translate_key("nav.update_to", {{"version", "1.2.0"}}));
+  EXPECT_EQ(shown_tooltip(update), update->label());
+  EXPECT_EQ(update->accessibleName(), update->label());
+
+  // Collapsed: the update button over the settings menu over the toggle.
+  shell->toggle_sidebar();
+  QTRY_COMPARE(nav->width(), 48);
+  const QRect s = rect_in_nav(settings), u = rect_in_nav(update), t = rect_in_nav(toggle);
+  EXPECT_TRUE(update->isVisible());
+  EXPECT_LT(u.bottom(), s.top());
+  EXPECT_LT(s.bottom(), t.top());
+  EXPECT_NEAR(t.center().x(), nav->width() / 2, 2);
+  EXPECT_GE(u.width(), s.width());
+
+  // Expanded again, and without an update the button is gone.
+  shell->toggle_sidebar();
+  QTRY_COMPARE(nav->width(), 216);
+  EXPECT_TRUE(update->isVisible());
+  Updates::global()->apply_check_result(std::optional<Update>{}, false);
+  EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);
 }
 
 TEST_F(ShellTest, OkAfterTheShellIsGoneDoesNothing) {

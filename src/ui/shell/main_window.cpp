@@ -64,6 +64,8 @@ QImage application_icon() {
 Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker) {
   auto* window = new MainWindow();
   window->setWindowTitle(QString::fromStdString(options.title));
+  // The application id: Wayland's app_id and the desktop entry it names.
+  QGuiApplication::setDesktopFileName(QString::fromStdString(options.app_id));
   window->setMinimumSize(options.min_width, options.min_height);
   if (!options.icon.isNull()) window->setWindowIcon(QIcon(QPixmap::fromImage(options.icon)));
   window->setGeometry(static_cast<int>(options.bounds.x), static_cast<int>(options.bounds.y),

@@ -253,7 +253,6 @@ void Shell::build_sidebar() {
   toggle_button_ =
       new kit::Button("icons/panel-left-close.svg", QString(), kit::Variant::Ghost, footer);
   toggle_button_->setObjectName("toggle-sidebar");
-  toggle_button_->set_size(kit::ButtonSize::Small);
   toggle_button_->set_icon_only(true);
   connect(toggle_button_, &QPushButton::clicked, this, [this] { toggle_sidebar(); });
 
@@ -276,10 +275,11 @@ void Shell::build_sidebar() {
   });
 }
 
-// Expanded: the update button on a full-width line (its label does not fit
-// beside the Settings item in 200 px, in German not even alone), then one row
-// of the settings menu taking the rest and the toggle. Collapsed: a column of
-// the update button, the settings menu and a row centring the toggle.
+// Collapsed: a column of the update button, the settings menu and a row
+// centring the toggle. Expanded: one row of the settings menu taking the rest,
+// the update button and the toggle; there the update button shows its icon
+// only (its text stays its tooltip and accessible name), because its label
+// leaves no room for the Settings item in 200 px, nor in German in 216 px.
 void Shell::arrange_footer(bool collapsed) {
   if (footer_collapsed_ == collapsed) return;
   footer_collapsed_ = collapsed;
@@ -290,38 +290,38 @@ void Shell::arrange_footer(bool collapsed) {
   footer_layout_->removeWidget(toggle_row_);
   row_layout->removeWidget(toggle_button_);
   row_layout->removeWidget(settings_menu_);
+  row_layout->removeWidget(update_button_);
   while (row_layout->count() > 0) delete row_layout->takeAt(0);
+  footer_layout_->setDirection(QBoxLayout::TopToBottom);
+  footer_layout_->setSpacing(kit::rem(0.5));
   if (collapsed) {
-    footer_layout_->setDirection(QBoxLayout::TopToBottom);
-    footer_layout_->setSpacing(kit::rem(0.5));
+    update_button_->setParent(sidebar_->footer());
     footer_layout_->addWidget(update_button_);
     settings_menu_->setParent(sidebar_->footer());
     footer_layout_->addWidget(settings_menu_);
     toggle_button_->setParent(toggle_row_);
+    row_layout->setSpacing(0);
     row_layout->addStretch(1);
     row_layout->addWidget(toggle_button_);
     row_layout->addStretch(1);
-    footer_layout_->addWidget(toggle_row_);
-    toggle_row_->show();
-    update_button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     update_button_->set_icon_only(true);
+    update_button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   } else {
-    footer_layout_->setDirection(QBoxLayout::TopToBottom);
-    footer_layout_->setSpacing(kit::rem(0.5));
-    footer_layout_->addWidget(update_button_);
     row_layout->setSpacing(kit::rem(0.25));
     settings_menu_->setParent(toggle_row_);
+    update_button_->setParent(toggle_row_);
     toggle_button_->setParent(toggle_row_);
     row_layout->addWidget(settings_menu_, 1);
+    row_layout->addWidget(update_button_, 0, Qt::AlignVCenter);
     row_layout->addWidget(toggle_button_, 0, Qt::AlignVCenter);
-    footer_layout_->addWidget(toggle_row_);
-    toggle_row_->show();
-    update_button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    update_button_->set_icon_only(false);
+    update_button_->set_icon_only(true);
   }
+  footer_layout_->addWidget(toggle_row_);
+  toggle_row_->show();
   // Re-parenting hides a widget; show what this arrangement uses.
   toggle_button_->show();
   settings_menu_->show();
+  update_button_->setVisible(update_version(*updates_).has_value());
 }
 
 void Shell::build_status_bar() {
@@ -338,6 +338,10 @@ void Shell::build_status_bar() {
   running_label_ = new ElidedLabel(running_row_);
   running_label_->setObjectName("status-label");
   running_label_->setMaximumWidth(kRunningLabelMaxWidth);
+  // The status bar's text size; the style sheet reaches only its labels.
+  QFont label_font = running_label_->font();
+  label_font.setPixelSize(kit::rem(0.75));
+  running_label_->setFont(label_font);
   row->addWidget(running_label_, 0, Qt::AlignVCenter);
   running_task_ = new QLabel(running_row_);
   running_task_->setObjectName("status-task");
@@ -413,6 +417,7 @@ void Shell::render_sidebar() {
     if (update_button_->label() != text) {
       update_button_->set_label(text);
       update_button_->setToolTip(plain_tooltip(text));
+      update_button_->setAccessibleName(text);
       changed = true;
     }
   }
