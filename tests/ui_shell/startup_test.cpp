@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 
 #include "qt_env.h"
+#include "store/database.h"
 
 namespace tolva {
 namespace {
@@ -54,6 +55,28 @@ TEST_F(Binary, UnopenableDatabaseEndsWithTheEnglishMessageAndFailureStatus) {
   EXPECT_NE(err.find("Database error: "), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
+TEST_F(Binary, AFailedFirstLoadEndsWithTheEnglishMessageThoughTheSettingIsGerman) {
+  // A newer schema whose tables no longer fit: migrations are skipped, the
+  // first load fails, and the German setting is not applied yet.
+  const fs::path db_path = dir / "tolva" / "tolva.db";
+  {
+    auto db = open_database(db_path);
+    ASSERT_TRUE(db.ok());
+    db->exec("INSERT OR REPLACE INTO setting(key, value) VALUES ('language', 'de')");
+    db->exec("DROP TABLE entry");
+    db->exec("PRAGMA user_version = 9");
+  }
+  QProcess process;
+  process.setProcessEnvironment(environment(dir));
+  process.start(TOLVA_BINARY, {});
+  ASSERT_TRUE(process.waitForFinished(10000));
+  EXPECT_NE(process.exitCode(), 0);
+  const std::string err = process.readAllStandardError().toStdString();
+  EXPECT_EQ(err.rfind("Cannot open the database " + db_path.string() + ": Database error: ", 0), 0u)
+      << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST_F(Binary, FirstStartCreatesTheDatabaseAndKeepsRunning) {
