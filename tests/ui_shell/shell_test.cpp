@@ -458,6 +458,23 @@ TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
   EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);
 }
 
+TEST_F(ShellTest, OkAfterACheckFoundNothingNewOnlyShowsSettings) {
+  Updates* updates = Updates::global();
+  updates->apply_check_result(std::optional<Update>(make_update("1.2.0", "Notes")), false);
+  QTest::mouseClick(find("nav-projects"), Qt::LeftButton);
+  QTest::mouseClick(find("update-available"), Qt::LeftButton);
+  kit::Dialog* dialog = window->root()->topmost();
+  ASSERT_NE(dialog, nullptr);
+  // A check ends while the dialog is open and finds no newer release.
+  updates->apply_check_result(std::optional<Update>{}, false);
+  EXPECT_EQ(dialog->title_label()->text(), "Install tolva 1.2.0 and restart?");
+  QTest::mouseClick(dialog->ok_button(), Qt::LeftButton);
+  EXPECT_EQ(shell->page(), Page::Settings);
+  EXPECT_FALSE(updates->installing());
+  QTRY_VERIFY(window->root()->topmost() == nullptr);
+  EXPECT_FALSE(window->findChild<QWidget*>("update-available")->isVisible());
+}
+
 TEST_F(ShellTest, OkAfterTheShellIsGoneDoesNothing) {
   QPointer<Shell> gone;
   EXPECT_TRUE(on_install_update_confirmed(gone));
