@@ -340,5 +340,59 @@ TEST_F(EntryFormTest, TheTodayPagesHookOpensTheForm) {
   open_entry_form = nullptr;
 }
 
+TEST_F(EntryFormTest, TheKeyboardReachesEveryControlAndEnterPressesTheFocusedButton) {
+  const Entry e = add_ended("Old", kNow - 7200, kNow - 3600);
+  EntryForm* form = open(e);
+  // Tab walks the form from top to bottom, then wraps.
+  std::vector<QString> order;
+  QWidget* w = QApplication::focusWidget();
+  for (int i = 0; i < 8 && w; ++i) {
+    order.push_back(w->objectName());
+    QTest::keyClick(w, Qt::Key_Tab);
+    w = QApplication::focusWidget();
+  }
+  const std::vector<QString> expected = {"entry-description", "select",           "date-picker",
+                                         "date-picker",       "save-entry",       "cancel-entry",
+                                         "delete-entry",      "entry-description"};
+  ASSERT_EQ(order.size(), expected.size());
+  for (size_t i = 0; i < order.size(); ++i) EXPECT_TRUE(order[i].startsWith(expected[i])) << i;
+
+  // In the calendar popup Enter on the month button turns the month and
+  // leaves the popup open.
+  DateTimePicker* start = picker_in(form, "entry-start");
+  start->setFocus();
+  QTest::keyClick(start, Qt::Key_Down);
+  ASSERT_TRUE(start->is_open());
+  const LocalDate shown = start->popup()->calendar()->month();
+  QTest::keyClick(start->popup()->next_month(), Qt::Key_Return);
+  EXPECT_TRUE(start->is_open());
+  EXPECT_EQ(start->popup()->calendar()->month(), LocalDate{date::sys_days{shown} + date::days{31}});
+  QTest::keyClick(start->popup()->calendar(), Qt::Key_Escape);
+  EXPECT_FALSE(start->is_open());
+  EXPECT_EQ(root->topmost(), form->dialog());
+
+  kit::Button* del = button(form, "delete-entry");
+  del->setFocus();
+  QTest::keyClick(del, Qt::Key_Return);
+  ASSERT_NE(root->topmost(), form->dialog());
+  root->close_topmost();
+  EXPECT_EQ(root->topmost(), form->dialog());
+
+  form->findChild<QLineEdit*>("entry-description")->setText("Renamed");
+  kit::Button* save = button(form, "save-entry");
+  save->setFocus();
+  QTest::keyClick(save, Qt::Key_Return);
+  QTest::keyClick(save, Qt::Key_Enter);
+  EXPECT_EQ(root->topmost(), nullptr);
+  EXPECT_EQ(newest().description, "Renamed");
+  EXPECT_EQ(entries(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  form = open(std::nullopt);
+  button(form, "cancel-entry")->setFocus();
+  QTest::keyClick(button(form, "cancel-entry"), Qt::Key_Enter);
+  EXPECT_EQ(root->topmost(), nullptr);
+  EXPECT_EQ(entries(), 1);
+}
 }  // namespace
 }  // namespace tolva::test

@@ -20,9 +20,14 @@
 #include "tracker/settings.h"
 #include "util/result.h"
 
+class QAbstractButton;
 class QLabel;
 
 namespace tolva {
+
+// Enter on the focused button presses it, as Space does (the kit's buttons
+// are never default, so Enter alone would do nothing there).
+void press_on_enter(QAbstractButton* button);
 
 namespace kit {
 class Button;
