@@ -33,7 +33,7 @@ struct Page {
   std::unique_ptr<QWidget> window;
   TodayView* view = nullptr;
 
-  explicit Page(int days) {
+  explicit Page(int days, bool with_view = true) {
     dir = fs::temp_directory_path() /
           ("tolva-today-bench-" + std::to_string(::getpid()) + "-" + std::to_string(days));
     fs::remove_all(dir);
@@ -73,6 +73,9 @@ struct Page {
     tracker->shown_days = static_cast<uint64_t>(days);
     (void)tracker->reload();
     (void)tracker->start_entry("Running now", int64_t{2});
+    if (with_view) show_view();
+  }
+  void show_view() {
     window = std::make_unique<QWidget>();
     window->resize(1180, 760);
     auto* layout = new QVBoxLayout(window.get());
@@ -113,11 +116,29 @@ void run(benchmark::State& state, bool tick, bool paint = false) {
   state.counters["entries"] = static_cast<double>(page.tracker->recent_entries.size());
 }
 
+// The page built and shown for the first time, up to its first paint.
+void BM_PageFirstShown(benchmark::State& state) {
+  Page page(static_cast<int>(state.range(0)), false);
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    page.show_view();
+    for (int i = 0; i < 50 && !page.view->findChild<QWidget*>("entries")->isVisible(); ++i)
+      QApplication::processEvents();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    page.window.reset();
+    QApplication::processEvents();
+  }
+}
+
 void BM_PageAfterChange(benchmark::State& state) { run(state, false); }
 void BM_PageTick(benchmark::State& state) { run(state, true); }
 void BM_PageAfterChangePainted(benchmark::State& state) { run(state, false, true); }
 void BM_PageTickPainted(benchmark::State& state) { run(state, true, true); }
 
+BENCHMARK(BM_PageFirstShown)->Arg(14)->Arg(140)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageAfterChange)->Arg(14)->Arg(140)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTick)->Arg(14)->Arg(140)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageAfterChangePainted)

@@ -45,6 +45,9 @@ void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal) {
   w->setFont(f);
 }
 
+// How far below the visible part of the list day groups are built ahead.
+constexpr int kBuildAhead = 360;
+
 QScrollArea* plain_scroll_area(QWidget* parent) {
   auto* area = new QScrollArea(parent);
   area->setFrameShape(QFrame::NoFrame);
@@ -265,9 +268,20 @@ void TodayView::build() {
   orow->addStretch(1);
   orow->addWidget(older_);
   orow->addStretch(1);
+  unbuilt_ = new QWidget(list);
+  unbuilt_->setObjectName("entries-below");
+  // Reached with Tab: builds the next days and hands the focus on to them.
+  unbuilt_->setFocusPolicy(Qt::TabFocus);
+  unbuilt_->installEventFilter(this);
+  unbuilt_->hide();
+  groups_layout_->addWidget(unbuilt_);
   groups_layout_->addWidget(older_row_);
   groups_layout_->addStretch(1);
   entries_->setWidget(list);
+  connect(entries_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { fill_to_scroll_position(); });
+  connect(entries_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { fill_to_scroll_position(); });
   body_->addWidget(entries_);
   col->addWidget(body_, 1);
 
@@ -444,6 +458,18 @@ bool TodayView::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (watched == window_ && event->type() == QEvent::Resize) {
     render();
+  } else if (watched == unbuilt_ && event->type() == QEvent::FocusIn) {
+    const size_t before = groups_.size();
+    const bool forward = static_cast<QFocusEvent*>(event)->reason() != Qt::BacktabFocusReason;
+    built_groups_ = before + std::max<size_t>(1, groups_wanted(before, kBuildAhead));
+    body_key_.reset();
+    render();
+    if (forward && groups_.size() > before) {
+      if (QWidget* first = groups_[before]->first_focus()) first->setFocus(Qt::TabFocusReason);
+    } else if (!forward && !groups_.empty()) {
+      if (QWidget* last = groups_.back()->last_focus()) last->setFocus(Qt::BacktabFocusReason);
+    }
+    return false;
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -685,6 +711,36 @@ void TodayView::wire_row(EntryRow* row) {
   connect(row, &EntryRow::continue_requested, this, [this](const Entry& e) { continue_entry(e); });
 }
 
+size_t TodayView::groups_wanted(size_t from, int budget_px) const {
+  const bool bar = !is_searching(search_text_);
+  const int head =
+      groups_.empty() ? DayGroupWidget::estimated_head_height(bar) : groups_.front()->head_height();
+  size_t n = 0;
+  int used = 0;
+  for (size_t i = from; i < days_.size() && used < budget_px; ++i, ++n)
+    used += head + static_cast<int>(days_[i].rows.size()) * EntryRow::kHeight;
+  return n;
+}
+
+void TodayView::fill_to_scroll_position() {
+  if (in_render_ || !unbuilt_->isVisible() || groups_.size() >= days_.size()) return;
+  QScrollBar* bar = entries_->verticalScrollBar();
+  const int seen_to = bar->value() + entries_->viewport()->height() + kBuildAhead;
+  const int gap = seen_to - unbuilt_->y();
+  if (gap <= 0) return;
+  built_groups_ = groups_.size() + std::max<size_t>(1, groups_wanted(groups_.size(), gap));
+  body_key_.reset();
+  render();
+}
+
+void TodayView::fix_tab_order() {
+  // New rows join the focus chain at its end; put them where they are shown.
+  QWidget* prev = add_time_;
+  for (DayGroupWidget* g : groups_) prev = g->chain_focus(prev);
+  QWidget::setTabOrder(prev, unbuilt_);
+  QWidget::setTabOrder(unbuilt_, older_);
+}
+
 void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now) {
   const SettingsValues& s = tracker_.settings;
   const date::time_zone* zone = tracker_.zone();
@@ -710,6 +766,9 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
   BodyKey key{tracker_.revision, searching, search_generation_, tracker_.today, zone, s,
               current_language()};
   const bool same_key = body_key_ && *body_key_ == key;
+  if (body_key_ && (body_key_->searching != searching ||
+                    (searching && body_key_->search_generation != search_generation_)))
+    built_groups_ = 0;  // another list: build from its top again
   if (!same_key) days_ = day_shapes(list, zone);
   const bool stable = same_key && closed == last_closed_;
   body_key_ = key;
@@ -727,14 +786,23 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
   std::vector<int64_t> totals;
   assign_overlaps(days_, closed, now, overlaps, totals);
 
-  std::vector<GroupModel> models(days_.size());
-  std::vector<bool> changed(days_.size(), true);
-  for (size_t gi = 0; gi < days_.size(); ++gi) {
+  // Only the days that get widgets now are worked out; those further down
+  // wait until they are scrolled to.
+  QWidget* win = window_ ? window_.data() : window();
+  const int screen = std::max(entries_->viewport()->height(), win ? win->height() : 0);
+  const size_t count =
+      std::min(days_.size(), std::max(built_groups_, groups_wanted(0, screen + kBuildAhead)));
+  auto has_widget = [&](size_t i) {
+    return i < groups_.size() && groups_[i]->day_number() == days_[i].day_number;
+  };
+  std::vector<GroupModel> models(count);
+  std::vector<bool> changed(count, true);
+  for (size_t gi = 0; gi < count; ++gi) {
     const DayShape& day = days_[gi];
     bool live = false;
     for (size_t pos : day.rows) live = live || !list[pos].end_ts;
     for (size_t k : overlaps[gi]) live = live || !closed[k].end_ts;
-    if (stable && !live) {
+    if (stable && !live && has_widget(gi)) {
       changed[gi] = false;
       continue;
     }
@@ -796,7 +864,7 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
   }
 
   // Keep the widgets of days still shown; build the new ones.
-  bool same_days = groups_.size() == days_.size();
+  bool same_days = groups_.size() == count;
   for (size_t i = 0; same_days && i < groups_.size(); ++i)
     same_days = groups_[i]->day_number() == days_[i].day_number;
   if (!same_days) {
@@ -806,10 +874,10 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
       groups_layout_->removeWidget(g);
     }
     std::vector<DayGroupWidget*> next;
-    next.reserve(models.size());
+    next.reserve(count);
     QWidget* list_widget = entries_->widget();
-    int at = 0;
-    for (const DayShape& gm : days_) {
+    for (size_t i = 0; i < count; ++i) {
+      const DayShape& gm = days_[i];
       DayGroupWidget* g;
       auto it = old.find(gm.day_number);
       if (it != old.end()) {
@@ -819,7 +887,7 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
         g = new DayGroupWidget(gm.day_number, list_widget);
         g->on_new_row = [this](EntryRow* r) { wire_row(r); };
       }
-      groups_layout_->insertWidget(at++, g);
+      groups_layout_->insertWidget(static_cast<int>(i), g);
       g->show();
       next.push_back(g);
     }
@@ -829,8 +897,19 @@ void TodayView::render_body(const std::vector<Entry>& closed_recent, int64_t now
     }
     groups_ = std::move(next);
   }
+  built_groups_ = groups_.size();
+  bool rows_changed = !same_days;
   for (size_t i = 0; i < groups_.size(); ++i)
-    if (changed[i]) groups_[i]->apply(models[i]);
+    if (changed[i]) rows_changed = groups_[i]->apply(models[i]) || rows_changed;
+  // The days not built yet keep their place in the scroll range.
+  int rest = 0;
+  const int head = groups_.empty() ? DayGroupWidget::estimated_head_height(!searching)
+                                   : groups_.front()->head_height();
+  for (size_t i = groups_.size(); i < days_.size(); ++i)
+    rest += head + static_cast<int>(days_[i].rows.size()) * EntryRow::kHeight;
+  unbuilt_->setFixedHeight(rest);
+  unbuilt_->setVisible(rest > 0);
+  if (rows_changed) fix_tab_order();
   older_row_->setVisible(!searching && has_older_);
   if (body_->currentWidget() != entries_) body_->setCurrentWidget(entries_);
 }

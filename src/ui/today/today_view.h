@@ -128,6 +128,11 @@ class TodayView : public QWidget {
   void render_static_texts();
   void place_suggestions();
   void wire_row(today::EntryRow* row);
+  // Day groups are built as far as the viewport (and a screen more) reaches;
+  // the rest wait under a spacer of their estimated height until scrolled to.
+  size_t groups_wanted(size_t from, int budget_px) const;
+  void fill_to_scroll_position();
+  void fix_tab_order();
 
   Tracker& tracker_;
   QPointer<QWidget> window_;
@@ -197,7 +202,9 @@ class TodayView : public QWidget {
   QVBoxLayout* groups_layout_ = nullptr;
   QWidget* older_row_ = nullptr;
   kit::Button* older_ = nullptr;
-  std::vector<today::DayGroupWidget*> groups_;  // in shown order
+  std::vector<today::DayGroupWidget*> groups_;  // in shown order, the first days
+  size_t built_groups_ = 0;                     // days that have their widgets
+  QWidget* unbuilt_ = nullptr;                  // stands in for the other days
 
   today::Edged* dashboard_column_ = nullptr;
   QScrollArea* dashboard_ = nullptr;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -47,7 +49,8 @@ void set_kit_prop(QWidget* w, const char* value) {
   QVariant want = value ? QVariant(QString::fromLatin1(value)) : QVariant();
   if (w->property("kit") == want) return;
   w->setProperty("kit", want);
-  kit::repolish(w);
+  // An unpolished widget takes the property into account when it is first shown.
+  if (w->testAttribute(Qt::WA_WState_Polished)) kit::repolish(w);
 }
 
 // --- ElidedLabel --------------------------------------------------------
@@ -185,20 +188,31 @@ void DayBar::paintEvent(QPaintEvent*) {
 
 // --- EntryRow -----------------------------------------------------------
 
+namespace {
+
+// Marks a widget for the style sheet while it is still unpolished: it is
+// polished once, when shown, instead of once per mark.
+void mark_for_style(QLabel* label, const char* kit_value) {
+  label->setProperty("kit", QString::fromLatin1(kit_value));
+  label->setTextFormat(Qt::PlainText);
+}
+
+}  // namespace
+
 EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("entry-%1").arg(id));
   setAttribute(Qt::WA_Hover);
-  setFixedHeight(36);
+  setFixedHeight(kHeight);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(kit::rem(1), 0, kit::rem(1), 0);
+  // The dot is painted in the left margin, one gap before the edit area.
+  row->setContentsMargins(kit::rem(1) + kit::rem(0.5) + kit::rem(0.75), 0, kit::rem(1), 0);
   row->setSpacing(kit::rem(0.75));
-
-  dot_ = new Dot(kit::rem(0.5), 0.4, this);
-  row->addWidget(dot_, 0, Qt::AlignVCenter);
 
   edit_ = new QWidget(this);
   edit_->setObjectName(QStringLiteral("entry-edit-%1").arg(id));
   edit_->setCursor(Qt::PointingHandCursor);
+  // Reached with Tab (a click leaves the focus where it is); Enter or Space opens it.
+  edit_->setFocusPolicy(Qt::TabFocus);
   edit_->installEventFilter(this);
   auto* edit = new QHBoxLayout(edit_);
   edit->setContentsMargins(0, 0, 0, 0);
@@ -208,7 +222,7 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   set_pixel_font(description_, kit::rem(0.875));
   task_ = new ElidedLabel(edit_);
   task_->setObjectName("entry-task");
-  kit::make_caption(task_);
+  mark_for_style(task_, "caption");
   task_->setMaximumWidth(220);
   task_->set_kept_width(120);  // a long description is cut before the task label
   task_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -221,7 +235,8 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   edit_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(edit_, 1);
 
-  range_ = kit::caption({}, this);
+  range_ = new QLabel(this);
+  mark_for_style(range_, "caption");
   range_->setObjectName(QStringLiteral("entry-range-%1").arg(id));
   range_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   row->addWidget(range_);
@@ -233,27 +248,31 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   set_pixel_font(duration_, kit::rem(0.875));
   row->addWidget(duration_);
 
-  auto* holder = new QWidget(this);
-  holder->setFixedWidth(32);
-  auto* hl = new QHBoxLayout(holder);
-  hl->setContentsMargins(0, 0, 0, 0);
   continue_ = kit::icon_button("icons/play.svg", qs(translate_key("today.start_again")),
-                               kit::IconColor::Muted, holder);
+                               kit::IconColor::Muted, this);
   continue_->setObjectName(QStringLiteral("continue-%1").arg(id));
   continue_->setFocusPolicy(Qt::TabFocus);
-  hl->addWidget(continue_);
-  row->addWidget(holder);
+  // Hidden on the running row, it keeps its place.
+  QSizePolicy keep = continue_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  continue_->setSizePolicy(keep);
+  // The button sits centred in a slot of 32 px.
+  const int slot = 32;
+  const int free = std::max(0, slot - continue_->sizeHint().width());
+  row->addSpacing(free / 2);
+  row->addWidget(continue_);
+  row->setContentsMargins(row->contentsMargins().left(), 0, kit::rem(1) + free - free / 2, 0);
   connect(continue_, &QPushButton::clicked, this,
           [this] { emit continue_requested(model_.entry); });
 }
 
-QSize EntryRow::sizeHint() const { return {300, 36}; }
+QSize EntryRow::sizeHint() const { return {300, kHeight}; }
 
 void EntryRow::apply(const RowModel& m) {
   if (applied_ && m == model_) return;
   bool first = !applied_;
   applied_ = true;
-  if (first || m.dot != model_.dot) dot_->set_color(m.dot);
+  bool repaint = first || m.running != model_.running || m.dot != model_.dot;
   set_text_if(description_, m.description);
   if (first || m.no_description != model_.no_description)
     set_kit_prop(description_, m.no_description ? "muted" : nullptr);
@@ -264,17 +283,37 @@ void EntryRow::apply(const RowModel& m) {
   set_tip_if(duration_, m.tip);
   set_tip_if(continue_, m.continue_tip);
   continue_->setVisible(!m.running);
-  bool repaint = first || m.running != model_.running;
   model_ = m;
   if (repaint) update();
 }
 
 bool EntryRow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_ && event->type() == QEvent::MouseButtonRelease) {
-    auto* me = static_cast<QMouseEvent*>(event);
-    if (me->button() == Qt::LeftButton && edit_->rect().contains(me->position().toPoint())) {
-      emit edit_requested(model_.entry);
-      return true;
+  if (watched == edit_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton && edit_->rect().contains(me->position().toPoint())) {
+          emit edit_requested(model_.entry);
+          return true;
+        }
+        break;
+      }
+      case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter ||
+             ke->key() == Qt::Key_Space) &&
+            !ke->isAutoRepeat()) {
+          emit edit_requested(model_.entry);
+          return true;
+        }
+        break;
+      }
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        update();
+        break;
+      default:
+        break;
     }
   }
   return QWidget::eventFilter(watched, event);
@@ -284,7 +323,21 @@ void EntryRow::paintEvent(QPaintEvent*) {
   const kit::Palette& pal = kit::palette();
   QPainter p(this);
   if (model_.running) p.fillRect(rect(), with_alpha(pal.running, 0.08));
-  if (underMouse()) p.fillRect(rect(), with_alpha(pal.hover, 0.5));
+  const bool focused = edit_->hasFocus();
+  if (underMouse() || focused) p.fillRect(rect(), with_alpha(pal.hover, 0.5));
+  p.setRenderHint(QPainter::Antialiasing);
+  if (focused) {
+    // The keyboard focus: a ring in the accent colour inside the row.
+    QColor ring = pal.accent;
+    ring.setAlphaF(0.8);
+    p.setPen(QPen(ring, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 5, 5);
+  }
+  const int d = kit::rem(0.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(model_.dot ? rgb(*model_.dot) : with_alpha(pal.muted_foreground, 0.4));
+  p.drawEllipse(QRectF(kit::rem(1), (height() - d) / 2.0, d, d));
 }
 
 // --- DayGroupWidget -----------------------------------------------------
@@ -296,6 +349,7 @@ DayGroupWidget::DayGroupWidget(int64_t day_number, QWidget* parent)
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
   auto* head = new QWidget(this);
+  head_ = head;
   auto* hl = new QVBoxLayout(head);
   hl->setContentsMargins(kit::rem(1), kit::rem(0.75), kit::rem(1), kit::rem(0.375));
   hl->setSpacing(kit::rem(0.375));
@@ -305,7 +359,8 @@ DayGroupWidget::DayGroupWidget(int64_t day_number, QWidget* parent)
   label_->setObjectName("day-label");
   label_->setTextFormat(Qt::PlainText);
   set_pixel_font(label_, kit::rem(0.875), QFont::DemiBold);
-  breaks_ = kit::caption({}, head);
+  breaks_ = new QLabel(head);
+  mark_for_style(breaks_, "caption");
   breaks_->setObjectName("day-breaks");
   total_ = new kit::FigureLabel({}, head);
   total_->setObjectName("day-total");
@@ -324,7 +379,41 @@ DayGroupWidget::DayGroupWidget(int64_t day_number, QWidget* parent)
   col->addLayout(rows_layout_);
 }
 
-void DayGroupWidget::apply(const GroupModel& m) {
+int DayGroupWidget::estimated_head_height(bool with_bar) {
+  QFont f;
+  f.setPixelSize(kit::rem(0.875));
+  f.setWeight(QFont::DemiBold);
+  int h = kit::rem(0.75) + QFontMetrics(f).height() + kit::rem(0.375);
+  if (with_bar) h += kit::rem(0.375) + 10;
+  return h;
+}
+
+int DayGroupWidget::head_height() const {
+  return head_->height() > 0 && head_->testAttribute(Qt::WA_WState_Visible)
+             ? head_->height()
+             : estimated_head_height(bar_->isVisibleTo(this));
+}
+
+QWidget* DayGroupWidget::chain_focus(QWidget* prev) const {
+  for (EntryRow* r : rows_) {
+    QWidget::setTabOrder(prev, r->edit_area());
+    QWidget::setTabOrder(r->edit_area(), r->continue_button());
+    prev = r->continue_button();
+  }
+  return prev;
+}
+
+QWidget* DayGroupWidget::first_focus() const {
+  return rows_.empty() ? nullptr : rows_.front()->edit_area();
+}
+
+QWidget* DayGroupWidget::last_focus() const {
+  if (rows_.empty()) return nullptr;
+  EntryRow* r = rows_.back();
+  return r->continue_button()->isVisible() ? r->continue_button() : r->edit_area();
+}
+
+bool DayGroupWidget::apply(const GroupModel& m) {
   set_text_if(label_, m.label);
   set_text_if(breaks_, m.breaks);
   breaks_->setVisible(!m.breaks.isEmpty());
@@ -352,6 +441,7 @@ void DayGroupWidget::apply(const GroupModel& m) {
       } else {
         r = new EntryRow(rm.entry.id, this);
         if (on_new_row) on_new_row(r);
+        r->apply(rm);  // before it is shown, so it is polished once
       }
       rows_layout_->addWidget(r);
       r->show();
@@ -365,6 +455,7 @@ void DayGroupWidget::apply(const GroupModel& m) {
     rows_ = std::move(next);
   }
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->apply(m.rows[i]);
+  return !same;
 }
 
 // --- suggestions --------------------------------------------------------

@@ -128,6 +128,7 @@ struct RowModel {
 class EntryRow : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kHeight = 36;
   explicit EntryRow(int64_t id, QWidget* parent = nullptr);
   void apply(const RowModel& m);
   const RowModel& model() const { return model_; }
@@ -144,13 +145,17 @@ class EntryRow : public QWidget {
  private:
   RowModel model_;
   bool applied_ = false;
-  Dot* dot_;
+  // The dot is painted by the row itself: fewer widgets keep a long list quick to show.
   QWidget* edit_;
   ElidedLabel* description_;
   ElidedLabel* task_;
   QLabel* range_;
   kit::FigureLabel* duration_;
   kit::Button* continue_;
+
+ public:
+  QWidget* edit_area() const { return edit_; }
+  QWidget* continue_button() const { return continue_; }
 };
 
 // --- day groups ---------------------------------------------------------
@@ -169,7 +174,15 @@ class DayGroupWidget : public QWidget {
   Q_OBJECT
  public:
   DayGroupWidget(int64_t day_number, QWidget* parent = nullptr);
-  void apply(const GroupModel& m);
+  // True when rows were added, removed or reordered.
+  bool apply(const GroupModel& m);
+  // Height of the header with (or without) the day bar, before any group is laid out.
+  static int estimated_head_height(bool with_bar);
+  int head_height() const;
+  // The rows' focusable parts in shown order, linked after `prev`; returns the last one.
+  QWidget* chain_focus(QWidget* prev) const;
+  QWidget* first_focus() const;
+  QWidget* last_focus() const;
   int64_t day_number() const { return day_number_; }
   DayBar* bar() const { return bar_; }
   // Called for every row created, so the page can connect its handlers.
@@ -177,6 +190,7 @@ class DayGroupWidget : public QWidget {
 
  private:
   int64_t day_number_;
+  QWidget* head_;
   QLabel* label_;
   QLabel* breaks_;
   kit::FigureLabel* total_;
