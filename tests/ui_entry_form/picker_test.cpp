@@ -233,5 +233,36 @@ TEST_F(PickerTest, ASundayFirstCalendarStartsOnSunday) {
   EXPECT_EQ(picker->popup()->calendar()->first_shown(), ymd(2026, 3, 1));
 }
 
+TEST_F(PickerTest, ArrowsMoveTheCalendarsCursorAcrossMonthsAndSpacePicksWithoutClosing) {
+  DateTimePicker* picker = make(ClockFormat::H24);
+  set_picker_from_timestamp(*picker, berlin_ts(2026, 3, 31, 8, 15));
+  picker->setFocus();
+  QTest::keyClick(picker, Qt::Key_Down);
+  ASSERT_TRUE(picker->is_open());
+  CalendarGrid* grid = picker->popup()->calendar();
+  EXPECT_TRUE(grid->hasFocus());
+  EXPECT_EQ(grid->cursor(), ymd(2026, 3, 31));
+  QTest::keyClick(grid, Qt::Key_Right);
+  EXPECT_EQ(grid->cursor(), ymd(2026, 4, 1));
+  EXPECT_EQ(picker->popup()->title()->text(), "April 2026");
+  QTest::keyClick(grid, Qt::Key_Up);
+  EXPECT_EQ(grid->cursor(), ymd(2026, 3, 25));
+  QTest::keyClick(grid, Qt::Key_Left);
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->cursor(), ymd(2026, 3, 31));
+  // The cursor alone picks nothing.
+  QTest::keyClick(grid, Qt::Key_Left);
+  EXPECT_EQ(picker->value().date, ymd(2026, 3, 31));
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_TRUE(picker->is_open());
+  EXPECT_EQ(picker->display_text(), "2026/03/30 08:15");
+  // PageUp keeps the day where the month has it.
+  QTest::keyClick(grid, Qt::Key_PageUp);
+  EXPECT_EQ(grid->cursor(), ymd(2026, 2, 28));
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_FALSE(picker->is_open());
+  EXPECT_EQ(picker->value().date, ymd(2026, 3, 30));
+}
+
 }  // namespace
 }  // namespace tolva::test
