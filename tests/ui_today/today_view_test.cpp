@@ -670,5 +670,91 @@ TEST_F(TodayPage, MidnightMovesTheDaysOnAndKeepsTheTypedText) {
   EXPECT_EQ(text_of(QString("entry-range-%1").arg(id)), "23:00\u2013now");
 }
 
+TEST_F(TodayPage, EntryRowsAreReachedWithTabAndOpenWithEnterOrSpace) {
+  int64_t older = add("Older", at(2026, 3, 10, 7), at(2026, 3, 10, 8));
+  int64_t newer = add("Newer", at(2026, 3, 10, 8), at(2026, 3, 10, 9));
+  show_page();
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  find("add-time")->setFocus(Qt::TabFocusReason);
+  auto focused = [] { return QApplication::focusWidget(); };
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  ASSERT_EQ(focused(), find(QString("entry-edit-%1").arg(newer)))
+      << (focused() ? focused()->objectName().toStdString() : "none");
+  QTest::keyClick(focused(), Qt::Key_Return);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0]->id, newer);
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  EXPECT_EQ(focused(), find(QString("continue-%1").arg(newer)));
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  ASSERT_EQ(focused(), find(QString("entry-edit-%1").arg(older)));
+  QTest::keyClick(focused(), Qt::Key_Space);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1]->id, older);
+  // A click still opens it.
+  QTest::mouseClick(find(QString("entry-edit-%1").arg(newer)), Qt::LeftButton);
+  EXPECT_EQ(opened.size(), 3u);
+}
+
+TEST_F(TodayPage, DaysFarBelowAreBuiltWhenScrolledOrTabbedTo) {
+  // Sixty days of three entries: far more than one screen.
+  for (int d = 1; d <= 60; ++d) {
+    LocalDate day = *add_days(date::year{2026} / 3 / 10, -d);
+    int64_t base = day_start_timestamp(day, zone);
+    for (int i = 0; i < 3; ++i)
+      add("Work " + std::to_string(d) + "." + std::to_string(i), base + (9 + i) * 3600,
+          base + (9 + i) * 3600 + 1800);
+  }
+  tracker->shown_days = 70;
+  ASSERT_TRUE(tracker->reload().ok());
+  show_page();
+  QApplication::processEvents();
+  auto oldest = date::year{2026} / 3 / 10;
+  oldest = *add_days(oldest, -60);
+  auto* area = find<QScrollArea>("entries");
+  ASSERT_NE(area, nullptr);
+  // The scroll range already stands for every day.
+  const int rows_height = 180 * today::EntryRow::kHeight;
+  EXPECT_GT(area->verticalScrollBar()->maximum(), rows_height - 760);
+  for (int i = 0; i < 100 && !find(QString("day-%1").arg(today::day_number(oldest))); ++i) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+  }
+  auto* last = find(QString("day-%1").arg(today::day_number(oldest)));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->findChild<QLabel*>("day-label")->text(), "Fri 9 Jan");
+  EXPECT_EQ(view->findChildren<today::DayGroupWidget*>().size(), 60u);
+}
+
+TEST_F(TodayPage, TabFromTheLastBuiltRowGoesOnToTheNextDay) {
+  for (int d = 1; d <= 40; ++d) {
+    LocalDate day = *add_days(date::year{2026} / 3 / 10, -d);
+    int64_t base = day_start_timestamp(day, zone);
+    for (int i = 0; i < 3; ++i) add("W", base + (9 + i) * 3600, base + (9 + i) * 3600 + 1800);
+  }
+  tracker->shown_days = 50;
+  ASSERT_TRUE(tracker->reload().ok());
+  show_page();
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  auto groups = [&] { return view->findChildren<today::DayGroupWidget*>(); };
+  const size_t built = groups().size();
+  ASSERT_LT(built, 40u);
+  // The last row of the last built day, then Tab.
+  today::DayGroupWidget* last_group = nullptr;
+  for (auto* g : groups())
+    if (!last_group || g->day_number() < last_group->day_number()) last_group = g;
+  last_group->last_focus()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QWidget* now_focused = QApplication::focusWidget();
+  ASSERT_NE(now_focused, nullptr);
+  EXPECT_TRUE(now_focused->objectName().startsWith("entry-edit-"))
+      << now_focused->objectName().toStdString();
+  EXPECT_GT(groups().size(), built);
+  auto* group = qobject_cast<today::DayGroupWidget*>(now_focused->parentWidget()->parentWidget());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->day_number(), last_group->day_number() - 1);
+}
+
 }  // namespace
 }  // namespace tolva
