@@ -127,8 +127,11 @@ TEST_F(EntryFormTest, AnImmediateSaveOnTheNightClocksGoBackKeepsTheHour) {
 
 TEST_F(EntryFormTest, EnterInTheDescriptionSavesOnce) {
   for (Qt::KeyboardModifiers mods :
-       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
-    SCOPED_TRACE(mods == Qt::ShiftModifier ? "shift+enter" : "enter");
+       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+        Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    SCOPED_TRACE(mods == Qt::ShiftModifier     ? "shift+enter"
+                 : mods == Qt::ControlModifier ? "ctrl+enter"
+                                               : "enter");
     const int64_t before = entries();
     EntryForm* form = open(std::nullopt);
     auto* description = form->findChild<QLineEdit*>("entry-description");
