@@ -756,5 +756,29 @@ TEST_F(TodayPage, TabFromTheLastBuiltRowGoesOnToTheNextDay) {
   EXPECT_EQ(group->day_number(), last_group->day_number() - 1);
 }
 
+TEST_F(TodayPage, ShortPiecesStayVisibleAndLongDescriptionsKeepTheColumnsInTheRow) {
+  add("Blink", at(2026, 3, 10, 8), at(2026, 3, 10, 8) + 5);
+  int64_t id = add(std::string(400, 'x'), at(2026, 3, 10, 9), at(2026, 3, 10, 9, 30));
+  show_page(900);
+  QApplication::processEvents();
+  auto* day = find(QString("day-%1").arg(today::day_number(date::year{2026} / 3 / 10)));
+  ASSERT_NE(day, nullptr);
+  auto* bar = day->findChild<today::DayBar*>("day-bar");
+  ASSERT_FALSE(bar->pieces().empty());
+  EXPECT_GE(bar->piece_rect(0).width(), 2.0);
+  QWidget* row = find(QString("entry-%1").arg(id));
+  QWidget* range = find(QString("entry-range-%1").arg(id));
+  QWidget* duration = find(QString("duration-%1").arg(id));
+  QWidget* button = find(QString("continue-%1").arg(id));
+  EXPECT_EQ(text_of(QString("entry-range-%1").arg(id)), "09:00\u201309:30");
+  for (QWidget* w : {range, duration, button}) {
+    QRect r(w->mapTo(row, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(row->rect().contains(r)) << w->objectName().toStdString();
+    EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+  }
+  QWidget* edit = find(QString("entry-edit-%1").arg(id));
+  EXPECT_LE(edit->mapTo(row, QPoint(edit->width(), 0)).x(), range->mapTo(row, QPoint(0, 0)).x());
+}
+
 }  // namespace
 }  // namespace tolva
