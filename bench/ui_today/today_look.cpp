@@ -127,5 +127,22 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toStdString().c_str());
     QTest::keyClick(view->description_input(), Qt::Key_Escape);
   }
+  // An entry row with the keyboard focus, light and dark.
+  for (auto theme : {kit::ThemeChoice::Light, kit::ThemeChoice::Dark}) {
+    kit::Theme::instance().apply(theme);
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    view->findChild<QWidget*>("search")->setFocus();
+    if (auto* add = view->findChild<QWidget*>("add-time")) {
+      add->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(add, Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the second row
+    }
+    settle();
+    QString path = QString::fromStdString(out_dir) + "/today-row-focus-" +
+                   (theme == kit::ThemeChoice::Light ? "light" : "dark") + ".png";
+    bool ok = window.grab().save(path, "PNG");
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toStdString().c_str());
+  }
   return 0;
 }
