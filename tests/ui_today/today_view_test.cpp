@@ -780,5 +780,27 @@ TEST_F(TodayPage, ShortPiecesStayVisibleAndLongDescriptionsKeepTheColumnsInTheRo
   EXPECT_LE(edit->mapTo(row, QPoint(edit->width(), 0)).x(), range->mapTo(row, QPoint(0, 0)).x());
 }
 
+TEST_F(TodayPage, OlderDaysLoadedAtTheBottomAreBuiltWhereTheViewStands) {
+  for (int d = 1; d <= 30; ++d) {
+    LocalDate day = *add_days(date::year{2026} / 3 / 10, -d);
+    int64_t base = day_start_timestamp(day, zone);
+    for (int i = 0; i < 3; ++i) add("W", base + (9 + i) * 3600, base + (9 + i) * 3600 + 1800);
+  }
+  ASSERT_TRUE(tracker->reload().ok());
+  show_page();
+  auto* area = find<QScrollArea>("entries");
+  auto* older = find("older");
+  for (int i = 0; i < 50; ++i) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(older->isVisibleTo(view));
+  QTest::mouseClick(older, Qt::LeftButton);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  // The first of the days just loaded stands right below the old bottom.
+  LocalDate first_new = *add_days(date::year{2026} / 3 / 10, -15);
+  EXPECT_NE(find(QString("day-%1").arg(today::day_number(first_new))), nullptr);
+}
+
 }  // namespace
 }  // namespace tolva
