@@ -107,6 +107,28 @@ TEST_F(DialogsTest, EnterInAFieldDoesNotPressOk) {
   EXPECT_TRUE(d->isVisible());
 }
 
+TEST_F(DialogsTest, EnterPressesTheFocusedButtonOnce) {
+  Dialog* d = open("Delete?");
+  int oks = 0;
+  d->on_ok([&] {
+    ++oks;
+    return false;  // stay open, so a second press would count
+  });
+  d->ok_button()->setFocus();
+  QTest::keyClick(d->ok_button(), Qt::Key_Return);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+  QCoreApplication::sendEvent(d->ok_button(), &repeat);
+  EXPECT_EQ(oks, 1);
+
+  bool cancelled = false;
+  d->on_cancel([&] { cancelled = true; });
+  d->cancel_button()->setFocus();
+  QTest::keyClick(d->cancel_button(), Qt::Key_Enter);
+  EXPECT_TRUE(cancelled);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(oks, 1);
+}
+
 TEST_F(DialogsTest, ToastsShowInTheWindowAndExpire) {
   root->toasts()->set_duration_ms(80, 120);
   Toast* error = push_notification(window, ToastKind::Error, "Name <i>used</i> & taken");

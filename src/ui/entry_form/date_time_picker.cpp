@@ -50,25 +50,7 @@ std::string padded(int64_t value, size_t width, char fill = '0') {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-class EnterPresses : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-    auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (!button || !button->isEnabled()) return false;
-    if (!key->isAutoRepeat()) button->click();
-    return true;
-  }
-};
-
 }  // namespace
-
-void press_on_enter(QAbstractButton* button) {
-  if (button) button->installEventFilter(new EnterPresses(button));
-}
 
 // --- values ------------------------------------------------------------------
 
@@ -621,7 +603,7 @@ DateTimePopup::DateTimePopup(DateTimePicker* owner)
   for (QAbstractButton* b :
        {static_cast<QAbstractButton*>(prev_), static_cast<QAbstractButton*>(next_),
         static_cast<QAbstractButton*>(am_), static_cast<QAbstractButton*>(pm_)})
-    press_on_enter(b);
+    kit::press_on_enter(b);
   connect(prev_, &QPushButton::clicked, this, [this] { grid_->step_month(-1); });
   connect(next_, &QPushButton::clicked, this, [this] { grid_->step_month(1); });
   connect(grid_, &CalendarGrid::month_changed, this, &DateTimePopup::update_title);

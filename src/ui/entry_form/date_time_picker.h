@@ -25,10 +25,6 @@ class QLabel;
 
 namespace tolva {
 
-// Enter on the focused button presses it, as Space does (the kit's buttons
-// are never default, so Enter alone would do nothing there).
-void press_on_enter(QAbstractButton* button);
-
 namespace kit {
 class Button;
 }

@@ -10,6 +10,7 @@
 
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 namespace tolva::kit {
 
@@ -52,6 +53,8 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cancel_);
   buttons->addWidget(ok_);
   outer->addLayout(buttons);
+  press_on_enter(cancel_);
+  press_on_enter(ok_);
 
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(ok_, &QPushButton::clicked, this, &Dialog::press_ok);

@@ -653,4 +653,26 @@ Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QW
 void Alert::set_text(const QString& text) { text_->setText(text); }
 QString Alert::text() const { return text_->text(); }
 
+namespace {
+
+class EnterPresses : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || !button->isEnabled()) return false;
+    if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
+};
+
+}  // namespace
+
+void press_on_enter(QAbstractButton* button) {
+  if (button) button->installEventFilter(new EnterPresses(button));
+}
+
 }  // namespace tolva::kit

@@ -14,6 +14,7 @@
 
 #include "ui/kit/icons.h"
 
+class QAbstractButton;
 class QTimer;
 class QStyleOptionButton;
 class QVBoxLayout;
@@ -263,5 +264,9 @@ QString tooltip_with_key(const QString& text, const QString& key);
 
 // Re-applies the style sheet after a dynamic property used by it changed.
 void repolish(QWidget* w);
+
+// Enter on the focused button presses it, as Space does: the kit's buttons are
+// never default, so Enter alone would do nothing there. A held key presses once.
+void press_on_enter(QAbstractButton* button);
 
 }  // namespace tolva::kit
