@@ -1,5 +1,5 @@
-#include "util/result.h"
 #include "util/text.h"
+#include "util/result.h"
 
 #include <gtest/gtest.h>
 
