@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QSvgRenderer>
 
-#include "qt_env.h"
+#include "common/qt_env.h"
 #include "ui/kit/icons.h"
 
 namespace tolva {

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <QTest>
 
-#include "qt_env.h"
+#include "common/qt_env.h"
 #include "ui/kit/dialogs.h"
 
 namespace tolva::kit {

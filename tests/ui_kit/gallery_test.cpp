@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "qt_env.h"
+#include "common/qt_env.h"
 #include "ui/kit/kit.h"
 
 namespace tolva::kit {

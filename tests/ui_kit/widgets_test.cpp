@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/qt_env.h"
 #include "i18n/i18n.h"
-#include "qt_env.h"
 #include "ui/kit/charts.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"

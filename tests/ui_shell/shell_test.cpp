@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "common/qt_env.h"
 #include "i18n/i18n.h"
-#include "qt_env.h"
 #include "store/database.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
@@ -26,8 +26,8 @@
 #include "ui/shell/app_theme.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
-#include "ui/shell/today_page.h"
 #include "ui/shell/update_dialog.h"
+#include "ui/today/today_view.h"
 #include "ui/updates/updates.h"
 
 namespace tolva {
@@ -188,9 +188,7 @@ TEST_F(ShellTest, CtrlBWorksFromEveryInputOfTheTodayPage) {
     ++tested;
     EXPECT_EQ(tracker->settings.sidebar_collapsed, expected) << input->objectName().toStdString();
   }
-#ifndef TOLVA_TODAY_PLACEHOLDER
   EXPECT_GE(tested, 2);  // the description and the search
-#endif
 }
 
 TEST_F(ShellTest, ThemeSettingIsStoredApplicationWideAndDarkStartsDark) {

@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include "qt_env.h"
+#include "common/qt_env.h"
 #include "store/database.h"
 
 namespace tolva {

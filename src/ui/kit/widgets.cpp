@@ -653,6 +653,17 @@ Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QW
 void Alert::set_text(const QString& text) { text_->setText(text); }
 QString Alert::text() const { return text_->text(); }
 
+QLabel* page_title(QWidget* parent) {
+  auto* title = new QLabel(parent);
+  title->setObjectName("page-title");
+  title->setTextFormat(Qt::PlainText);
+  QFont font = title->font();
+  font.setPixelSize(rem(1.25));
+  font.setWeight(QFont::DemiBold);
+  title->setFont(font);
+  return title;
+}
+
 namespace {
 
 class EnterPresses : public QObject {

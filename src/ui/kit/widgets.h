@@ -265,6 +265,9 @@ QString tooltip_with_key(const QString& text, const QString& key);
 // Re-applies the style sheet after a dynamic property used by it changed.
 void repolish(QWidget* w);
 
+// The large title at the head of a page ("page-title"), plain text.
+QLabel* page_title(QWidget* parent);
+
 // Enter on the focused button presses it, as Space does: the kit's buttons are
 // never default, so Enter alone would do nothing there. A held key presses once.
 void press_on_enter(QAbstractButton* button);

@@ -5,6 +5,7 @@
 
 #include "i18n/i18n.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 namespace tolva {
 
@@ -13,13 +14,7 @@ ReportsView::ReportsView(Tracker& tracker, QWidget* window, QWidget* parent)
   setObjectName("reports-page");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kit::rem(1.5), kit::rem(1.5), kit::rem(1.5), kit::rem(1.5));
-  title_ = new QLabel(this);
-  title_->setObjectName("page-title");
-  title_->setTextFormat(Qt::PlainText);
-  QFont title_font = title_->font();
-  title_font.setPixelSize(kit::rem(1.25));
-  title_font.setWeight(QFont::DemiBold);
-  title_->setFont(title_font);
+  title_ = kit::page_title(this);
   layout->addWidget(title_);
   layout->addStretch(1);
   subscription_ = tracker_.observe([this] { on_tracker_changed(); });

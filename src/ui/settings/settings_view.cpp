@@ -7,6 +7,7 @@
 
 #include "i18n/i18n.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/updates/updates.h"
 
 namespace tolva {
@@ -26,13 +27,7 @@ SettingsView::SettingsView(Tracker& tracker, QWidget* window, QWidget* parent)
   content->setObjectName("settings-content");
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(kit::rem(1.5), kit::rem(1.5), kit::rem(1.5), kit::rem(1.5));
-  title_ = new QLabel(content);
-  title_->setObjectName("page-title");
-  title_->setTextFormat(Qt::PlainText);
-  QFont title_font = title_->font();
-  title_font.setPixelSize(kit::rem(1.25));
-  title_font.setWeight(QFont::DemiBold);
-  title_->setFont(title_font);
+  title_ = kit::page_title(content);
   layout->addWidget(title_);
   // Room for the cards that follow; the page scrolls like the full one will.
   auto* body = new QWidget(content);

@@ -19,7 +19,6 @@
 #include "ui/settings/settings_view.h"
 #include "ui/shell/app_theme.h"
 #include "ui/shell/elapsed.h"
-#include "ui/shell/today_page.h"
 #include "ui/shell/update_dialog.h"
 #include "ui/updates/updates.h"
 
@@ -182,7 +181,7 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   row->addWidget(main_column, 1);
 
   // 6-9. The four pages, built once and kept for the life of the window.
-  today_view_ = new TodayPage(tracker_, window_);
+  today_view_ = new TodayView(tracker_, window_);
   projects_view_ = new ProjectsView(tracker_, window_);
   reports_view_ = new ReportsView(tracker_, window_);
   settings_view_ = new SettingsView(tracker_, window_);

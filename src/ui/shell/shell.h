@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "tracker/tracker.h"
-#include "ui/shell/today_page.h"
+#include "ui/today/today_view.h"
 
 class QAction;
 class QLabel;
@@ -79,7 +79,7 @@ class Shell : public QWidget {
 
   Tracker& tracker() const { return tracker_; }
   Updates& updates() const { return *updates_; }
-  TodayPage* today_view() const { return today_view_; }
+  TodayView* today_view() const { return today_view_; }
   ProjectsView* projects_view() const { return projects_view_; }
   ReportsView* reports_view() const { return reports_view_; }
   SettingsView* settings_view() const { return settings_view_; }
@@ -102,7 +102,7 @@ class Shell : public QWidget {
   Updates* updates_ = nullptr;
   Page page_ = Page::Today;
 
-  TodayPage* today_view_ = nullptr;
+  TodayView* today_view_ = nullptr;
   ProjectsView* projects_view_ = nullptr;
   ReportsView* reports_view_ = nullptr;
   SettingsView* settings_view_ = nullptr;
