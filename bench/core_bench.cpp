@@ -64,7 +64,7 @@ std::string description(std::mt19937_64& rng) {
   static const char* objects[] = {"pull request",  "report",     "release notes", "login bug",
                                   "roadmap",       "budget",     "API client",    "onboarding",
                                   "invoice",       "dashboard",  "database",      "test suite",
-                                  "customer call", "sprint",     "backlog",       "spec draft",
+                                  "customer call", "sprint",     "backlog",       "design draft",
                                   "build script",  "newsletter", "meeting notes", "performance"};
   std::uniform_int_distribution<int> v(0, std::size(verbs) - 1), o(0, std::size(objects) - 1);
   std::uniform_int_distribution<int> ticket(0, 3), number(100, 2099);
