@@ -236,7 +236,7 @@ std::string format_hours_decimal(int64_t seconds) {
   std::string text(buf.data(), end);
   while (!text.empty() && text.back() == '0') text.pop_back();
   while (!text.empty() && text.back() == '.') text.pop_back();
-  if (text.empty()) text = "0";
+  if (text.empty()) return localize_decimal("0");
   return localize_decimal(text);
 }
 

@@ -330,9 +330,15 @@ std::string import_summary_text(const ImportSummary& summary) {
   std::string projects = translate_count("import.projects", summary.projects);
   std::string text = translate_key(
       "import.summary", {{"entries", entries}, {"tasks", tasks}, {"projects", projects}});
-  if (summary.duplicates != 0)
-    text += " " + translate_count("import.duplicates", summary.duplicates);
-  if (summary.skipped != 0) text += " " + translate_count("import.skipped", summary.skipped);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + string at -O3.
+  if (summary.duplicates != 0) {
+    text += ' ';
+    text += translate_count("import.duplicates", summary.duplicates);
+  }
+  if (summary.skipped != 0) {
+    text += ' ';
+    text += translate_count("import.skipped", summary.skipped);
+  }
   return text;
 }
 
