@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "common/fixed_tracker.h"
 #include "common/qt_env.h"
 #include "i18n/i18n.h"
 #include "store/database.h"
@@ -35,26 +36,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, public test::FixedTracker {
  protected:
   void SetUp() override {
     apply_language(Language::En);
-    dir = fs::temp_directory_path() /
-          ("tolva-shell-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    auto db = open_database(dir / "tolva.db");
-    ASSERT_TRUE(db.ok());
-    auto settings = load_settings(*db);
-    ASSERT_TRUE(settings.ok());
-    zone = date::locate_zone("Europe/Berlin");
-    // Tuesday 10 March 2026, 10:00 in Berlin.
-    now = day_start_timestamp(date::year{2026} / 3 / 10, zone) + 10 * 3600;
-    TrackerClock clock;
-    clock.now = [this] { return now; };
-    clock.zone = [this] { return zone; };
-    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
-    ASSERT_TRUE(tracker->reload().ok());
+    ASSERT_NO_FATAL_FAILURE(open("tolva-shell"));
 
     reset_updates();
     MainWindowOptions options;
@@ -72,8 +58,7 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     window.reset();
     reset_updates();
-    tracker.reset();
-    fs::remove_all(dir);
+    close();
     apply_language(Language::En);
   }
 
@@ -123,10 +108,6 @@ class ShellTest : public ::testing::Test {
     return u;
   }
 
-  fs::path dir;
-  const date::time_zone* zone = nullptr;
-  int64_t now = 0;
-  std::unique_ptr<Tracker> tracker;
   std::unique_ptr<MainWindow> window;
   Shell* shell = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/fixed_tracker.h"
 #include "store/database.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
@@ -60,26 +61,11 @@ int64_t at(int y, int m, int d, int h, int mi = 0) {
   return day_start_timestamp(date::year{y} / m / d, zone) + h * 3600 + mi * 60;
 }
 
-class TodayPage : public ::testing::Test {
+class TodayPage : public ::testing::Test, public test::FixedTracker {
  protected:
   void SetUp() override {
     apply_language(Language::En);
-    dir = fs::temp_directory_path() /
-          ("tolva-today-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    auto db = open_database(dir / "tolva.db");
-    ASSERT_TRUE(db.ok());
-    auto settings = load_settings(*db);
-    ASSERT_TRUE(settings.ok());
-    zone = date::locate_zone("Europe/Berlin");
-    // Tuesday 10 March 2026, 10:00 in Berlin.
-    now = at(2026, 3, 10, 10);
-    TrackerClock clock;
-    clock.now = [this] { return now; };
-    clock.zone = [this] { return zone; };
-    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
-    ASSERT_TRUE(tracker->reload().ok());
+    ASSERT_NO_FATAL_FAILURE(open("tolva-today"));
     opened.clear();
     open_entry_form = [this](Tracker&, const std::optional<Entry>& e, QWidget*) {
       opened.push_back(e);
@@ -90,10 +76,9 @@ class TodayPage : public ::testing::Test {
     view = nullptr;
     root = nullptr;
     window.reset();
-    tracker.reset();
+    close();
     open_entry_form = nullptr;
     apply_language(Language::En);
-    fs::remove_all(dir);
   }
 
   // Builds the page in a window of the given width and shows it.
@@ -151,10 +136,6 @@ class TodayPage : public ::testing::Test {
     return tracker->connection.execAndGet("SELECT COUNT(*) FROM entry").getInt64();
   }
 
-  fs::path dir;
-  const date::time_zone* zone = nullptr;
-  int64_t now = 0;
-  std::unique_ptr<Tracker> tracker;
   std::unique_ptr<QWidget> window;
   kit::WindowRoot* root = nullptr;
   TodayView* view = nullptr;
