@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsqlitecpp-dev
   libhowardhinnant-date-dev tzdata libicu-dev
-  qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6svg6 libgl-dev
+  qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-charts-dev libqt6svg6 libgl-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
   minisign fonts-dejavu-core dbus-daemon
 )
@@ -20,9 +20,19 @@ for p in "${packages[@]}"; do
   fi
 done
 if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
   sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "tolva needs these Debian packages, and installing them needs root:" >&2
+      echo "  ${missing[*]}" >&2
+      echo "Install them as root with" >&2
+      echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+      echo "then run this command again." >&2
+      exit 1
+    fi
+    sudo_cmd=(sudo)
+  fi
+  echo "installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
