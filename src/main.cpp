@@ -33,7 +33,11 @@ int main() {
   // 1, 2. The database, created and migrated.
   const std::filesystem::path path = database_path();
   auto tracker = [&]() -> std::unique_ptr<Tracker> {
-    Result<Connection, StoreError> opened = open_database(path);
+    // The journal mode waits until the file has loaded: a file refused below
+    // is left as it was.
+    OpenOptions options;
+    options.write_ahead_log = false;
+    Result<Connection, StoreError> opened = open_database(path, options);
     if (!opened) fatal(path, opened.error());
     Connection db = std::move(opened).value();
     // 3. Settings.
@@ -51,6 +55,7 @@ int main() {
       t.reset();  // closes the connection first
       fatal(path, error);
     }
+    enable_write_ahead_log(t->connection);
     return t;
   }();
 
