@@ -370,6 +370,58 @@ void BM_Import(benchmark::State& state) {
   }
 }
 
+// A previous tracker's database of one project with `tasks` tasks, every
+// other one without a colour, generated once.
+fs::path one_project_source(int64_t tasks) {
+  fs::path path = cache_dir() / ("tracker-one-project-v" + std::to_string(kDataVersion) + "-" +
+                                 std::to_string(tasks) + ".db");
+  if (fs::exists(path)) return path;
+  fs::path tmp = path;
+  tmp += ".part";
+  fs::remove(tmp);
+  {
+    SQLite::Database s(tmp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    s.exec(
+        "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+        "CREATE TABLE tasks (id INTEGER PRIMARY KEY, project_id INTEGER NOT NULL, name TEXT NOT "
+        "NULL, color INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE entries (id INTEGER PRIMARY KEY, description TEXT NOT NULL, task_id "
+        "INTEGER, start_ts INTEGER NOT NULL, end_ts INTEGER);"
+        "INSERT INTO projects VALUES (1, 'Client Alpha');"
+        "BEGIN");
+    SQLite::Statement ins(s, "INSERT INTO tasks (project_id, name, color) VALUES (1, ?1, ?2)");
+    for (int64_t i = 0; i < tasks; ++i) {
+      ins.reset();
+      ins.bind(1, "Ticket " + std::to_string(i));
+      ins.bind(2, static_cast<int64_t>(i % 2 == 0 ? 0 : 0x336699));
+      ins.exec();
+    }
+    s.exec("COMMIT");
+  }
+  fs::rename(tmp, path);
+  return path;
+}
+
+// Many tasks into one project of an empty database: each new task goes after
+// the project's last one.
+void BM_ImportTasksIntoOneProject(benchmark::State& state) {
+  const fs::path source = one_project_source(state.range(0));
+  const fs::path empty = program_db(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto copy = std::make_unique<WorkCopy>(empty, "import-tasks");
+    auto tracker = open_tracker(copy->path);
+    state.ResumeTiming();
+    auto summary = tracker->import_tracker_database(source);
+    state.PauseTiming();
+    if (!summary || summary->tasks != static_cast<uint64_t>(state.range(0)))
+      state.SkipWithError("import failed");
+    tracker.reset();
+    copy.reset();
+    state.ResumeTiming();
+  }
+}
+
 constexpr int64_t kSmall = 100000;
 constexpr int64_t kLarge = 1000000;
 
@@ -387,5 +439,10 @@ BENCHMARK(BM_IndexWalkSearchCommon)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::k
 BENCHMARK(BM_IndexWalkSearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScanRecentEntries)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Arg(kSmall)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportTasksIntoOneProject)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();
