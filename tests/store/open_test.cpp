@@ -5,12 +5,10 @@
 
 #include <SQLiteCpp/Database.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <map>
 #include <string>
 
+#include "common/folder_state.h"
 #include "store/database.h"
 #include "temp_dir.h"
 
@@ -29,22 +27,8 @@ void make_file(const fs::path& path, int version, const std::string& sql = "") {
   if (!sql.empty()) db.exec(sql);
 }
 
-std::string bytes_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every file of the folder with its size and a digest of its bytes, short
-// enough to read when it differs.
-std::map<std::string, std::string> folder_contents(const fs::path& dir) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string bytes = bytes_of(e.path());
-    out[e.path().filename().string()] = std::to_string(bytes.size()) + " bytes, digest " +
-                                        std::to_string(std::hash<std::string>{}(bytes));
-  }
-  return out;
-}
+using test::file_bytes;
+using test::folder_state;
 
 const OpenOptions kDeferredJournal = [] {
   OpenOptions o;
@@ -148,7 +132,7 @@ TEST_P(RefusedFile, OpenWithoutJournalSwitchLeavesTheFolderAsItWas) {
   TempDir dir;
   const fs::path path = dir / "tolva.db";
   GetParam().make(path);
-  const auto before = folder_contents(dir.path());
+  const auto before = folder_state(dir.path());
   {
     auto r = open_database(path, kDeferredJournal);
     if (r.ok()) {
@@ -156,7 +140,7 @@ TEST_P(RefusedFile, OpenWithoutJournalSwitchLeavesTheFolderAsItWas) {
       EXPECT_THROW(SQLite::Statement(*r, "SELECT id FROM entry"), SQLite::Exception);
     }
   }
-  EXPECT_EQ(folder_contents(dir.path()), before);
+  EXPECT_EQ(folder_state(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"newer_schema",
                                   [](const fs::path& p) {
                                     make_file(p, 5, "DROP TABLE entry; PRAGMA user_version = 9;");
-                                    ASSERT_EQ(bytes_of(p).substr(18, 2), std::string("\x01\x01"));
+                                    ASSERT_EQ(file_bytes(p).substr(18, 2), std::string("\x01\x01"));
                                   }},
                       RefusedCase{"newer_schema_in_wal_mode",
                                   [](const fs::path& p) {

@@ -5,14 +5,13 @@
 
 #include <SQLiteCpp/Database.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "common/folder_state.h"
 #include "store/database.h"
 
 namespace tolva {
@@ -20,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytes_of(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::file_bytes;
 
 // A file at `version` from the program's own scripts, in rollback-journal mode.
 void make_file(const fs::path& path, int version, const std::string& sql) {
@@ -51,7 +47,7 @@ TEST_P(RefusedAtStart, TheFileStaysAsItWas) {
   fs::remove_all(dir);
   const fs::path db_path = dir / "tolva" / "tolva.db";
   make_file(db_path, c.version, c.sql);
-  const std::string before = bytes_of(db_path);
+  const std::string before = file_bytes(db_path);
   ASSERT_EQ(before.substr(18, 2), std::string("\x01\x01"));  // rollback journal
 
   QProcess process;
@@ -65,7 +61,7 @@ TEST_P(RefusedAtStart, TheFileStaysAsItWas) {
   const std::string err = process.readAllStandardError().toStdString();
   EXPECT_EQ(err.rfind("Cannot open the database " + db_path.string() + ": ", 0), 0u) << err;
 
-  EXPECT_TRUE(bytes_of(db_path) == before) << "the file was changed";
+  EXPECT_TRUE(file_bytes(db_path) == before) << "the file was changed";
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     EXPECT_FALSE(fs::exists(db_path.string() + suffix)) << suffix;
   }
