@@ -351,9 +351,10 @@ void BM_PlainScanRecentEntries(benchmark::State& state) {
                  std::to_string(from) + ")) ORDER BY start_ts DESC, id DESC");
 }
 
-// A 100,000-entry source into a new, empty database.
-void BM_Import(benchmark::State& state) {
-  const fs::path source = source_db(state.range(0));
+// Imports `source` into a copy of the empty database, once per run; `counted`
+// is the number the summary's `field` must reach.
+void time_import(benchmark::State& state, const fs::path& source, uint64_t ImportSummary::*field,
+                 uint64_t counted) {
   const fs::path empty = program_db(0);
   for (auto _ : state) {
     state.PauseTiming();
@@ -362,12 +363,17 @@ void BM_Import(benchmark::State& state) {
     state.ResumeTiming();
     auto summary = tracker->import_tracker_database(source);
     state.PauseTiming();
-    if (!summary || summary->entries != static_cast<uint64_t>(state.range(0)))
-      state.SkipWithError("import failed");
+    if (!summary || (*summary).*field != counted) state.SkipWithError("import failed");
     tracker.reset();
     copy.reset();
     state.ResumeTiming();
   }
+}
+
+// A 100,000-entry source into a new, empty database.
+void BM_Import(benchmark::State& state) {
+  time_import(state, source_db(state.range(0)), &ImportSummary::entries,
+              static_cast<uint64_t>(state.range(0)));
 }
 
 // A previous tracker's database of one project with `tasks` tasks, every
@@ -405,21 +411,8 @@ fs::path one_project_source(int64_t tasks) {
 // Many tasks into one project of an empty database: each new task goes after
 // the project's last one.
 void BM_ImportTasksIntoOneProject(benchmark::State& state) {
-  const fs::path source = one_project_source(state.range(0));
-  const fs::path empty = program_db(0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto copy = std::make_unique<WorkCopy>(empty, "import-tasks");
-    auto tracker = open_tracker(copy->path);
-    state.ResumeTiming();
-    auto summary = tracker->import_tracker_database(source);
-    state.PauseTiming();
-    if (!summary || summary->tasks != static_cast<uint64_t>(state.range(0)))
-      state.SkipWithError("import failed");
-    tracker.reset();
-    copy.reset();
-    state.ResumeTiming();
-  }
+  time_import(state, one_project_source(state.range(0)), &ImportSummary::tasks,
+              static_cast<uint64_t>(state.range(0)));
 }
 
 constexpr int64_t kSmall = 100000;
