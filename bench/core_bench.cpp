@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -131,35 +132,38 @@ void fill(Connection& db, int64_t entries) {
   db.exec("COMMIT");
 }
 
-// The program's database with `entries` entries, generated once.
-fs::path program_db(int64_t entries) {
-  fs::path path = cache_dir() / ("tolva-v" + std::to_string(kDataVersion) + "-" +
-                                 std::to_string(entries) + ".db");
+// `name` in the cache folder: written by `make` into a temporary file the
+// first time, and kept from then on.
+fs::path generated(const std::string& name, const std::function<void(const fs::path&)>& make) {
+  fs::path path = cache_dir() / name;
   if (fs::exists(path)) return path;
   fs::path tmp = path;
   tmp += ".part";
   fs::remove(tmp);
-  {
+  make(tmp);
+  fs::rename(tmp, path);
+  return path;
+}
+
+std::string versioned(const std::string& stem, int64_t count) {
+  return stem + "-v" + std::to_string(kDataVersion) + "-" + std::to_string(count) + ".db";
+}
+
+// The program's database with `entries` entries, generated once.
+fs::path program_db(int64_t entries) {
+  return generated(versioned("tolva", entries), [&](const fs::path& tmp) {
     auto db = open_database(tmp);
     if (!db) std::abort();
     fill(*db, entries);
     db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
     db->exec("PRAGMA journal_mode = DELETE");
-  }
-  fs::rename(tmp, path);
-  return path;
+  });
 }
 
 // A previous tracker's database with `entries` entries, generated once.
 fs::path source_db(int64_t entries) {
-  fs::path path = cache_dir() / ("tracker-v" + std::to_string(kDataVersion) + "-" +
-                                 std::to_string(entries) + ".db");
-  if (fs::exists(path)) return path;
-  fs::path program = program_db(entries);
-  fs::path tmp = path;
-  tmp += ".part";
-  fs::remove(tmp);
-  {
+  return generated(versioned("tracker", entries), [&](const fs::path& tmp) {
+    const fs::path program = program_db(entries);
     SQLite::Database s(tmp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     s.exec("ATTACH DATABASE '" + program.string() + "' AS p");
     s.exec(
@@ -172,9 +176,7 @@ fs::path source_db(int64_t entries) {
         "INSERT INTO projects SELECT id, name, archived FROM p.project;"
         "INSERT INTO tasks SELECT id, project_id, name, color, archived FROM p.task;"
         "INSERT INTO entries SELECT id, description, task_id, start_ts, end_ts FROM p.entry;");
-  }
-  fs::rename(tmp, path);
-  return path;
+  });
 }
 
 // A working copy of a generated file, removed with its journal files.
@@ -379,13 +381,7 @@ void BM_Import(benchmark::State& state) {
 // A previous tracker's database of one project with `tasks` tasks, every
 // other one without a colour, generated once.
 fs::path one_project_source(int64_t tasks) {
-  fs::path path = cache_dir() / ("tracker-one-project-v" + std::to_string(kDataVersion) + "-" +
-                                 std::to_string(tasks) + ".db");
-  if (fs::exists(path)) return path;
-  fs::path tmp = path;
-  tmp += ".part";
-  fs::remove(tmp);
-  {
+  return generated(versioned("tracker-one-project", tasks), [&](const fs::path& tmp) {
     SQLite::Database s(tmp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     s.exec(
         "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
@@ -403,9 +399,7 @@ fs::path one_project_source(int64_t tasks) {
       ins.exec();
     }
     s.exec("COMMIT");
-  }
-  fs::rename(tmp, path);
-  return path;
+  });
 }
 
 // Many tasks into one project of an empty database: each new task goes after
