@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -131,35 +132,38 @@ void fill(Connection& db, int64_t entries) {
   db.exec("COMMIT");
 }
 
-// The program's database with `entries` entries, generated once.
-fs::path program_db(int64_t entries) {
-  fs::path path = cache_dir() / ("tolva-v" + std::to_string(kDataVersion) + "-" +
-                                 std::to_string(entries) + ".db");
+// `name` in the cache folder: written by `make` into a temporary file the
+// first time, and kept from then on.
+fs::path generated(const std::string& name, const std::function<void(const fs::path&)>& make) {
+  fs::path path = cache_dir() / name;
   if (fs::exists(path)) return path;
   fs::path tmp = path;
   tmp += ".part";
   fs::remove(tmp);
-  {
+  make(tmp);
+  fs::rename(tmp, path);
+  return path;
+}
+
+std::string versioned(const std::string& stem, int64_t count) {
+  return stem + "-v" + std::to_string(kDataVersion) + "-" + std::to_string(count) + ".db";
+}
+
+// The program's database with `entries` entries, generated once.
+fs::path program_db(int64_t entries) {
+  return generated(versioned("tolva", entries), [&](const fs::path& tmp) {
     auto db = open_database(tmp);
     if (!db) std::abort();
     fill(*db, entries);
     db->exec("PRAGMA wal_checkpoint(TRUNCATE)");
     db->exec("PRAGMA journal_mode = DELETE");
-  }
-  fs::rename(tmp, path);
-  return path;
+  });
 }
 
 // A previous tracker's database with `entries` entries, generated once.
 fs::path source_db(int64_t entries) {
-  fs::path path = cache_dir() / ("tracker-v" + std::to_string(kDataVersion) + "-" +
-                                 std::to_string(entries) + ".db");
-  if (fs::exists(path)) return path;
-  fs::path program = program_db(entries);
-  fs::path tmp = path;
-  tmp += ".part";
-  fs::remove(tmp);
-  {
+  return generated(versioned("tracker", entries), [&](const fs::path& tmp) {
+    const fs::path program = program_db(entries);
     SQLite::Database s(tmp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     s.exec("ATTACH DATABASE '" + program.string() + "' AS p");
     s.exec(
@@ -172,9 +176,7 @@ fs::path source_db(int64_t entries) {
         "INSERT INTO projects SELECT id, name, archived FROM p.project;"
         "INSERT INTO tasks SELECT id, project_id, name, color, archived FROM p.task;"
         "INSERT INTO entries SELECT id, description, task_id, start_ts, end_ts FROM p.entry;");
-  }
-  fs::rename(tmp, path);
-  return path;
+  });
 }
 
 // A working copy of a generated file, removed with its journal files.
@@ -351,9 +353,10 @@ void BM_PlainScanRecentEntries(benchmark::State& state) {
                  std::to_string(from) + ")) ORDER BY start_ts DESC, id DESC");
 }
 
-// A 100,000-entry source into a new, empty database.
-void BM_Import(benchmark::State& state) {
-  const fs::path source = source_db(state.range(0));
+// Imports `source` into a copy of the empty database, once per run; `counted`
+// is the number the summary's `field` must reach.
+void time_import(benchmark::State& state, const fs::path& source, uint64_t ImportSummary::*field,
+                 uint64_t counted) {
   const fs::path empty = program_db(0);
   for (auto _ : state) {
     state.PauseTiming();
@@ -362,12 +365,48 @@ void BM_Import(benchmark::State& state) {
     state.ResumeTiming();
     auto summary = tracker->import_tracker_database(source);
     state.PauseTiming();
-    if (!summary || summary->entries != static_cast<uint64_t>(state.range(0)))
-      state.SkipWithError("import failed");
+    if (!summary || (*summary).*field != counted) state.SkipWithError("import failed");
     tracker.reset();
     copy.reset();
     state.ResumeTiming();
   }
+}
+
+// A 100,000-entry source into a new, empty database.
+void BM_Import(benchmark::State& state) {
+  time_import(state, source_db(state.range(0)), &ImportSummary::entries,
+              static_cast<uint64_t>(state.range(0)));
+}
+
+// A previous tracker's database of one project with `tasks` tasks, every
+// other one without a colour, generated once.
+fs::path one_project_source(int64_t tasks) {
+  return generated(versioned("tracker-one-project", tasks), [&](const fs::path& tmp) {
+    SQLite::Database s(tmp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    s.exec(
+        "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+        "CREATE TABLE tasks (id INTEGER PRIMARY KEY, project_id INTEGER NOT NULL, name TEXT NOT "
+        "NULL, color INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE entries (id INTEGER PRIMARY KEY, description TEXT NOT NULL, task_id "
+        "INTEGER, start_ts INTEGER NOT NULL, end_ts INTEGER);"
+        "INSERT INTO projects VALUES (1, 'Client Alpha');"
+        "BEGIN");
+    SQLite::Statement ins(s, "INSERT INTO tasks (project_id, name, color) VALUES (1, ?1, ?2)");
+    for (int64_t i = 0; i < tasks; ++i) {
+      ins.reset();
+      ins.bind(1, "Ticket " + std::to_string(i));
+      ins.bind(2, static_cast<int64_t>(i % 2 == 0 ? 0 : 0x336699));
+      ins.exec();
+    }
+    s.exec("COMMIT");
+  });
+}
+
+// Many tasks into one project of an empty database: each new task goes after
+// the project's last one.
+void BM_ImportTasksIntoOneProject(benchmark::State& state) {
+  time_import(state, one_project_source(state.range(0)), &ImportSummary::tasks,
+              static_cast<uint64_t>(state.range(0)));
 }
 
 constexpr int64_t kSmall = 100000;
@@ -387,5 +426,10 @@ BENCHMARK(BM_IndexWalkSearchCommon)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::k
 BENCHMARK(BM_IndexWalkSearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScanRecentEntries)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Arg(kSmall)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportTasksIntoOneProject)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include "tracker/tracker.h"
 #include "ui/entry_form/entry_form.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/single_instance.h"
 
 namespace {
 
@@ -32,8 +33,18 @@ int main() {
 
   // 1, 2. The database, created and migrated.
   const std::filesystem::path path = database_path();
+  // One instance per data folder: a second start brings the first one's
+  // window to the front and ends without touching the data.
+  InstanceLock instance = InstanceLock::acquire(path.parent_path());
+  if (instance.state() == InstanceLock::State::Elsewhere) {
+    return activate_running_instance(path.parent_path());
+  }
   auto tracker = [&]() -> std::unique_ptr<Tracker> {
-    Result<Connection, StoreError> opened = open_database(path);
+    // The journal mode waits until the file has loaded: a file refused below
+    // is left as it was.
+    OpenOptions options;
+    options.write_ahead_log = false;
+    Result<Connection, StoreError> opened = open_database(path, options);
     if (!opened) fatal(path, opened.error());
     Connection db = std::move(opened).value();
     // 3. Settings.
@@ -51,6 +62,7 @@ int main() {
       t.reset();  // closes the connection first
       fatal(path, error);
     }
+    enable_write_ahead_log(t->connection);
     return t;
   }();
 
@@ -72,9 +84,12 @@ int main() {
   Session session;
   QMetaObject::invokeMethod(
       &app, [&session, &tracker] { launch(session, std::move(tracker)); }, Qt::QueuedConnection);
+  InstanceService service(path.parent_path(), [&session] { return session.window.get(); });
   const int status = app.exec();
-  // 9. The window goes first, then the Tracker with its connection.
+  // 9. The window goes first, then the Tracker with its connection; then the
+  // folder is free for the next start, a restart after an update included.
   session.window.reset();
   session.tracker.reset();
+  instance.release();
   return status;
 }

@@ -6,6 +6,8 @@
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -155,7 +157,53 @@ Result<void, StoreError> run_migrations(Connection& db, int64_t version) {
   return {};
 }
 
-Result<Connection, StoreError> open_database(const std::filesystem::path& path) {
+namespace {
+
+// What is left of the open's one wait for a locked file.
+struct BusyBudget {
+  int left_ms = kBusyTimeoutMs;
+  const std::function<void(int)>* sleep = nullptr;
+};
+
+// The engine calls this each time a statement finds the file locked; `count`
+// starts at 0 for every new lock. The steps grow as the engine's own do.
+int wait_within_budget(void* arg, int count) {
+  static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  auto* budget = static_cast<BusyBudget*>(arg);
+  if (budget->left_ms <= 0) return 0;
+  const int last = static_cast<int>(std::size(kSteps)) - 1;
+  const int step = std::min(budget->left_ms, kSteps[std::min(count, last)]);
+  if (*budget->sleep) {
+    (*budget->sleep)(step);
+  } else {
+    sqlite3_sleep(step);
+  }
+  budget->left_ms -= step;
+  return 1;
+}
+
+Result<void, StoreError> prepare_schema(Connection& db, const OpenOptions& options) {
+  auto fk = guarded([&] { db.exec("PRAGMA foreign_keys = 1"); });
+  if (!fk) return fk;
+  // The version comes before any write, so a file that turns out not to fit
+  // has not been changed.
+  auto version = read_user_version(db);
+  if (!version) return make_err(std::move(version).error());
+  auto migrated = run_migrations(db, *version);
+  if (!migrated) return migrated;
+  if (options.write_ahead_log) enable_write_ahead_log(db);
+  return {};
+}
+
+}  // namespace
+
+void enable_write_ahead_log(Connection& db) {
+  // Without WAL the file keeps its previous journal mode.
+  db.tryExec("PRAGMA journal_mode = 'WAL'");
+}
+
+Result<Connection, StoreError> open_database(const std::filesystem::path& path,
+                                             const OpenOptions& options) {
   const std::string& native = path.native();
   // c_str() would cut the path at the NUL and open some other file.
   if (native.find('\0') != std::string::npos) {
@@ -167,23 +215,20 @@ Result<Connection, StoreError> open_database(const std::filesystem::path& path) 
     std::filesystem::create_directories(path.parent_path(), ec);  // the open reports a failure
   }
   auto opened = guarded([&]() -> Result<Connection, StoreError> {
-    Connection db(
-        native,
-        SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX,
-        5000);
+    Connection db(native, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI |
+                              SQLite::OPEN_NOMUTEX);
     sqlite3_extended_result_codes(db.getHandle(), 1);
     return db;
   });
   if (!opened) return opened;
   Connection db = std::move(opened).value();
-  auto fk = guarded([&] { db.exec("PRAGMA foreign_keys = 1"); });
-  if (!fk) return make_err(std::move(fk).error());
-  // Without WAL the file keeps its previous journal mode.
-  db.tryExec("PRAGMA journal_mode = 'WAL'");
-  auto version = read_user_version(db);
-  if (!version) return make_err(std::move(version).error());
-  auto migrated = run_migrations(db, *version);
-  if (!migrated) return make_err(std::move(migrated).error());
+  // Each statement would otherwise wait the whole time-out by itself.
+  BusyBudget budget;
+  budget.sleep = &options.sleep;
+  sqlite3_busy_handler(db.getHandle(), &wait_within_budget, &budget);
+  auto prepared = prepare_schema(db, options);
+  db.setBusyTimeout(kBusyTimeoutMs);
+  if (!prepared) return make_err(std::move(prepared).error());
   return db;
 }
 

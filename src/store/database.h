@@ -39,10 +39,29 @@ extern const std::array<const char*, 5> migration_scripts;
 // from 5 on). Stops at the first failing statement; completed scripts stay.
 Result<void, StoreError> run_migrations(Connection& db, int64_t version);
 
+inline constexpr int kBusyTimeoutMs = 5000;
+
+struct OpenOptions {
+  // Switch to the write-ahead journal once migrated. Start-up leaves it off
+  // and switches only after the file has loaded, so that a file it refuses is
+  // left exactly as it was.
+  bool write_ahead_log = true;
+  // How the open sleeps while another process holds the file locked; tests
+  // count instead of sleeping.
+  std::function<void(int milliseconds)> sleep;
+};
+
 // Creates the parent folders, opens (read-write, create, URI, no mutex,
-// extended codes, 5 s busy timeout), enables foreign keys and WAL (WAL failure
-// ignored), then migrates.
-Result<Connection, StoreError> open_database(const std::filesystem::path& path);
+// extended codes), enables foreign keys, reads the schema version before
+// anything is written, migrates, and enables WAL (a WAL failure is ignored).
+// All statements of the open together wait at most kBusyTimeoutMs for a
+// locked file; the connection returned waits kBusyTimeoutMs per statement.
+Result<Connection, StoreError> open_database(const std::filesystem::path& path,
+                                             const OpenOptions& options = {});
+
+// Switches the connection to the write-ahead journal; the file keeps its
+// journal mode when that fails.
+void enable_write_ahead_log(Connection& db);
 
 // The schema version stored in the file.
 Result<int64_t, StoreError> read_user_version(Connection& db);

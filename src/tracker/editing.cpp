@@ -1,6 +1,7 @@
 #include "tracker/editing.h"
 
 #include "store/rows.h"
+#include "store/transaction.h"
 #include "util/text.h"
 
 namespace tolva {
@@ -11,6 +12,8 @@ constexpr const char* kAddEntrySql =
     "INSERT INTO entry (description, task_id, start_ts, end_ts) VALUES (?1, ?2, ?3, ?4)";
 constexpr const char* kUpdateEntrySql =
     "UPDATE entry SET description = ?1, task_id = ?2, start_ts = ?3, end_ts = ?4 WHERE id = ?5";
+constexpr const char* kStoredEndSql = "SELECT end_ts FROM entry WHERE id = ?1";
+constexpr const char* kKeepEndSql = "UPDATE entry SET end_ts = ?1 WHERE id = ?2";
 constexpr const char* kDeleteEntrySql = "DELETE FROM entry WHERE id = ?1";
 constexpr const char* kAddProjectSql = "INSERT INTO project (name) VALUES (?1)";
 constexpr const char* kUpdateProjectSql =
@@ -38,6 +41,32 @@ Result<void> message(const char* key) {
 
 int64_t flag(bool b) { return b ? 1 : 0; }
 
+// An edit without an end comes from a caller that saw the entry running; it
+// may have ended since, written by another program. Its end is kept. The edit
+// itself runs first as it always did, so that a second running entry is
+// still refused by the database.
+Result<void, StoreError> update_seen_running(Connection& db, const Entry& entry,
+                                             const std::string& description) {
+  auto tx = Transaction::begin(db);
+  if (!tx) return make_err(std::move(tx).error());
+  auto stored = guarded([&]() -> Result<std::optional<int64_t>, StoreError> {
+    SQLite::Statement s(db, kStoredEndSql);
+    bind_all(s, entry.id);
+    if (!s.executeStep()) return std::optional<int64_t>();
+    return column_opt_i64(s, 0, "end_ts");
+  });
+  if (!stored) return make_err(std::move(stored).error());
+  auto updated = execute(db, kUpdateEntrySql, description, entry.task_id, entry.start_ts,
+                         std::optional<int64_t>(), entry.id);
+  if (!updated) return make_err(std::move(updated).error());
+  if (const std::optional<int64_t> end = *stored) {
+    if (*end < entry.start_ts) return make_err(StoreError::message("error.end_before_start"));
+    auto kept = execute(db, kKeepEndSql, *end, entry.id);
+    if (!kept) return make_err(std::move(kept).error());
+  }
+  return tx->commit();
+}
+
 }  // namespace
 
 Result<void> Tracker::add_entry(std::string_view description, std::optional<int64_t> task_id,
@@ -55,8 +84,10 @@ Result<void> Tracker::update_entry(const Entry& entry) {
   if (entry.end_ts && *entry.end_ts < entry.start_ts) return message("error.end_before_start");
   if (auto bad = invalid_text_error(entry.description, "description"))
     return make_err(fmt_store_error(*bad));
-  return reload_after(done(execute(connection, kUpdateEntrySql, trim_whitespace(entry.description),
-                                   entry.task_id, entry.start_ts, entry.end_ts, entry.id)));
+  const std::string description = trim_whitespace(entry.description);
+  if (!entry.end_ts) return reload_after(update_seen_running(connection, entry, description));
+  return reload_after(done(execute(connection, kUpdateEntrySql, description, entry.task_id,
+                                   entry.start_ts, entry.end_ts, entry.id)));
 }
 
 Result<void> Tracker::delete_entry(int64_t id) {

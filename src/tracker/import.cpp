@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -28,6 +30,9 @@ constexpr const char* kInsertTaskSql =
     "INSERT INTO task (project_id, name, color, archived, position)\n"
     "                         VALUES (?1, ?2, ?3, ?4, (SELECT COALESCE(MAX(position) + 1, 0) FROM "
     "task WHERE project_id = ?1))";
+constexpr const char* kInsertTaskAtSql =
+    "INSERT INTO task (project_id, name, color, archived, position) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kLastPositionSql = "SELECT MAX(position) FROM task WHERE project_id = ?1";
 // Without statistics the planner would pick entry_task for "task_id IS ?4"
 // and walk every entry of that task per source row; the start is far more
 // selective. The hint changes the plan, not the result.
@@ -76,6 +81,65 @@ Result<std::string, StoreError> optional_column(const SQLite::Database& source,
   if (!has) return make_err(not_tracker());
   return *has ? column : std::string("0");
 }
+
+// Where the import's new tasks go and which palette colour they take. Asking
+// the database for each task would walk the whole project every time; the
+// transaction keeps every other writer out, so both are read once and then
+// counted here, with the same results.
+class TaskPlacement {
+ public:
+  explicit TaskPlacement(const Connection& db) : db_(db) {}
+
+  // The palette colour for a task without one: by the number of task rows.
+  Result<int64_t, StoreError> palette_colour() {
+    if (!task_count_) {
+      auto n = count_tasks(db_);
+      if (!n) return make_err(std::move(n).error());
+      task_count_ = *n;
+    }
+    return int64_t{task_palette[static_cast<uint64_t>(*task_count_) % task_palette.size()]};
+  }
+
+  // Inserts the task after every task of its project.
+  Result<void, StoreError> insert(int64_t project_id, const std::string& name, int64_t color,
+                                  bool archived) {
+    auto next = next_position(project_id);
+    if (!next) return make_err(std::move(next).error());
+    const int64_t flag = archived ? 1 : 0;
+    auto inserted = *next ? execute(db_, kInsertTaskAtSql, project_id, name, color, flag, **next)
+                          : execute(db_, kInsertTaskSql, project_id, name, color, flag);
+    if (!inserted) return make_err(std::move(inserted).error());
+    if (task_count_) ++*task_count_;
+    // One past the largest integer the engine would turn into a real number.
+    std::optional<int64_t>& kept = next_.at(project_id);
+    if (kept) kept = *kept == INT64_MAX ? std::nullopt : std::optional<int64_t>(*kept + 1);
+    return {};
+  }
+
+ private:
+  // One past the project's largest position, or none where only the engine's
+  // own arithmetic gives the same value (a position that is not an integer,
+  // or the largest one).
+  Result<std::optional<int64_t>, StoreError> next_position(int64_t project_id) {
+    if (auto known = next_.find(project_id); known != next_.end()) return known->second;
+    auto read = guarded([&]() -> Result<std::optional<int64_t>, StoreError> {
+      SQLite::Statement s(db_, kLastPositionSql);
+      bind_all(s, project_id);
+      if (!s.executeStep() || s.getColumn(0).isNull()) return std::optional<int64_t>(0);
+      if (s.getColumn(0).getType() != SQLite::INTEGER) return std::optional<int64_t>();
+      const int64_t last = s.getColumn(0).getInt64();
+      if (last == INT64_MAX) return std::optional<int64_t>();
+      return std::optional<int64_t>(last + 1);
+    });
+    if (!read) return read;
+    next_.emplace(project_id, *read);
+    return *read;
+  }
+
+  const Connection& db_;
+  std::optional<int64_t> task_count_;
+  std::unordered_map<int64_t, std::optional<int64_t>> next_;
+};
 
 }  // namespace
 
@@ -210,6 +274,7 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
   if (!tx) return make_err(std::move(tx).error());
 
   ImportSummary summary;
+  TaskPlacement placement(db);
   std::unordered_map<int64_t, int64_t> project_map;
   std::unordered_map<int64_t, int64_t> task_map;
 
@@ -241,12 +306,11 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
     }
     int64_t color = static_cast<int64_t>(static_cast<uint64_t>(t.color) & 0xffffffffu);
     if (t.color == 0) {
-      auto n = count_tasks(db);
-      if (!n) return make_err(std::move(n).error());
-      color = task_palette[static_cast<uint64_t>(*n) % task_palette.size()];
+      auto palette = placement.palette_colour();
+      if (!palette) return make_err(std::move(palette).error());
+      color = *palette;
     }
-    auto inserted =
-        execute(db, kInsertTaskSql, project->second, name, color, int64_t{t.archived ? 1 : 0});
+    auto inserted = placement.insert(project->second, name, color, t.archived);
     if (!inserted) return make_err(std::move(inserted).error());
     ++summary.tasks;
     task_map[t.id] = db.getLastInsertRowid();

@@ -6,10 +6,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
+#include "common/session_bus.h"
 #include "ui/kit/kit.h"
 
 namespace tolva::kit {
@@ -32,7 +31,7 @@ class FakePortal : public QObject {
 
 namespace {
 
-QProcess* g_daemon = nullptr;
+test::PrivateSessionBus* g_bus = nullptr;
 FakePortal* g_portal = nullptr;
 QApplication* g_app = nullptr;
 QString g_address;
@@ -41,15 +40,9 @@ class PortalEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-    if (!daemon.isEmpty()) {
-      g_daemon = new QProcess();
-      g_daemon->start(daemon, {"--session", "--nofork", "--print-address=1"});
-      if (g_daemon->waitForReadyRead(5000)) {
-        g_address = QString::fromUtf8(g_daemon->readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", g_address.toUtf8());
-      }
-    }
+    g_bus = new test::PrivateSessionBus();
+    g_bus->start();
+    g_address = g_bus->address();
     static int argc = 1;
     static char name[] = "tolva-portal-test";
     static char* argv[] = {name, nullptr};
@@ -65,11 +58,7 @@ class PortalEnvironment : public ::testing::Environment {
   }
   void TearDown() override {
     delete g_app;
-    if (g_daemon) {
-      g_daemon->kill();
-      g_daemon->waitForFinished(2000);
-      delete g_daemon;
-    }
+    delete g_bus;
   }
 };
 
