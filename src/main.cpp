@@ -1,6 +1,7 @@
 // Start-up: open the data, then the window.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -35,9 +36,14 @@ int main() {
   const std::filesystem::path path = database_path();
   // One instance per data folder: a second start brings the first one's
   // window to the front and ends without touching the data.
-  InstanceLock instance = InstanceLock::acquire(path.parent_path());
-  if (instance.state() == InstanceLock::State::Elsewhere) {
-    return activate_running_instance(path.parent_path());
+  std::optional<InstanceLock> instance;
+  if (InstanceLock first = InstanceLock::acquire(path.parent_path());
+      first.state() != InstanceLock::State::Elsewhere) {
+    instance.emplace(std::move(first));
+  } else if (std::optional<InstanceLock> taken = activate_running_instance(path.parent_path())) {
+    instance.emplace(std::move(*taken));
+  } else {
+    return 0;
   }
   auto tracker = [&]() -> std::unique_ptr<Tracker> {
     // The journal mode waits until the file has loaded: a file refused below
@@ -90,6 +96,6 @@ int main() {
   // folder is free for the next start, a restart after an update included.
   session.window.reset();
   session.tracker.reset();
-  instance.release();
+  instance->release();
   return status;
 }

@@ -5,6 +5,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -176,6 +177,22 @@ TEST_F(SingleInstance, ALockLeftByAKilledInstanceDoesNotBlockTheNextStart) {
     InstanceLock lock = InstanceLock::acquire(folder);
     EXPECT_EQ(lock.state(), InstanceLock::State::Elsewhere);
   }
+}
+
+TEST_F(SingleInstance, AStartWhileTheInstanceQuitsTakesOver) {
+  if (g_address.isEmpty()) GTEST_SKIP() << "no dbus-daemon here";
+  // As after an update: the old instance has given up its name and closes its
+  // database a moment after the new image starts.
+  std::optional<InstanceLock> lock;
+  lock.emplace(InstanceLock::acquire(folder));
+  ASSERT_EQ(lock->state(), InstanceLock::State::Held);
+  start(second, g_address);
+  QTest::qWait(800);
+  EXPECT_EQ(second.state(), QProcess::Running);
+  lock.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return name_taken(); }, 15000))
+      << second.readAllStandardError().toStdString();
+  EXPECT_EQ(second.state(), QProcess::Running);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -81,23 +82,24 @@ void InstanceLock::release() {
   fd_ = -1;
 }
 
-int activate_running_instance(const std::filesystem::path& folder) {
+std::optional<InstanceLock> activate_running_instance(const std::filesystem::path& folder) {
   static int argc = 1;
   static char arg0[] = "tolva";
   static char* argv[] = {arg0, nullptr};
   QCoreApplication app(argc, argv);
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) {
-    report(QStringLiteral("no session bus (%1)").arg(bus.lastError().message()));
-    return 0;
-  }
   const QString name = instance_bus_name(folder);
-  // An instance that is still starting holds the lock before it has its name.
+  // An instance that is still starting holds the lock before it has its name;
+  // one that is quitting (a restart after an update) gives both up soon.
   QDeadlineTimer deadline(kWaitForNameMs);
-  while (!bus.interface()->isServiceRegistered(name).value()) {
+  while (!bus.isConnected() || !bus.interface()->isServiceRegistered(name).value()) {
+    InstanceLock lock = InstanceLock::acquire(folder);
+    if (lock.state() != InstanceLock::State::Elsewhere) return lock;
     if (deadline.hasExpired()) {
-      report(QStringLiteral("it does not answer on the session bus"));
-      return 0;
+      report(bus.isConnected()
+                 ? QStringLiteral("it does not answer on the session bus")
+                 : QStringLiteral("no session bus (%1)").arg(bus.lastError().message()));
+      return std::nullopt;
     }
     QThread::msleep(100);
   }
@@ -110,7 +112,7 @@ int activate_running_instance(const std::filesystem::path& folder) {
   call << platform_data;
   const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
   if (reply.type() == QDBusMessage::ErrorMessage) report(reply.errorMessage());
-  return 0;
+  return std::nullopt;
 }
 
 InstanceService::InstanceService(const std::filesystem::path& folder,

@@ -5,6 +5,7 @@
 // instead of opening the same database a second time.
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -52,8 +53,10 @@ class InstanceLock {
 // The second start: asks the instance that holds the folder's lock to bring
 // its window to the front, waiting a few seconds for one that is still
 // starting. Writes nothing; a window that cannot be reached is reported in one
-// line on standard error. Returns the exit status, 0.
-int activate_running_instance(const std::filesystem::path& folder);
+// line on standard error, and the caller ends with status 0. When the other
+// instance ends meanwhile (it is restarting after an update), returns the
+// lock instead: this process is then the instance.
+std::optional<InstanceLock> activate_running_instance(const std::filesystem::path& folder);
 
 // What the instance holding the lock serves under its bus name, from creation
 // until the application is about to quit.
