@@ -626,15 +626,21 @@ void DateTimePopup::sync_from_owner() {
   syncing_ = true;
   const PickedTime& v = owner_->value();
   grid_->set_cursor(v.date.value_or(owner_->today()));
+  // Setting a spin box to the value it has still rewrites its text ("1"
+  // becomes "01") and moves the cursor: never under the user's typing.
+  const bool open = isVisible();
+  auto show = [open](TimeSpin* spin, int value) {
+    if (!open || spin->value() != value) spin->setValue(value);
+  };
   if (owner_->twelve_hour()) {
-    hour_->setValue((v.hour + 11) % 12 + 1);
+    show(hour_, (v.hour + 11) % 12 + 1);
     pm_on_ = v.hour >= 12;
     am_->set_variant(pm_on_ ? kit::Variant::Ghost : kit::Variant::Primary);
     pm_->set_variant(pm_on_ ? kit::Variant::Primary : kit::Variant::Ghost);
   } else {
-    hour_->setValue(v.hour);
+    show(hour_, v.hour);
   }
-  minute_->setValue(v.minute);
+  show(minute_, v.minute);
   grid_->update();
   update_title();
   syncing_ = false;
