@@ -600,10 +600,6 @@ DateTimePopup::DateTimePopup(DateTimePicker* owner)
   }
   column->addLayout(time_row);
 
-  for (QAbstractButton* b :
-       {static_cast<QAbstractButton*>(prev_), static_cast<QAbstractButton*>(next_),
-        static_cast<QAbstractButton*>(am_), static_cast<QAbstractButton*>(pm_)})
-    kit::press_on_enter(b);
   connect(prev_, &QPushButton::clicked, this, [this] { grid_->step_month(-1); });
   connect(next_, &QPushButton::clicked, this, [this] { grid_->step_month(1); });
   connect(grid_, &CalendarGrid::month_changed, this, &DateTimePopup::update_title);

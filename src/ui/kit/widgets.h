@@ -14,7 +14,7 @@
 
 #include "ui/kit/icons.h"
 
-class QAbstractButton;
+class QApplication;
 class QTimer;
 class QStyleOptionButton;
 class QVBoxLayout;
@@ -268,8 +268,9 @@ void repolish(QWidget* w);
 // The large title at the head of a page ("page-title"), plain text.
 QLabel* page_title(QWidget* parent);
 
-// Enter on the focused button presses it, as Space does: the kit's buttons are
-// never default, so Enter alone would do nothing there. A held key presses once.
-void press_on_enter(QAbstractButton* button);
+// Enter on the focused button presses it, as Space does, in every window of
+// the application: the kit's buttons are never default, so Enter alone would
+// do nothing there. A held key presses once. Installed by init().
+void press_focused_button_on_enter(QApplication& app);
 
 }  // namespace tolva::kit
