@@ -118,13 +118,29 @@ qreal FigureLabel::text_width(const QString& text) const {
   return width;
 }
 
+void FigureLabel::set_base_width(int width) {
+  base_width_ = width;
+  setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+  updateGeometry();
+}
+
 QSize FigureLabel::sizeHint() const {
   QFontMetricsF fm(font());
   const QMargins m = contentsMargins();
   const int w =
       static_cast<int>(std::ceil(text_width(text()))) + m.left() + m.right() + 2 * margin();
   const int h = static_cast<int>(std::ceil(fm.height())) + m.top() + m.bottom() + 2 * margin();
-  return {w, h};
+  return {std::max(w, base_width_), h};
+}
+
+QRectF FigureLabel::text_area() const {
+  return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+}
+
+QString FigureLabel::shown_text() const {
+  const QRectF area = text_area();
+  if (text_width(text()) <= area.width() + 0.5) return text();
+  return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, area.width());
 }
 
 QSize FigureLabel::minimumSizeHint() const { return sizeHint(); }
@@ -133,8 +149,7 @@ void FigureLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(font());
   painter.setPen(palette().color(foregroundRole()));
-  const QRectF area =
-      contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+  const QRectF area = text_area();
   const QString t = text();
   QFontMetricsF fm(font());
   const qreal width = text_width(t);
@@ -152,8 +167,7 @@ void FigureLabel::paintEvent(QPaintEvent*) {
   const qreal baseline = top + fm.ascent();
   if (!tabular_ || width > area.width() + 0.5) {
     // Too narrow for the full text: draw it elided the ordinary way.
-    const QString shown = fm.elidedText(t, Qt::ElideRight, area.width());
-    painter.drawText(QPointF(width > area.width() ? area.left() : x, baseline), shown);
+    painter.drawText(QPointF(width > area.width() ? area.left() : x, baseline), shown_text());
     return;
   }
   const qreal cell = digit_cell(fm);

@@ -59,16 +59,25 @@ class FigureLabel : public QLabel {
   explicit FigureLabel(const QString& text = {}, QWidget* parent = nullptr);
   void set_tabular(bool on);
   bool tabular() const { return tabular_; }
+  // At least `width` px wide, and wider whenever the text needs it: the
+  // label keeps its place while a ticking time fits, and a long time is
+  // never cut off. Makes the width fixed in layouts.
+  void set_base_width(int width);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   // The width the text takes with tabular digits, in the label's font.
   qreal text_width(const QString& text) const;
+  // What is drawn: the text, elided when the label is narrower than it.
+  QString shown_text() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QRectF text_area() const;
+
   bool tabular_ = true;
+  int base_width_ = 0;
 };
 
 // Turns tabular figures on for the label and returns it.
