@@ -198,7 +198,7 @@ void TodayView::build() {
   timer_row->addWidget(picker_box, 1);
   running_time_ = new kit::FigureLabel(QStringLiteral("0:00:00"), timer_area_);
   running_time_->setObjectName("running-time");
-  running_time_->setFixedWidth(110);
+  running_time_->set_base_width(110);
   running_time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   set_pixel_font(running_time_, kit::rem(1.25), QFont::DemiBold);
   set_kit_prop(running_time_, "muted");
