@@ -1,0 +1,91 @@
+// Times of a hundred hours and more are shown whole on the Today page.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "common/fixed_tracker.h"
+#include "common/qt_env.h"
+#include "i18n/i18n.h"
+#include "tracker/tracker.h"
+#include "ui/kit/widgets.h"
+#include "ui/today/today_view.h"
+
+namespace tolva {
+namespace {
+
+class LongTimes : public ::testing::TestWithParam<int>, public test::FixedTracker {
+ protected:
+  void SetUp() override {
+    apply_language(Language::En);
+    ASSERT_NO_FATAL_FAILURE(open("tolva-long-times"));
+  }
+
+  void TearDown() override {
+    window.reset();
+    close();
+  }
+
+  void show_page() {
+    window = std::make_unique<QWidget>();
+    window->resize(1180, 760);
+    new kit::WindowRoot(window.get());
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    view = new TodayView(*tracker, window.get());
+    layout->addWidget(view);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents();
+  }
+
+  kit::FigureLabel* figure(const QString& id) const {
+    auto* label = view->findChild<kit::FigureLabel*>(id);
+    EXPECT_NE(label, nullptr) << id.toStdString();
+    return label;
+  }
+
+  std::unique_ptr<QWidget> window;
+  TodayView* view = nullptr;
+};
+
+// The label is wide enough for its whole text and draws all of it.
+void expect_whole(kit::FigureLabel* label, const QString& text) {
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), text.toStdString());
+  EXPECT_EQ(label->shown_text().toStdString(), text.toStdString());
+  EXPECT_GE(label->contentsRect().width(), std::ceil(label->text_width(text)));
+}
+
+TEST_P(LongTimes, TheTimerAndTheRowShowTheWholeTime) {
+  const int hours = GetParam();
+  ASSERT_TRUE(tracker->start_entry("Marathon", std::nullopt).ok());
+  Entry entry = *tracker->running;
+  const int64_t id = entry.id;
+  entry.start_ts = now - hours * 3600 - 2;
+  ASSERT_TRUE(tracker->update_entry(entry).ok());
+  // Far enough back for the row's day to be listed.
+  while (tracker->shown_days * 24 < static_cast<uint64_t>(hours) + 24)
+    tracker->show_older_entries();
+  show_page();
+
+  const QString h = QString::number(hours);
+  kit::FigureLabel* timer = figure("running-time");
+  expect_whole(timer, h + ":00:02");
+  EXPECT_GE(timer->width(), 110) << "the usual width stays the least";
+  expect_whole(figure(QStringLiteral("duration-%1").arg(id)), h + "h 00");
+
+  // The width follows the text down again.
+  entry.start_ts = now - 5;
+  ASSERT_TRUE(tracker->update_entry(entry).ok());
+  QApplication::processEvents();
+  expect_whole(timer, "0:00:05");
+  EXPECT_EQ(timer->width(), 110);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hours, LongTimes, ::testing::Values(100, 1000));
+
+}  // namespace
+}  // namespace tolva
