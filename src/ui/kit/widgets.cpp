@@ -358,7 +358,24 @@ QSize widen(QSize hint, const QPushButton* b) {
 
 }  // namespace
 
-QSize Button::sizeHint() const { return widen(QPushButton::sizeHint(), this); }
+void Button::keep_room_for(const QStringList& labels) {
+  if (room_for_ == labels) return;
+  room_for_ = labels;
+  updateGeometry();
+}
+
+QSize Button::sizeHint() const {
+  QSize hint = widen(QPushButton::sizeHint(), this);
+  if (icon_only_) return hint;
+  const QFontMetrics fm = fontMetrics();
+  const int without_text = hint.width() - fm.size(Qt::TextShowMnemonic, text()).width();
+  for (QString label : room_for_) {
+    label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    hint.setWidth(
+        std::max(hint.width(), without_text + fm.size(Qt::TextShowMnemonic, label).width()));
+  }
+  return hint;
+}
 QSize Button::minimumSizeHint() const { return widen(QPushButton::minimumSizeHint(), this); }
 
 void Button::paintEvent(QPaintEvent*) {

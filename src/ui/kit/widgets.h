@@ -111,6 +111,10 @@ class Button : public QPushButton {
   void set_busy(bool busy);
   bool busy() const { return busy_; }
 
+  // As wide as the widest of these labels needs, whichever is shown, so a
+  // button whose label changes does not move what is beside it.
+  void keep_room_for(const QStringList& labels);
+
   // Room for the wider gap between icon and label.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -127,6 +131,7 @@ class Button : public QPushButton {
   void repolish();
 
   QString label_;
+  QStringList room_for_;
   std::string icon_path_;
   std::optional<IconColor> icon_color_;
   Variant variant_ = Variant::Default;
