@@ -666,6 +666,7 @@ void TodayView::render_timer(const std::vector<Entry>& closed_recent, int64_t no
   set_text_if(running_time_, qs(clock_text(running_elapsed(tracker_.running, closed_recent, now))));
   set_kit_prop(running_time_, running ? nullptr : "muted");
   QString label = tr_key(running ? "today.stop" : "today.start");
+  start_stop_->keep_room_for({tr_key("today.start"), tr_key("today.stop")});
   if (start_stop_->label() != label) start_stop_->set_label(label);
   kit::Variant v = running ? kit::Variant::Danger : kit::Variant::Primary;
   if (start_stop_->variant() != v) {
