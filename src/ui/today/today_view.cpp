@@ -233,7 +233,9 @@ void TodayView::build() {
   empty_state_ = new QWidget(body_);
   empty_state_->setObjectName("empty-state");
   auto* empty = new QVBoxLayout(empty_state_);
-  empty->setAlignment(Qt::AlignCenter);
+  // Centred by the labels' own alignment: centring the layout would give a
+  // wrapping label only its narrow preferred width.
+  empty->setAlignment(Qt::AlignVCenter);
   empty->setSpacing(kit::rem(0.5));
   auto* inbox = new QLabel(empty_state_);
   inbox->setPixmap(kit::icon("icons/inbox.svg", kit::IconColor::Muted).pixmap(40, 40));
