@@ -402,6 +402,8 @@ void TodayView::sync_from_tracker() {
                       trim_whitespace(description_->text().toStdString()) == running->description);
     if (!untouched) {
       description_->setText(qs(running->description));
+      description_parked_ = !description_->hasFocus();
+      if (description_parked_) description_->setCursorPosition(0);
       suggestions_.clear();
       suggestion_highlight_.reset();
     }
@@ -430,6 +432,15 @@ void TodayView::sync_from_tracker() {
 
 bool TodayView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == description_) {
+    // Shown from its beginning until the user comes to edit it; editing goes
+    // on at the end (a click or Tab places the cursor as usual).
+    if (description_parked_ &&
+        (event->type() == QEvent::KeyPress ||
+         (event->type() == QEvent::FocusIn &&
+          static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason))) {
+      description_parked_ = false;
+      description_->end(false);
+    }
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       switch (key->key()) {
