@@ -1,54 +1,20 @@
 // Times of a hundred hours and more are shown whole on the Today page.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cmath>
 
-#include <QTest>
-#include <QVBoxLayout>
-
-#include "common/fixed_tracker.h"
 #include "common/qt_env.h"
-#include "i18n/i18n.h"
+#include "page_window.h"
 #include "tracker/tracker.h"
 #include "ui/kit/widgets.h"
-#include "ui/today/today_view.h"
 
 namespace tolva {
 namespace {
 
-class LongTimes : public ::testing::TestWithParam<int>, public test::FixedTracker {
+class LongTimes : public ::testing::TestWithParam<int>, public test::PageWindow {
  protected:
-  void SetUp() override {
-    apply_language(Language::En);
-    ASSERT_NO_FATAL_FAILURE(open("tolva-long-times"));
-  }
-
-  void TearDown() override {
-    window.reset();
-    close();
-  }
-
-  void show_page() {
-    window = std::make_unique<QWidget>();
-    window->resize(1180, 760);
-    new kit::WindowRoot(window.get());
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    view = new TodayView(*tracker, window.get());
-    layout->addWidget(view);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QApplication::processEvents();
-  }
-
-  kit::FigureLabel* figure(const QString& id) const {
-    auto* label = view->findChild<kit::FigureLabel*>(id);
-    EXPECT_NE(label, nullptr) << id.toStdString();
-    return label;
-  }
-
-  std::unique_ptr<QWidget> window;
-  TodayView* view = nullptr;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(open_tracker("tolva-long-times")); }
+  void TearDown() override { close_page(); }
 };
 
 // The label is wide enough for its whole text and draws all of it.
@@ -69,13 +35,13 @@ TEST_P(LongTimes, TheTimerAndTheRowShowTheWholeTime) {
   // Far enough back for the row's day to be listed.
   while (tracker->shown_days * 24 < static_cast<uint64_t>(hours) + 24)
     tracker->show_older_entries();
-  show_page();
+  ASSERT_NO_FATAL_FAILURE(show_page());
 
   const QString h = QString::number(hours);
-  kit::FigureLabel* timer = figure("running-time");
+  kit::FigureLabel* timer = find<kit::FigureLabel>("running-time");
   expect_whole(timer, h + ":00:02");
   EXPECT_GE(timer->width(), 110) << "the usual width stays the least";
-  expect_whole(figure(QStringLiteral("duration-%1").arg(id)), h + "h 00");
+  expect_whole(find<kit::FigureLabel>(QStringLiteral("duration-%1").arg(id)), h + "h 00");
 
   // The width follows the text down again.
   entry.start_ts = now - 5;
