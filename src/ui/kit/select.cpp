@@ -387,9 +387,9 @@ void SearchableSelect::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  option.text.clear();
-  option.icon = QIcon();
-  painter.drawControl(QStyle::CE_PushButton, option);
+  // The frame alone: the border shows the focus, and the whole control's
+  // inner focus rectangle would draw a second one after keyboard use.
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
   const bool placeholder = !selected_item();
   const QRect inner = rect().adjusted(rem(0.75), 0, -28, 0);
   painter.setPen(placeholder ? kit::palette().muted_foreground

@@ -319,7 +319,11 @@ void Button::set_busy(bool busy) {
 void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left) {
   QStylePainter painter(button);
   if (option.icon.isNull() || option.text.isEmpty()) {
-    painter.drawControl(QStyle::CE_PushButton, option);
+    // The border shows the focus; no second, inner focus rectangle after
+    // keyboard use.
+    QStyleOptionButton framed = option;
+    framed.state &= ~QStyle::State_KeyboardFocusChange;
+    painter.drawControl(QStyle::CE_PushButton, framed);
     return;
   }
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
