@@ -302,9 +302,9 @@ void DateTimePicker::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  option.text.clear();
-  option.icon = QIcon();
-  painter.drawControl(QStyle::CE_PushButton, option);
+  // The frame alone: the border shows the focus, and the whole control's
+  // inner focus rectangle would draw a second one after keyboard use.
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
   const bool empty = !value_.date;
   const int reserved = 28 + (clear_->isVisible() ? clear_->width() + 2 : 0);
   const QRect inner = rect().adjusted(kit::rem(0.75), 0, -reserved, 0);
