@@ -104,6 +104,13 @@ class SelectPopup : public QFrame {
   QListWidget* list;
 
  protected:
+  void showEvent(QShowEvent* e) override {
+    QFrame::showEvent(e);
+    // Rows placed before the list had its final style keep those places;
+    // lay them out again with what will be painted.
+    list->doItemsLayout();
+  }
+
   void mousePressEvent(QMouseEvent* e) override {
     // A press on the box closes the list; it must not reopen it at once.
     if (owner_->rect().contains(owner_->mapFromGlobal(e->globalPosition().toPoint())))
@@ -245,7 +252,11 @@ QListWidget* SearchableSelect::list() const { return popup_ ? popup_->list : nul
 QFrame* SearchableSelect::popup() const { return popup_; }
 
 void SearchableSelect::ensure_popup() {
-  if (!popup_) popup_ = new SelectPopup(this);
+  if (!popup_) {
+    popup_ = new SelectPopup(this);
+    // The style sheet's fonts and paddings apply before any row is measured.
+    popup_->ensurePolished();
+  }
   popup_->search->setPlaceholderText(search_placeholder());
 }
 
