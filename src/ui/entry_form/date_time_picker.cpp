@@ -302,9 +302,9 @@ void DateTimePicker::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  option.text.clear();
-  option.icon = QIcon();
-  painter.drawControl(QStyle::CE_PushButton, option);
+  // The frame alone: the border shows the focus, and the whole control's
+  // inner focus rectangle would draw a second one after keyboard use.
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
   const bool empty = !value_.date;
   const int reserved = 28 + (clear_->isVisible() ? clear_->width() + 2 : 0);
   const QRect inner = rect().adjusted(kit::rem(0.75), 0, -reserved, 0);
@@ -600,10 +600,6 @@ DateTimePopup::DateTimePopup(DateTimePicker* owner)
   }
   column->addLayout(time_row);
 
-  for (QAbstractButton* b :
-       {static_cast<QAbstractButton*>(prev_), static_cast<QAbstractButton*>(next_),
-        static_cast<QAbstractButton*>(am_), static_cast<QAbstractButton*>(pm_)})
-    kit::press_on_enter(b);
   connect(prev_, &QPushButton::clicked, this, [this] { grid_->step_month(-1); });
   connect(next_, &QPushButton::clicked, this, [this] { grid_->step_month(1); });
   connect(grid_, &CalendarGrid::month_changed, this, &DateTimePopup::update_title);
@@ -626,15 +622,21 @@ void DateTimePopup::sync_from_owner() {
   syncing_ = true;
   const PickedTime& v = owner_->value();
   grid_->set_cursor(v.date.value_or(owner_->today()));
+  // Setting a spin box to the value it has still rewrites its text ("1"
+  // becomes "01") and moves the cursor: never under the user's typing.
+  const bool open = isVisible();
+  auto show = [open](TimeSpin* spin, int value) {
+    if (!open || spin->value() != value) spin->setValue(value);
+  };
   if (owner_->twelve_hour()) {
-    hour_->setValue((v.hour + 11) % 12 + 1);
+    show(hour_, (v.hour + 11) % 12 + 1);
     pm_on_ = v.hour >= 12;
     am_->set_variant(pm_on_ ? kit::Variant::Ghost : kit::Variant::Primary);
     pm_->set_variant(pm_on_ ? kit::Variant::Primary : kit::Variant::Ghost);
   } else {
-    hour_->setValue(v.hour);
+    show(hour_, v.hour);
   }
-  minute_->setValue(v.minute);
+  show(minute_, v.minute);
   grid_->update();
   update_title();
   syncing_ = false;

@@ -20,7 +20,6 @@
 #include "tracker/settings.h"
 #include "util/result.h"
 
-class QAbstractButton;
 class QLabel;
 
 namespace tolva {

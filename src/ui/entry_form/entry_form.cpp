@@ -163,7 +163,6 @@ void EntryForm::build() {
   column->addSpacing(kit::rem(0.5));
   column->addLayout(buttons);
 
-  for (kit::Button* b : {save_, cancel_, delete_}) kit::press_on_enter(b);
   connect(save_, &QPushButton::clicked, this, &EntryForm::save);
   connect(cancel_, &QPushButton::clicked, this, [this] {
     if (dialog_) dialog_->reject();

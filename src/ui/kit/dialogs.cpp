@@ -53,8 +53,6 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cancel_);
   buttons->addWidget(ok_);
   outer->addLayout(buttons);
-  press_on_enter(cancel_);
-  press_on_enter(ok_);
 
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(ok_, &QPushButton::clicked, this, &Dialog::press_ok);

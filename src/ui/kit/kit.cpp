@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "i18n/i18n.h"
+#include "ui/kit/widgets.h"
 
 namespace tolva::kit {
 
@@ -19,6 +20,7 @@ void init(QApplication& app) {
   font.setPixelSize(14);  // 0.875 rem body text
   app.setFont(font);
   app.installTranslator(new KitTranslator(&app));
+  press_focused_button_on_enter(app);
   set_toolkit_registration(&register_toolkit_texts);
 }
 

@@ -104,6 +104,13 @@ class SelectPopup : public QFrame {
   QListWidget* list;
 
  protected:
+  void showEvent(QShowEvent* e) override {
+    QFrame::showEvent(e);
+    // Rows placed before the list had its final style keep those places;
+    // lay them out again with what will be painted.
+    list->doItemsLayout();
+  }
+
   void mousePressEvent(QMouseEvent* e) override {
     // A press on the box closes the list; it must not reopen it at once.
     if (owner_->rect().contains(owner_->mapFromGlobal(e->globalPosition().toPoint())))
@@ -245,7 +252,11 @@ QListWidget* SearchableSelect::list() const { return popup_ ? popup_->list : nul
 QFrame* SearchableSelect::popup() const { return popup_; }
 
 void SearchableSelect::ensure_popup() {
-  if (!popup_) popup_ = new SelectPopup(this);
+  if (!popup_) {
+    popup_ = new SelectPopup(this);
+    // The style sheet's fonts and paddings apply before any row is measured.
+    popup_->ensurePolished();
+  }
   popup_->search->setPlaceholderText(search_placeholder());
 }
 
@@ -387,9 +398,9 @@ void SearchableSelect::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  option.text.clear();
-  option.icon = QIcon();
-  painter.drawControl(QStyle::CE_PushButton, option);
+  // The frame alone: the border shows the focus, and the whole control's
+  // inner focus rectangle would draw a second one after keyboard use.
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
   const bool placeholder = !selected_item();
   const QRect inner = rect().adjusted(rem(0.75), 0, -28, 0);
   painter.setPen(placeholder ? kit::palette().muted_foreground

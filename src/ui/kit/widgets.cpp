@@ -1,5 +1,6 @@
 #include "ui/kit/widgets.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -116,13 +118,29 @@ qreal FigureLabel::text_width(const QString& text) const {
   return width;
 }
 
+void FigureLabel::set_base_width(int width) {
+  base_width_ = width;
+  setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+  updateGeometry();
+}
+
 QSize FigureLabel::sizeHint() const {
   QFontMetricsF fm(font());
   const QMargins m = contentsMargins();
   const int w =
       static_cast<int>(std::ceil(text_width(text()))) + m.left() + m.right() + 2 * margin();
   const int h = static_cast<int>(std::ceil(fm.height())) + m.top() + m.bottom() + 2 * margin();
-  return {w, h};
+  return {std::max(w, base_width_), h};
+}
+
+QRectF FigureLabel::text_area() const {
+  return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+}
+
+QString FigureLabel::shown_text() const {
+  const QRectF area = text_area();
+  if (text_width(text()) <= area.width() + 0.5) return text();
+  return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, area.width());
 }
 
 QSize FigureLabel::minimumSizeHint() const { return sizeHint(); }
@@ -131,8 +149,7 @@ void FigureLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(font());
   painter.setPen(palette().color(foregroundRole()));
-  const QRectF area =
-      contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+  const QRectF area = text_area();
   const QString t = text();
   QFontMetricsF fm(font());
   const qreal width = text_width(t);
@@ -150,8 +167,7 @@ void FigureLabel::paintEvent(QPaintEvent*) {
   const qreal baseline = top + fm.ascent();
   if (!tabular_ || width > area.width() + 0.5) {
     // Too narrow for the full text: draw it elided the ordinary way.
-    const QString shown = fm.elidedText(t, Qt::ElideRight, area.width());
-    painter.drawText(QPointF(width > area.width() ? area.left() : x, baseline), shown);
+    painter.drawText(QPointF(width > area.width() ? area.left() : x, baseline), shown_text());
     return;
   }
   const qreal cell = digit_cell(fm);
@@ -303,7 +319,11 @@ void Button::set_busy(bool busy) {
 void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left) {
   QStylePainter painter(button);
   if (option.icon.isNull() || option.text.isEmpty()) {
-    painter.drawControl(QStyle::CE_PushButton, option);
+    // The border shows the focus; no second, inner focus rectangle after
+    // keyboard use.
+    QStyleOptionButton framed = option;
+    framed.state &= ~QStyle::State_KeyboardFocusChange;
+    painter.drawControl(QStyle::CE_PushButton, framed);
     return;
   }
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
@@ -342,7 +362,24 @@ QSize widen(QSize hint, const QPushButton* b) {
 
 }  // namespace
 
-QSize Button::sizeHint() const { return widen(QPushButton::sizeHint(), this); }
+void Button::keep_room_for(const QStringList& labels) {
+  if (room_for_ == labels) return;
+  room_for_ = labels;
+  updateGeometry();
+}
+
+QSize Button::sizeHint() const {
+  QSize hint = widen(QPushButton::sizeHint(), this);
+  if (icon_only_) return hint;
+  const QFontMetrics fm = fontMetrics();
+  const int without_text = hint.width() - fm.size(Qt::TextShowMnemonic, text()).width();
+  for (QString label : room_for_) {
+    label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    hint.setWidth(
+        std::max(hint.width(), without_text + fm.size(Qt::TextShowMnemonic, label).width()));
+  }
+  return hint;
+}
 QSize Button::minimumSizeHint() const { return widen(QPushButton::minimumSizeHint(), this); }
 
 void Button::paintEvent(QPaintEvent*) {
@@ -666,24 +703,48 @@ QLabel* page_title(QWidget* parent) {
 
 namespace {
 
-class EnterPresses : public QObject {
+// Key events go to the focus widget first, then up to its parents while no
+// one accepts them. A button that lets Enter pass on (a kit button is never
+// default) is pressed when the key reaches its parent; buttons that take
+// Enter themselves (a select opening its list, a default button) keep it.
+class EnterPressesButtons : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyRelease) {
+      // Each press starts afresh.
+      passing_ = nullptr;
+      event_ = nullptr;
+      return false;
+    }
     if (e->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-    auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (!button || !button->isEnabled()) return false;
+    if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+      passing_ = button;
+      event_ = key;
+      return false;
+    }
+    QPointer<QAbstractButton> button = passing_;
+    const bool passed_on = button && event_ == key && watched == button->parentWidget();
+    passing_ = nullptr;
+    event_ = nullptr;
+    if (!passed_on || !button->isEnabled()) return false;
+    // A held key presses once.
     if (!key->isAutoRepeat()) button->click();
+    key->accept();
     return true;
   }
+
+ private:
+  QPointer<QAbstractButton> passing_;
+  const QKeyEvent* event_ = nullptr;
 };
 
 }  // namespace
 
-void press_on_enter(QAbstractButton* button) {
-  if (button) button->installEventFilter(new EnterPresses(button));
+void press_focused_button_on_enter(QApplication& app) {
+  app.installEventFilter(new EnterPressesButtons(&app));
 }
 
 }  // namespace tolva::kit

@@ -14,7 +14,7 @@
 
 #include "ui/kit/icons.h"
 
-class QAbstractButton;
+class QApplication;
 class QTimer;
 class QStyleOptionButton;
 class QVBoxLayout;
@@ -59,16 +59,25 @@ class FigureLabel : public QLabel {
   explicit FigureLabel(const QString& text = {}, QWidget* parent = nullptr);
   void set_tabular(bool on);
   bool tabular() const { return tabular_; }
+  // At least `width` px wide, and wider whenever the text needs it: the
+  // label keeps its place while a ticking time fits, and a long time is
+  // never cut off. Makes the width fixed in layouts.
+  void set_base_width(int width);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   // The width the text takes with tabular digits, in the label's font.
   qreal text_width(const QString& text) const;
+  // What is drawn: the text, elided when the label is narrower than it.
+  QString shown_text() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QRectF text_area() const;
+
   bool tabular_ = true;
+  int base_width_ = 0;
 };
 
 // Turns tabular figures on for the label and returns it.
@@ -102,6 +111,10 @@ class Button : public QPushButton {
   void set_busy(bool busy);
   bool busy() const { return busy_; }
 
+  // As wide as the widest of these labels needs, whichever is shown, so a
+  // button whose label changes does not move what is beside it.
+  void keep_room_for(const QStringList& labels);
+
   // Room for the wider gap between icon and label.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -118,6 +131,7 @@ class Button : public QPushButton {
   void repolish();
 
   QString label_;
+  QStringList room_for_;
   std::string icon_path_;
   std::optional<IconColor> icon_color_;
   Variant variant_ = Variant::Default;
@@ -268,8 +282,9 @@ void repolish(QWidget* w);
 // The large title at the head of a page ("page-title"), plain text.
 QLabel* page_title(QWidget* parent);
 
-// Enter on the focused button presses it, as Space does: the kit's buttons are
-// never default, so Enter alone would do nothing there. A held key presses once.
-void press_on_enter(QAbstractButton* button);
+// Enter on the focused button presses it, as Space does, in every window of
+// the application: the kit's buttons are never default, so Enter alone would
+// do nothing there. A held key presses once. Installed by init().
+void press_focused_button_on_enter(QApplication& app);
 
 }  // namespace tolva::kit

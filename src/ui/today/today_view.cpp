@@ -198,7 +198,7 @@ void TodayView::build() {
   timer_row->addWidget(picker_box, 1);
   running_time_ = new kit::FigureLabel(QStringLiteral("0:00:00"), timer_area_);
   running_time_->setObjectName("running-time");
-  running_time_->setFixedWidth(110);
+  running_time_->set_base_width(110);
   running_time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   set_pixel_font(running_time_, kit::rem(1.25), QFont::DemiBold);
   set_kit_prop(running_time_, "muted");
@@ -233,7 +233,9 @@ void TodayView::build() {
   empty_state_ = new QWidget(body_);
   empty_state_->setObjectName("empty-state");
   auto* empty = new QVBoxLayout(empty_state_);
-  empty->setAlignment(Qt::AlignCenter);
+  // Centred by the labels' own alignment: centring the layout would give a
+  // wrapping label only its narrow preferred width.
+  empty->setAlignment(Qt::AlignVCenter);
   empty->setSpacing(kit::rem(0.5));
   auto* inbox = new QLabel(empty_state_);
   inbox->setPixmap(kit::icon("icons/inbox.svg", kit::IconColor::Muted).pixmap(40, 40));
@@ -400,6 +402,8 @@ void TodayView::sync_from_tracker() {
                       trim_whitespace(description_->text().toStdString()) == running->description);
     if (!untouched) {
       description_->setText(qs(running->description));
+      description_parked_ = !description_->hasFocus();
+      if (description_parked_) description_->setCursorPosition(0);
       suggestions_.clear();
       suggestion_highlight_.reset();
     }
@@ -428,6 +432,15 @@ void TodayView::sync_from_tracker() {
 
 bool TodayView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == description_) {
+    // Shown from its beginning until the user comes to edit it; editing goes
+    // on at the end (a click or Tab places the cursor as usual).
+    if (description_parked_ &&
+        (event->type() == QEvent::KeyPress ||
+         (event->type() == QEvent::FocusIn &&
+          static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason))) {
+      description_parked_ = false;
+      description_->end(false);
+    }
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       switch (key->key()) {
@@ -666,6 +679,7 @@ void TodayView::render_timer(const std::vector<Entry>& closed_recent, int64_t no
   set_text_if(running_time_, qs(clock_text(running_elapsed(tracker_.running, closed_recent, now))));
   set_kit_prop(running_time_, running ? nullptr : "muted");
   QString label = tr_key(running ? "today.stop" : "today.start");
+  start_stop_->keep_room_for({tr_key("today.start"), tr_key("today.stop")});
   if (start_stop_->label() != label) start_stop_->set_label(label);
   kit::Variant v = running ? kit::Variant::Danger : kit::Variant::Primary;
   if (start_stop_->variant() != v) {

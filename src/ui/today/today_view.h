@@ -147,6 +147,7 @@ class TodayView : public QWidget {
   Tracker::Subscription subscription_;
   int64_t synced_entry_id_ = 0;
   std::optional<std::string> synced_description_;
+  bool description_parked_ = false;  // cursor put at the start for reading
   uint64_t seen_revision_ = UINT64_MAX;
   bool has_older_ = false;
   uint8_t locale_marker_ = 255;

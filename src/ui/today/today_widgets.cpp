@@ -243,7 +243,7 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
 
   duration_ = new kit::FigureLabel({}, this);
   duration_->setObjectName(QStringLiteral("duration-%1").arg(id));
-  duration_->setFixedWidth(56);
+  duration_->set_base_width(56);
   duration_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   set_pixel_font(duration_, kit::rem(0.875));
   row->addWidget(duration_);

@@ -1,0 +1,78 @@
+// Small things of the Today page's look: the timer row holds still, the empty
+// search state reads as one line, a long running description shows its start.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "common/qt_env.h"
+#include "page_window.h"
+#include "tracker/tracker.h"
+#include "ui/kit/select.h"
+#include "ui/kit/widgets.h"
+
+namespace tolva {
+namespace {
+
+class TodayDetails : public ::testing::Test, public test::PageWindow {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(open_tracker("tolva-today-details")); }
+  void TearDown() override {
+    close_page();
+    apply_language(Language::En);
+  }
+
+  QRect in_window(QWidget* w) const { return QRect(w->mapTo(window.get(), QPoint()), w->size()); }
+};
+
+TEST_F(TodayDetails, ThePickerHoldsStillWhenStartBecomesStop) {
+  for (Language language : {Language::En, Language::De}) {
+    apply_language(language);
+    ASSERT_NO_FATAL_FAILURE(show_page());
+    auto* picker = find<kit::SearchableSelect>("select");
+    auto* start_stop = find<kit::Button>("start-stop");
+    const QRect picker_before = in_window(picker);
+    const QRect button_before = in_window(start_stop);
+    QTest::mouseClick(start_stop, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(tracker->running.has_value());
+    EXPECT_EQ(in_window(picker), picker_before);
+    EXPECT_EQ(in_window(start_stop), button_before);
+    QTest::mouseClick(start_stop, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(tracker->running.has_value());
+    EXPECT_EQ(in_window(picker), picker_before);
+  }
+}
+
+TEST_F(TodayDetails, TheEmptySearchStateIsOneLineWhereThereIsRoom) {
+  ASSERT_TRUE(tracker->add_entry("Write", std::nullopt, now - 7200, now - 3600).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* search = find<QLineEdit>("search");
+  search->setFocus();
+  QTest::keyClicks(search, "zzz");
+  auto* text = find<QLabel>("empty-text");
+  ASSERT_TRUE(text->isVisible());
+  ASSERT_EQ(text->text(), "No entry matches that text.");
+  EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text()));
+  EXPECT_LT(text->height(), 2 * text->fontMetrics().lineSpacing()) << "a single line";
+}
+
+TEST_F(TodayDetails, ALongRunningDescriptionShowsItsBeginning) {
+  const QString long_text = QStringLiteral(
+      "Reading the whole quarterly report of the design team, with notes on every chart and "
+      "a summary for the next planning meeting");
+  ASSERT_TRUE(tracker->start_entry(long_text.toStdString(), std::nullopt).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  QLineEdit* input = view->description_input();
+  ASSERT_EQ(input->text(), long_text);
+  EXPECT_EQ(input->cursorPosition(), 0);
+  // The cursor, and so the text's first letter, sits at the left edge.
+  EXPECT_LT(input->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), input->width() / 4);
+  // Typing goes on at the end, as it did.
+  QTest::keyClicks(input, "!");
+  EXPECT_EQ(input->text(), long_text + "!");
+}
+
+}  // namespace
+}  // namespace tolva
