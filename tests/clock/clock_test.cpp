@@ -9,7 +9,7 @@
 #include <string>
 
 #include "i18n/i18n.h"
-#include "tracker/settings.h"
+#include "store/settings_values.h"
 
 namespace tolva {
 namespace {
@@ -206,6 +206,20 @@ TEST_F(ClockTexts, FormatDuration) {
   apply_language(Language::De);
   EXPECT_EQ(format_duration(120), "2 min");
   EXPECT_EQ(format_duration(3660), "1h 01");
+}
+
+TEST(FormatElapsed, HoursUnpaddedMinutesAndSecondsPadded) {
+  const struct {
+    int64_t seconds;
+    const char* text;
+  } cases[] = {
+      {0, "0:00:00"},         {309, "0:05:09"},
+      {3661, "1:01:01"},      {3909, "1:05:09"},
+      {36000, "10:00:00"},    {43200, "12:00:00"},
+      {360000, "100:00:00"},  {-5, "0:00:00"},
+      {INT64_MIN, "0:00:00"}, {INT64_MAX, "2562047788015215:30:07"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_elapsed(c.seconds), c.text) << c.seconds;
 }
 
 TEST_F(ClockTexts, FormatHoursDecimalRoundsHalfToEven) {

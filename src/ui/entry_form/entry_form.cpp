@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "report/report.h"
 #include "tracker/editing.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
-#include "ui/today/today_model.h"
 
 namespace tolva {
 
@@ -176,8 +176,7 @@ void EntryForm::build() {
 
 void EntryForm::render() {
   if (!running_ || !entry_) return;
-  const int64_t elapsed = std::max<int64_t>(0, tracker_.now() - entry_->start_ts);
-  const std::string time = today::clock_text(elapsed);
+  const std::string time = format_elapsed(entry_elapsed(*entry_, tracker_.now()));
   const QString text = t("entry.running", {{"time", time}});
   if (running_->text() != text) running_->setText(text);
 }

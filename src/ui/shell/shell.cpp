@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "report/report.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
@@ -18,7 +19,6 @@
 #include "ui/reports/reports_view.h"
 #include "ui/settings/settings_view.h"
 #include "ui/shell/app_theme.h"
-#include "ui/shell/elapsed.h"
 #include "ui/shell/update_dialog.h"
 #include "ui/updates/updates.h"
 
@@ -377,8 +377,7 @@ void Shell::render() {
 
 void Shell::render_sidebar() {
   const bool collapsed = tracker_.settings.sidebar_collapsed;
-  const int width = current_language() == Language::De ? kit::Sidebar::kGermanWidth
-                                                       : kit::Sidebar::kExpandedWidth;
+  const int width = kit::Sidebar::expanded_width_for(current_language() == Language::De);
   bool changed = false;
   if (sidebar_->expanded_width() != width) {
     sidebar_->set_expanded_width(width);
@@ -460,8 +459,9 @@ void Shell::render_status_bar() {
   changed |= set_visible_if_changed(running_row_, running.has_value());
   changed |= set_visible_if_changed(nothing_running_, !running.has_value());
 
-  const int64_t worked = worked_seconds_on(tracker_.recent_entries, tracker_.today, now,
-                                           tracker_.settings.transition_seconds, tracker_.zone());
+  const std::vector<Entry> closed =
+      close_short_gaps(tracker_.recent_entries, now, tracker_.settings.transition_seconds);
+  const int64_t worked = worked_seconds_in_day(closed, tracker_.today, now, tracker_.zone());
   const int64_t target = int64_t{tracker_.settings.target_minutes} * 60;
   const std::string worked_text = format_duration(worked);
   const std::string target_text = format_duration(target);

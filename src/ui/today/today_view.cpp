@@ -1,7 +1,5 @@
 #include "ui/today/today_view.h"
 
-#include <SQLiteCpp/Statement.h>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -16,11 +14,12 @@
 
 #include "i18n/i18n.h"
 #include "report/report.h"
-#include "store/rows.h"
+#include "tracker/queries.h"
 #include "tracker/search.h"
 #include "ui/kit/charts.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/today/today_model.h"
@@ -54,23 +53,6 @@ QScrollArea* plain_scroll_area(QWidget* parent) {
   area->setWidgetResizable(true);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return area;
-}
-
-// The oldest day the Tracker has loaded, or today when that cannot be computed.
-LocalDate oldest_loaded_day(const Tracker& t) {
-  if (t.shown_days > 2147483647ull) return t.today;
-  auto d = add_days(t.today, -static_cast<int64_t>(t.shown_days));
-  return d ? *d : t.today;
-}
-
-bool exists_before(const Tracker& t, int64_t ts) {
-  auto r = guarded([&]() -> Result<bool, StoreError> {
-    SQLite::Statement s(t.connection, "SELECT EXISTS (SELECT 1 FROM entry WHERE start_ts < ?1)");
-    s.bind(1, ts);
-    if (!s.executeStep()) return false;
-    return s.getColumn(0).getInt64() != 0;
-  });
-  return r.ok() && r.value();
 }
 
 // The days of the list (newest first), each with its bounds and rows.
@@ -108,7 +90,7 @@ void assign_overlaps(const std::vector<TodayView::DayShape>& days, const std::ve
     auto it = std::partition_point(by_start.begin(), by_start.end(),
                                    [&](size_t g) { return days[g].bounds.end <= e.start_ts; });
     for (; it != by_start.end() && days[*it].bounds.start < end; ++it) {
-      int64_t part = part_in(e, days[*it].bounds.start, days[*it].bounds.end, now);
+      int64_t part = seconds_within(e, days[*it].bounds, now);
       if (part > 0) {
         overlaps[*it].push_back(k);
         totals[*it] += part;
@@ -415,8 +397,7 @@ void TodayView::sync_from_tracker() {
   // 5. What depends on the revision.
   if (revision != seen_revision_) {
     seen_revision_ = revision;
-    has_older_ =
-        exists_before(tracker_, day_start_timestamp(oldest_loaded_day(tracker_), tracker_.zone()));
+    has_older_ = has_older_entries(tracker_);
     search_results_ = search_entries(tracker_, search_text_);
     ++search_generation_;
   }
@@ -643,7 +624,8 @@ void TodayView::render() {
       close_short_gaps(tracker_.recent_entries, now, s.transition_seconds);
   QWidget* win = window_ ? window_.data() : window();
   const bool wide = dashboard_fits(
-      win->width(), sidebar_width(s.sidebar_collapsed, current_language() == Language::De));
+      win->width(),
+      kit::Sidebar::width_for(s.sidebar_collapsed, current_language() == Language::De));
   render_static_texts();
   render_timer(closed_recent, now);
   render_suggestions();
@@ -663,7 +645,8 @@ void TodayView::render_static_texts() {
 
 void TodayView::render_timer(const std::vector<Entry>& closed_recent, int64_t now) {
   const bool running = tracker_.running.has_value();
-  set_text_if(running_time_, qs(clock_text(running_elapsed(tracker_.running, closed_recent, now))));
+  set_text_if(running_time_,
+              qs(format_elapsed(running_elapsed(tracker_.running, closed_recent, now))));
   set_kit_prop(running_time_, running ? nullptr : "muted");
   QString label = tr_key(running ? "today.stop" : "today.start");
   if (start_stop_->label() != label) start_stop_->set_label(label);

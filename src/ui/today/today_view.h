@@ -64,7 +64,7 @@ class TodayView : public QWidget {
   // One day of the list as last grouped.
   struct DayShape {
     LocalDate date;
-    today::DayBounds bounds;
+    DayBounds bounds;
     int64_t day_number = 0;
     std::vector<size_t> rows;
   };

@@ -1,4 +1,4 @@
-#include "report/week_report.h"
+#include "ui/reports/week_report.h"
 
 #include <gtest/gtest.h>
 
