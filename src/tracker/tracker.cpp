@@ -113,11 +113,9 @@ bool Tracker::Subscription::active() const {
   return slot && slot->active && !list_.expired();
 }
 
-Result<void> Tracker::reload_after(const Result<void, StoreError>& write) {
-  if (!write) return make_err(fmt_store_error(write.error()));
-  auto r = reload();
-  if (!r) return make_err(fmt_store_error(r.error()));
-  return {};
+Result<void, StoreError> Tracker::reload_after(const Result<void, StoreError>& write) {
+  if (!write) return make_err(write.error());
+  return reload();
 }
 
 }  // namespace tolva

@@ -243,7 +243,7 @@ TEST_F(SettingsTest, ValidationOrderAndNothingWritten) {
     EXPECT_EQ(notifications_, 1);
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(t().settings, base);
-    return r.ok() ? std::string() : r.error();
+    return r.ok() ? std::string() : fmt_store_error(r.error());
   };
   auto text = [](const char* key) { return fmt_store_error(StoreError::message(key)); };
   SettingsValues v;
@@ -293,7 +293,8 @@ TEST_F(SettingsTest, FailedWriteKeepsEarlierRowsAndOldValues) {
   auto sub = t().observe([&] { seen = current_language(); });
   auto r = t().save_settings(v);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("disk says no"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("disk says no"), std::string::npos)
+      << fmt_store_error(r.error());
   EXPECT_EQ(t().settings, SettingsValues{});
   EXPECT_EQ(seen, Language::En);  // the unchanged settings' language, applied before notifying
   EXPECT_EQ(notifications_, 1);
@@ -318,7 +319,8 @@ TEST_F(SettingsTest, LockedDatabaseFailsTheSave) {
   db().setBusyTimeout(20);
   auto r = t().save_settings(SettingsValues{});
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("locked"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("locked"), std::string::npos)
+      << fmt_store_error(r.error());
   other.exec("ROLLBACK");
   EXPECT_TRUE(rows().empty());
 }

@@ -66,7 +66,8 @@ TEST_F(TimerTest, InvalidUtf8DescriptionIsRefusedBeforeItPoisonsTheFile) {
   notifications_ = 0;
   auto r = t().start_entry("bad \xC3\x28", std::nullopt);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("UTF-8"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("UTF-8"), std::string::npos)
+      << fmt_store_error(r.error());
   EXPECT_EQ(all_entries(),
             (std::vector<Entry>{{old, "old", std::nullopt, now_ - 60, std::nullopt}}));
   EXPECT_EQ(notifications_, 1);
@@ -80,7 +81,8 @@ TEST_F(TimerTest, UnknownTaskFailsAndKeepsTheOldEntryRunning) {
   notifications_ = 0;
   auto r = t().start_entry("x", 999);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("FOREIGN KEY"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("FOREIGN KEY"), std::string::npos)
+      << fmt_store_error(r.error());
   EXPECT_EQ(all_entries(),
             (std::vector<Entry>{{old, "old", std::nullopt, now_ - 60, std::nullopt}}));
   EXPECT_EQ(t().revision, revision);  // no reload
@@ -95,7 +97,8 @@ TEST_F(TimerTest, FailingInsertRollsBackTheClose) {
       "SELECT RAISE(ABORT, 'refused'); END");
   auto r = t().start_entry("x", std::nullopt);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("refused"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("refused"), std::string::npos)
+      << fmt_store_error(r.error());
   EXPECT_EQ(all_entries(),
             (std::vector<Entry>{{old, "old", std::nullopt, now_ - 60, std::nullopt}}));
   EXPECT_NE(sqlite3_get_autocommit(db().getHandle()), 0);
@@ -106,7 +109,8 @@ TEST_F(TimerTest, FailingCommitRollsBack) {
   exec("PRAGMA defer_foreign_keys = ON");  // the unknown task is only seen at COMMIT
   auto r = t().start_entry("x", 999);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("FOREIGN KEY"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("FOREIGN KEY"), std::string::npos)
+      << fmt_store_error(r.error());
   EXPECT_EQ(all_entries(),
             (std::vector<Entry>{{old, "old", std::nullopt, now_ - 60, std::nullopt}}));
   EXPECT_NE(sqlite3_get_autocommit(db().getHandle()), 0);
@@ -118,7 +122,8 @@ TEST_F(TimerTest, ReloadFailureAfterStartKeepsTheWrite) {
   notifications_ = 0;
   auto r = t().start_entry("kept", std::nullopt);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("color"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("color"), std::string::npos)
+      << fmt_store_error(r.error());
   EXPECT_EQ(all_entries().size(), 1u);
   EXPECT_EQ(notifications_, 1);
 }
@@ -146,7 +151,8 @@ TEST_F(TimerTest, StopOnAReadOnlyConnectionFailsWithoutReload) {
   notifications_ = 0;
   auto r = t().stop_entry();
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("readonly"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("readonly"), std::string::npos)
+      << fmt_store_error(r.error());
   EXPECT_EQ(t().revision, revision);
   EXPECT_EQ(notifications_, 1);
   EXPECT_TRUE(t().running.has_value());
@@ -159,7 +165,8 @@ TEST_F(TimerTest, StartOnALockedDatabaseChangesNothing) {
   db().setBusyTimeout(20);
   auto r = t().start_entry("x", std::nullopt);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("locked"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("locked"), std::string::npos)
+      << fmt_store_error(r.error());
   other.exec("ROLLBACK");
   EXPECT_EQ(all_entries(),
             (std::vector<Entry>{{old, "old", std::nullopt, now_ - 60, std::nullopt}}));

@@ -50,7 +50,7 @@ class ImportTest : public TrackerFixture {
 
   ImportSummary import_ok(const std::filesystem::path& path) {
     auto r = tracker->import_tracker_database(path);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
+    EXPECT_TRUE(r.ok()) << (r.ok() ? std::string() : fmt_store_error(r.error()));
     return r.ok() ? *r : ImportSummary{};
   }
 };
@@ -277,7 +277,8 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
     const int notes = notified;
     auto r = tracker->import_tracker_database(c.path);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), text_of(c.key));
+    EXPECT_EQ(r.error(), StoreError::message(c.key));
+    EXPECT_EQ(fmt_store_error(r.error()), text_of(c.key));
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(tracker->revision, revision);  // no reload after a failure
     EXPECT_EQ(notified, notes + 1);
@@ -294,7 +295,8 @@ TEST_F(ImportTest, UnreadableFileCannotBeOpened) {
   auto r = tracker->import_tracker_database(path);
   chmod(path.c_str(), 0600);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error(), text_of("error.cannot_open"));
+  EXPECT_EQ(r.error(), StoreError::message("error.cannot_open"));
+  EXPECT_EQ(fmt_store_error(r.error()), text_of("error.cannot_open"));
 }
 
 TEST_F(ImportTest, FailureOnTheProgramsSideRollsBack) {
@@ -307,7 +309,8 @@ TEST_F(ImportTest, FailureOnTheProgramsSideRollsBack) {
   auto r = tracker->import_tracker_database(path);
   other.exec("ROLLBACK");
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("locked"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("locked"), std::string::npos)
+      << fmt_store_error(r.error());
   EXPECT_EQ(dump(), before);
   EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
 }
@@ -327,7 +330,8 @@ TEST_F(ImportTest, RunImportGivesTheMessageToShow) {
   EXPECT_EQ(*first, import_summary_text({2, 2, 6, 0, 2}));
   auto missing = run_import(*tracker, dir / "nope.db");
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), text_of("error.cannot_open"));
+  EXPECT_EQ(missing.error(), StoreError::message("error.cannot_open"));
+  EXPECT_EQ(fmt_store_error(missing.error()), text_of("error.cannot_open"));
 }
 
 TEST(PreviousTrackerPath, LivesBesideTheProgramsFolder) {

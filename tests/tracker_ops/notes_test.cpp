@@ -99,7 +99,8 @@ TEST_F(NotesTest, LockedDatabaseLeavesThePreviousNote) {
   sqlite3_busy_timeout(db().getHandle(), 50);
   auto saved = save_week_note(db(), kMonday, "after");
   ASSERT_FALSE(saved.ok());
-  EXPECT_NE(saved.error().find("locked"), std::string::npos) << saved.error();
+  EXPECT_NE(fmt_store_error(saved.error()).find("locked"), std::string::npos)
+      << fmt_store_error(saved.error());
   other.exec("ROLLBACK");
   EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
   EXPECT_EQ(body("2026-12-14"), "before");

@@ -196,9 +196,9 @@ void EntryForm::save() {
     if (!picked) return show_error(picked.error());
     end = *picked;
   }
-  const Result<void> saved =
+  const Result<void, StoreError> saved =
       save_entry_in_tracker(tracker_, description, entry_, *start, end, task_);
-  if (!saved) return show_error(saved.error());
+  if (!saved) return show_error(fmt_store_error(saved.error()));
   done_ = true;
   close_form();
 }
@@ -219,11 +219,11 @@ void EntryForm::ask_delete() {
   const int64_t id = entry_->id;
   kit::Dialog* ask = kit::confirm(
       this, t("entry.delete_title"), t("entry.delete_text"), t("common.delete"), true, [this, id] {
-        const Result<void> result = tracker_.delete_entry(id);
+        const Result<void, StoreError> result = tracker_.delete_entry(id);
         if (!result) {
           // The form stays; the failure goes to the main window.
           kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
-                                 qs(result.error()));
+                                 qs(fmt_store_error(result.error())));
           return true;
         }
         deleted_ = true;

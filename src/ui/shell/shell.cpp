@@ -485,9 +485,11 @@ void Shell::show_settings() {
 void Shell::toggle_sidebar() {
   SettingsValues copy = tracker_.settings;
   copy.sidebar_collapsed = !copy.sidebar_collapsed;
-  const Result<void> saved = tracker_.save_settings(copy);
-  if (!saved)
-    kit::push_notification(this, kit::ToastKind::Error, QString::fromStdString(saved.error()));
+  const Result<void, StoreError> saved = tracker_.save_settings(copy);
+  if (!saved) {
+    kit::push_notification(this, kit::ToastKind::Error,
+                           QString::fromStdString(fmt_store_error(saved.error())));
+  }
 }
 
 void Shell::tick() { tracker_.tick(); }

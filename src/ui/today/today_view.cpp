@@ -492,9 +492,9 @@ void TodayView::set_suggestions(std::vector<Suggestion> s) {
   suggestion_highlight_.reset();
 }
 
-void TodayView::show_error(const std::string& message) {
+void TodayView::show_error(const StoreError& error) {
   QWidget* anchor = window_ ? window_.data() : this;
-  kit::push_notification(anchor, kit::ToastKind::Error, qs(message));
+  kit::push_notification(anchor, kit::ToastKind::Error, qs(fmt_store_error(error)));
 }
 
 // --- operations -------------------------------------------------------------

@@ -119,7 +119,7 @@ class TodayView : public QWidget {
   void on_description_blur();
   void on_search_edited(const QString& text);
   void on_task_selected(const QVariant& value);
-  void show_error(const std::string& message);
+  void show_error(const StoreError& error);
   void set_suggestions(std::vector<Suggestion> s);
   void render_timer(const std::vector<Entry>& closed_recent, int64_t now);
   void render_suggestions();
