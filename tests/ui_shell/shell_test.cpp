@@ -21,6 +21,7 @@
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"
 #include "ui/settings/settings_view.h"
@@ -76,7 +77,7 @@ class ShellTest : public ::testing::Test, public test::FixedTracker {
   }
   QString text_of(const char* id) const {
     if (auto* label = window->findChild<QLabel*>(id)) return label->text();
-    if (auto* elided = window->findChild<ElidedLabel*>(id)) return elided->text();
+    if (auto* elided = window->findChild<kit::ElidedLabel*>(id)) return elided->text();
     ADD_FAILURE() << "no label " << id;
     return {};
   }
@@ -265,7 +266,7 @@ TEST_F(ShellTest, UntitledEntryWithoutTaskAndLongLabelElided) {
   EXPECT_FALSE(find("status-task")->isVisible());
 
   ASSERT_TRUE(tracker->start_entry(std::string(300, 'w'), std::nullopt).ok());
-  auto* label = find<ElidedLabel>("status-label");
+  auto* label = find<kit::ElidedLabel>("status-label");
   QCoreApplication::processEvents();
   EXPECT_LE(label->width(), 420);
   EXPECT_TRUE(label->shown_text().endsWith(QStringLiteral("…")));

@@ -11,7 +11,9 @@
 
 #include "i18n/i18n.h"
 #include "report/report.h"
+#include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -62,25 +64,6 @@ bool set_visible_if_changed(QWidget* w, bool visible) {
   return true;
 }
 
-// The running entry's dot, in the colour that marks its row on the Today page.
-class RunningDot : public QWidget {
- public:
-  explicit RunningDot(QWidget* parent) : QWidget(parent) {
-    setObjectName("running-dot");
-    setFixedSize(kit::rem(0.5), kit::rem(0.5));
-    connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] { update(); });
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kit::palette().running);
-    p.drawEllipse(QRectF(rect()));
-  }
-};
-
 constexpr int kRunningLabelMaxWidth = 420;
 
 // Tooltips guess rich text from their content; text from outside (a version
@@ -90,39 +73,6 @@ QString plain_tooltip(const QString& text) {
 }
 
 }  // namespace
-
-// --- ElidedLabel ------------------------------------------------------------
-
-ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
-
-void ElidedLabel::set_text(const QString& text) {
-  if (text == text_) return;
-  text_ = text;
-  updateGeometry();
-  update();
-}
-
-QString ElidedLabel::shown_text() const {
-  return fontMetrics().elidedText(text_, Qt::ElideRight, width());
-}
-
-QSize ElidedLabel::sizeHint() const {
-  const QFontMetrics fm = fontMetrics();
-  return {std::min(fm.horizontalAdvance(text_) + 1, maximumWidth()), fm.height()};
-}
-
-QSize ElidedLabel::minimumSizeHint() const {
-  const QFontMetrics fm = fontMetrics();
-  return {std::min(fm.horizontalAdvance(QStringLiteral("…")) + 1, maximumWidth()), fm.height()};
-}
-
-void ElidedLabel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setPen(palette().color(QPalette::WindowText));
-  p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown_text());
-}
 
 // --- Shell ------------------------------------------------------------------
 
@@ -332,10 +282,15 @@ void Shell::build_status_bar() {
   auto* row = new QHBoxLayout(running_row_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(kit::rem(0.5));
-  running_dot_ = new RunningDot(running_row_);
+  // The running entry's dot, in the colour that marks its row on the Today page.
+  running_dot_ = new kit::ColorDot(kit::rem(0.5), running_row_);
+  running_dot_->setObjectName("running-dot");
+  running_dot_->set_fallback(&kit::Palette::running);
   row->addWidget(running_dot_, 0, Qt::AlignVCenter);
-  running_label_ = new ElidedLabel(running_row_);
+  running_label_ = new kit::ElidedLabel(running_row_);
   running_label_->setObjectName("status-label");
+  running_label_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  running_label_->keep_ellipsis(true);
   running_label_->setMaximumWidth(kRunningLabelMaxWidth);
   // The status bar's text size; the style sheet reaches only its labels.
   QFont label_font = running_label_->font();
@@ -445,7 +400,7 @@ void Shell::render_status_bar() {
                               ? tr_key("status.untitled")
                               : QString::fromStdString(running->description);
     if (running_label_->text() != label) {
-      running_label_->set_text(label);
+      running_label_->setText(label);
       changed = true;
     }
     const std::optional<std::string> task = tracker_.task_label(running->task_id);

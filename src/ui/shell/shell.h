@@ -27,6 +27,8 @@ class SettingsView;
 
 namespace kit {
 class Button;
+class ColorDot;
+class ElidedLabel;
 class FigureLabel;
 class Sidebar;
 class SidebarItem;
@@ -34,25 +36,6 @@ class StatusBar;
 }  // namespace kit
 
 enum class Page : uint8_t { Today = 0, Projects = 1, Reports = 2, Settings = 3 };
-
-// A one-line plain-text label that cuts its text with "…" past its width.
-class ElidedLabel : public QWidget {
-  Q_OBJECT
- public:
-  explicit ElidedLabel(QWidget* parent = nullptr);
-  void set_text(const QString& text);
-  QString text() const { return text_; }
-  // The text as drawn at the current width.
-  QString shown_text() const;
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  QString text_;
-};
 
 class Shell : public QWidget {
   Q_OBJECT
@@ -121,8 +104,8 @@ class Shell : public QWidget {
 
   kit::StatusBar* status_bar_ = nullptr;
   QWidget* running_row_ = nullptr;
-  QWidget* running_dot_ = nullptr;
-  ElidedLabel* running_label_ = nullptr;
+  kit::ColorDot* running_dot_ = nullptr;
+  kit::ElidedLabel* running_label_ = nullptr;
   QLabel* running_task_ = nullptr;
   kit::FigureLabel* running_elapsed_ = nullptr;
   QLabel* nothing_running_ = nullptr;

@@ -102,7 +102,7 @@ void assign_overlaps(const std::vector<TodayView::DayShape>& days, const std::ve
 }  // namespace
 
 TodayView::TodayView(Tracker& tracker, QWidget* window, QWidget* parent)
-    : QWidget(parent), tracker_(tracker), window_(window) {
+    : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { draw(); }) {
   setObjectName("today-view");
   // 1. the inputs, 2. the task picker.
   build();
@@ -353,14 +353,7 @@ void TodayView::build() {
 // --- synchronisation ------------------------------------------------------
 
 void TodayView::sync_from_tracker() {
-  // 1. Placeholders in the current language.
-  auto lang = static_cast<uint8_t>(current_language());
-  if (lang != locale_marker_) {
-    locale_marker_ = lang;
-    description_->setPlaceholderText(tr_key("today.describe"));
-    search_->setPlaceholderText(tr_key("today.search"));
-    choice_select(task_picker_);  // its placeholders in the new language
-  }
+  // 1. The placeholders follow the language when the page is drawn.
   // 2.
   const uint64_t revision = tracker_.revision;
   const std::optional<Entry>& running = tracker_.running;
@@ -600,24 +593,19 @@ void TodayView::open_add_time() {
 
 // --- drawing ------------------------------------------------------------------
 
-void TodayView::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (dirty_) render();
-}
-
 void TodayView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   place_suggestions();
 }
 
-void TodayView::render() {
-  if (!isVisible()) {
-    dirty_ = true;
-    return;
+void TodayView::render() { gate_.request(); }
+
+void TodayView::draw() {
+  if (gate_.language_changed()) {
+    description_->setPlaceholderText(tr_key("today.describe"));
+    search_->setPlaceholderText(tr_key("today.search"));
+    choice_select(task_picker_);  // its placeholders in the new language
   }
-  if (in_render_) return;
-  in_render_ = true;
-  dirty_ = false;
   const int64_t now = tracker_.now();
   const SettingsValues& s = tracker_.settings;
   std::vector<Entry> closed_recent =
@@ -631,7 +619,6 @@ void TodayView::render() {
   render_suggestions();
   render_body(closed_recent, now);
   render_dashboard(wide, closed_recent, now);
-  in_render_ = false;
 }
 
 void TodayView::render_static_texts() {
@@ -706,7 +693,7 @@ size_t TodayView::groups_wanted(size_t from, int budget_px) const {
 }
 
 void TodayView::fill_to_scroll_position() {
-  if (in_render_ || !unbuilt_->isVisible() || groups_.size() >= days_.size()) return;
+  if (gate_.rendering() || !unbuilt_->isVisible() || groups_.size() >= days_.size()) return;
   QScrollBar* bar = entries_->verticalScrollBar();
   const int seen_to = bar->value() + entries_->viewport()->height() + kBuildAhead;
   const int gap = seen_to - unbuilt_->y();
@@ -948,9 +935,10 @@ void TodayView::render_dashboard(bool wide, const std::vector<Entry>& closed_rec
       auto* h = new QHBoxLayout(r.row);
       h->setContentsMargins(0, 0, 0, 0);
       h->setSpacing(kit::rem(0.5));
-      auto* dot = new Dot(kit::rem(0.5), 0.5, r.row);
+      auto* dot = new kit::ColorDot(kit::rem(0.5), r.row);
+      dot->set_fallback(&kit::Palette::muted_foreground, 0.5);
       r.swatch = dot;
-      auto* label = new ElidedLabel(r.row);
+      auto* label = new kit::ElidedLabel(r.row);
       set_pixel_font(label, kit::rem(0.75));
       r.label = label;
       auto* time = new kit::FigureLabel({}, r.row);
@@ -966,7 +954,7 @@ void TodayView::render_dashboard(bool wide, const std::vector<Entry>& closed_rec
   for (size_t i = 0; i < d.where.size(); ++i) {
     const WhereItem& it = d.where[i];
     WhereRow& r = where_rows_[i];
-    static_cast<Dot*>(r.swatch)->set_color(it.color);
+    r.swatch->set_color(it.color);
     set_text_if(r.label, qs(it.label));
     set_text_if(r.time, qs(format_duration(it.seconds)));
     kit::Slice sl;

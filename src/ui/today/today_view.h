@@ -14,15 +14,13 @@
 #include <unordered_map>
 #include <vector>
 
-// The Tracker's header comes before any Qt header: it names a member
-// "slots", which Qt defines as a macro.
-#include "store/records.h"
-#include "tracker/tracker.h"
-
 #include <QPointer>
 #include <QWidget>
 
+#include "store/records.h"
+#include "tracker/tracker.h"
 #include "ui/choice/choice.h"
+#include "ui/kit/page.h"
 #include "ui/today/today_model.h"
 #include "ui/today/today_widgets.h"
 
@@ -35,6 +33,7 @@ class QVBoxLayout;
 namespace tolva::kit {
 class Button;
 class Card;
+class ColorDot;
 class FigureLabel;
 class ProgressBar;
 class PieChart;
@@ -77,8 +76,9 @@ class TodayView : public QWidget {
   // re-runs the older-entries test and the search when the revision moved,
   // then redraws.
   void sync_from_tracker();
-  // Brings every widget up to date from the Tracker and the view's fields.
-  // Skipped (and done when shown) while the page is hidden.
+  // Brings every widget up to date from the Tracker and the view's fields,
+  // through the page's render gate: while the page is hidden it is done
+  // when shown, and never inside another render.
   void render();
 
   // --- actions ---
@@ -109,11 +109,11 @@ class TodayView : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
  private:
   void build();
+  void draw();
   void on_enter();
   void on_description_edited(const QString& text);
   void on_description_blur();
@@ -136,6 +136,7 @@ class TodayView : public QWidget {
 
   Tracker& tracker_;
   QPointer<QWidget> window_;
+  kit::RenderGate gate_;
 
   // --- the view's fields ---
   std::optional<int64_t> selected_task_;
@@ -149,8 +150,6 @@ class TodayView : public QWidget {
   std::optional<std::string> synced_description_;
   uint64_t seen_revision_ = UINT64_MAX;
   bool has_older_ = false;
-  uint8_t locale_marker_ = 255;
-  bool dirty_ = true;
   // What the shown days were last computed from; while it holds and the
   // closed list is unchanged, only days with a running entry are redrawn.
   struct BodyKey {
@@ -183,7 +182,6 @@ class TodayView : public QWidget {
   };
   RowContext row_context_;
   std::unordered_map<int64_t, CachedRow> row_cache_;
-  bool in_render_ = false;
 
   // --- widgets ---
   today::Edged* timer_area_ = nullptr;
@@ -224,7 +222,7 @@ class TodayView : public QWidget {
     QWidget* row;
     QLabel* label;
     QLabel* time;
-    QWidget* swatch;
+    kit::ColorDot* swatch;
   };
   std::vector<WhereRow> where_rows_;
   kit::Card* week_card_ = nullptr;

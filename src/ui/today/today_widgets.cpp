@@ -53,55 +53,6 @@ void set_kit_prop(QWidget* w, const char* value) {
   if (w->testAttribute(Qt::WA_WState_Polished)) kit::repolish(w);
 }
 
-// --- ElidedLabel --------------------------------------------------------
-
-ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
-  setTextFormat(Qt::PlainText);
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-QSize ElidedLabel::minimumSizeHint() const {
-  int w = kept_width_ > 0 ? std::min(kept_width_, sizeHint().width()) : 0;
-  return {w, fontMetrics().height() + contentsMargins().top() + contentsMargins().bottom()};
-}
-
-QSize ElidedLabel::sizeHint() const {
-  QMargins m = contentsMargins();
-  return {fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 1,
-          fontMetrics().height() + m.top() + m.bottom()};
-}
-
-void ElidedLabel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setPen(palette().color(foregroundRole()));
-  p.setFont(font());
-  QRect r = contentsRect();
-  QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
-  p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-}
-
-// --- Dot ----------------------------------------------------------------
-
-Dot::Dot(int size, double muted_alpha, QWidget* parent)
-    : QWidget(parent), muted_alpha_(muted_alpha) {
-  setFixedSize(size, size);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void Dot::set_color(std::optional<uint32_t> c) {
-  if (c == color_) return;
-  color_ = c;
-  update();
-}
-
-void Dot::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(color_ ? rgb(*color_) : with_alpha(kit::palette().muted_foreground, muted_alpha_));
-  p.drawEllipse(QRectF(rect()));
-}
-
 // --- Edged --------------------------------------------------------------
 
 Edged::Edged(int edges, QWidget* parent) : QWidget(parent), edges_(edges) {}
@@ -217,10 +168,10 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   auto* edit = new QHBoxLayout(edit_);
   edit->setContentsMargins(0, 0, 0, 0);
   edit->setSpacing(kit::rem(0.5));
-  description_ = new ElidedLabel(edit_);
+  description_ = new kit::ElidedLabel(edit_);
   description_->setObjectName("entry-description");
   set_pixel_font(description_, kit::rem(0.875));
-  task_ = new ElidedLabel(edit_);
+  task_ = new kit::ElidedLabel(edit_);
   task_->setObjectName("entry-task");
   mark_for_style(task_, "caption");
   task_->setMaximumWidth(220);
@@ -468,10 +419,11 @@ SuggestionRow::SuggestionRow(size_t index, QWidget* parent) : QWidget(parent), i
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(kit::rem(0.75), kit::rem(0.375), kit::rem(0.75), kit::rem(0.375));
   row->setSpacing(kit::rem(0.5));
-  description_ = new ElidedLabel(this);
+  description_ = new kit::ElidedLabel(this);
   set_pixel_font(description_, kit::rem(0.875));
-  dot_ = new Dot(kit::rem(0.5), 0.4, this);
-  task_ = new ElidedLabel(this);
+  dot_ = new kit::ColorDot(kit::rem(0.5), this);
+  dot_->set_fallback(&kit::Palette::muted_foreground, 0.4);
+  task_ = new kit::ElidedLabel(this);
   kit::make_caption(task_);
   task_->setMaximumWidth(220);
   task_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
