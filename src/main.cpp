@@ -11,7 +11,6 @@
 #include "store/store_error.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
-#include "ui/entry_form/entry_form.h"
 #include "ui/shell/main_window.h"
 
 namespace {
@@ -64,9 +63,6 @@ int main() {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tolva"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tolva"));
-
-  // The Today page opens entries in the entry form.
-  install_entry_form();
 
   // 8. Run, launching once the loop has started.
   Session session;

@@ -11,7 +11,6 @@
 #include "ui/entry_form/entry_form.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/widgets.h"
-#include "ui/today/today_view.h"
 
 namespace tolva::test {
 namespace {
@@ -329,18 +328,6 @@ TEST_F(EntryFormTest, CancelSavesNothing) {
   QTest::keyClick(form->dialog(), Qt::Key_Escape);
   EXPECT_EQ(root->topmost(), nullptr);
   EXPECT_EQ(entries(), 1);
-}
-
-TEST_F(EntryFormTest, TheTodayPagesHookOpensTheForm) {
-  install_entry_form();
-  ASSERT_TRUE(open_entry_form);
-  open_entry_form(*tracker, std::nullopt, window);
-  kit::Dialog* d = root->topmost();
-  ASSERT_NE(d, nullptr);
-  EntryForm* form = d->findChild<EntryForm*>("entry-form");
-  ASSERT_NE(form, nullptr);
-  EXPECT_FALSE(form->edit_mode());
-  open_entry_form = nullptr;
 }
 
 TEST_F(EntryFormTest, TheKeyboardReachesEveryControlAndEnterPressesTheFocusedButton) {

@@ -20,6 +20,7 @@
 #include "store/database.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
+#include "ui/entry_form/entry_form.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/sidebar.h"
@@ -228,6 +229,30 @@ TEST_F(ShellTest, SidebarItemsSwitchPagesAndEnteringSettingsScrollsToTop) {
   bar->setValue(50);
   shell->show_settings();
   EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(ShellTest, TheTodayPagesRequestsOpenTheEntryFormOverTheWindow) {
+  ASSERT_TRUE(tracker->add_entry("Earlier", std::nullopt, now - 3600, now - 1800).ok());
+  const int64_t id = tracker->recent_entries.front().id;
+  QTest::mouseClick(find("add-time"), Qt::LeftButton);
+  kit::Dialog* d = window->root()->topmost();
+  ASSERT_NE(d, nullptr);
+  EntryForm* form = d->findChild<EntryForm*>("entry-form");
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->edit_mode());
+  window->root()->close_topmost();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(window->root()->topmost(), nullptr);
+
+  QTest::mouseClick(find(QString("entry-edit-%1").arg(id).toUtf8().constData()), Qt::LeftButton);
+  d = window->root()->topmost();
+  ASSERT_NE(d, nullptr);
+  form = d->findChild<EntryForm*>("entry-form");
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->edit_mode());
+  EXPECT_EQ(form->entry()->id, id);
+  EXPECT_EQ(form->entry()->description, "Earlier");
+  window->root()->close_topmost();
 }
 
 TEST_F(ShellTest, StatusBarShowsTheRunningEntryAndTodaysTimeAgainstTheTarget) {

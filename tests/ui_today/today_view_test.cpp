@@ -67,9 +67,6 @@ class TodayPage : public ::testing::Test, public test::FixedTracker {
     apply_language(Language::En);
     ASSERT_NO_FATAL_FAILURE(open("tolva-today"));
     opened.clear();
-    open_entry_form = [this](Tracker&, const std::optional<Entry>& e, QWidget*) {
-      opened.push_back(e);
-    };
   }
 
   void TearDown() override {
@@ -77,7 +74,6 @@ class TodayPage : public ::testing::Test, public test::FixedTracker {
     root = nullptr;
     window.reset();
     close();
-    open_entry_form = nullptr;
     apply_language(Language::En);
   }
 
@@ -89,6 +85,11 @@ class TodayPage : public ::testing::Test, public test::FixedTracker {
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     view = new TodayView(*tracker, window.get());
+    // What the shell would open the entry form for.
+    QObject::connect(view, &TodayView::edit_entry_requested,
+                     [this](const Entry& e) { opened.push_back(e); });
+    QObject::connect(view, &TodayView::add_time_requested,
+                     [this] { opened.push_back(std::nullopt); });
     layout->addWidget(view);
     window->show();
     QApplication::processEvents();

@@ -239,8 +239,4 @@ void EntryForm::ask_delete() {
   });
 }
 
-void open_entry_form_dialog(Tracker& tracker, const std::optional<Entry>& entry, QWidget* window) {
-  EntryForm::open(tracker, entry, window);
-}
-
 }  // namespace tolva

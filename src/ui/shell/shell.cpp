@@ -11,6 +11,7 @@
 
 #include "i18n/i18n.h"
 #include "report/report.h"
+#include "ui/entry_form/entry_form.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
@@ -139,6 +140,11 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   content_->addWidget(projects_view_);
   content_->addWidget(reports_view_);
   content_->addWidget(settings_view_);
+  // The Today page asks for the entry form; it opens over the main window.
+  connect(today_view_, &TodayView::edit_entry_requested, this,
+          [this](const Entry& entry) { open_entry_form(entry); });
+  connect(today_view_, &TodayView::add_time_requested, this,
+          [this] { open_entry_form(std::nullopt); });
 
   // 10. Observe the Tracker, then Updates; both only draw again.
   tracker_subscription_ = tracker_.observe([this] { render(); });
@@ -450,5 +456,9 @@ void Shell::toggle_sidebar() {
 void Shell::tick() { tracker_.tick(); }
 
 void Shell::show_update_dialog() { open_update_confirmation(*this); }
+
+void Shell::open_entry_form(const std::optional<Entry>& entry) {
+  EntryForm::open(tracker_, entry, window_ ? window_.data() : window());
+}
 
 }  // namespace tolva

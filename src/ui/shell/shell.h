@@ -1,6 +1,7 @@
 #pragma once
 // The main window's content: sidebar, the four pages, status bar and the
-// one-second tick.
+// one-second tick. It wires the pages: what one page asks of another (the
+// Today page's "edit this entry") goes through here.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ class Shell : public QWidget {
   void tick();
   // The update button's click: asks before installing.
   void show_update_dialog();
+  // The entry form over the window: edit mode with an entry, add mode without.
+  void open_entry_form(const std::optional<Entry>& entry);
   // Brings every widget up to date with the Tracker and Updates (texts,
   // sidebar, status bar); changes nothing that is already current.
   void render();

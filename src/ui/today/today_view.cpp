@@ -28,8 +28,6 @@
 
 namespace tolva {
 
-OpenEntryForm open_entry_form;
-
 namespace {
 
 using namespace today;
@@ -584,12 +582,10 @@ bool TodayView::suggestion_down() {
 void TodayView::open_entry_editor(Entry entry) {
   apply_description();
   if (tracker_.running && tracker_.running->id == entry.id) entry = *tracker_.running;
-  if (open_entry_form) open_entry_form(tracker_, entry, window_ ? window_.data() : window());
+  emit edit_entry_requested(entry);
 }
 
-void TodayView::open_add_time() {
-  if (open_entry_form) open_entry_form(tracker_, std::nullopt, window_ ? window_.data() : window());
-}
+void TodayView::open_add_time() { emit add_time_requested(); }
 
 // --- drawing ------------------------------------------------------------------
 

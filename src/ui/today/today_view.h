@@ -50,13 +50,6 @@ class EntryRow;
 class SuggestionPanel;
 }  // namespace today
 
-// Opens the entry form over `window`: with an entry in edit mode, without one
-// in add mode. The entry form's area installs it at start-up; while it is
-// empty, "add-time" and clicks on entries open nothing.
-using OpenEntryForm =
-    std::function<void(Tracker& tracker, const std::optional<Entry>& entry, QWidget* window)>;
-extern OpenEntryForm open_entry_form;
-
 class TodayView : public QWidget {
   Q_OBJECT
  public:
@@ -93,6 +86,8 @@ class TodayView : public QWidget {
   bool dismiss_suggestions();
   bool suggestion_up();
   bool suggestion_down();
+  // Ask for the entry form (the shell opens it): an entry row's click, with
+  // the entry's current values, and "add-time".
   void open_entry_editor(Entry entry);
   void open_add_time();
 
@@ -106,6 +101,12 @@ class TodayView : public QWidget {
   QLineEdit* search_input() const;
   bool dashboard_shown() const;
   const TaskPicker& task_picker() const { return task_picker_; }
+
+ signals:
+  // The entry form in edit mode for this entry.
+  void edit_entry_requested(const tolva::Entry& entry);
+  // The entry form in add mode.
+  void add_time_requested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
