@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -26,16 +27,24 @@ QColor with_alpha(QColor c, double alpha) {
 
 QColor rgb(uint32_t v) { return QColor::fromRgb(v & 0xFFFFFFu); }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
 
-void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal) {
+QString tr_key(std::string_view key) { return qs(translate_key(key)); }
+
+void set_pixel_font(QWidget* w, int px, int weight) {
   QFont f = w->font();
   f.setPixelSize(px);
   f.setWeight(static_cast<QFont::Weight>(weight));
   w->setFont(f);
 }
 
-}  // namespace
+QScrollArea* plain_scroll_area(QWidget* parent) {
+  auto* area = new QScrollArea(parent);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return area;
+}
 
 void set_text_if(QLabel* label, const QString& text) {
   if (label->text() != text) label->setText(text);

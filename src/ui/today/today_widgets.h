@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,8 +20,17 @@
 
 class QHBoxLayout;
 class QVBoxLayout;
+class QScrollArea;
 
 namespace tolva::today {
+
+// Shorthands of the page's files: a text as QString, a translated text.
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString tr_key(std::string_view key);
+// The font of the widget at `px` pixels and `weight`.
+void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal);
+// A frameless scroll area that scrolls only up and down.
+QScrollArea* plain_scroll_area(QWidget* parent);
 
 // Sets a widget's text/tooltip only when it differs (no relayout, tooltips stay open).
 void set_text_if(QLabel* label, const QString& text);
