@@ -8,24 +8,21 @@
 #include <optional>
 #include <vector>
 
+#include "support/local_time.h"
+
 namespace tolva {
 namespace {
 
 using date::year;
 using Kind = DaySegment::Kind;
 
-const date::time_zone* berlin() { return date::locate_zone("Europe/Berlin"); }
-const date::time_zone* santiago() { return date::locate_zone("America/Santiago"); }
+using test::berlin;
+using test::ymd;
 
-LocalDate ymd(int y, unsigned m, unsigned d) {
-  return LocalDate{year{y}, date::month{m}, date::day{d}};
-}
+const date::time_zone* santiago() { return test::zone("America/Santiago"); }
 
-// Unix seconds of a wall-clock time that exists once in the zone.
 int64_t at(const date::time_zone* zone, LocalDate d, int h, int m = 0, int s = 0) {
-  const auto local = date::local_days{d} + std::chrono::hours{h} + std::chrono::minutes{m} +
-                     std::chrono::seconds{s};
-  return date::floor<std::chrono::seconds>(zone->to_sys(local)).time_since_epoch().count();
+  return test::local_ts(zone, d, h, m, s);
 }
 
 // Berlin, Monday 2024-01-15, the first day of the test week.
@@ -68,8 +65,8 @@ TEST(EntryElapsed, StartAfterNowCountsAsZero) {
 
 class WorkedToday : public ::testing::Test {
  protected:
-  const date::time_zone* zone = date::locate_zone("Europe/Berlin");
-  LocalDate day = date::year{2026} / 3 / 10;
+  const date::time_zone* zone = berlin();
+  LocalDate day = ymd(2026, 3, 10);
   int64_t at(int hour, int minute, int second = 0, int day_offset = 0) const {
     return day_start_timestamp(*add_days(day, day_offset), zone) + hour * 3600 + minute * 60 +
            second;

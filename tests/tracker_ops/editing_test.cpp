@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/tracker_fixture.h"
 #include "tracker/editing.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 using EditingTest = TrackerFixture;
@@ -253,4 +253,4 @@ TEST_F(EditingTest, DeletesCascadeToTasksAndLeaveEntriesWithoutTask) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

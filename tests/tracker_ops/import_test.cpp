@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 
-#include "fixture.h"
 #include "store/rows.h"
+#include "support/tracker_fixture.h"
 #include "tracker/import.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 constexpr const char* kGoodSchema =
@@ -196,7 +197,7 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
       {"NUL in the path", std::filesystem::path(nul_path), "error.cannot_open"},
       {"empty path", std::filesystem::path(), "error.cannot_open"},
       {"path below a file", dir / "text.db" / "x.db", "error.cannot_open"},
-      {"folder", dir, "error.cannot_open"},
+      {"folder", dir.path(), "error.cannot_open"},
       {"named pipe without a writer", fifo, "error.cannot_open"},
       {"empty file", dir / "empty.db", "error.not_tracker"},
       {"text file", dir / "text.db", "error.not_tracker"},
@@ -349,4 +350,4 @@ TEST(PreviousTrackerPath, LivesBesideTheProgramsFolder) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

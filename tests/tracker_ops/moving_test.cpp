@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <vector>
 
-#include "fixture.h"
+#include "support/tracker_fixture.h"
 #include "tracker/moving.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 class MovingTest : public TrackerFixture {
@@ -150,4 +151,4 @@ TEST_F(MovingTest, FailedMoveRollsEverythingBack) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

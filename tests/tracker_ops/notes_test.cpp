@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
-#include "fixture.h"
+#include "support/tracker_fixture.h"
 #include "tracker/notes.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 using date::December;
@@ -107,4 +108,4 @@ TEST_F(NotesTest, LockedDatabaseLeavesThePreviousNote) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

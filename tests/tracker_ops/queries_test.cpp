@@ -4,35 +4,18 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "fixture.h"
+#include "support/tracker_fixture.h"
 #include "tracker/queries.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 using date::year;
 
-const date::time_zone* berlin() { return date::locate_zone("Europe/Berlin"); }
-
-int64_t berlin_at(LocalDate day, int h, int mi = 0) {
-  const auto local = date::local_days{day} + std::chrono::hours{h} + std::chrono::minutes{mi};
-  return berlin()->to_sys(local, date::choose::earliest).time_since_epoch().count();
-}
+int64_t berlin_at(LocalDate day, int h, int mi = 0) { return local_ts(berlin(), day, h, mi); }
 
 class QueriesTest : public TrackerFixture {
  protected:
-  int64_t add(const std::string& description, int64_t start, std::optional<int64_t> end,
-              std::optional<int64_t> task_id = std::nullopt) {
-    SQLite::Statement s(db(),
-                        "INSERT INTO entry (description, task_id, start_ts, end_ts) "
-                        "VALUES (?1, ?2, ?3, ?4)");
-    s.bind(1, description);
-    if (task_id) s.bind(2, *task_id);
-    s.bind(3, start);
-    if (end) s.bind(4, *end);
-    s.exec();
-    return db().getLastInsertRowid();
-  }
   static std::vector<int64_t> ids(const std::vector<Entry>& entries) {
     std::vector<int64_t> out;
     for (const Entry& e : entries) out.push_back(e.id);
@@ -43,20 +26,21 @@ class QueriesTest : public TrackerFixture {
 TEST(FirstShownDay, ReachesBackTheShownDaysOrStaysOnToday) {
   const LocalDate today = year{2026} / 12 / 15;
   EXPECT_EQ(first_shown_day(today, 14), year{2026} / 12 / 1);
+  EXPECT_EQ(first_shown_day(ymd(2026, 3, 10), 14), ymd(2026, 2, 24));
   EXPECT_EQ(first_shown_day(today, 0), today);
   EXPECT_EQ(first_shown_day(today, 2147483647ull), today);  // before the calendar's start
   EXPECT_EQ(first_shown_day(today, 2147483648ull), today);  // more than a day count holds
 }
 
 TEST_F(QueriesTest, OlderEntriesAreThoseStartingBeforeTheFirstLoadedDay) {
-  // now: Tuesday 2026-12-15; with 14 days shown the list starts on 1 December.
-  const LocalDate first = year{2026} / 12 / 1;
+  // now: Tuesday 2026-03-10; with 14 days shown the list starts on 24 February.
+  const LocalDate first = year{2026} / 2 / 24;
   EXPECT_FALSE(has_older_entries(*tracker));
-  add("on the first day", day_start_timestamp(first, berlin()), std::nullopt);
+  insert_entry("on the first day", day_start_timestamp(first, berlin()), std::nullopt);
   ASSERT_TRUE(tracker->reload().ok());
   EXPECT_FALSE(has_older_entries(*tracker));
-  const int64_t older = add("a second before", day_start_timestamp(first, berlin()) - 1,
-                            day_start_timestamp(first, berlin()));
+  const int64_t older = insert_entry("a second before", day_start_timestamp(first, berlin()) - 1,
+                                     day_start_timestamp(first, berlin()));
   EXPECT_TRUE(has_older_entries(*tracker));
   auto before = has_entries_before(db(), day_start_timestamp(first, berlin()) - 1);
   ASSERT_TRUE(before.ok());
@@ -78,14 +62,14 @@ TEST_F(QueriesTest, TaskTotalsSumEachTaskAndTheEntriesWithoutOne) {
   const int64_t mail = task(p, "Mail");
   const int64_t calls = task(p, "Calls");
   task(p, "Idle");  // no entries: no row
-  add("a", kNow - 7200, kNow - 3600, mail);
-  add("b", kNow - 3000, kNow - 1200, mail);
-  add("c", kNow - 600, kNow - 300);
+  insert_entry("a", kNow - 7200, kNow - 3600, mail);
+  insert_entry("b", kNow - 3000, kNow - 1200, mail);
+  insert_entry("c", kNow - 600, kNow - 300);
   // The schema refuses such an entry; should one exist all the same, it adds nothing.
   sql("PRAGMA ignore_check_constraints = ON");
-  add("backwards", kNow - 100, kNow - 200, mail);
+  insert_entry("backwards", kNow - 100, kNow - 200, mail);
   sql("PRAGMA ignore_check_constraints = OFF");
-  add("running", kNow - 900, std::nullopt, calls);
+  insert_entry("running", kNow - 900, std::nullopt, calls);
   const int notified_before = notified;
   const uint64_t revision = tracker->revision;
   auto totals = task_totals(db(), kNow);
@@ -108,7 +92,7 @@ TEST_F(QueriesTest, TaskTotalsSumEachTaskAndTheEntriesWithoutOne) {
 }
 
 TEST_F(QueriesTest, ATaskTotalThatCannotBeReadFailsTheQuery) {
-  add("whole", kNow - 600, kNow);
+  insert_entry("whole", kNow - 600, kNow);
   // A fractional end makes the sum a real number, which is no count of seconds.
   sql("INSERT INTO entry (description, start_ts, end_ts) VALUES ('half', 0, 0.5)");
   auto totals = task_totals(db(), kNow);
@@ -163,13 +147,14 @@ TEST_F(QueriesTest, AWeekIsSevenLocalDaysAlsoWhenTheClocksChange) {
     const int64_t from = day_start_timestamp(c.monday, berlin());
     const int64_t to = day_start_timestamp(next_monday, berlin());
     ASSERT_EQ(to - from, c.hours * 3600);
-    const int64_t first = add("first minute", from, from + 60);
-    const int64_t late_sunday = add("Sunday 23:30", berlin_at(*add_days(c.monday, 6), 23, 30),
-                                    berlin_at(*add_days(c.monday, 6), 23, 45));
-    const int64_t across = add("across the end", to - 60, to + 60);
-    add("ends at the start", from - 60, from);
-    add("next Monday", to, to + 60);
-    add("next Monday 00:30", to + 1800, to + 2400);
+    const int64_t first = insert_entry("first minute", from, from + 60);
+    const int64_t late_sunday =
+        insert_entry("Sunday 23:30", berlin_at(*add_days(c.monday, 6), 23, 30),
+                     berlin_at(*add_days(c.monday, 6), 23, 45));
+    const int64_t across = insert_entry("across the end", to - 60, to + 60);
+    insert_entry("ends at the start", from - 60, from);
+    insert_entry("next Monday", to, to + 60);
+    insert_entry("next Monday 00:30", to + 1800, to + 2400);
     auto week = week_entries(db(), c.monday, berlin());
     ASSERT_TRUE(week.ok());
     EXPECT_EQ(ids(*week), (std::vector<int64_t>{across, late_sunday, first}));
@@ -177,4 +162,4 @@ TEST_F(QueriesTest, AWeekIsSevenLocalDaysAlsoWhenTheClocksChange) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

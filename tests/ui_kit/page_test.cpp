@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/qt_env.h"
 #include "i18n/i18n.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"

@@ -6,9 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/qt_env.h"
 #include "i18n/i18n.h"
 #include "ui/kit/charts.h"
+#include "ui/kit/kit.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"
 

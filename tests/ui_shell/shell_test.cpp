@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include "common/fixed_tracker.h"
-#include "common/qt_env.h"
 #include "i18n/i18n.h"
 #include "store/database.h"
+#include "support/find.h"
+#include "support/tracker_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
 #include "ui/entry_form/entry_form.h"
@@ -38,11 +38,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShellTest : public ::testing::Test, public test::FixedTracker {
+class ShellTest : public test::TrackerFixture {
  protected:
   void SetUp() override {
-    apply_language(Language::En);
-    ASSERT_NO_FATAL_FAILURE(open("tolva-shell"));
+    ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
 
     reset_updates();
     MainWindowOptions options;
@@ -60,8 +59,7 @@ class ShellTest : public ::testing::Test, public test::FixedTracker {
   void TearDown() override {
     window.reset();
     reset_updates();
-    close();
-    apply_language(Language::En);
+    test::TrackerFixture::TearDown();
   }
 
   static void reset_updates() {
@@ -72,16 +70,9 @@ class ShellTest : public ::testing::Test, public test::FixedTracker {
 
   template <class T = QWidget>
   T* find(const char* id) const {
-    T* w = window->findChild<T*>(id);
-    EXPECT_NE(w, nullptr) << id;
-    return w;
+    return test::expect_id<T>(window.get(), id);
   }
-  QString text_of(const char* id) const {
-    if (auto* label = window->findChild<QLabel*>(id)) return label->text();
-    if (auto* elided = window->findChild<kit::ElidedLabel*>(id)) return elided->text();
-    ADD_FAILURE() << "no label " << id;
-    return {};
-  }
+  QString text_of(const char* id) const { return test::label_text(window.get(), id); }
   // The tooltip as QToolTip would show it.
   static QString shown_tooltip(const QWidget* w) {
     const QString tip = w->toolTip();

@@ -5,24 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "i18n/i18n.h"
+#include "support/local_time.h"
 
 namespace tolva::today {
 namespace {
 
 using namespace date;
 
-const time_zone* berlin() { return locate_zone("Europe/Berlin"); }
+using test::berlin;
 
-int64_t at(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
-  auto local = local_days{year{y} / m / d} + std::chrono::hours{h} + std::chrono::minutes{mi} +
-               std::chrono::seconds{s};
-  return zoned_time<std::chrono::seconds>(berlin(), local, choose::earliest)
-      .get_sys_time()
-      .time_since_epoch()
-      .count();
+int64_t at(int y, unsigned m, unsigned d, int h = 0, int mi = 0, int s = 0) {
+  return test::berlin_ts(y, m, d, h, mi, s);
 }
-
-LocalDate day(int y, int m, int d) { return year{y} / m / d; }
+LocalDate day(int y, unsigned m, unsigned d) { return test::ymd(y, m, d); }
 
 Entry entry(int64_t id, int64_t start, std::optional<int64_t> end,
             std::optional<int64_t> task = std::nullopt, std::string description = "work") {
