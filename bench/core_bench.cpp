@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "report/week_report.h"
+#include "ui/reports/week_report.h"
 #include "store/database.h"
 #include "tracker/import.h"
 #include "tracker/search.h"
