@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "report/week_report.h"
 #include "store/database.h"
 #include "tracker/import.h"
 #include "tracker/search.h"
 #include "tracker/tracker.h"
+#include "ui/reports/week_report.h"
 
 namespace fs = std::filesystem;
 using namespace tolva;

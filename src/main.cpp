@@ -12,7 +12,6 @@
 #include "store/store_error.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
-#include "ui/entry_form/entry_form.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/single_instance.h"
 
@@ -82,9 +81,6 @@ int main() {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tolva"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tolva"));
-
-  // The Today page opens entries in the entry form.
-  install_entry_form();
 
   // 8. Run, launching once the loop has started.
   Session session;

@@ -124,14 +124,14 @@ int main(int argc, char** argv) {
   for (const ProjectSpec& p : kProjects) {
     auto project = tracker.add_project(p.name);
     if (!project) {
-      std::fprintf(stderr, "project %s: %s\n", p.name, project.error().c_str());
+      std::fprintf(stderr, "project %s: %s\n", p.name, fmt_store_error(project.error()).c_str());
       return 1;
     }
     std::vector<Pick> project_picks;
     for (const TaskSpec& t : p.tasks) {
       auto task = tracker.add_task(*project, t.name, t.color);
       if (!task) {
-        std::fprintf(stderr, "task %s: %s\n", t.name, task.error().c_str());
+        std::fprintf(stderr, "task %s: %s\n", t.name, fmt_store_error(task.error()).c_str());
         return 1;
       }
       for (const char* d : t.descriptions) project_picks.push_back({*task, d});

@@ -225,6 +225,12 @@ std::string format_duration(int64_t seconds) {
   return translate_key("time.minutes", {{"count", count}});
 }
 
+std::string format_elapsed(int64_t seconds) {
+  if (seconds < 0) seconds = 0;
+  return decimal(seconds / 3600) + ":" + two_digits(seconds / 60 % 60) + ":" +
+         two_digits(seconds % 60);
+}
+
 std::string format_hours_decimal(int64_t seconds) {
   if (seconds < 0) seconds = 0;
   const double hours = static_cast<double>(seconds) / 3600.0;

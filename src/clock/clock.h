@@ -14,7 +14,7 @@
 
 namespace tolva {
 
-struct SettingsValues;  // src/tracker/settings.h
+struct SettingsValues;  // store/settings_values.h
 
 // A calendar date in the local zone.
 using LocalDate = date::year_month_day;
@@ -68,6 +68,10 @@ std::string weekday_name(uint8_t weekday);
 
 // "1h 30" from one hour on, else the translated minutes text; negatives are 0.
 std::string format_duration(int64_t seconds);
+
+// A running time as "H:MM:SS": whole hours unpadded, then minutes and
+// seconds with two digits (3909 -> "1:05:09"); negatives are 0.
+std::string format_elapsed(int64_t seconds);
 
 // Decimal hours, at most two decimals, trailing zeros removed, localized
 // decimal separator, no unit: 5400 -> "1.5".

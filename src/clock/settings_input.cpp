@@ -1,5 +1,5 @@
 #include "clock/clock.h"
-#include "tracker/settings.h"
+#include "store/settings_values.h"
 
 namespace tolva {
 

@@ -20,29 +20,6 @@ int64_t saturating_add(int64_t a, int64_t b) {
 
 int64_t end_or_now(const Entry& entry, int64_t now) { return entry.end_ts.value_or(now); }
 
-struct DayBounds {
-  int64_t start = 0;
-  int64_t end = 0;
-};
-
-// A local day runs to the start of the next date, so it may have 23 or 25 hours.
-// At the end of the calendar the day is empty.
-DayBounds day_bounds(LocalDate date, const date::time_zone* zone) {
-  DayBounds bounds;
-  bounds.start = day_start_timestamp(date, zone);
-  const std::optional<LocalDate> next = add_days(date, 1);
-  bounds.end = next ? day_start_timestamp(*next, zone) : bounds.start;
-  return bounds;
-}
-
-// Seconds of [start, end) inside [bounds.start, bounds.end); compares before it
-// subtracts, so extreme stamps cannot overflow.
-int64_t seconds_within(int64_t start, int64_t end, DayBounds bounds) {
-  const int64_t to = std::min(std::max(start, end), bounds.end);
-  const int64_t from = std::max(start, bounds.start);
-  return to > from ? to - from : 0;
-}
-
 using DayTotals = std::array<int64_t, 7>;
 
 int64_t sum_of(const DayTotals& totals) {
@@ -65,6 +42,35 @@ void sort_by_total(std::vector<T>& items, Id T::*id) {
 }
 
 }  // namespace
+
+DayBounds day_bounds(LocalDate date, const date::time_zone* zone) {
+  DayBounds bounds;
+  bounds.start = day_start_timestamp(date, zone);
+  const std::optional<LocalDate> next = add_days(date, 1);
+  bounds.end = next ? day_start_timestamp(*next, zone) : bounds.start;
+  return bounds;
+}
+
+int64_t seconds_within(const Entry& entry, DayBounds bounds, int64_t now) {
+  // Compares before it subtracts, so extreme stamps cannot overflow.
+  const int64_t to = std::min(std::max(entry.start_ts, end_or_now(entry, now)), bounds.end);
+  const int64_t from = std::max(entry.start_ts, bounds.start);
+  return to > from ? to - from : 0;
+}
+
+int64_t worked_seconds_in_day(std::span<const Entry> entries, LocalDate date, int64_t now,
+                              const date::time_zone* zone) {
+  const DayBounds bounds = day_bounds(date, zone);
+  int64_t total = 0;
+  for (const Entry& entry : entries)
+    total = saturating_add(total, seconds_within(entry, bounds, now));
+  return total;
+}
+
+int64_t entry_elapsed(const Entry& entry, int64_t now) {
+  const int64_t end = end_or_now(entry, now);
+  return end > entry.start_ts ? end - entry.start_ts : 0;
+}
 
 std::vector<Entry> close_short_gaps(std::span<const Entry> entries, int64_t now,
                                     uint32_t threshold) {
@@ -150,7 +156,7 @@ WeekReport build_week_report(std::span<const Entry> entries, std::span<const Tas
     const DayBounds bounds = day_bounds(*date, zone);
     for (size_t k = 0; k < entries.size(); ++k) {
       const Entry& entry = entries[k];
-      const int64_t seconds = seconds_within(entry.start_ts, end_or_now(entry, now), bounds);
+      const int64_t seconds = seconds_within(entry, bounds, now);
       if (seconds <= 0) continue;
       DayTotals& sums = task_sums[entry.task_id];
       sums[day] = saturating_add(sums[day], seconds);

@@ -1,8 +1,9 @@
 #pragma once
-// Time worked, computed from entries: short gaps closed, one local day laid out
-// as worked pieces and gaps, and a week added up per project, task,
-// description and day. Pure functions over values; a running entry counts up
-// to the `now` given, local days are bounded by day_start_timestamp.
+// Time worked, computed from entries: the bounds of a local day and the
+// seconds worked inside it, short gaps closed, one local day laid out as
+// worked pieces and gaps, and a week added up per project, task, description
+// and day. Pure functions over values; a running entry counts up to the `now`
+// given, local days are bounded by day_start_timestamp.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,28 @@
 #include "store/records.h"
 
 namespace tolva {
+
+// The first instant of a local day and of the next one, so a day may have 23
+// or 25 hours. A day at the end of the calendar ends where it starts.
+struct DayBounds {
+  int64_t start = 0;
+  int64_t end = 0;
+  friend bool operator==(const DayBounds&, const DayBounds&) = default;
+};
+DayBounds day_bounds(LocalDate date, const date::time_zone* zone = local_zone());
+
+// The seconds of the entry inside [bounds.start, bounds.end); a running entry
+// counts up to now, an entry that ends before it starts counts nothing.
+int64_t seconds_within(const Entry& entry, DayBounds bounds, int64_t now);
+
+// The seconds worked inside the local day: the parts of all entries inside it.
+// Give it the entries as close_short_gaps returns them, so that short gaps
+// count as worked.
+int64_t worked_seconds_in_day(std::span<const Entry> entries, LocalDate date, int64_t now,
+                              const date::time_zone* zone = local_zone());
+
+// The seconds a running or ended entry has run up to now, never negative.
+int64_t entry_elapsed(const Entry& entry, int64_t now);
 
 // One piece of a day's timeline, clipped to the day.
 struct DaySegment {

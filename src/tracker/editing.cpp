@@ -35,9 +35,7 @@ Result<void, StoreError> done(const Result<int, StoreError>& r) {
   return {};
 }
 
-Result<void> message(const char* key) {
-  return make_err(fmt_store_error(StoreError::message(key)));
-}
+Result<void, StoreError> message(const char* key) { return make_err(StoreError::message(key)); }
 
 int64_t flag(bool b) { return b ? 1 : 0; }
 
@@ -69,91 +67,90 @@ Result<void, StoreError> update_seen_running(Connection& db, const Entry& entry,
 
 }  // namespace
 
-Result<void> Tracker::add_entry(std::string_view description, std::optional<int64_t> task_id,
-                                int64_t start, int64_t end) {
+Result<void, StoreError> Tracker::add_entry(std::string_view description,
+                                            std::optional<int64_t> task_id, int64_t start,
+                                            int64_t end) {
   NotifyGuard notify_at_end(*this);
   if (end < start) return message("error.end_before_start");
-  if (auto bad = invalid_text_error(description, "description"))
-    return make_err(fmt_store_error(*bad));
+  if (auto bad = invalid_text_error(description, "description")) return make_err(*bad);
   return reload_after(
       done(execute(connection, kAddEntrySql, trim_whitespace(description), task_id, start, end)));
 }
 
-Result<void> Tracker::update_entry(const Entry& entry) {
+Result<void, StoreError> Tracker::update_entry(const Entry& entry) {
   NotifyGuard notify_at_end(*this);
   if (entry.end_ts && *entry.end_ts < entry.start_ts) return message("error.end_before_start");
-  if (auto bad = invalid_text_error(entry.description, "description"))
-    return make_err(fmt_store_error(*bad));
+  if (auto bad = invalid_text_error(entry.description, "description")) return make_err(*bad);
   const std::string description = trim_whitespace(entry.description);
   if (!entry.end_ts) return reload_after(update_seen_running(connection, entry, description));
   return reload_after(done(execute(connection, kUpdateEntrySql, description, entry.task_id,
                                    entry.start_ts, entry.end_ts, entry.id)));
 }
 
-Result<void> Tracker::delete_entry(int64_t id) {
+Result<void, StoreError> Tracker::delete_entry(int64_t id) {
   NotifyGuard notify_at_end(*this);
   return reload_after(done(execute(connection, kDeleteEntrySql, id)));
 }
 
-Result<int64_t> Tracker::add_project(std::string_view name) {
+Result<int64_t, StoreError> Tracker::add_project(std::string_view name) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(name);
-  if (trimmed.empty())
-    return make_err(fmt_store_error(StoreError::message("error.project_needs_name")));
-  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(fmt_store_error(*bad));
+  if (trimmed.empty()) return make_err(StoreError::message("error.project_needs_name"));
+  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
   auto inserted = execute(connection, kAddProjectSql, trimmed);
-  if (!inserted) return make_err(fmt_store_error(inserted.error()));
+  if (!inserted) return make_err(inserted.error());
   int64_t id = connection.getLastInsertRowid();
   auto reloaded = reload_after({});
   if (!reloaded) return make_err(std::move(reloaded).error());
   return id;
 }
 
-Result<void> Tracker::update_project(const Project& project) {
+Result<void, StoreError> Tracker::update_project(const Project& project) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(project.name);
   if (trimmed.empty()) return message("error.project_needs_name");
-  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(fmt_store_error(*bad));
+  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
   return reload_after(
       done(execute(connection, kUpdateProjectSql, trimmed, flag(project.archived), project.id)));
 }
 
-Result<void> Tracker::delete_project(int64_t id) {
+Result<void, StoreError> Tracker::delete_project(int64_t id) {
   NotifyGuard notify_at_end(*this);
   return reload_after(done(execute(connection, kDeleteProjectSql, id)));
 }
 
-Result<int64_t> Tracker::add_task(int64_t project_id, std::string_view name, uint32_t color) {
+Result<int64_t, StoreError> Tracker::add_task(int64_t project_id, std::string_view name,
+                                              uint32_t color) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(name);
-  if (trimmed.empty())
-    return make_err(fmt_store_error(StoreError::message("error.task_needs_name")));
-  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(fmt_store_error(*bad));
+  if (trimmed.empty()) return make_err(StoreError::message("error.task_needs_name"));
+  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
   auto inserted = execute(connection, kAddTaskSql, project_id, trimmed, int64_t{color});
-  if (!inserted) return make_err(fmt_store_error(inserted.error()));
+  if (!inserted) return make_err(inserted.error());
   int64_t id = connection.getLastInsertRowid();
   auto reloaded = reload_after({});
   if (!reloaded) return make_err(std::move(reloaded).error());
   return id;
 }
 
-Result<void> Tracker::update_task(const Task& task) {
+Result<void, StoreError> Tracker::update_task(const Task& task) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(task.name);
   if (trimmed.empty()) return message("error.task_needs_name");
-  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(fmt_store_error(*bad));
+  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
   return reload_after(done(execute(connection, kUpdateTaskSql, task.project_id, trimmed,
                                    int64_t{task.color}, flag(task.archived), task.id)));
 }
 
-Result<void> Tracker::delete_task(int64_t id) {
+Result<void, StoreError> Tracker::delete_task(int64_t id) {
   NotifyGuard notify_at_end(*this);
   return reload_after(done(execute(connection, kDeleteTaskSql, id)));
 }
 
-Result<void> save_entry_in_tracker(Tracker& tracker, std::string_view description,
-                                   const std::optional<Entry>& edited, int64_t start,
-                                   std::optional<int64_t> end, std::optional<int64_t> task_id) {
+Result<void, StoreError> save_entry_in_tracker(Tracker& tracker, std::string_view description,
+                                               const std::optional<Entry>& edited, int64_t start,
+                                               std::optional<int64_t> end,
+                                               std::optional<int64_t> task_id) {
   if (edited) {
     Entry entry;
     entry.id = edited->id;
@@ -166,7 +163,7 @@ Result<void> save_entry_in_tracker(Tracker& tracker, std::string_view descriptio
   if (!end) {
     // Adding never starts a timer: only start_entry may open a running entry.
     Tracker::NotifyGuard notify_at_end(tracker);
-    return make_err(fmt_store_error(StoreError::message("entry.pick_time")));
+    return make_err(StoreError::message("entry.pick_time"));
   }
   return tracker.add_entry(description, task_id, start, *end);
 }

@@ -14,8 +14,9 @@ namespace tolva {
 // end keeps it running. Add mode: adds an ended entry. An add without an end
 // is refused with "entry.pick_time" and writes nothing, so the form can never
 // start a second running entry. Notifies on every path.
-Result<void> save_entry_in_tracker(Tracker& tracker, std::string_view description,
-                                   const std::optional<Entry>& edited, int64_t start,
-                                   std::optional<int64_t> end, std::optional<int64_t> task_id);
+Result<void, StoreError> save_entry_in_tracker(Tracker& tracker, std::string_view description,
+                                               const std::optional<Entry>& edited, int64_t start,
+                                               std::optional<int64_t> end,
+                                               std::optional<int64_t> task_id);
 
 }  // namespace tolva

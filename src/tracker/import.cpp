@@ -406,16 +406,17 @@ std::string import_summary_text(const ImportSummary& summary) {
   return text;
 }
 
-Result<ImportSummary> Tracker::import_tracker_database(const std::filesystem::path& path) {
+Result<ImportSummary, StoreError> Tracker::import_tracker_database(
+    const std::filesystem::path& path) {
   NotifyGuard notify_at_end(*this);
   auto imported = import_into(connection, path);
-  if (!imported) return make_err(fmt_store_error(imported.error()));
+  if (!imported) return make_err(std::move(imported).error());
   auto reloaded = reload_after({});
   if (!reloaded) return make_err(std::move(reloaded).error());
   return *imported;
 }
 
-Result<std::string> run_import(Tracker& tracker, const std::filesystem::path& path) {
+Result<std::string, StoreError> run_import(Tracker& tracker, const std::filesystem::path& path) {
   auto r = tracker.import_tracker_database(path);
   if (!r) return make_err(std::move(r).error());
   return import_summary_text(*r);

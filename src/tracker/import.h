@@ -86,8 +86,8 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
 // skipped parts when they are not 0, in the current language.
 std::string import_summary_text(const ImportSummary& summary);
 
-// Runs Tracker::import_tracker_database and gives the message to show: the
-// summary text on success, the error's text on failure.
-Result<std::string> run_import(Tracker& tracker, const std::filesystem::path& path);
+// Runs Tracker::import_tracker_database: the summary text to show on
+// success, the error (its text by fmt_store_error) on failure.
+Result<std::string, StoreError> run_import(Tracker& tracker, const std::filesystem::path& path);
 
 }  // namespace tolva

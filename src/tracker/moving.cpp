@@ -45,15 +45,15 @@ Result<void, StoreError> write_move(Connection& db, int64_t task_id, const DropT
 
 }  // namespace
 
-Result<void> Tracker::move_task(int64_t task_id, const DropTarget& target) {
+Result<void, StoreError> Tracker::move_task(int64_t task_id, const DropTarget& target) {
   NotifyGuard notify_at_end(*this);
   if (target.before_task && *target.before_task == task_id) return reload_after({});
   auto tx = Transaction::begin(connection);
-  if (!tx) return make_err(fmt_store_error(tx.error()));
+  if (!tx) return make_err(tx.error());
   auto written = write_move(connection, task_id, target);
   if (!written) {
     tx->rollback();
-    return make_err(fmt_store_error(written.error()));
+    return make_err(written.error());
   }
   return reload_after(tx->commit());
 }

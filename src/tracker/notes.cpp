@@ -29,8 +29,8 @@ std::pair<std::string, std::string> note_key_window(LocalDate date) {
   return {shifted_iso(date, -3), shifted_iso(date, 3)};
 }
 
-Result<void, StoreError> store_week_note(Connection& db, LocalDate week_start,
-                                         std::string_view text) {
+Result<void, StoreError> save_week_note(Connection& db, LocalDate week_start,
+                                        std::string_view text) {
   // A body the row readers refuse would make the week's notes unreadable.
   if (auto bad = invalid_text_error(text, "note")) return make_err(std::move(*bad));
   auto [lower, upper] = note_key_window(week_start);
@@ -71,12 +71,6 @@ Result<void, StoreError> store_week_note(Connection& db, LocalDate week_start,
     return make_err(std::move(written).error());
   }
   return tx->commit();
-}
-
-Result<void> save_week_note(Connection& db, LocalDate week_start, std::string_view text) {
-  auto r = store_week_note(db, week_start, text);
-  if (!r) return make_err(fmt_store_error(r.error()));
-  return {};
 }
 
 Result<std::string, StoreError> load_week_notes(const Connection& db, LocalDate week_start) {

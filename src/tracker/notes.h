@@ -23,10 +23,9 @@ std::pair<std::string, std::string> note_key_window(LocalDate date);
 // transaction, every row of the window is replaced by one row under the key
 // already used in the window (the exact first day preferred, else the
 // earliest), or under the first day. Text that is not UTF-8 is refused before
-// anything is written. The error is the translated text.
-Result<void> save_week_note(Connection& db, LocalDate week_start, std::string_view text);
-Result<void, StoreError> store_week_note(Connection& db, LocalDate week_start,
-                                         std::string_view text);
+// anything is written.
+Result<void, StoreError> save_week_note(Connection& db, LocalDate week_start,
+                                        std::string_view text);
 
 // The bodies of the window's rows in key order, joined by a blank line; the
 // empty text when there is none.

@@ -169,15 +169,15 @@ Result<SettingsValues, StoreError> load_settings(SQLite::Database& db) {
   return settings_from_texts(texts);
 }
 
-Result<void> Tracker::save_settings(const SettingsValues& values) {
+Result<void, StoreError> Tracker::save_settings(const SettingsValues& values) {
   NotifyGuard notify_at_end(*this);
   SettingsValues v = values;
   // The load reads a first weekday of 7 or more as Monday; take it the same
   // way here so no such value reaches the calendar.
   if (v.week_start >= 7) v.week_start = 0;
-  auto fail = [&](const StoreError& e) -> Result<void> {
+  auto fail = [&](const StoreError& e) -> Result<void, StoreError> {
     apply_language(settings.language);
-    return make_err(fmt_store_error(e));
+    return make_err(e);
   };
   if (auto e = validate_settings(v)) return fail(*e);
   for (const auto& [key, text] : settings_rows(v)) {

@@ -1,5 +1,5 @@
 #pragma once
-// The eleven user settings: their values, stored forms, load and validation.
+// The eleven user settings: their stored forms, load and validation.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "i18n/i18n.h"
+#include "store/settings_values.h"
 #include "store/store_error.h"
 #include "util/result.h"
 
@@ -15,26 +16,6 @@ class Database;
 }
 
 namespace tolva {
-
-enum class ThemeSetting : uint8_t { System = 0, Light = 1, Dark = 2 };
-enum class TimeFormat : uint8_t { HoursMinutes = 0, Decimal = 1 };
-enum class ClockFormat : uint8_t { H24 = 0, H12 = 1 };
-
-// Named after the storage keys; the defaults are those of an empty table.
-struct SettingsValues {
-  uint32_t target_minutes = 480;
-  uint32_t transition_seconds = 60;
-  uint32_t day_start_hour = 8;
-  uint32_t day_end_hour = 18;
-  uint8_t work_days = 31;            // bit 0 = Monday ... bit 6 = Sunday
-  uint8_t week_start = 0;            // 0 = Monday ... 6 = Sunday
-  std::optional<Language> language;  // none = follow the system
-  ThemeSetting theme = ThemeSetting::System;
-  TimeFormat time_format = TimeFormat::HoursMinutes;
-  ClockFormat clock_format = ClockFormat::H24;
-  bool sidebar_collapsed = false;
-  friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
-};
 
 // Storage keys in the order every save writes and the load reads them.
 inline constexpr std::array<std::string_view, 11> settings_keys = {

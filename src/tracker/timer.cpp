@@ -10,30 +10,31 @@ constexpr const char* kCloseRunning =
     "UPDATE entry SET end_ts = MAX(?1, start_ts) WHERE end_ts IS NULL";
 }
 
-Result<void> Tracker::start_entry(std::string_view description, std::optional<int64_t> task_id) {
+Result<void, StoreError> Tracker::start_entry(std::string_view description,
+                                              std::optional<int64_t> task_id) {
   NotifyGuard notify_at_end(*this);
   const int64_t now_ts = now();
   const std::string text = trim_whitespace(description);
   // A stored invalid description would fail every later reload, start-up included.
-  if (auto bad = invalid_text_error(text, "description")) return make_err(fmt_store_error(*bad));
+  if (auto bad = invalid_text_error(text, "description")) return make_err(*bad);
   auto tx = Transaction::begin(connection);
-  if (!tx) return make_err(fmt_store_error(tx.error()));
+  if (!tx) return make_err(tx.error());
   // A running entry that starts after now (the clock went back) ends at its start.
   auto closed = execute(connection, kCloseRunning, now_ts);
-  if (!closed) return make_err(fmt_store_error(closed.error()));  // tx rolls back
+  if (!closed) return make_err(closed.error());  // tx rolls back
   auto inserted =
       execute(connection, "INSERT INTO entry (description, task_id, start_ts) VALUES (?1, ?2, ?3)",
               text, task_id, now_ts);
-  if (!inserted) return make_err(fmt_store_error(inserted.error()));
+  if (!inserted) return make_err(inserted.error());
   auto committed = tx->commit();
-  if (!committed) return make_err(fmt_store_error(committed.error()));
+  if (!committed) return make_err(committed.error());
   return reload_after({});
 }
 
-Result<void> Tracker::stop_entry() {
+Result<void, StoreError> Tracker::stop_entry() {
   NotifyGuard notify_at_end(*this);
   auto closed = execute(connection, kCloseRunning, now());
-  if (!closed) return make_err(fmt_store_error(closed.error()));
+  if (!closed) return make_err(closed.error());
   return reload_after({});
 }
 

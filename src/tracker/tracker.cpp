@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "store/rows.h"
+#include "tracker/queries.h"
 
 namespace tolva {
 
@@ -52,11 +53,7 @@ Result<void, StoreError> Tracker::reload() {
   if (!new_running) return make_err(std::move(new_running).error());
   running = std::move(new_running).value();
 
-  LocalDate first = today;
-  if (shown_days <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-    if (auto d = add_days(today, -static_cast<int64_t>(shown_days))) first = *d;
-  }
-  int64_t from = day_start_timestamp(first, zone());
+  int64_t from = day_start_timestamp(first_shown_day(today, shown_days), zone());
   auto recent = entries_overlapping(connection, from, std::numeric_limits<int64_t>::max());
   if (!recent) return make_err(std::move(recent).error());
   recent_entries = std::move(recent).value();
@@ -116,11 +113,9 @@ bool Tracker::Subscription::active() const {
   return slot && slot->active && !list_.expired();
 }
 
-Result<void> Tracker::reload_after(const Result<void, StoreError>& write) {
-  if (!write) return make_err(fmt_store_error(write.error()));
-  auto r = reload();
-  if (!r) return make_err(fmt_store_error(r.error()));
-  return {};
+Result<void, StoreError> Tracker::reload_after(const Result<void, StoreError>& write) {
+  if (!write) return make_err(write.error());
+  return reload();
 }
 
 }  // namespace tolva

@@ -116,61 +116,63 @@ class Tracker {
   LocalDate today_now() const { return today_local(now(), zone()); }
 
   // --- helpers for operations ---
-  // After a write: on failure its error text; on success the reload's result.
+  // After a write: on failure its error; on success the reload's result.
   // Does not notify.
-  Result<void> reload_after(const Result<void, StoreError>& write);
+  Result<void, StoreError> reload_after(const Result<void, StoreError>& write);
 
   // --- settings ---
   // Validates (target, gaps, day bar, working days), writes the eleven rows
   // in order without a transaction, takes the values over, applies the
   // language and notifies, also on failure. Never reloads.
-  Result<void> save_settings(const SettingsValues& values);
+  Result<void, StoreError> save_settings(const SettingsValues& values);
 
   // --- timer ---
   // Closes the running entry at the later of now and its start and inserts a
   // new running entry, in one transaction; the description is trimmed.
-  Result<void> start_entry(std::string_view description, std::optional<int64_t> task_id);
+  Result<void, StoreError> start_entry(std::string_view description,
+                                       std::optional<int64_t> task_id);
   // Ends the running entry (if any) at the later of now and its start.
-  Result<void> stop_entry();
+  Result<void, StoreError> stop_entry();
   // Once a second: reloads when the local date changed (errors dropped) and
   // notifies; otherwise notifies only while an entry runs.
   void tick();
   // Reaches 14 days further back; reload errors are dropped.
   void show_older_entries();
 
-  // --- editing, moving, search, notes, import (tracker-ops) ---
-  // Each checks its input, runs one statement, reloads after a successful
-  // write and notifies on every path; errors come back as display text.
-  // Descriptions and names are trimmed. See tracker/editing.h for the entry
-  // form's save.
+  // --- entries, projects and tasks, moving, import ---
+  // Each checks its input, runs its statements, reloads after a successful
+  // write and notifies on every path. The error keeps its kind (a used name
+  // is the message "error.name_used", a failure of the database a database
+  // error); fmt_store_error gives the text to show. Descriptions and names
+  // are trimmed. See tracker/editing.h for the entry form's save.
   // Adds an ended entry; end == start is allowed.
-  Result<void> add_entry(std::string_view description, std::optional<int64_t> task_id,
-                         int64_t start, int64_t end);
+  Result<void, StoreError> add_entry(std::string_view description, std::optional<int64_t> task_id,
+                                     int64_t start, int64_t end);
   // Rewrites description, task, start and end of the entry with that id; no
   // end keeps (or makes) it running.
-  Result<void> update_entry(const Entry& entry);
-  Result<void> delete_entry(int64_t id);
+  Result<void, StoreError> update_entry(const Entry& entry);
+  Result<void, StoreError> delete_entry(int64_t id);
   // The new project's id.
-  Result<int64_t> add_project(std::string_view name);
+  Result<int64_t, StoreError> add_project(std::string_view name);
   // Name and archived flag.
-  Result<void> update_project(const Project& project);
+  Result<void, StoreError> update_project(const Project& project);
   // Deletes its tasks too; their entries stay without a task.
-  Result<void> delete_project(int64_t id);
+  Result<void, StoreError> delete_project(int64_t id);
   // Appends the task after every task of the project; returns its id.
-  Result<int64_t> add_task(int64_t project_id, std::string_view name, uint32_t color);
+  Result<int64_t, StoreError> add_task(int64_t project_id, std::string_view name, uint32_t color);
   // Project, name, colour and archived flag; a task given another project
   // goes after that project's tasks.
-  Result<void> update_task(const Task& task);
+  Result<void, StoreError> update_task(const Task& task);
   // Its entries stay without a task.
-  Result<void> delete_task(int64_t id);
+  Result<void, StoreError> delete_task(int64_t id);
   // Places the task in the target project before `before_task` (or at its
   // end) and numbers that project's tasks 0, 1, 2 ... in one transaction.
   // DropTarget: tracker/moving.h.
-  Result<void> move_task(int64_t task_id, const struct DropTarget& target);
+  Result<void, StoreError> move_task(int64_t task_id, const struct DropTarget& target);
   // Copies a previous tracker's database in one transaction and reloads.
   // ImportSummary: tracker/import.h.
-  Result<struct ImportSummary> import_tracker_database(const std::filesystem::path& path);
-  // --- end of tracker-ops section ---
+  Result<struct ImportSummary, StoreError> import_tracker_database(
+      const std::filesystem::path& path);
 
  private:
   TrackerClock clock_;

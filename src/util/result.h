@@ -1,5 +1,7 @@
 #pragma once
-// A value or an error: the return type of every operation that can fail.
+// A value or an error: the return type of every operation that can fail. A
+// result is never dropped unseen: a caller handles it or discards it with
+// (void) and a word on why.
 #include <cassert>
 #include <string>
 #include <utility>
@@ -18,7 +20,7 @@ Err<std::decay_t<E>> make_err(E&& e) {
 }
 
 template <class T, class E = std::string>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
   template <class E2>
@@ -59,7 +61,7 @@ struct Unit {};
 
 // Result<void, E>: success carries nothing.
 template <class E>
-class Result<void, E> {
+class [[nodiscard]] Result<void, E> {
  public:
   Result() = default;
   template <class E2>

@@ -9,24 +9,17 @@
 #include <string>
 
 #include "i18n/i18n.h"
-#include "tracker/settings.h"
+#include "store/settings_values.h"
+#include "support/local_time.h"
 
 namespace tolva {
 namespace {
 
 using date::year;
 
-const date::time_zone* zone(const char* name) { return date::locate_zone(name); }
-
-LocalDate ymd(int y, unsigned m, unsigned d) {
-  return LocalDate{year{y}, date::month{m}, date::day{d}};
-}
-
-// Unix seconds of a UTC date and time.
-int64_t utc(int y, unsigned m, unsigned d, int h = 0, int min = 0, int s = 0) {
-  return date::sys_days{ymd(y, m, d)}.time_since_epoch().count() * int64_t{86400} + h * 3600 +
-         min * 60 + s;
-}
+using test::utc_ts;
+using test::ymd;
+using test::zone;
 
 class ClockTexts : public ::testing::Test {
  protected:
@@ -78,14 +71,14 @@ TEST(NowTimestamp, IsTheCurrentWholeSecond) {
 TEST(LocalDatetime, ShowsLocalTimeAndOffset) {
   const auto* berlin = zone("Europe/Berlin");
   // The repeated hour of 2024-10-27: the same wall clock, two offsets.
-  EXPECT_EQ(local_datetime_from_ts(utc(2024, 10, 27, 0, 30), berlin),
+  EXPECT_EQ(local_datetime_from_ts(utc_ts(2024, 10, 27, 0, 30), berlin),
             (LocalDateTime{ymd(2024, 10, 27), 2, 30, 0, 7200}));
-  EXPECT_EQ(local_datetime_from_ts(utc(2024, 10, 27, 1, 30), berlin),
+  EXPECT_EQ(local_datetime_from_ts(utc_ts(2024, 10, 27, 1, 30), berlin),
             (LocalDateTime{ymd(2024, 10, 27), 2, 30, 0, 3600}));
   // Before 1970 the date still floors to the right day.
   EXPECT_EQ(local_datetime_from_ts(-1, zone("UTC")),
             (LocalDateTime{ymd(1969, 12, 31), 23, 59, 59, 0}));
-  EXPECT_EQ(today_local(utc(2024, 3, 30, 23, 30), berlin), ymd(2024, 3, 31));
+  EXPECT_EQ(today_local(utc_ts(2024, 3, 30, 23, 30), berlin), ymd(2024, 3, 31));
 }
 
 TEST(LocalDatetime, OutOfRangeStampsShowTheEpoch) {
@@ -111,17 +104,17 @@ TEST(DayStart, FirstExistingHourOfTheLocalDay) {
     int64_t hours;  // length of the day
   };
   const Case cases[] = {
-      {berlin, ymd(2024, 1, 15), utc(2024, 1, 14, 23), 24},
-      {berlin, ymd(2024, 3, 31), utc(2024, 3, 30, 23), 23},    // 02:00 skipped
-      {berlin, ymd(2024, 10, 27), utc(2024, 10, 26, 22), 25},  // 02:00 twice
+      {berlin, ymd(2024, 1, 15), utc_ts(2024, 1, 14, 23), 24},
+      {berlin, ymd(2024, 3, 31), utc_ts(2024, 3, 30, 23), 23},    // 02:00 skipped
+      {berlin, ymd(2024, 10, 27), utc_ts(2024, 10, 26, 22), 25},  // 02:00 twice
       // Santiago's clocks jump from 00:00 to 01:00: the day begins at 01:00.
-      {santiago, ymd(2024, 9, 7), utc(2024, 9, 7, 4), 24},
-      {santiago, ymd(2024, 9, 8), utc(2024, 9, 8, 4), 23},
+      {santiago, ymd(2024, 9, 7), utc_ts(2024, 9, 7, 4), 24},
+      {santiago, ymd(2024, 9, 8), utc_ts(2024, 9, 8, 4), 23},
       // Clocks go back at 24:00 to 23:00: that day has 25 hours.
-      {santiago, ymd(2024, 4, 6), utc(2024, 4, 6, 3), 25},
-      {santiago, ymd(2024, 4, 7), utc(2024, 4, 7, 4), 24},
+      {santiago, ymd(2024, 4, 6), utc_ts(2024, 4, 6, 3), 25},
+      {santiago, ymd(2024, 4, 7), utc_ts(2024, 4, 7, 4), 24},
       // Havana falls back from 01:00 to 00:00: the day begins at the first 00:00.
-      {havana, ymd(2024, 11, 3), utc(2024, 11, 3, 4), 25},
+      {havana, ymd(2024, 11, 3), utc_ts(2024, 11, 3, 4), 25},
   };
   for (const Case& c : cases) {
     const int64_t start = day_start_timestamp(c.date, c.zone);
@@ -150,7 +143,7 @@ TEST(DayStart, EveryZoneStartsEachDayOfAYearOnThatDay) {
 TEST(DayStart, EdgesOfTheCalendarDoNotCrash) {
   const auto* berlin = zone("Europe/Berlin");
   // Without a zone: the UTC midnight.
-  EXPECT_EQ(day_start_timestamp(ymd(2024, 3, 31), nullptr), utc(2024, 3, 31));
+  EXPECT_EQ(day_start_timestamp(ymd(2024, 3, 31), nullptr), utc_ts(2024, 3, 31));
   const LocalDate first = year::min() / 1 / 1;
   const LocalDate last = year::max() / 12 / 31;
   EXPECT_LT(day_start_timestamp(first, berlin), day_start_timestamp(last, berlin));
@@ -208,6 +201,20 @@ TEST_F(ClockTexts, FormatDuration) {
   EXPECT_EQ(format_duration(3660), "1h 01");
 }
 
+TEST(FormatElapsed, HoursUnpaddedMinutesAndSecondsPadded) {
+  const struct {
+    int64_t seconds;
+    const char* text;
+  } cases[] = {
+      {0, "0:00:00"},         {309, "0:05:09"},
+      {3661, "1:01:01"},      {3909, "1:05:09"},
+      {36000, "10:00:00"},    {43200, "12:00:00"},
+      {360000, "100:00:00"},  {-5, "0:00:00"},
+      {INT64_MIN, "0:00:00"}, {INT64_MAX, "2562047788015215:30:07"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_elapsed(c.seconds), c.text) << c.seconds;
+}
+
 TEST_F(ClockTexts, FormatHoursDecimalRoundsHalfToEven) {
   const struct {
     int64_t seconds;
@@ -237,13 +244,13 @@ TEST(FormatTimeOfDay, TwentyFourAndTwelveHourClocks) {
       {14, 30, "14:30", "2:30 PM"},  {23, 59, "23:59", "11:59 PM"},
   };
   for (const auto& c : cases) {
-    const int64_t ts = utc(2024, 1, 15, 0, 0) + (c.h - 1) * 3600 + c.m * 60;
+    const int64_t ts = utc_ts(2024, 1, 15, 0, 0) + (c.h - 1) * 3600 + c.m * 60;
     EXPECT_EQ(format_time_of_day(ts, false, berlin), c.h24);
     EXPECT_EQ(format_time_of_day(ts, true, berlin), c.h12);
   }
   // The gap of 2024-03-31: 01:59 is followed by 03:00.
-  EXPECT_EQ(format_time_of_day(utc(2024, 3, 31, 0, 59), false, berlin), "01:59");
-  EXPECT_EQ(format_time_of_day(utc(2024, 3, 31, 1, 0), false, berlin), "03:00");
+  EXPECT_EQ(format_time_of_day(utc_ts(2024, 3, 31, 0, 59), false, berlin), "01:59");
+  EXPECT_EQ(format_time_of_day(utc_ts(2024, 3, 31, 1, 0), false, berlin), "03:00");
 }
 
 TEST(FormatHour, SettingsHours) {

@@ -11,6 +11,7 @@
 
 #include "i18n/i18n.h"
 #include "i18n/tables.h"
+#include "support/temp_dir.h"
 
 namespace tolva {
 namespace {
@@ -51,20 +52,12 @@ std::string embedded_literal(const std::string& cpp, const std::string& code) {
 
 class Generator : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tolva-i18n-gen-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the generator on one source text; returns its exit status and
   // leaves the output in out_.
   int run(const std::string& source) {
-    const fs::path in = dir_ / "xx.txt";
+    const fs::path in = dir / "xx.txt";
     std::ofstream(in, std::ios::binary) << source;
-    const fs::path out = dir_ / "out.cpp";
+    const fs::path out = dir / "out.cpp";
     fs::remove(out);
     const std::string command = std::string("'") + TOLVA_I18N_GEN + "' '" + out.string() +
                                 "' 'xx=" + in.string() + "' 2>/dev/null";
@@ -79,7 +72,7 @@ class Generator : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_;
+  test::TempDir dir;
   std::string out_;
 };
 

@@ -8,24 +8,21 @@
 #include <optional>
 #include <vector>
 
+#include "support/local_time.h"
+
 namespace tolva {
 namespace {
 
 using date::year;
 using Kind = DaySegment::Kind;
 
-const date::time_zone* berlin() { return date::locate_zone("Europe/Berlin"); }
-const date::time_zone* santiago() { return date::locate_zone("America/Santiago"); }
+using test::berlin;
+using test::ymd;
 
-LocalDate ymd(int y, unsigned m, unsigned d) {
-  return LocalDate{year{y}, date::month{m}, date::day{d}};
-}
+const date::time_zone* santiago() { return test::zone("America/Santiago"); }
 
-// Unix seconds of a wall-clock time that exists once in the zone.
 int64_t at(const date::time_zone* zone, LocalDate d, int h, int m = 0, int s = 0) {
-  const auto local = date::local_days{d} + std::chrono::hours{h} + std::chrono::minutes{m} +
-                     std::chrono::seconds{s};
-  return date::floor<std::chrono::seconds>(zone->to_sys(local)).time_since_epoch().count();
+  return test::local_ts(zone, d, h, m, s);
 }
 
 // Berlin, Monday 2024-01-15, the first day of the test week.
@@ -57,6 +54,84 @@ std::vector<int64_t> ids(const std::vector<Entry>& entries) {
 }
 
 // ---- close_short_gaps ----
+
+TEST(EntryElapsed, StartAfterNowCountsAsZero) {
+  Entry running{1, "x", std::nullopt, 1000, std::nullopt};
+  EXPECT_EQ(entry_elapsed(running, 1100), 100);
+  EXPECT_EQ(entry_elapsed(running, 900), 0);
+  Entry ended{2, "y", std::nullopt, 1000, 1600};
+  EXPECT_EQ(entry_elapsed(ended, 99999), 600);
+}
+
+class WorkedToday : public ::testing::Test {
+ protected:
+  const date::time_zone* zone = berlin();
+  LocalDate day = ymd(2026, 3, 10);
+  int64_t at(int hour, int minute, int second = 0, int day_offset = 0) const {
+    return day_start_timestamp(*add_days(day, day_offset), zone) + hour * 3600 + minute * 60 +
+           second;
+  }
+  static Entry ended(int64_t id, int64_t start, int64_t end) {
+    return Entry{id, "e", std::nullopt, start, end};
+  }
+  // What the status bar shows: the day's worked time after closing short gaps.
+  int64_t worked_on(const std::vector<Entry>& entries, int64_t now, uint32_t threshold) const {
+    return worked_seconds_in_day(close_short_gaps(entries, now, threshold), day, now, zone);
+  }
+};
+
+TEST_F(WorkedToday, CountsOnlyThePartInsideTheDay) {
+  const int64_t now = at(12, 0);
+  // 23:00 yesterday to 01:30 today adds 1 h 30.
+  EXPECT_EQ(worked_on({ended(1, at(23, 0, 0, -1), at(1, 30))}, now, 60), 5400);
+  // An entry of tomorrow and one of zero length add nothing.
+  EXPECT_EQ(
+      worked_on({ended(2, at(9, 0, 0, 1), at(10, 0, 0, 1)), ended(3, at(9, 0), at(9, 0))}, now, 60),
+      0);
+}
+
+TEST_F(WorkedToday, RunningEntryCountsToNowFromTheDayStart) {
+  const int64_t now = at(2, 0);
+  Entry running{1, "r", std::nullopt, at(22, 0, 0, -1), std::nullopt};
+  EXPECT_EQ(worked_on({running}, now, 60), 7200);
+}
+
+TEST_F(WorkedToday, ShortGapsInsideTheDayCountAsWorked) {
+  const int64_t now = at(18, 0);
+  // 09:00-10:00 then 10:00:45-11:00: the 45 s gap is closed with a threshold of 60.
+  std::vector<Entry> entries = {ended(2, at(10, 0, 45), at(11, 0)), ended(1, at(9, 0), at(10, 0))};
+  EXPECT_EQ(worked_on(entries, now, 60), 7200);
+  EXPECT_EQ(worked_on(entries, now, 30), 7200 - 45);
+}
+
+TEST(DayBoundsAndParts, ADayRunsToTheNextLocalMidnightAndCutsEntries) {
+  // 23 and 25 hours on the days daylight saving starts and ends.
+  const DayBounds spring = day_bounds(ymd(2024, 3, 31), berlin());
+  EXPECT_EQ(spring.end - spring.start, 23 * 3600);
+  const DayBounds autumn = day_bounds(ymd(2024, 10, 27), berlin());
+  EXPECT_EQ(autumn.end - autumn.start, 25 * 3600);
+  // The last day of the calendar has no length.
+  const DayBounds last =
+      day_bounds(LocalDate{year::max(), date::December, date::day{31}}, berlin());
+  EXPECT_EQ(last.end, last.start);
+
+  const DayBounds monday = day_bounds(kMonday, berlin());
+  EXPECT_EQ(monday, (DayBounds{mon(0), day(1, 0)}));
+  const struct {
+    Entry entry;
+    int64_t seconds;
+  } cases[] = {
+      {entry(1, mon(9), mon(10)), 3600},
+      {entry(2, day(-1, 23), mon(1)), 3600},               // begins the day before
+      {entry(3, mon(23), day(1, 2)), 3600},                // ends the day after
+      {entry(4, mon(9), mon(8)), 0},                       // ends before it starts
+      {entry(5, mon(22), std::nullopt), 2 * 3600 - 1800},  // runs until now
+      {entry(6, day(1, 9), day(1, 10)), 0},                // another day
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(seconds_within(c.entry, monday, mon(23, 30)), c.seconds) << c.entry.id;
+  }
+}
 
 TEST(CloseShortGaps, MovesAStartBackOnlyWithinTheThreshold) {
   const std::vector<Entry> entries = {entry(1, mon(9), mon(10)), entry(2, mon(10, 0, 45), mon(11))};

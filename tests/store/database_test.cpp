@@ -9,12 +9,12 @@
 #include "store/database.h"
 #include "store/rows.h"
 #include "store/transaction.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tolva {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 // ---- where the file lives ----
 

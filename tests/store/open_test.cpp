@@ -8,15 +8,15 @@
 #include <functional>
 #include <string>
 
-#include "common/folder_state.h"
 #include "store/database.h"
-#include "temp_dir.h"
+#include "support/folder_state.h"
+#include "support/temp_dir.h"
 
 namespace tolva {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
+using test::TempDir;
 
 // A file at `version` built from the program's scripts, in rollback-journal
 // mode, with `sql` run afterwards.

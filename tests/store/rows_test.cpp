@@ -5,12 +5,12 @@
 
 #include "store/database.h"
 #include "store/rows.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tolva {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 class RowsTest : public ::testing::Test {
  protected:

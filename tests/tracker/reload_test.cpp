@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "tracker_fixture.h"
+#include "support/tracker_fixture.h"
 
 namespace tolva {
 namespace {
 
-using testing::local_ts;
-using testing::TrackerFixture;
+using test::local_ts;
+using TrackerFixture = test::UnloadedTrackerFixture;
 
 std::vector<int64_t> ids(const std::vector<Entry>& entries) {
   std::vector<int64_t> out;
@@ -20,76 +20,75 @@ std::vector<int64_t> ids(const std::vector<Entry>& entries) {
 using ReloadTest = TrackerFixture;
 
 TEST_F(ReloadTest, NewDatabaseLoadsEmptyWithRevisionOne) {
-  EXPECT_EQ(t().revision, 0u);
-  EXPECT_EQ(t().shown_days, 14u);
-  EXPECT_EQ(t().today, date::year{2024} / 3 / 20);
-  ASSERT_TRUE(t().reload().ok());
-  EXPECT_EQ(t().revision, 1u);
-  EXPECT_TRUE(t().projects.empty());
-  EXPECT_TRUE(t().tasks.empty());
-  EXPECT_TRUE(t().recent_entries.empty());
-  EXPECT_FALSE(t().running.has_value());
-  EXPECT_EQ(notifications_, 0);  // a reload never notifies
+  EXPECT_EQ(tracker->revision, 0u);
+  EXPECT_EQ(tracker->shown_days, 14u);
+  EXPECT_EQ(tracker->today, date::year{2026} / 3 / 10);
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_EQ(tracker->revision, 1u);
+  EXPECT_TRUE(tracker->projects.empty());
+  EXPECT_TRUE(tracker->tasks.empty());
+  EXPECT_TRUE(tracker->recent_entries.empty());
+  EXPECT_FALSE(tracker->running.has_value());
+  EXPECT_EQ(notified, 0);  // a reload never notifies
 }
 
 TEST_F(ReloadTest, RecentEntriesStartAtTheLocalMidnightFifteenDaysBack) {
-  const int64_t from = local_ts(zone_, 2024, 3, 6);
-  int64_t across =
-      add_entry("across", local_ts(zone_, 2024, 3, 5, 23, 30), local_ts(zone_, 2024, 3, 6, 0, 30));
-  add_entry("ends at midnight", local_ts(zone_, 2024, 3, 5, 23, 0), from);
-  int64_t zero_at = add_entry("zero at from", from, from);
-  add_entry("zero before", from - 1, from - 1);
-  int64_t old_running = add_entry("running", now_ - 20 * 86400, std::nullopt);
-  ASSERT_TRUE(t().reload().ok());
-  EXPECT_EQ(ids(t().recent_entries), (std::vector<int64_t>{zero_at, across, old_running}));
-  ASSERT_TRUE(t().running.has_value());
-  EXPECT_EQ(t().running->id, old_running);
+  const int64_t from = local_ts(zone, 2026, 2, 24);
+  int64_t across = insert_entry("across", local_ts(zone, 2026, 2, 23, 23, 30),
+                                local_ts(zone, 2026, 2, 24, 0, 30));
+  insert_entry("ends at midnight", local_ts(zone, 2026, 2, 23, 23, 0), from);
+  int64_t zero_at = insert_entry("zero at from", from, from);
+  insert_entry("zero before", from - 1, from - 1);
+  int64_t old_running = insert_entry("running", now - 20 * 86400, std::nullopt);
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_EQ(ids(tracker->recent_entries), (std::vector<int64_t>{zero_at, across, old_running}));
+  ASSERT_TRUE(tracker->running.has_value());
+  EXPECT_EQ(tracker->running->id, old_running);
 }
 
 TEST_F(ReloadTest, EqualStartsPutTheHigherIdFirst) {
-  int64_t a = add_entry("a", now_ - 100, now_ - 50);
-  int64_t b = add_entry("b", now_ - 100, now_ - 60);
-  int64_t c = add_entry("c", now_ - 10, now_ - 5);
-  ASSERT_TRUE(t().reload().ok());
-  EXPECT_EQ(ids(t().recent_entries), (std::vector<int64_t>{c, b, a}));
+  int64_t a = insert_entry("a", now - 100, now - 50);
+  int64_t b = insert_entry("b", now - 100, now - 60);
+  int64_t c = insert_entry("c", now - 10, now - 5);
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_EQ(ids(tracker->recent_entries), (std::vector<int64_t>{c, b, a}));
 }
 
 TEST_F(ReloadTest, ProjectsActiveFirstThenByNameIgnoringCase) {
-  exec("INSERT INTO project (name, archived) VALUES ('beta', 0), ('Alpha', 1), ('alpha2', 0)");
-  exec(
-      "INSERT INTO task (id, project_id, name, position) VALUES (1, 1, 'x', 2), (2, 1, 'y', 0), "
+  sql("INSERT INTO project (name, archived) VALUES ('beta', 0), ('Alpha', 1), ('alpha2', 0)");
+  sql("INSERT INTO task (id, project_id, name, position) VALUES (1, 1, 'x', 2), (2, 1, 'y', 0), "
       "(3, 2, 'z', 0)");
-  ASSERT_TRUE(t().reload().ok());
+  ASSERT_TRUE(tracker->reload().ok());
   std::vector<std::string> names;
-  for (const auto& p : t().projects) names.push_back(p.name);
+  for (const auto& p : tracker->projects) names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"alpha2", "beta", "Alpha"}));
   std::vector<int64_t> task_ids;
-  for (const auto& k : t().tasks) task_ids.push_back(k.id);
+  for (const auto& k : tracker->tasks) task_ids.push_back(k.id);
   EXPECT_EQ(task_ids, (std::vector<int64_t>{2, 3, 1}));
 }
 
 TEST_F(ReloadTest, FailingTaskQueryKeepsEarlierStepsAndOldLaterFields) {
-  exec("INSERT INTO project (id, name) VALUES (1, 'P')");
-  exec("INSERT INTO task (id, project_id, name, color) VALUES (1, 1, 'ok', 5)");
-  int64_t e = add_entry("old", now_ - 100, std::nullopt);
-  ASSERT_TRUE(t().reload().ok());
-  const auto old_tasks = t().tasks;
-  const auto old_recent = t().recent_entries;
+  sql("INSERT INTO project (id, name) VALUES (1, 'P')");
+  sql("INSERT INTO task (id, project_id, name, color) VALUES (1, 1, 'ok', 5)");
+  int64_t e = insert_entry("old", now - 100, std::nullopt);
+  ASSERT_TRUE(tracker->reload().ok());
+  const auto old_tasks = tracker->tasks;
+  const auto old_recent = tracker->recent_entries;
 
-  exec("INSERT INTO project (id, name) VALUES (2, 'Q')");
-  exec("INSERT INTO task (id, project_id, name, color) VALUES (2, 1, 'bad', -1)");
-  exec("UPDATE entry SET end_ts = start_ts + 10 WHERE id = " + std::to_string(e));
-  now_ += 86400;
-  auto r = t().reload();
+  sql("INSERT INTO project (id, name) VALUES (2, 'Q')");
+  sql("INSERT INTO task (id, project_id, name, color) VALUES (2, 1, 'bad', -1)");
+  sql("UPDATE entry SET end_ts = start_ts + 10 WHERE id = " + std::to_string(e));
+  now += 86400;
+  auto r = tracker->reload();
   ASSERT_FALSE(r.ok());
   EXPECT_TRUE(r.error().is_database());
-  EXPECT_EQ(t().revision, 2u);
-  EXPECT_EQ(t().today, date::year{2024} / 3 / 21);
-  EXPECT_EQ(t().projects.size(), 2u);
-  EXPECT_EQ(t().tasks, old_tasks);
-  ASSERT_TRUE(t().running.has_value());
-  EXPECT_EQ(t().running->id, e);
-  EXPECT_EQ(t().recent_entries, old_recent);
+  EXPECT_EQ(tracker->revision, 2u);
+  EXPECT_EQ(tracker->today, date::year{2026} / 3 / 11);
+  EXPECT_EQ(tracker->projects.size(), 2u);
+  EXPECT_EQ(tracker->tasks, old_tasks);
+  ASSERT_TRUE(tracker->running.has_value());
+  EXPECT_EQ(tracker->running->id, e);
+  EXPECT_EQ(tracker->recent_entries, old_recent);
 }
 
 TEST_F(ReloadTest, FailingStepKeepsItsOwnAndLaterFieldsOld) {
@@ -110,94 +109,94 @@ TEST_F(ReloadTest, FailingStepKeepsItsOwnAndLaterFieldsOld) {
                 3},
        }) {
     SCOPED_TRACE(c.step);
-    exec("DELETE FROM entry; DELETE FROM task; DELETE FROM project");
-    exec("INSERT INTO project (id, name) VALUES (1, 'P')");
-    exec("INSERT INTO task (id, project_id, name) VALUES (1, 1, 'a')");
-    int64_t first = add_entry("first", now_ - 100, std::nullopt);
-    ASSERT_TRUE(t().reload().ok());
-    const auto old_projects = t().projects;
-    const auto old_tasks = t().tasks;
-    const auto old_running = t().running;
-    const auto old_recent = t().recent_entries;
-    const uint64_t old_revision = t().revision;
+    sql("DELETE FROM entry; DELETE FROM task; DELETE FROM project");
+    sql("INSERT INTO project (id, name) VALUES (1, 'P')");
+    sql("INSERT INTO task (id, project_id, name) VALUES (1, 1, 'a')");
+    int64_t first = insert_entry("first", now - 100, std::nullopt);
+    ASSERT_TRUE(tracker->reload().ok());
+    const auto old_projects = tracker->projects;
+    const auto old_tasks = tracker->tasks;
+    const auto old_running = tracker->running;
+    const auto old_recent = tracker->recent_entries;
+    const uint64_t old_revision = tracker->revision;
 
     // Every field would change on a full reload.
-    exec("INSERT INTO project (id, name) VALUES (2, 'Q')");
-    exec("INSERT INTO task (id, project_id, name) VALUES (2, 2, 'b')");
-    exec("UPDATE entry SET end_ts = start_ts + 10 WHERE id = " + std::to_string(first));
-    add_entry("second", now_ - 5, std::nullopt);
-    exec(c.bad_row);
+    sql("INSERT INTO project (id, name) VALUES (2, 'Q')");
+    sql("INSERT INTO task (id, project_id, name) VALUES (2, 2, 'b')");
+    sql("UPDATE entry SET end_ts = start_ts + 10 WHERE id = " + std::to_string(first));
+    insert_entry("second", now - 5, std::nullopt);
+    sql(c.bad_row);
 
-    auto r = t().reload();
+    auto r = tracker->reload();
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().is_database());
-    EXPECT_EQ(t().revision, old_revision + 1);
-    EXPECT_EQ(t().projects != old_projects, c.replaced > 0);
-    EXPECT_EQ(t().tasks != old_tasks, c.replaced > 1);
-    EXPECT_EQ(t().running != old_running, c.replaced > 2);
-    EXPECT_EQ(t().recent_entries, old_recent);
+    EXPECT_EQ(tracker->revision, old_revision + 1);
+    EXPECT_EQ(tracker->projects != old_projects, c.replaced > 0);
+    EXPECT_EQ(tracker->tasks != old_tasks, c.replaced > 1);
+    EXPECT_EQ(tracker->running != old_running, c.replaced > 2);
+    EXPECT_EQ(tracker->recent_entries, old_recent);
   }
 }
 
 TEST_F(ReloadTest, HugeShownDaysStartsAtToday) {
-  int64_t yesterday = add_entry("y", now_ - 86400, now_ - 86000);
-  int64_t today = add_entry("t", now_ - 60, now_ - 30);
-  t().shown_days = 2147483648ull;
-  ASSERT_TRUE(t().reload().ok());
-  EXPECT_EQ(ids(t().recent_entries), (std::vector<int64_t>{today}));
-  t().shown_days = 2147483647ull;  // representable count, but far outside the calendar
-  ASSERT_TRUE(t().reload().ok());
-  EXPECT_EQ(ids(t().recent_entries), (std::vector<int64_t>{today}));
-  t().shown_days = 1;
-  ASSERT_TRUE(t().reload().ok());
-  EXPECT_EQ(ids(t().recent_entries), (std::vector<int64_t>{today, yesterday}));
+  int64_t yesterday = insert_entry("y", now - 86400, now - 86000);
+  int64_t today = insert_entry("t", now - 60, now - 30);
+  tracker->shown_days = 2147483648ull;
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_EQ(ids(tracker->recent_entries), (std::vector<int64_t>{today}));
+  tracker->shown_days = 2147483647ull;  // representable count, but far outside the calendar
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_EQ(ids(tracker->recent_entries), (std::vector<int64_t>{today}));
+  tracker->shown_days = 1;
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_EQ(ids(tracker->recent_entries), (std::vector<int64_t>{today, yesterday}));
 }
 
 TEST_F(ReloadTest, ShowOlderEntriesReachesFourteenDaysFurtherEachTime) {
   int64_t d30 =
-      add_entry("30 days", local_ts(zone_, 2024, 2, 19, 12), local_ts(zone_, 2024, 2, 19, 13));
+      insert_entry("30 days", local_ts(zone, 2026, 2, 8, 12), local_ts(zone, 2026, 2, 8, 13));
   int64_t d40 =
-      add_entry("40 days", local_ts(zone_, 2024, 2, 9, 12), local_ts(zone_, 2024, 2, 9, 13));
-  add_entry("43 days", local_ts(zone_, 2024, 2, 6, 23), local_ts(zone_, 2024, 2, 7, 0));
-  ASSERT_TRUE(t().reload().ok());
-  EXPECT_TRUE(t().recent_entries.empty());
-  t().show_older_entries();
-  EXPECT_EQ(t().shown_days, 28u);
-  EXPECT_EQ(notifications_, 1);
-  EXPECT_TRUE(t().recent_entries.empty());
-  t().show_older_entries();
-  EXPECT_EQ(t().shown_days, 42u);
-  EXPECT_EQ(t().revision, 3u);
-  EXPECT_EQ(notifications_, 2);
-  EXPECT_EQ(ids(t().recent_entries), (std::vector<int64_t>{d30, d40}));
+      insert_entry("40 days", local_ts(zone, 2026, 1, 29, 12), local_ts(zone, 2026, 1, 29, 13));
+  insert_entry("43 days", local_ts(zone, 2026, 1, 26, 23), local_ts(zone, 2026, 1, 27, 0));
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_TRUE(tracker->recent_entries.empty());
+  tracker->show_older_entries();
+  EXPECT_EQ(tracker->shown_days, 28u);
+  EXPECT_EQ(notified, 1);
+  EXPECT_TRUE(tracker->recent_entries.empty());
+  tracker->show_older_entries();
+  EXPECT_EQ(tracker->shown_days, 42u);
+  EXPECT_EQ(tracker->revision, 3u);
+  EXPECT_EQ(notified, 2);
+  EXPECT_EQ(ids(tracker->recent_entries), (std::vector<int64_t>{d30, d40}));
 }
 
 TEST_F(ReloadTest, ShowOlderEntriesNotifiesEvenWhenTheReloadFails) {
-  exec("INSERT INTO project (id, name) VALUES (1, 'P')");
-  exec("INSERT INTO task (project_id, name, color) VALUES (1, 'bad', 4294967296)");
-  t().show_older_entries();
-  EXPECT_EQ(t().shown_days, 28u);
-  EXPECT_EQ(t().revision, 1u);
-  EXPECT_EQ(notifications_, 1);
+  sql("INSERT INTO project (id, name) VALUES (1, 'P')");
+  sql("INSERT INTO task (project_id, name, color) VALUES (1, 'bad', 4294967296)");
+  tracker->show_older_entries();
+  EXPECT_EQ(tracker->shown_days, 28u);
+  EXPECT_EQ(tracker->revision, 1u);
+  EXPECT_EQ(notified, 1);
 }
 
 TEST_F(ReloadTest, TaskLabelJoinsProjectAndTask) {
-  exec("INSERT INTO project (id, name, archived) VALUES (1, 'Client', 1)");
-  exec("INSERT INTO task (id, project_id, name, archived) VALUES (1, 1, 'Design', 1)");
-  ASSERT_TRUE(t().reload().ok());
-  EXPECT_EQ(t().task_label(1), "Client \u203A Design");
-  EXPECT_EQ(t().task_label(99), std::nullopt);
-  EXPECT_EQ(t().task_label(std::nullopt), std::nullopt);
-  t().projects.clear();  // a task whose project is not loaded
-  EXPECT_EQ(t().task_label(1), "Design");
+  sql("INSERT INTO project (id, name, archived) VALUES (1, 'Client', 1)");
+  sql("INSERT INTO task (id, project_id, name, archived) VALUES (1, 1, 'Design', 1)");
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_EQ(tracker->task_label(1), "Client \u203A Design");
+  EXPECT_EQ(tracker->task_label(99), std::nullopt);
+  EXPECT_EQ(tracker->task_label(std::nullopt), std::nullopt);
+  tracker->projects.clear();  // a task whose project is not loaded
+  EXPECT_EQ(tracker->task_label(1), "Design");
 }
 
 TEST_F(ReloadTest, EntriesOverlappingBoundsBothEnds) {
-  int64_t inside = add_entry("inside", 1000, 1500);
-  add_entry("starts at to", 2000, 2100);
-  int64_t zero_end = add_entry("zero at from", 1000, 1000);
-  int64_t running = add_entry("running", 500, std::nullopt);
-  add_entry("ends at from", 900, 1000);
+  int64_t inside = insert_entry("inside", 1000, 1500);
+  insert_entry("starts at to", 2000, 2100);
+  int64_t zero_end = insert_entry("zero at from", 1000, 1000);
+  int64_t running = insert_entry("running", 500, std::nullopt);
+  insert_entry("ends at from", 900, 1000);
   auto r = entries_overlapping(db(), 1000, 2000);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(ids(*r), (std::vector<int64_t>{zero_end, inside, running}));
@@ -207,14 +206,14 @@ TEST_F(ReloadTest, EntriesOverlappingBoundsBothEnds) {
 
 TEST_F(ReloadTest, ObserversAreToldOncePerNotify) {
   int a = 0;
-  auto sub = t().observe([&] { ++a; });
-  t().notify();
-  t().notify();
+  auto sub = tracker->observe([&] { ++a; });
+  tracker->notify();
+  tracker->notify();
   EXPECT_EQ(a, 2);
-  EXPECT_EQ(notifications_, 2);
+  EXPECT_EQ(notified, 2);
   sub.reset();
   EXPECT_FALSE(sub.active());
-  t().notify();
+  tracker->notify();
   EXPECT_EQ(a, 2);
 }
 
@@ -222,26 +221,26 @@ TEST_F(ReloadTest, DroppingSubscriptionsDuringANotification) {
   int first = 0, second = 0, added = 0;
   Tracker::Subscription sub_second;
   Tracker::Subscription sub_added;
-  Tracker::Subscription sub_first = t().observe([&] {
+  Tracker::Subscription sub_first = tracker->observe([&] {
     ++first;
     sub_second.reset();  // not called any more in this round
     sub_first.reset();   // dropping itself while running
-    sub_added = t().observe([&] { ++added; });
+    sub_added = tracker->observe([&] { ++added; });
   });
-  sub_second = t().observe([&] { ++second; });
-  t().notify();
+  sub_second = tracker->observe([&] { ++second; });
+  tracker->notify();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(added, 0);  // added during the round: from the next one on
-  t().notify();
+  tracker->notify();
   EXPECT_EQ(first, 1);
   EXPECT_EQ(added, 1);
 }
 
 TEST_F(ReloadTest, SubscriptionMayOutliveTheTracker) {
-  auto sub = t().observe([] {});
+  auto sub = tracker->observe([] {});
   EXPECT_TRUE(sub.active());
-  tracker_.reset();
+  tracker.reset();
   EXPECT_FALSE(sub.active());
   sub.reset();  // harmless
   Tracker::Subscription moved = std::move(sub);
@@ -257,14 +256,14 @@ class SantiagoReloadTest : public TrackerFixture {
 
 TEST_F(SantiagoReloadTest, RangeStartsAtTheFirstExistingHour) {
   // 2024-09-08 00:00 does not exist in Santiago: the day begins at 01:00 (-03).
-  now_ = local_ts(zone_, 2024, 9, 22, 12);
+  now = local_ts(zone, 2024, 9, 22, 12);
   const int64_t from = 1725768000;  // 2024-09-08T04:00:00Z
-  ASSERT_EQ(day_start_timestamp(date::year{2024} / 9 / 8, zone_), from);
-  add_entry("before", from - 3600, from);
-  int64_t inside = add_entry("inside", from - 60, from + 1);
-  ASSERT_TRUE(t().reload().ok());
-  EXPECT_EQ(t().today, date::year{2024} / 9 / 22);
-  EXPECT_EQ(ids(t().recent_entries), (std::vector<int64_t>{inside}));
+  ASSERT_EQ(day_start_timestamp(date::year{2024} / 9 / 8, zone), from);
+  insert_entry("before", from - 3600, from);
+  int64_t inside = insert_entry("inside", from - 60, from + 1);
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_EQ(tracker->today, date::year{2024} / 9 / 22);
+  EXPECT_EQ(ids(tracker->recent_entries), (std::vector<int64_t>{inside}));
 }
 
 }  // namespace

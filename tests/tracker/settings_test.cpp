@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "tracker_fixture.h"
+#include "support/tracker_fixture.h"
 
 namespace tolva {
 namespace {
 
-using testing::TrackerFixture;
+using TrackerFixture = test::UnloadedTrackerFixture;
 
 TEST(SettingNumbers, GrammarIsPlusDigitsOnly) {
   struct Case {
@@ -106,7 +106,7 @@ TEST_F(SettingsTest, StoredValuesLoadWithRangesAndDefaults) {
            Case{"week_start", "7", 0},
            Case{"week_start", "255", 0},
        }) {
-    exec("DELETE FROM setting");
+    sql("DELETE FROM setting");
     store(c.key, c.stored);
     SettingsValues v = load();
     uint32_t got = std::string(c.key) == "target_minutes"       ? v.target_minutes
@@ -131,7 +131,7 @@ TEST_F(SettingsTest, DayBarPairIsKeptOnlyWhenItIsARange) {
            {"23", "25", 8, 18},
            {std::nullopt, "20", 8, 20},
        }) {
-    exec("DELETE FROM setting");
+    sql("DELETE FROM setting");
     if (c.start) store("day_start_hour", *c.start);
     if (c.end) store("day_end_hour", *c.end);
     SettingsValues v = load();
@@ -173,9 +173,9 @@ TEST_F(SettingsTest, TextSettingsMatchExactly) {
 
 TEST_F(SettingsTest, ValuesThatAreNotReadableTextLoadAsDefaults) {
   // Rows the program never writes itself: a blob, broken UTF-8, a number.
-  exec("INSERT INTO setting (key, value) VALUES ('theme', X'6461726B')");
-  exec("INSERT INTO setting (key, value) VALUES ('language', CAST(X'6465FF' AS TEXT))");
-  exec("INSERT INTO setting (key, value) VALUES ('target_minutes', 300)");
+  sql("INSERT INTO setting (key, value) VALUES ('theme', X'6461726B')");
+  sql("INSERT INTO setting (key, value) VALUES ('language', CAST(X'6465FF' AS TEXT))");
+  sql("INSERT INTO setting (key, value) VALUES ('target_minutes', 300)");
   auto r = load_settings(db());
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r->theme, ThemeSetting::System);
@@ -184,21 +184,19 @@ TEST_F(SettingsTest, ValuesThatAreNotReadableTextLoadAsDefaults) {
 }
 
 TEST_F(SettingsTest, SaveWritesAllElevenRowsInOrder) {
-  exec("CREATE TEMP TABLE log (seq INTEGER PRIMARY KEY, key TEXT)");
-  exec(
-      "CREATE TEMP TRIGGER log_insert AFTER INSERT ON main.setting BEGIN "
+  sql("CREATE TEMP TABLE log (seq INTEGER PRIMARY KEY, key TEXT)");
+  sql("CREATE TEMP TRIGGER log_insert AFTER INSERT ON main.setting BEGIN "
       "INSERT INTO log (key) VALUES (new.key); END");
-  exec(
-      "CREATE TEMP TRIGGER log_update AFTER UPDATE ON main.setting BEGIN "
+  sql("CREATE TEMP TRIGGER log_update AFTER UPDATE ON main.setting BEGIN "
       "INSERT INTO log (key) VALUES (new.key); END");
-  ASSERT_TRUE(t().reload().ok());
-  const uint64_t revision = t().revision;
+  ASSERT_TRUE(tracker->reload().ok());
+  const uint64_t revision = tracker->revision;
   SettingsValues v;
   v.sidebar_collapsed = true;
-  ASSERT_TRUE(t().save_settings(v).ok());
-  EXPECT_EQ(notifications_, 1);
-  EXPECT_EQ(t().settings, v);
-  EXPECT_EQ(t().revision, revision);
+  ASSERT_TRUE(tracker->save_settings(v).ok());
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(tracker->settings, v);
+  EXPECT_EQ(tracker->revision, revision);
   EXPECT_EQ(rows(), (std::vector<std::pair<std::string, std::string>>{
                         {"clock_format", "24h"},
                         {"day_end_hour", "18"},
@@ -218,7 +216,7 @@ TEST_F(SettingsTest, SaveWritesAllElevenRowsInOrder) {
   v.clock_format = ClockFormat::H12;
   v.language = Language::Es;
   v.week_start = 6;
-  ASSERT_TRUE(t().save_settings(v).ok());
+  ASSERT_TRUE(tracker->save_settings(v).ok());
   std::vector<std::string> order;
   SQLite::Statement s(db(), "SELECT key FROM log ORDER BY seq");
   while (s.executeStep()) order.push_back(s.getColumn(0).getString());
@@ -237,13 +235,13 @@ TEST_F(SettingsTest, ValidationOrderAndNothingWritten) {
   };
   SettingsValues base;
   auto check = [&](SettingsValues v) {
-    notifications_ = 0;
-    auto r = t().save_settings(v);
+    notified = 0;
+    auto r = tracker->save_settings(v);
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(notifications_, 1);
+    EXPECT_EQ(notified, 1);
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(t().settings, base);
-    return r.ok() ? std::string() : r.error();
+    EXPECT_EQ(tracker->settings, base);
+    return r.ok() ? std::string() : fmt_store_error(r.error());
   };
   auto text = [](const char* key) { return fmt_store_error(StoreError::message(key)); };
   SettingsValues v;
@@ -273,30 +271,30 @@ TEST_F(SettingsTest, ValidationOrderAndNothingWritten) {
 TEST_F(SettingsTest, WeekStartOutsideTheWeekIsStoredAsMonday) {
   SettingsValues v;
   v.week_start = 7;
-  ASSERT_TRUE(t().save_settings(v).ok());
-  EXPECT_EQ(t().settings.week_start, 0);
+  ASSERT_TRUE(tracker->save_settings(v).ok());
+  EXPECT_EQ(tracker->settings.week_start, 0);
   EXPECT_EQ(*get_setting(db(), "week_start"), std::optional<std::string>("0"));
   v.week_start = 200;
-  ASSERT_TRUE(t().save_settings(v).ok());
-  EXPECT_EQ(t().settings.week_start, 0);
+  ASSERT_TRUE(tracker->save_settings(v).ok());
+  EXPECT_EQ(tracker->settings.week_start, 0);
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsEarlierRowsAndOldValues) {
-  exec(
-      "CREATE TEMP TRIGGER no_week AFTER INSERT ON main.setting WHEN new.key = 'week_start' "
+  sql("CREATE TEMP TRIGGER no_week AFTER INSERT ON main.setting WHEN new.key = 'week_start' "
       "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
   apply_language(Language::En);
   SettingsValues v;
   v.target_minutes = 300;
   v.language = Language::De;
   Language seen = Language::Fr;
-  auto sub = t().observe([&] { seen = current_language(); });
-  auto r = t().save_settings(v);
+  auto sub = tracker->observe([&] { seen = current_language(); });
+  auto r = tracker->save_settings(v);
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("disk says no"), std::string::npos) << r.error();
-  EXPECT_EQ(t().settings, SettingsValues{});
+  EXPECT_NE(fmt_store_error(r.error()).find("disk says no"), std::string::npos)
+      << fmt_store_error(r.error());
+  EXPECT_EQ(tracker->settings, SettingsValues{});
   EXPECT_EQ(seen, Language::En);  // the unchanged settings' language, applied before notifying
-  EXPECT_EQ(notifications_, 1);
+  EXPECT_EQ(notified, 1);
   EXPECT_EQ(rows().size(), 5u);
   EXPECT_EQ(*get_setting(db(), "target_minutes"), std::optional<std::string>("300"));
 }
@@ -306,19 +304,20 @@ TEST_F(SettingsTest, NewLanguageIsAppliedBeforeObserversRun) {
   SettingsValues v;
   v.language = Language::Fr;
   Language seen = Language::En;
-  auto sub = t().observe([&] { seen = current_language(); });
-  ASSERT_TRUE(t().save_settings(v).ok());
+  auto sub = tracker->observe([&] { seen = current_language(); });
+  ASSERT_TRUE(tracker->save_settings(v).ok());
   EXPECT_EQ(seen, Language::Fr);
   apply_language(Language::En);
 }
 
 TEST_F(SettingsTest, LockedDatabaseFailsTheSave) {
-  Connection other((dir_ / "tolva.db").string(), SQLite::OPEN_READWRITE);
+  Connection other(db_path.string(), SQLite::OPEN_READWRITE);
   other.exec("BEGIN IMMEDIATE");
   db().setBusyTimeout(20);
-  auto r = t().save_settings(SettingsValues{});
+  auto r = tracker->save_settings(SettingsValues{});
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("locked"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("locked"), std::string::npos)
+      << fmt_store_error(r.error());
   other.exec("ROLLBACK");
   EXPECT_TRUE(rows().empty());
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "support/tracker_fixture.h"
 #include "tracker/editing.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 using EditingTest = TrackerFixture;
@@ -18,14 +18,14 @@ TEST_F(EditingTest, RefusedEditsReturnTheirTextWriteNothingAndStillNotify) {
 
   struct Case {
     const char* what;
-    std::function<Result<void>()> run;
+    std::function<Result<void, StoreError>()> run;
     const char* key;
   };
   const Case cases[] = {
       {"blank project name",
        [&] {
          auto r = tracker->add_project(" \t\n");
-         return r ? Result<void>() : make_err(r.error());
+         return r ? Result<void, StoreError>() : make_err(r.error());
        },
        "error.project_needs_name"},
       {"project renamed to tabs",
@@ -36,7 +36,7 @@ TEST_F(EditingTest, RefusedEditsReturnTheirTextWriteNothingAndStillNotify) {
       {"blank task name",
        [&] {
          auto r = tracker->add_task(work, "\u00a0 \u2003", 0);
-         return r ? Result<void>() : make_err(r.error());
+         return r ? Result<void, StoreError>() : make_err(r.error());
        },
        "error.task_needs_name"},
       {"task renamed to blanks",
@@ -52,13 +52,13 @@ TEST_F(EditingTest, RefusedEditsReturnTheirTextWriteNothingAndStillNotify) {
       {"new project with a used name",
        [&] {
          auto r = tracker->add_project("  work ");
-         return r ? Result<void>() : make_err(r.error());
+         return r ? Result<void, StoreError>() : make_err(r.error());
        },
        "error.name_used"},
       {"task name used in its project",
        [&] {
          auto r = tracker->add_task(work, "MAIL", 0);
-         return r ? Result<void>() : make_err(r.error());
+         return r ? Result<void, StoreError>() : make_err(r.error());
        },
        "error.name_used"},
       {"task moved into a project holding its name",
@@ -83,7 +83,9 @@ TEST_F(EditingTest, RefusedEditsReturnTheirTextWriteNothingAndStillNotify) {
     const int before = notified;
     auto r = c.run();
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), text_of(c.key));
+    // The kind stays, so a page can tell a used name from a database failure.
+    EXPECT_EQ(r.error(), StoreError::message(c.key));
+    EXPECT_EQ(fmt_store_error(r.error()), text_of(c.key));
     EXPECT_EQ(notified, before + 1);
     EXPECT_EQ(count("project"), projects);
     EXPECT_EQ(count("task"), tasks);
@@ -160,7 +162,8 @@ TEST_F(EditingTest, EntryFormSaveNeverStartsASecondRunningEntry) {
   auto added =
       save_entry_in_tracker(*tracker, "other", std::nullopt, kNow - 10, std::nullopt, std::nullopt);
   ASSERT_FALSE(added.ok());
-  EXPECT_EQ(added.error(), text_of("entry.pick_time"));
+  EXPECT_EQ(added.error(), StoreError::message("entry.pick_time"));
+  EXPECT_EQ(fmt_store_error(added.error()), text_of("entry.pick_time"));
   EXPECT_EQ(notified, before + 1);
   EXPECT_EQ(count("entry"), 1);
 
@@ -177,7 +180,8 @@ TEST_F(EditingTest, EntryFormSaveNeverStartsASecondRunningEntry) {
   auto reopened =
       save_entry_in_tracker(*tracker, "done", done, done.start_ts, std::nullopt, std::nullopt);
   ASSERT_FALSE(reopened.ok());
-  EXPECT_EQ(reopened.error(), text_of("error.name_used"));
+  EXPECT_EQ(reopened.error(), StoreError::message("error.name_used"));
+  EXPECT_EQ(fmt_store_error(reopened.error()), text_of("error.name_used"));
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE end_ts IS NULL"), 1);
   EXPECT_EQ(tracker->running->id, running_id);
 
@@ -249,4 +253,4 @@ TEST_F(EditingTest, DeletesCascadeToTasksAndLeaveEntriesWithoutTask) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

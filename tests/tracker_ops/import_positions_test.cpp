@@ -3,15 +3,17 @@
 // task without one takes.
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/Database.h>
+
 #include <map>
 #include <string>
 #include <utility>
 
-#include "fixture.h"
 #include "store/rows.h"
+#include "support/tracker_fixture.h"
 #include "tracker/import.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 class ImportPositions : public TrackerFixture {
@@ -66,7 +68,7 @@ TEST_F(ImportPositions, NewTasksFollowTheLastOfTheirProjectAtThatMoment) {
       "  (8, 2, 'Kitchen', 0), (9, 5, 'High', 0), (10, 6, 'Max', 16), (11, 6, 'Beyond', 17),"
       "  (12, 6, 'Further', 18);");
   auto r = tracker->import_tracker_database(path);
-  ASSERT_TRUE(r.ok()) << r.error();
+  ASSERT_TRUE(r.ok()) << fmt_store_error(r.error());
   EXPECT_EQ(r->tasks, 10u);
 
   using Row = std::pair<std::string, int64_t>;
@@ -93,4 +95,4 @@ TEST_F(ImportPositions, NewTasksFollowTheLastOfTheirProjectAtThatMoment) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 
-#include "fixture.h"
 #include "store/rows.h"
+#include "support/tracker_fixture.h"
 #include "tracker/import.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 constexpr const char* kGoodSchema =
@@ -50,7 +51,7 @@ class ImportTest : public TrackerFixture {
 
   ImportSummary import_ok(const std::filesystem::path& path) {
     auto r = tracker->import_tracker_database(path);
-    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error());
+    EXPECT_TRUE(r.ok()) << (r.ok() ? std::string() : fmt_store_error(r.error()));
     return r.ok() ? *r : ImportSummary{};
   }
 };
@@ -196,7 +197,7 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
       {"NUL in the path", std::filesystem::path(nul_path), "error.cannot_open"},
       {"empty path", std::filesystem::path(), "error.cannot_open"},
       {"path below a file", dir / "text.db" / "x.db", "error.cannot_open"},
-      {"folder", dir, "error.cannot_open"},
+      {"folder", dir.path(), "error.cannot_open"},
       {"named pipe without a writer", fifo, "error.cannot_open"},
       {"empty file", dir / "empty.db", "error.not_tracker"},
       {"text file", dir / "text.db", "error.not_tracker"},
@@ -277,7 +278,8 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
     const int notes = notified;
     auto r = tracker->import_tracker_database(c.path);
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), text_of(c.key));
+    EXPECT_EQ(r.error(), StoreError::message(c.key));
+    EXPECT_EQ(fmt_store_error(r.error()), text_of(c.key));
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(tracker->revision, revision);  // no reload after a failure
     EXPECT_EQ(notified, notes + 1);
@@ -294,7 +296,8 @@ TEST_F(ImportTest, UnreadableFileCannotBeOpened) {
   auto r = tracker->import_tracker_database(path);
   chmod(path.c_str(), 0600);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error(), text_of("error.cannot_open"));
+  EXPECT_EQ(r.error(), StoreError::message("error.cannot_open"));
+  EXPECT_EQ(fmt_store_error(r.error()), text_of("error.cannot_open"));
 }
 
 TEST_F(ImportTest, FailureOnTheProgramsSideRollsBack) {
@@ -307,7 +310,8 @@ TEST_F(ImportTest, FailureOnTheProgramsSideRollsBack) {
   auto r = tracker->import_tracker_database(path);
   other.exec("ROLLBACK");
   ASSERT_FALSE(r.ok());
-  EXPECT_NE(r.error().find("locked"), std::string::npos) << r.error();
+  EXPECT_NE(fmt_store_error(r.error()).find("locked"), std::string::npos)
+      << fmt_store_error(r.error());
   EXPECT_EQ(dump(), before);
   EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
 }
@@ -327,7 +331,8 @@ TEST_F(ImportTest, RunImportGivesTheMessageToShow) {
   EXPECT_EQ(*first, import_summary_text({2, 2, 6, 0, 2}));
   auto missing = run_import(*tracker, dir / "nope.db");
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), text_of("error.cannot_open"));
+  EXPECT_EQ(missing.error(), StoreError::message("error.cannot_open"));
+  EXPECT_EQ(fmt_store_error(missing.error()), text_of("error.cannot_open"));
 }
 
 TEST(PreviousTrackerPath, LivesBesideTheProgramsFolder) {
@@ -345,4 +350,4 @@ TEST(PreviousTrackerPath, LivesBesideTheProgramsFolder) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

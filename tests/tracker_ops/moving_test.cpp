@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <vector>
 
-#include "fixture.h"
+#include "support/tracker_fixture.h"
 #include "tracker/moving.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 class MovingTest : public TrackerFixture {
@@ -131,7 +132,8 @@ TEST_F(MovingTest, FailedMoveRollsEverythingBack) {
   const uint64_t revision = tracker->revision;
   auto clash = tracker->move_task(a, DropTarget{q, std::nullopt});
   ASSERT_FALSE(clash.ok());
-  EXPECT_EQ(clash.error(), text_of("error.name_used"));
+  EXPECT_EQ(clash.error(), StoreError::message("error.name_used"));
+  EXPECT_EQ(fmt_store_error(clash.error()), text_of("error.name_used"));
   EXPECT_EQ(scalar("SELECT project_id FROM task WHERE id = " + std::to_string(a)), p);
   EXPECT_EQ(position(a), 0);
   EXPECT_EQ(scalar("SELECT SUM(position) FROM task WHERE project_id = " + std::to_string(q)),
@@ -141,11 +143,12 @@ TEST_F(MovingTest, FailedMoveRollsEverythingBack) {
 
   auto missing = tracker->move_task(a, DropTarget{q + 100, std::nullopt});
   ASSERT_FALSE(missing.ok());
-  EXPECT_NE(missing.error().find("FOREIGN KEY"), std::string::npos) << missing.error();
+  EXPECT_NE(fmt_store_error(missing.error()).find("FOREIGN KEY"), std::string::npos)
+      << fmt_store_error(missing.error());
   EXPECT_EQ(scalar("SELECT project_id FROM task WHERE id = " + std::to_string(a)), p);
   // The transaction is closed either way.
   EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

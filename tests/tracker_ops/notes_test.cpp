@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
-#include "fixture.h"
+#include "support/tracker_fixture.h"
 #include "tracker/notes.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 using date::December;
@@ -99,11 +100,12 @@ TEST_F(NotesTest, LockedDatabaseLeavesThePreviousNote) {
   sqlite3_busy_timeout(db().getHandle(), 50);
   auto saved = save_week_note(db(), kMonday, "after");
   ASSERT_FALSE(saved.ok());
-  EXPECT_NE(saved.error().find("locked"), std::string::npos) << saved.error();
+  EXPECT_NE(fmt_store_error(saved.error()).find("locked"), std::string::npos)
+      << fmt_store_error(saved.error());
   other.exec("ROLLBACK");
   EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
   EXPECT_EQ(body("2026-12-14"), "before");
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "fixture.h"
+#include "support/tracker_fixture.h"
 #include "tracker/search.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 class SearchTest : public TrackerFixture {
@@ -149,4 +149,4 @@ TEST_F(SearchTest, LimitAppliesBeforeTheFilter) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

@@ -2,10 +2,12 @@
 // has ended it: the stored end is never cleared.
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include <SQLiteCpp/Database.h>
+
+#include "support/tracker_fixture.h"
 #include "tracker/editing.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 class StaleRunning : public TrackerFixture {
@@ -50,11 +52,11 @@ TEST_F(StaleRunning, TheFormsSaveKeepsTheEndOrRefusesAStartAfterIt) {
   const int before = notified;
   auto late = save_entry_in_tracker(*tracker, "late", seen, kNow + 601, std::nullopt, mail);
   ASSERT_FALSE(late.ok());
-  EXPECT_EQ(late.error(), text_of("error.end_before_start"));
+  EXPECT_EQ(late.error(), StoreError::message("error.end_before_start"));
   EXPECT_EQ(notified, before + 1);
   EXPECT_EQ(stored_end(), kNow + 600);
   EXPECT_EQ(scalar("SELECT start_ts FROM entry WHERE id = " + std::to_string(seen.id)), kNow - 60);
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

@@ -6,9 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/qt_env.h"
 #include "i18n/i18n.h"
 #include "ui/choice/choice.h"
+#include "ui/kit/kit.h"
 
 namespace tolva {
 namespace {

@@ -5,25 +5,25 @@
 #include <QLabel>
 #include <QTest>
 
-#include "form_env.h"
 #include "store/store_error.h"
+#include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/entry_form/entry_form.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/widgets.h"
-#include "ui/today/today_view.h"
 
 namespace tolva::test {
 namespace {
 
-// Tuesday 2026-03-10 10:00:20 in Berlin.
-const int64_t kNow = berlin_ts(2026, 3, 10, 10, 0, 20);
+// Tuesday 2026-03-10 10:00:20 in Berlin: seconds past the minute, so that
+// the form's truncation to the minute shows.
+const int64_t kNowWithSeconds = kNow + 20;
 
-class EntryFormTest : public FormFixture {
+class EntryFormTest : public WindowFixture {
  protected:
   void SetUp() override {
-    FormFixture::SetUp();
-    now = kNow;
+    WindowFixture::SetUp();
+    now = kNowWithSeconds;
   }
 
   EntryForm* open(const std::optional<Entry>& entry) {
@@ -256,7 +256,7 @@ TEST_F(EntryFormTest, TheRunningEntryCountsUpAndKeepsRunning) {
 TEST_F(EntryFormTest, AnArchivedTaskStaysListedAndNoTaskCanBeChosen) {
   const int64_t project = *tracker->add_project("Site");
   const int64_t design = *tracker->add_task(project, "Design", 0x3366ff);
-  const Entry e = add_ended("Mockups", kNow - 7200, kNow - 3600, design);
+  const Entry e = add_ended("Mockups", kNowWithSeconds - 7200, kNowWithSeconds - 3600, design);
   ASSERT_TRUE(tracker->update_task({design, project, "Design", 0x3366ff, true}).ok());
 
   EntryForm* form = open(e);
@@ -273,7 +273,7 @@ TEST_F(EntryFormTest, AnArchivedTaskStaysListedAndNoTaskCanBeChosen) {
 }
 
 TEST_F(EntryFormTest, DeleteAsksAboveTheFormInTheDangerStyle) {
-  const Entry e = add_ended("Old", kNow - 7200, kNow - 3600);
+  const Entry e = add_ended("Old", kNowWithSeconds - 7200, kNowWithSeconds - 3600);
   EntryForm* form = open(e);
   kit::Button* del = button(form, "delete-entry");
   ASSERT_NE(del, nullptr);
@@ -301,7 +301,7 @@ TEST_F(EntryFormTest, DeleteAsksAboveTheFormInTheDangerStyle) {
 }
 
 TEST_F(EntryFormTest, AFailedDeleteClosesOnlyTheConfirmationAndNotifiesTheWindow) {
-  const Entry e = add_ended("Keep", kNow - 7200, kNow - 3600);
+  const Entry e = add_ended("Keep", kNowWithSeconds - 7200, kNowWithSeconds - 3600);
   tracker->connection.exec(
       "CREATE TRIGGER keep BEFORE DELETE ON entry BEGIN SELECT RAISE(ABORT, 'entry is kept'); END");
   EntryForm* form = open(e);
@@ -317,7 +317,7 @@ TEST_F(EntryFormTest, AFailedDeleteClosesOnlyTheConfirmationAndNotifiesTheWindow
 }
 
 TEST_F(EntryFormTest, CancelSavesNothing) {
-  const Entry e = add_ended("Same", kNow - 7200, kNow - 3600);
+  const Entry e = add_ended("Same", kNowWithSeconds - 7200, kNowWithSeconds - 3600);
   EntryForm* form = open(e);
   QTest::keyClicks(form->findChild<QLineEdit*>("entry-description"), " changed");
   picker_in(form, "entry-start")->set_date_time(ymd(2026, 3, 9), 8, 0);
@@ -331,20 +331,8 @@ TEST_F(EntryFormTest, CancelSavesNothing) {
   EXPECT_EQ(entries(), 1);
 }
 
-TEST_F(EntryFormTest, TheTodayPagesHookOpensTheForm) {
-  install_entry_form();
-  ASSERT_TRUE(open_entry_form);
-  open_entry_form(*tracker, std::nullopt, window);
-  kit::Dialog* d = root->topmost();
-  ASSERT_NE(d, nullptr);
-  EntryForm* form = d->findChild<EntryForm*>("entry-form");
-  ASSERT_NE(form, nullptr);
-  EXPECT_FALSE(form->edit_mode());
-  open_entry_form = nullptr;
-}
-
 TEST_F(EntryFormTest, TheKeyboardReachesEveryControlAndEnterPressesTheFocusedButton) {
-  const Entry e = add_ended("Old", kNow - 7200, kNow - 3600);
+  const Entry e = add_ended("Old", kNowWithSeconds - 7200, kNowWithSeconds - 3600);
   EntryForm* form = open(e);
   // Tab walks the form from top to bottom, then wraps.
   std::vector<QString> order;

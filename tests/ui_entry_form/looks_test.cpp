@@ -3,16 +3,17 @@
 #include <QDir>
 #include <QTest>
 
-#include "form_env.h"
+#include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/entry_form/entry_form.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/kit.h"
 
 namespace tolva::test {
 namespace {
 
 // Writes pictures of the form to $TOLVA_SHOTS_DIR for a look by eye.
-class EntryFormLooks : public FormFixture {};
+class EntryFormLooks : public WindowFixture {};
 
 TEST_F(EntryFormLooks, Pictures) {
   const QString out = qEnvironmentVariable("TOLVA_SHOTS_DIR");

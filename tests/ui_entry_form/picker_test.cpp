@@ -3,8 +3,9 @@
 #include <QLabel>
 #include <QTest>
 
-#include "form_env.h"
+#include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
+#include "ui/kit/kit.h"
 #include "ui/kit/widgets.h"
 
 namespace tolva::test {

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "form_env.h"
+#include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/entry_form/entry_form.h"
 #include "ui/kit/dialogs.h"
@@ -32,10 +32,10 @@ struct TypedCase {
 
 void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
-class TypedTime : public FormFixture, public ::testing::WithParamInterface<TypedCase> {
+class TypedTime : public WindowFixture, public ::testing::WithParamInterface<TypedCase> {
  protected:
   void SetUp() override {
-    FormFixture::SetUp();
+    WindowFixture::SetUp();
     now = berlin_ts(2026, 3, 11, 10, 0, 0);
     // Ends late on its day, so any start on that day is before the end.
     ASSERT_TRUE(tracker
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 // On the 12-hour clock the typed hour counts within the half of the day shown.
-class TypedTimeTwelveHour : public FormFixture {};
+class TypedTimeTwelveHour : public WindowFixture {};
 
 TEST_F(TypedTimeTwelveHour, TheTypedAfternoonHourIsStored) {
   now = berlin_ts(2026, 3, 11, 10, 0, 0);

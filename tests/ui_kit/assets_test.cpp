@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QSvgRenderer>
 
-#include "common/qt_env.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/kit.h"
 
 namespace tolva {
 namespace {

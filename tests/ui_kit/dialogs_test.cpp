@@ -3,8 +3,8 @@
 #include <QMainWindow>
 #include <QTest>
 
-#include "common/qt_env.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/kit.h"
 
 namespace tolva::kit {
 namespace {

@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "common/qt_env.h"
 #include "ui/kit/kit.h"
 
 namespace tolva::kit {

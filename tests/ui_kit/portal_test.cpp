@@ -8,7 +8,7 @@
 #include <QDBusVariant>
 #include <QTest>
 
-#include "common/session_bus.h"
+#include "support/session_bus.h"
 #include "ui/kit/kit.h"
 
 namespace tolva::kit {

@@ -3,7 +3,6 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "common/qt_env.h"
 #include "ui/kit/select.h"
 
 namespace tolva::kit {

@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/qt_env.h"
 #include "i18n/i18n.h"
+#include "ui/kit/kit.h"
 #include "ui/kit/select.h"
 
 namespace tolva::kit {

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 
-#include "common/qt_env.h"
 #include "i18n/i18n.h"
+#include "ui/kit/kit.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 

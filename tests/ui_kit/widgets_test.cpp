@@ -6,9 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/qt_env.h"
 #include "i18n/i18n.h"
 #include "ui/kit/charts.h"
+#include "ui/kit/kit.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"
 
@@ -168,6 +168,11 @@ TEST(SidebarWidget, WidthsCollapsingAndActiveItem) {
   EXPECT_EQ(today->text(), "Today");
   EXPECT_TRUE(bar.findChild<QLabel*>("group-track")->isVisible());
   EXPECT_EQ(tooltip_with_key("Collapse", "Ctrl+B"), "Collapse (Ctrl+B)");
+  // The widths a page sizes itself by.
+  EXPECT_EQ(Sidebar::width_for(false, false), 200);
+  EXPECT_EQ(Sidebar::width_for(false, true), 216);
+  EXPECT_EQ(Sidebar::width_for(true, true), 48);
+  EXPECT_EQ(Sidebar::expanded_width_for(true), Sidebar::kGermanWidth);
 }
 
 TEST(Charts, BarsCarryLabelsAndTooltipsAndHitTestByColumn) {

@@ -8,10 +8,10 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "common/fixed_tracker.h"
-#include "common/qt_env.h"
 #include "i18n/i18n.h"
+#include "support/tracker_fixture.h"
 #include "tracker/tracker.h"
+#include "ui/kit/dialogs.h"
 #include "ui/kit/widgets.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
@@ -20,16 +20,12 @@
 namespace tolva {
 namespace {
 
-class EnterOnButtons : public ::testing::Test, public test::FixedTracker {
+class EnterOnButtons : public test::TrackerFixture {
  protected:
   void SetUp() override {
-    apply_language(Language::En);
-    ASSERT_NO_FATAL_FAILURE(open("tolva-enter"));
+    ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
     ASSERT_TRUE(tracker->add_entry("Chapter", std::nullopt, now - 7200, now - 3600).ok());
     ended = tracker->recent_entries.front().id;
-    open_entry_form = [this](Tracker&, const std::optional<Entry>& e, QWidget*) {
-      forms.push_back(e);
-    };
     MainWindowOptions options;
     options.bounds = main_window_bounds(std::nullopt);
     auto opened = open_main_window(options, *tracker);
@@ -38,12 +34,16 @@ class EnterOnButtons : public ::testing::Test, public test::FixedTracker {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The requests the Today page sends for the entry form.
+    TodayView* today = window->shell()->today_view();
+    QObject::connect(today, &TodayView::add_time_requested, [this] { forms.emplace_back(); });
+    QObject::connect(today, &TodayView::edit_entry_requested,
+                     [this](const Entry& e) { forms.emplace_back(e); });
   }
 
   void TearDown() override {
     window.reset();
-    open_entry_form = nullptr;
-    close();
+    test::TrackerFixture::TearDown();
   }
 
   template <class T = kit::Button>
@@ -76,6 +76,11 @@ TEST_F(EnterOnButtons, ReturnAndEnterPressStartStopAddTimeAndContinue) {
   press(find("add-time"), Qt::Key_Enter);
   ASSERT_EQ(forms.size(), 1u);
   EXPECT_FALSE(forms[0].has_value()) << "Add time opens an empty form";
+  ASSERT_NE(window->root()->topmost(), nullptr);
+  window->root()->close_topmost();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
   press(find(QStringLiteral("continue-%1").arg(ended)), Qt::Key_Return);
   ASSERT_TRUE(tracker->running.has_value());

@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include "common/folder_state.h"
 #include "store/database.h"
+#include "support/folder_state.h"
 
 namespace tolva {
 namespace {

@@ -14,13 +14,15 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include "common/fixed_tracker.h"
-#include "common/qt_env.h"
 #include "i18n/i18n.h"
 #include "store/database.h"
+#include "support/find.h"
+#include "support/tracker_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
+#include "ui/entry_form/entry_form.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"
 #include "ui/settings/settings_view.h"
@@ -36,11 +38,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShellTest : public ::testing::Test, public test::FixedTracker {
+class ShellTest : public test::TrackerFixture {
  protected:
   void SetUp() override {
-    apply_language(Language::En);
-    ASSERT_NO_FATAL_FAILURE(open("tolva-shell"));
+    ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
 
     reset_updates();
     MainWindowOptions options;
@@ -58,8 +59,7 @@ class ShellTest : public ::testing::Test, public test::FixedTracker {
   void TearDown() override {
     window.reset();
     reset_updates();
-    close();
-    apply_language(Language::En);
+    test::TrackerFixture::TearDown();
   }
 
   static void reset_updates() {
@@ -70,16 +70,9 @@ class ShellTest : public ::testing::Test, public test::FixedTracker {
 
   template <class T = QWidget>
   T* find(const char* id) const {
-    T* w = window->findChild<T*>(id);
-    EXPECT_NE(w, nullptr) << id;
-    return w;
+    return test::expect_id<T>(window.get(), id);
   }
-  QString text_of(const char* id) const {
-    if (auto* label = window->findChild<QLabel*>(id)) return label->text();
-    if (auto* elided = window->findChild<ElidedLabel*>(id)) return elided->text();
-    ADD_FAILURE() << "no label " << id;
-    return {};
-  }
+  QString text_of(const char* id) const { return test::label_text(window.get(), id); }
   // The tooltip as QToolTip would show it.
   static QString shown_tooltip(const QWidget* w) {
     const QString tip = w->toolTip();
@@ -229,6 +222,30 @@ TEST_F(ShellTest, SidebarItemsSwitchPagesAndEnteringSettingsScrollsToTop) {
   EXPECT_EQ(bar->value(), 0);
 }
 
+TEST_F(ShellTest, TheTodayPagesRequestsOpenTheEntryFormOverTheWindow) {
+  ASSERT_TRUE(tracker->add_entry("Earlier", std::nullopt, now - 3600, now - 1800).ok());
+  const int64_t id = tracker->recent_entries.front().id;
+  QTest::mouseClick(find("add-time"), Qt::LeftButton);
+  kit::Dialog* d = window->root()->topmost();
+  ASSERT_NE(d, nullptr);
+  EntryForm* form = d->findChild<EntryForm*>("entry-form");
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->edit_mode());
+  window->root()->close_topmost();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(window->root()->topmost(), nullptr);
+
+  QTest::mouseClick(find(QString("entry-edit-%1").arg(id).toUtf8().constData()), Qt::LeftButton);
+  d = window->root()->topmost();
+  ASSERT_NE(d, nullptr);
+  form = d->findChild<EntryForm*>("entry-form");
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->edit_mode());
+  EXPECT_EQ(form->entry()->id, id);
+  EXPECT_EQ(form->entry()->description, "Earlier");
+  window->root()->close_topmost();
+}
+
 TEST_F(ShellTest, StatusBarShowsTheRunningEntryAndTodaysTimeAgainstTheTarget) {
   EXPECT_TRUE(find("status-idle")->isVisible());
   EXPECT_EQ(text_of("status-idle"), "Nothing running");
@@ -265,7 +282,7 @@ TEST_F(ShellTest, UntitledEntryWithoutTaskAndLongLabelElided) {
   EXPECT_FALSE(find("status-task")->isVisible());
 
   ASSERT_TRUE(tracker->start_entry(std::string(300, 'w'), std::nullopt).ok());
-  auto* label = find<ElidedLabel>("status-label");
+  auto* label = find<kit::ElidedLabel>("status-label");
   QCoreApplication::processEvents();
   EXPECT_LE(label->width(), 420);
   EXPECT_TRUE(label->shown_text().endsWith(QStringLiteral("…")));

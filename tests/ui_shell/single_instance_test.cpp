@@ -17,9 +17,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include "common/folder_state.h"
-#include "common/session_bus.h"
 #include "store/database.h"
+#include "support/folder_state.h"
+#include "support/session_bus.h"
 #include "ui/shell/single_instance.h"
 
 namespace tolva {

@@ -7,8 +7,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include "common/qt_env.h"
 #include "store/database.h"
+#include "support/temp_dir.h"
 
 namespace tolva {
 namespace {
@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 
 class Binary : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tolva-shell-start-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   QProcessEnvironment environment(const fs::path& data_home) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString(data_home.string()));
@@ -34,7 +25,7 @@ class Binary : public ::testing::Test {
     return env;
   }
 
-  fs::path dir;
+  test::TempDir dir;
 };
 
 TEST_F(Binary, UnopenableDatabaseEndsWithTheEnglishMessageAndFailureStatus) {
@@ -69,7 +60,7 @@ TEST_F(Binary, AFailedFirstLoadEndsWithTheEnglishMessageThoughTheSettingIsGerman
     db->exec("PRAGMA user_version = 9");
   }
   QProcess process;
-  process.setProcessEnvironment(environment(dir));
+  process.setProcessEnvironment(environment(dir.path()));
   process.start(TOLVA_BINARY, {});
   ASSERT_TRUE(process.waitForFinished(10000));
   EXPECT_NE(process.exitCode(), 0);
@@ -81,7 +72,7 @@ TEST_F(Binary, AFailedFirstLoadEndsWithTheEnglishMessageThoughTheSettingIsGerman
 
 TEST_F(Binary, FirstStartCreatesTheDatabaseAndKeepsRunning) {
   QProcess process;
-  process.setProcessEnvironment(environment(dir));
+  process.setProcessEnvironment(environment(dir.path()));
   process.start(TOLVA_BINARY, {});
   ASSERT_TRUE(process.waitForStarted(5000));
   EXPECT_FALSE(process.waitForFinished(1500)) << process.readAllStandardError().toStdString();

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "common/qt_env.h"
 #include "page_window.h"
 #include "tracker/tracker.h"
 #include "ui/kit/select.h"
@@ -14,11 +13,10 @@
 namespace tolva {
 namespace {
 
-class TodayDetails : public ::testing::Test, public test::PageWindow {
+class TodayDetails : public test::PageWindow {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(open_tracker("tolva-today-details")); }
   void TearDown() override {
-    close_page();
+    PageWindow::TearDown();
     apply_language(Language::En);
   }
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "common/qt_env.h"
 #include "page_window.h"
 #include "tracker/tracker.h"
 #include "ui/kit/widgets.h"
@@ -11,11 +10,7 @@
 namespace tolva {
 namespace {
 
-class LongTimes : public ::testing::TestWithParam<int>, public test::PageWindow {
- protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(open_tracker("tolva-long-times")); }
-  void TearDown() override { close_page(); }
-};
+class LongTimes : public test::PageWindow, public ::testing::WithParamInterface<int> {};
 
 // The label is wide enough for its whole text and draws all of it.
 void expect_whole(kit::FigureLabel* label, const QString& text) {

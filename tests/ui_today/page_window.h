@@ -8,24 +8,18 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "common/fixed_tracker.h"
 #include "i18n/i18n.h"
+#include "support/tracker_fixture.h"
 #include "ui/kit/dialogs.h"
 #include "ui/today/today_view.h"
 
 namespace tolva::test {
 
-class PageWindow : public FixedTracker {
+class PageWindow : public TrackerFixture {
  protected:
-  // Call with ASSERT_NO_FATAL_FAILURE.
-  void open_tracker(const std::string& prefix) {
-    apply_language(Language::En);
-    ASSERT_NO_FATAL_FAILURE(open(prefix));
-  }
-
-  void close_page() {
+  void TearDown() override {
     window.reset();
-    close();
+    TrackerFixture::TearDown();
   }
 
   // Call with ASSERT_NO_FATAL_FAILURE.

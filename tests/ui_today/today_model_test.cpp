@@ -5,24 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "i18n/i18n.h"
+#include "support/local_time.h"
 
 namespace tolva::today {
 namespace {
 
 using namespace date;
 
-const time_zone* berlin() { return locate_zone("Europe/Berlin"); }
+using test::berlin;
 
-int64_t at(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
-  auto local = local_days{year{y} / m / d} + std::chrono::hours{h} + std::chrono::minutes{mi} +
-               std::chrono::seconds{s};
-  return zoned_time<std::chrono::seconds>(berlin(), local, choose::earliest)
-      .get_sys_time()
-      .time_since_epoch()
-      .count();
+int64_t at(int y, unsigned m, unsigned d, int h = 0, int mi = 0, int s = 0) {
+  return test::berlin_ts(y, m, d, h, mi, s);
 }
-
-LocalDate day(int y, int m, int d) { return year{y} / m / d; }
+LocalDate day(int y, unsigned m, unsigned d) { return test::ymd(y, m, d); }
 
 Entry entry(int64_t id, int64_t start, std::optional<int64_t> end,
             std::optional<int64_t> task = std::nullopt, std::string description = "work") {
@@ -36,22 +31,18 @@ class TodayModel : public ::testing::Test {
 };
 
 TEST_F(TodayModel, DashboardShowsFromTheWidthThatLeavesRoomForTheMainColumn) {
+  // The sidebar's widths: expanded 200, in German 216, collapsed 48 (kit::Sidebar::width_for).
   struct Case {
-    bool collapsed;
-    bool german;
+    int sidebar;
     double width;
     bool wide;
   } cases[] = {
-      {false, false, 1040, true}, {false, false, 1039, false}, {false, true, 1056, true},
-      {false, true, 1055, false}, {true, false, 888, true},    {true, true, 887, false},
+      {200, 1040, true},  {200, 1039, false}, {216, 1056, true},
+      {216, 1055, false}, {48, 888, true},    {48, 887, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(dashboard_fits(c.width, sidebar_width(c.collapsed, c.german)), c.wide)
-        << c.width << " collapsed=" << c.collapsed << " german=" << c.german;
+    EXPECT_EQ(dashboard_fits(c.width, c.sidebar), c.wide) << c.width << " sidebar=" << c.sidebar;
   }
-  EXPECT_EQ(sidebar_width(false, false), 200);
-  EXPECT_EQ(sidebar_width(false, true), 216);
-  EXPECT_EQ(sidebar_width(true, true), 48);
 }
 
 TEST_F(TodayModel, OnlyTextBeyondWhiteSpaceSearches) {
@@ -230,13 +221,6 @@ TEST_F(TodayModel, RowTextsShowRangesDurationsAndTransitions) {
                              at(2024, 3, 5, 10), now, false, berlin());
   EXPECT_EQ(moved.seconds, 3600);
   EXPECT_EQ(moved.transition, 45);
-}
-
-TEST_F(TodayModel, RunningTimeReadsHoursMinutesSeconds) {
-  EXPECT_EQ(clock_text(0), "0:00:00");
-  EXPECT_EQ(clock_text(3909), "1:05:09");
-  EXPECT_EQ(clock_text(36000), "10:00:00");
-  EXPECT_EQ(clock_text(-5), "0:00:00");
 }
 
 TEST_F(TodayModel, RunningTimeIncludesTheClosedGapBeforeIt) {

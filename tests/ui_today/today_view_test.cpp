@@ -2,13 +2,12 @@
 // on a real database file in a fixed zone with a fixed now.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 
-#include "common/fixed_tracker.h"
 #include "store/database.h"
+#include "support/find.h"
+#include "support/tracker_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
 
@@ -36,49 +35,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "tolva-today-test";
-    static char* argv[] = {name, nullptr};
-    // Whatever the runner passes on, the page is drawn off screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app_ = new QApplication(argc, argv);
-    kit::init(*app_);
-    kit::Theme::instance().apply(kit::ThemeChoice::Light);
-  }
-  void TearDown() override { delete app_; }
+using test::berlin_ts;
 
- private:
-  QApplication* app_ = nullptr;
-};
-
-const bool registered = (::testing::AddGlobalTestEnvironment(new QtEnvironment), true);
-
-int64_t at(int y, int m, int d, int h, int mi = 0) {
-  const auto* zone = date::locate_zone("Europe/Berlin");
-  return day_start_timestamp(date::year{y} / m / d, zone) + h * 3600 + mi * 60;
-}
-
-class TodayPage : public ::testing::Test, public test::FixedTracker {
+class TodayPage : public test::TrackerFixture {
  protected:
   void SetUp() override {
-    apply_language(Language::En);
-    ASSERT_NO_FATAL_FAILURE(open("tolva-today"));
+    test::TrackerFixture::SetUp();
     opened.clear();
-    open_entry_form = [this](Tracker&, const std::optional<Entry>& e, QWidget*) {
-      opened.push_back(e);
-    };
   }
 
   void TearDown() override {
     view = nullptr;
     root = nullptr;
     window.reset();
-    close();
-    open_entry_form = nullptr;
-    apply_language(Language::En);
+    test::TrackerFixture::TearDown();
   }
 
   // Builds the page in a window of the given width and shows it.
@@ -89,6 +59,11 @@ class TodayPage : public ::testing::Test, public test::FixedTracker {
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     view = new TodayView(*tracker, window.get());
+    // What the shell would open the entry form for.
+    QObject::connect(view, &TodayView::edit_entry_requested,
+                     [this](const Entry& e) { opened.push_back(e); });
+    QObject::connect(view, &TodayView::add_time_requested,
+                     [this] { opened.push_back(std::nullopt); });
     layout->addWidget(view);
     window->show();
     QApplication::processEvents();
@@ -96,12 +71,9 @@ class TodayPage : public ::testing::Test, public test::FixedTracker {
 
   template <class T = QWidget>
   T* find(const QString& name) const {
-    return view->findChild<T*>(name);
+    return test::by_id<T>(view, name);
   }
-  QString text_of(const QString& name) const {
-    if (auto* l = find<QLabel>(name)) return l->text();
-    return "<missing " + name + ">";
-  }
+  QString text_of(const QString& name) const { return test::label_text(view, name); }
   QLineEdit* description() const { return view->description_input(); }
 
   void type(QLineEdit* input, const QString& text) {
@@ -197,7 +169,7 @@ TEST_F(TodayPage, TicksKeepWhatIsTypedItsCursorAndItsUndo) {
     tracker->tick();
   }
   // A reload that leaves the running entry alone (an unrelated add) keeps it too.
-  add("Other", at(2026, 3, 10, 8), at(2026, 3, 10, 9));
+  add("Other", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9));
   EXPECT_EQ(description()->text(), "Draft more");
   EXPECT_EQ(description()->cursorPosition(), 3);
   EXPECT_TRUE(description()->isUndoAvailable());
@@ -239,9 +211,9 @@ class Suggestions : public TodayPage {
     auto t = tracker->add_task(*p, "Docs", 0x336699);
     ASSERT_TRUE(t.ok());
     task = *t;
-    add("Report", at(2026, 3, 2, 9), at(2026, 3, 2, 10));
-    add("report", at(2026, 3, 3, 9), at(2026, 3, 3, 10), task);
-    add("Prepare", at(2026, 3, 1, 9), at(2026, 3, 1, 10));
+    add("Report", berlin_ts(2026, 3, 2, 9), berlin_ts(2026, 3, 2, 10));
+    add("report", berlin_ts(2026, 3, 3, 9), berlin_ts(2026, 3, 3, 10), task);
+    add("Prepare", berlin_ts(2026, 3, 1, 9), berlin_ts(2026, 3, 1, 10));
     show_page();
   }
   QWidget* panel() const { return find("suggestions"); }
@@ -364,10 +336,10 @@ TEST_F(TodayPage, DeletedTaskIsForgottenArchivedTaskIsKept) {
 TEST_F(TodayPage, DaysAreGroupedWithTotalsBarsAndRows) {
   auto p = tracker->add_project("Writing");
   auto t = tracker->add_task(*p, "Book", 0xaa0000);
-  int64_t a = add("Morning", at(2026, 3, 10, 8), at(2026, 3, 10, 9), *t);
-  int64_t b = add("Late", at(2026, 3, 9, 22), at(2026, 3, 10, 1, 30));
-  add("Older", at(2026, 3, 5, 9), at(2026, 3, 5, 10));
-  add("After break", at(2026, 3, 5, 10, 30), at(2026, 3, 5, 11));
+  int64_t a = add("Morning", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9), *t);
+  int64_t b = add("Late", berlin_ts(2026, 3, 9, 22), berlin_ts(2026, 3, 10, 1, 30));
+  add("Older", berlin_ts(2026, 3, 5, 9), berlin_ts(2026, 3, 5, 10));
+  add("After break", berlin_ts(2026, 3, 5, 10, 30), berlin_ts(2026, 3, 5, 11));
   show_page();
   LocalDate today = date::year{2026} / 3 / 10;
   auto* day_today = find(QString("day-%1").arg(today::day_number(today)));
@@ -403,8 +375,8 @@ TEST_F(TodayPage, DaysAreGroupedWithTotalsBarsAndRows) {
 }
 
 TEST_F(TodayPage, TransitionTimeShowsInTheDurationAndItsTip) {
-  int64_t first = add("A", at(2026, 3, 10, 8), at(2026, 3, 10, 9));
-  now = at(2026, 3, 10, 9, 0) + 45;
+  int64_t first = add("A", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9));
+  now = berlin_ts(2026, 3, 10, 9, 0) + 45;
   ASSERT_TRUE(tracker->start_entry("B", std::nullopt).ok());
   int64_t second = tracker->running->id;
   now += 15;
@@ -418,7 +390,7 @@ TEST_F(TodayPage, TransitionTimeShowsInTheDurationAndItsTip) {
 TEST_F(TodayPage, ContinueStartsTheSameWorkAgain) {
   auto p = tracker->add_project("Writing");
   auto t = tracker->add_task(*p, "Book", 0xaa0000);
-  int64_t id = add("Chapter", at(2026, 3, 10, 8), at(2026, 3, 10, 9), *t);
+  int64_t id = add("Chapter", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9), *t);
   show_page();
   QTest::mouseClick(find(QString("continue-%1").arg(id)), Qt::LeftButton);
   auto running = running_in_db();
@@ -431,10 +403,10 @@ TEST_F(TodayPage, ContinueStartsTheSameWorkAgain) {
 }
 
 TEST_F(TodayPage, RowsAndAddTimeOpenTheEntryForm) {
-  now = at(2026, 3, 10, 8);
+  now = berlin_ts(2026, 3, 10, 8);
   ASSERT_TRUE(tracker->start_entry("Running", std::nullopt).ok());
   int64_t id = tracker->running->id;
-  now = at(2026, 3, 10, 9);
+  now = berlin_ts(2026, 3, 10, 9);
   show_page();
   type(description(), " typed");
   QTest::mouseClick(find(QString("entry-edit-%1").arg(id)), Qt::LeftButton);
@@ -449,8 +421,8 @@ TEST_F(TodayPage, RowsAndAddTimeOpenTheEntryForm) {
 }
 
 TEST_F(TodayPage, OlderEntriesAreOfferedAndLoaded) {
-  add("Long ago", at(2026, 2, 1, 9), at(2026, 2, 1, 10));
-  add("Recent", at(2026, 3, 9, 9), at(2026, 3, 9, 10));
+  add("Long ago", berlin_ts(2026, 2, 1, 9), berlin_ts(2026, 2, 1, 10));
+  add("Recent", berlin_ts(2026, 3, 9, 9), berlin_ts(2026, 3, 9, 10));
   show_page();
   auto* older = find<kit::Button>("older");
   EXPECT_TRUE(older->isVisibleTo(view));
@@ -464,17 +436,17 @@ TEST_F(TodayPage, OlderEntriesAreOfferedAndLoaded) {
 }
 
 TEST_F(TodayPage, NoRecentEntriesShowsTheEmptyStateEvenWithOlderOnes) {
-  add("Long ago", at(2026, 2, 1, 9), at(2026, 2, 1, 10));
+  add("Long ago", berlin_ts(2026, 2, 1, 9), berlin_ts(2026, 2, 1, 10));
   show_page();
   EXPECT_TRUE(view->has_older());
   EXPECT_EQ(find<QStackedWidget>("today-body")->currentWidget()->objectName(), "empty-state");
 }
 
 TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
-  add("Alpha one", at(2026, 3, 10, 8), at(2026, 3, 10, 9));
-  add("Beta", at(2026, 3, 10, 9), at(2026, 3, 10, 9, 30));
-  add("alpha two", at(2026, 1, 10, 8), at(2026, 1, 10, 9));
-  add("Long ago", at(2026, 2, 1, 9), at(2026, 2, 1, 10));
+  add("Alpha one", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9));
+  add("Beta", berlin_ts(2026, 3, 10, 9), berlin_ts(2026, 3, 10, 9, 30));
+  add("alpha two", berlin_ts(2026, 1, 10, 8), berlin_ts(2026, 1, 10, 9));
+  add("Long ago", berlin_ts(2026, 2, 1, 9), berlin_ts(2026, 2, 1, 10));
   show_page();
   EXPECT_TRUE(find("older")->isVisibleTo(view));
   type(view->search_input(), "alpha");
@@ -484,7 +456,7 @@ TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
   ASSERT_NE(jan, nullptr);
   EXPECT_FALSE(jan->findChild<QWidget*>("day-bar")->isVisibleTo(view));
   // A new matching entry shows up because the revision moved.
-  add("Alpha three", at(2026, 3, 9, 8), at(2026, 3, 9, 9));
+  add("Alpha three", berlin_ts(2026, 3, 9, 8), berlin_ts(2026, 3, 9, 9));
   EXPECT_EQ(view->search_results().size(), 3u);
   view->search_input()->clear();
   type(view->search_input(), "zzz");
@@ -521,8 +493,8 @@ TEST_F(TodayPage, DashboardNeedsRoomBesideTheSidebar) {
 TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
   auto p = tracker->add_project("Writing");
   auto t = tracker->add_task(*p, "Book", 0xaa0000);
-  add("A", at(2026, 3, 10, 4), at(2026, 3, 10, 7), *t);
-  add("B", at(2026, 3, 10, 7, 30), at(2026, 3, 10, 9, 30));
+  add("A", berlin_ts(2026, 3, 10, 4), berlin_ts(2026, 3, 10, 7), *t);
+  add("B", berlin_ts(2026, 3, 10, 7, 30), berlin_ts(2026, 3, 10, 9, 30));
   show_page();
   ASSERT_TRUE(view->dashboard_shown());
   EXPECT_EQ(text_of("today-worked"), "5h 00");
@@ -537,9 +509,9 @@ TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
   EXPECT_EQ(bars.back().value_label, "5");
   EXPECT_EQ(bars.back().tooltip, "5.0 h (target 8.0 h)");
   // A running entry advances the dashboard with the tick.
-  now = at(2026, 3, 10, 10);
+  now = berlin_ts(2026, 3, 10, 10);
   ASSERT_TRUE(tracker->start_entry("C", *t).ok());
-  now = at(2026, 3, 10, 13, 10);
+  now = berlin_ts(2026, 3, 10, 13, 10);
   tracker->tick();
   EXPECT_EQ(text_of("today-balance"), "10m over the target");
   EXPECT_TRUE(find<kit::ProgressBar>("today-progress")->reached());
@@ -559,9 +531,9 @@ TEST_F(TodayPage, FailedOperationShowsAnErrorNotification) {
 TEST_F(TodayPage, TicksRebuildNothingAndKeepTheScrollPosition) {
   for (int d = 0; d < 14; ++d)
     for (int h = 0; h < 6; ++h)
-      add("Work " + std::to_string(d), at(2026, 3, 10 - d, 1 + 2 * h),
-          at(2026, 3, 10 - d, 2 + 2 * h));
-  now = at(2026, 3, 10, 14);
+      add("Work " + std::to_string(d), berlin_ts(2026, 3, 10 - d, 1 + 2 * h),
+          berlin_ts(2026, 3, 10 - d, 2 + 2 * h));
+  now = berlin_ts(2026, 3, 10, 14);
   ASSERT_TRUE(tracker->start_entry("Now", std::nullopt).ok());
   show_page();
   auto* scroll = find<QScrollArea>("entries");
@@ -578,7 +550,7 @@ TEST_F(TodayPage, TicksRebuildNothingAndKeepTheScrollPosition) {
 }
 
 TEST_F(TodayPage, GermanTextsAndDecimalCommas) {
-  add("A", at(2026, 3, 10, 8), at(2026, 3, 10, 9, 30));
+  add("A", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9, 30));
   apply_language(Language::De);
   show_page(1300);
   EXPECT_EQ(description()->placeholderText(),
@@ -597,7 +569,7 @@ namespace tolva {
 namespace {
 
 TEST_F(TodayPage, ChangingTheLanguageRewritesEveryText) {
-  int64_t id = add("A", at(2026, 3, 10, 8), at(2026, 3, 10, 8, 45));
+  int64_t id = add("A", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 8, 45));
   show_page();
   EXPECT_EQ(text_of(QString("duration-%1").arg(id)), "45m");
   SettingsValues values = tracker->settings;
@@ -633,7 +605,7 @@ TEST_F(TodayPage, KeysWithoutSuggestionsAreTheInputsOwn) {
 }
 
 TEST_F(TodayPage, MidnightMovesTheDaysOnAndKeepsTheTypedText) {
-  now = at(2026, 3, 10, 23, 0);
+  now = berlin_ts(2026, 3, 10, 23, 0);
   ASSERT_TRUE(tracker->start_entry("Late", std::nullopt).ok());
   int64_t id = tracker->running->id;
   show_page();
@@ -642,7 +614,7 @@ TEST_F(TodayPage, MidnightMovesTheDaysOnAndKeepsTheTypedText) {
   auto* day = find(QString("day-%1").arg(today::day_number(tuesday)));
   ASSERT_NE(day, nullptr);
   EXPECT_EQ(day->findChild<QLabel*>("day-label")->text(), "Today");
-  now = at(2026, 3, 11, 0, 30);
+  now = berlin_ts(2026, 3, 11, 0, 30);
   tracker->tick();
   EXPECT_EQ(day->findChild<QLabel*>("day-label")->text(), "Yesterday");
   EXPECT_EQ(day->findChild<QLabel*>("day-total")->text(), "1h 00");
@@ -652,8 +624,8 @@ TEST_F(TodayPage, MidnightMovesTheDaysOnAndKeepsTheTypedText) {
 }
 
 TEST_F(TodayPage, EntryRowsAreReachedWithTabAndOpenWithEnterOrSpace) {
-  int64_t older = add("Older", at(2026, 3, 10, 7), at(2026, 3, 10, 8));
-  int64_t newer = add("Newer", at(2026, 3, 10, 8), at(2026, 3, 10, 9));
+  int64_t older = add("Older", berlin_ts(2026, 3, 10, 7), berlin_ts(2026, 3, 10, 8));
+  int64_t newer = add("Newer", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9));
   show_page();
   window->activateWindow();
   QApplication::setActiveWindow(window.get());
@@ -738,8 +710,8 @@ TEST_F(TodayPage, TabFromTheLastBuiltRowGoesOnToTheNextDay) {
 }
 
 TEST_F(TodayPage, ShortPiecesStayVisibleAndLongDescriptionsKeepTheColumnsInTheRow) {
-  add("Blink", at(2026, 3, 10, 8), at(2026, 3, 10, 8) + 5);
-  int64_t id = add(std::string(400, 'x'), at(2026, 3, 10, 9), at(2026, 3, 10, 9, 30));
+  add("Blink", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 8) + 5);
+  int64_t id = add(std::string(400, 'x'), berlin_ts(2026, 3, 10, 9), berlin_ts(2026, 3, 10, 9, 30));
   show_page(900);
   QApplication::processEvents();
   auto* day = find(QString("day-%1").arg(today::day_number(date::year{2026} / 3 / 10)));

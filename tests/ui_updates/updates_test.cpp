@@ -44,15 +44,15 @@ class UpdatesModel : public ::testing::Test {
 
   void SetUp() override {
     unsetenv("APPIMAGE");
-    set_env("TMPDIR", dir.path.string());
-    set_env("XDG_CACHE_HOME", dir.path.string());
+    set_env("TMPDIR", dir.path().string());
+    set_env("XDG_CACHE_HOME", dir.path().string());
   }
 
   UpdatesConfig config() {
     UpdatesConfig c;
     c.endpoint = server.url("/latest.json");
     c.public_key = "KEY";
-    c.executable_path = (dir.path / "tolva.AppImage").string();
+    c.executable_path = (dir.path() / "tolva.AppImage").string();
     c.http.connect_timeout = 2s;
     c.http.low_speed_time = 1s;
     return c;
@@ -214,17 +214,17 @@ TEST_F(UpdatesModel, AnInstallMayStartWhileACheckRunsAndTheCheckStillLands) {
 
 class UpdatesInstall : public UpdatesModel {
  protected:
-  MinisignKey key{dir.path, "release"};
-  fs::path image = dir.path / "tolva.AppImage";
+  MinisignKey key{dir.path(), "release"};
+  fs::path image = dir.path() / "tolva.AppImage";
   std::string new_image = "#!/bin/sh\necho new\n";
 
   void SetUp() override {
     UpdatesModel::SetUp();
     write_file(image, "#!/bin/sh\necho old\n");
     chmod(image.c_str(), 0755);
-    write_file(dir.path / "new", new_image);
+    write_file(dir.path() / "new", new_image);
     server.set("/image", Answer{200, "OK", new_image});
-    serve(200, manifest("1.2.0", server.url("/image"), key.sign_b64(dir.path / "new", false)));
+    serve(200, manifest("1.2.0", server.url("/image"), key.sign_b64(dir.path() / "new", false)));
   }
   UpdatesConfig config() {
     UpdatesConfig c = UpdatesModel::config();
@@ -254,7 +254,7 @@ TEST_F(UpdatesInstall, SuccessHandsTheNewImageToTheRestartOnTheUiThread) {
 }
 
 TEST_F(UpdatesInstall, RestartRunsAppImageWhenSet) {
-  fs::path launcher = dir.path / "launcher.AppImage";
+  fs::path launcher = dir.path() / "launcher.AppImage";
   write_file(launcher, "#!/bin/sh\n");
   chmod(launcher.c_str(), 0755);
   Updates u(config());
@@ -270,7 +270,7 @@ TEST_F(UpdatesInstall, RestartRunsAppImageWhenSet) {
 TEST_F(UpdatesInstall, ARestartThatCannotStartShowsTheSystemsText) {
   Updates u(config());
   check(u, true);
-  set_env("APPIMAGE", (dir.path / "nowhere").string());
+  set_env("APPIMAGE", (dir.path() / "nowhere").string());
   bool called = false;
   u.set_restart_handler([&](const std::string&) { called = true; });
   ::testing::internal::CaptureStderr();
@@ -327,8 +327,8 @@ TEST_F(UpdatesModel, TheScheduleWaitsEightSecondsThenSixHoursAndNeverFiresEarly)
 
 TEST(Restart, QuitHooksRunThenTheNewImageStartsAndTheProgramEndsWithZero) {
   TempDir dir;
-  fs::path log = dir.path / "log";
-  fs::path image = dir.path / "new image";
+  fs::path log = dir.path() / "log";
+  fs::path image = dir.path() / "new image";
   write_file(image, "#!/bin/sh\necho \"started $0\" >> '" + log.string() + "'\n");
   chmod(image.c_str(), 0755);
   std::string command =

@@ -19,10 +19,10 @@ class Install : public ::testing::Test {
  protected:
   TempDir dir;
   LocalServer server;
-  MinisignKey key{dir.path, "release"};
-  MinisignKey other{dir.path, "other"};
-  fs::path image = dir.path / "app" / "tolva.AppImage";
-  fs::path tmp = dir.path / "tmp";
+  MinisignKey key{dir.path(), "release"};
+  MinisignKey other{dir.path(), "other"};
+  fs::path image = dir.path() / "app" / "tolva.AppImage";
+  fs::path tmp = dir.path() / "tmp";
   std::string old_image = "#!/bin/sh\necho old\n";
   std::string new_image = "#!/bin/sh\necho new\n" + std::string(4096, '#') + "\n";
   EnvGuard tmpdir{"TMPDIR"}, cache{"XDG_CACHE_HOME"}, appimage{"APPIMAGE"};
@@ -30,13 +30,13 @@ class Install : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(image.parent_path());
     fs::create_directories(tmp);
-    fs::create_directories(dir.path / "cache");
+    fs::create_directories(dir.path() / "cache");
     write_file(image, old_image);
     chmod(image.c_str(), 0751);
     set_env("TMPDIR", tmp.string());
-    set_env("XDG_CACHE_HOME", (dir.path / "cache").string());
+    set_env("XDG_CACHE_HOME", (dir.path() / "cache").string());
     unsetenv("APPIMAGE");
-    write_file(dir.path / "new.AppImage", new_image);
+    write_file(dir.path() / "new.AppImage", new_image);
     server.set("/tolva.AppImage", Answer{200, "OK", new_image});
   }
 
@@ -44,7 +44,7 @@ class Install : public ::testing::Test {
     Update u;
     u.version = "1.2.0";
     u.download_url = server.url("/tolva.AppImage");
-    u.signature = key.sign_b64(dir.path / "new.AppImage", legacy);
+    u.signature = key.sign_b64(dir.path() / "new.AppImage", legacy);
     u.format = "appimage";
     u.executable_path = image.string();
     u.public_key = key.public_b64();
@@ -63,7 +63,7 @@ class Install : public ::testing::Test {
   }
   // Nothing left behind in the temporary locations.
   bool no_temp_dirs() {
-    for (const auto& d : {tmp, dir.path / "cache", image.parent_path()}) {
+    for (const auto& d : {tmp, dir.path() / "cache", image.parent_path()}) {
       if (!fs::exists(d)) continue;
       for (const auto& e : fs::directory_iterator(d))
         if (e.path().filename().string().rfind("current_app", 0) == 0) return false;
@@ -118,7 +118,7 @@ TEST_F(Install, FailuresBeforeTheSwapLeaveTheImageAsItWas) {
       {"nsis", [&](Update& u) { u.format = "nsis"; },
        "Unsupported update format for the current target"},
       {"missing image",
-       [&](Update& u) { u.executable_path = (dir.path / "app" / "gone").string(); },
+       [&](Update& u) { u.executable_path = (dir.path() / "app" / "gone").string(); },
        "No such file or directory"},
   };
   for (const auto& c : cases) {
@@ -162,16 +162,16 @@ TEST_F(Install, NoSwapStartsOnceQuittingHasBegun) {
 TEST_F(Install, UsesTheImagesOwnFolderWhenTheOthersAreOnAnotherFileSystem) {
   struct stat shm {
   }, here{};
-  if (stat("/dev/shm", &shm) != 0 || stat(dir.path.c_str(), &here) != 0 ||
+  if (stat("/dev/shm", &shm) != 0 || stat(dir.path().c_str(), &here) != 0 ||
       shm.st_dev == here.st_dev)
     GTEST_SKIP() << "no second file system";
   TempDir other_fs("/dev/shm");
-  set_env("TMPDIR", other_fs.path.string());
-  set_env("XDG_CACHE_HOME", other_fs.path.string());
+  set_env("TMPDIR", other_fs.path().string());
+  set_env("XDG_CACHE_HOME", other_fs.path().string());
   auto r = install_update(update(), options());
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(read_file(image), new_image);
-  EXPECT_TRUE(fs::is_empty(other_fs.path));
+  EXPECT_TRUE(fs::is_empty(other_fs.path()));
   EXPECT_TRUE(no_temp_dirs());
 
   // The image's folder refuses the directory as well: nothing changes.
@@ -191,11 +191,11 @@ TEST_F(Install, NoCandidateFolderOnTheImagesFileSystem) {
   // even the link's own, lies there.
   struct stat shm {
   }, here{};
-  if (stat("/dev/shm", &shm) != 0 || stat(dir.path.c_str(), &here) != 0 ||
+  if (stat("/dev/shm", &shm) != 0 || stat(dir.path().c_str(), &here) != 0 ||
       shm.st_dev == here.st_dev)
     GTEST_SKIP() << "no second file system";
   TempDir other_fs("/dev/shm");
-  fs::path target = other_fs.path / "tolva.AppImage";
+  fs::path target = other_fs.path() / "tolva.AppImage";
   write_file(target, old_image);
   fs::remove(image);
   fs::create_symlink(target, image);
@@ -259,8 +259,8 @@ TEST(Restart, RunsAppImageWhenSetElseTheWrittenPath) {
 
 TEST(Restart, StartsTheNewImageThroughShAfterASecond) {
   TempDir dir;
-  fs::path marker = dir.path / "started";
-  fs::path script = dir.path / "new image";  // a blank in the path
+  fs::path marker = dir.path() / "started";
+  fs::path script = dir.path() / "new image";  // a blank in the path
   write_file(script, "#!/bin/sh\necho \"$0\" > '" + marker.string() + "'\n");
   chmod(script.c_str(), 0755);
   ASSERT_TRUE(check_restart_possible(script.string()).ok());
@@ -273,7 +273,7 @@ TEST(Restart, StartsTheNewImageThroughShAfterASecond) {
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(read_file(marker), script.string() + "\n");
 
-  auto missing = check_restart_possible((dir.path / "nothing").string());
+  auto missing = check_restart_possible((dir.path() / "nothing").string());
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), "No such file or directory");
 }

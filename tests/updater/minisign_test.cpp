@@ -11,9 +11,9 @@ using namespace tolva::testing;
 class Minisign : public ::testing::Test {
  protected:
   TempDir dir;
-  MinisignKey key{dir.path, "release"};
-  MinisignKey other{dir.path, "other"};
-  fs::path file = dir.path / "image";
+  MinisignKey key{dir.path(), "release"};
+  MinisignKey other{dir.path(), "other"};
+  fs::path file = dir.path() / "image";
   std::string data = std::string("new image\n\x00\x01\xff", 13);
   void SetUp() override { write_file(file, data); }
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Temporary folders, files and minisign keys and signatures made with the
-// minisign program itself.
+// Files, and minisign keys and signatures made with the minisign program
+// itself; temporary folders are support/temp_dir.h.
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +12,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace tolva::testing {
 
 namespace fs = std::filesystem;
+using test::TempDir;
 
 inline std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -35,21 +38,6 @@ inline std::string base64(const std::string& data) {
   out.resize(out.size() - 1);  // trailing NUL
   return out;
 }
-
-// A folder removed at the end of the test.
-struct TempDir {
-  fs::path path;
-  explicit TempDir(const fs::path& base = fs::temp_directory_path()) {
-    std::string pattern = (base / "tolva-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
-  }
-};
 
 inline void run(const std::string& command) {
   if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)

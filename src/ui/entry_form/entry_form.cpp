@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "report/report.h"
 #include "tracker/editing.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
-#include "ui/today/today_model.h"
 
 namespace tolva {
 
@@ -175,8 +175,7 @@ void EntryForm::build() {
 
 void EntryForm::render() {
   if (!running_ || !entry_) return;
-  const int64_t elapsed = std::max<int64_t>(0, tracker_.now() - entry_->start_ts);
-  const std::string time = today::clock_text(elapsed);
+  const std::string time = format_elapsed(entry_elapsed(*entry_, tracker_.now()));
   const QString text = t("entry.running", {{"time", time}});
   if (running_->text() != text) running_->setText(text);
 }
@@ -196,9 +195,9 @@ void EntryForm::save() {
     if (!picked) return show_error(picked.error());
     end = *picked;
   }
-  const Result<void> saved =
+  const Result<void, StoreError> saved =
       save_entry_in_tracker(tracker_, description, entry_, *start, end, task_);
-  if (!saved) return show_error(saved.error());
+  if (!saved) return show_error(fmt_store_error(saved.error()));
   done_ = true;
   close_form();
 }
@@ -219,11 +218,11 @@ void EntryForm::ask_delete() {
   const int64_t id = entry_->id;
   kit::Dialog* ask = kit::confirm(
       this, t("entry.delete_title"), t("entry.delete_text"), t("common.delete"), true, [this, id] {
-        const Result<void> result = tracker_.delete_entry(id);
+        const Result<void, StoreError> result = tracker_.delete_entry(id);
         if (!result) {
           // The form stays; the failure goes to the main window.
           kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
-                                 qs(result.error()));
+                                 qs(fmt_store_error(result.error())));
           return true;
         }
         deleted_ = true;
@@ -237,10 +236,6 @@ void EntryForm::ask_delete() {
   connect(ask, &QDialog::accepted, this, [this] {
     if (deleted_) close_form();
   });
-}
-
-void open_entry_form_dialog(Tracker& tracker, const std::optional<Entry>& entry, QWidget* window) {
-  EntryForm::open(tracker, entry, window);
 }
 
 }  // namespace tolva

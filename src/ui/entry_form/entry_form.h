@@ -93,11 +93,4 @@ class EntryForm : public QWidget {
   kit::Button* delete_ = nullptr;
 };
 
-// The Today page's way in (the signature of its open_entry_form hook).
-void open_entry_form_dialog(Tracker& tracker, const std::optional<Entry>& entry, QWidget* window);
-
-// Points the Today page's open_entry_form hook at open_entry_form_dialog.
-// Call once at start-up (needs tolva_ui_today).
-void install_entry_form();
-
 }  // namespace tolva

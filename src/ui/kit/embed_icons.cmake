@@ -1,8 +1,13 @@
 # Writes a C++ source holding every SVG as static data, the default set sorted
-# by path in byte order. Run with -DOUT=<file> -DOWN=<dir> -DKIT=<dir>.
-file(GLOB kit_files RELATIVE ${KIT} ${KIT}/*.svg)
+# by path in byte order. Run with -DOUT=<file> -DOWN=<dir> -DKIT=<dir> and the
+# icon names without ".svg", comma-separated: -DOWN_NAMES=... -DKIT_NAMES=...
+string(REPLACE "," ";" own_names "${OWN_NAMES}")
+string(REPLACE "," ";" kit_names "${KIT_NAMES}")
+set(kit_files)
+foreach(n ${kit_names})
+  list(APPEND kit_files ${n}.svg)
+endforeach()
 list(SORT kit_files COMPARE STRING)
-set(own_names archive archive-restore trash grip-vertical download)
 set(body "// Generated from icons/; do not edit.\n#include \"ui/kit/icon_table.h\"\n\nnamespace tolva::icon_table {\nnamespace {\n")
 set(index 0)
 foreach(f ${kit_files})

@@ -51,6 +51,13 @@ class Sidebar : public QFrame {
   static constexpr int kExpandedWidth = 200;
   static constexpr int kGermanWidth = 216;
   static constexpr int kCollapsedWidth = 48;
+  // The width the sidebar takes, for a page that sizes itself by what is left.
+  static constexpr int width_for(bool collapsed, bool german) {
+    return collapsed ? kCollapsedWidth : expanded_width_for(german);
+  }
+  static constexpr int expanded_width_for(bool german) {
+    return german ? kGermanWidth : kExpandedWidth;
+  }
 
   explicit Sidebar(QWidget* parent = nullptr);
 

@@ -1,25 +1,22 @@
 #pragma once
 // The Projects page.
-#include <QWidget>
-
 #include "tracker/tracker.h"
-
-class QLabel;
+#include "ui/kit/page.h"
 
 namespace tolva {
 
-class ProjectsView : public QWidget {
+class ProjectsView : public kit::PageFrame {
   Q_OBJECT
  public:
   // `window` is the main window the page is shown in.
   ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
 
  private:
-  void on_tracker_changed();
+  void render();
 
   Tracker& tracker_;
   QWidget* window_;
-  QLabel* title_;
+  kit::RenderGate gate_;
   Tracker::Subscription subscription_;
 };
 

@@ -4,25 +4,22 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 
 namespace tolva {
 
 ReportsView::ReportsView(Tracker& tracker, QWidget* window, QWidget* parent)
-    : QWidget(parent), tracker_(tracker), window_(window) {
+    : kit::PageFrame(parent),
+      tracker_(tracker),
+      window_(window),
+      gate_(this, [this] { render(); }) {
   setObjectName("reports-page");
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(kit::rem(1.5), kit::rem(1.5), kit::rem(1.5), kit::rem(1.5));
-  title_ = kit::page_title(this);
-  layout->addWidget(title_);
-  layout->addStretch(1);
-  subscription_ = tracker_.observe([this] { on_tracker_changed(); });
-  on_tracker_changed();
+  column()->addStretch(1);
+  subscription_ = tracker_.observe([this] { gate_.request(); });
+  gate_.request();
 }
 
-void ReportsView::on_tracker_changed() {
-  title_->setText(QString::fromStdString(translate_key("nav.reports")));
+void ReportsView::render() {
+  if (gate_.language_changed()) set_title(QString::fromStdString(translate_key("nav.reports")));
 }
 
 }  // namespace tolva

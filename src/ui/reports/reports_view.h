@@ -1,25 +1,22 @@
 #pragma once
 // The Reports page.
-#include <QWidget>
-
 #include "tracker/tracker.h"
-
-class QLabel;
+#include "ui/kit/page.h"
 
 namespace tolva {
 
-class ReportsView : public QWidget {
+class ReportsView : public kit::PageFrame {
   Q_OBJECT
  public:
   // `window` is the main window the page is shown in.
   ReportsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
 
  private:
-  void on_tracker_changed();
+  void render();
 
   Tracker& tracker_;
   QWidget* window_;
-  QLabel* title_;
+  kit::RenderGate gate_;
   Tracker::Subscription subscription_;
 };
 

@@ -1,36 +1,29 @@
 #pragma once
 // The Settings page.
-#include <QWidget>
-
 #include "tracker/tracker.h"
-
-class QLabel;
-class QScrollArea;
+#include "ui/kit/page.h"
 
 namespace tolva {
 
 class Updates;
 
-class SettingsView : public QWidget {
+class SettingsView : public kit::PageFrame {
   Q_OBJECT
  public:
   // `window` is the main window the page is shown in; the page takes the
   // application-wide Updates itself.
   SettingsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
 
-  // Shows the page from its top again.
-  void scroll_to_top();
-  // The page's scrolling container (element id "settings").
-  QScrollArea* scroll_area() const { return scroll_; }
+  // The page scrolls as a whole in scroll_area() (element id "settings");
+  // scroll_to_top() shows it from its top again.
 
  private:
-  void on_tracker_changed();
+  void render();
 
   Tracker& tracker_;
   QWidget* window_;
   Updates* updates_;
-  QScrollArea* scroll_;
-  QLabel* title_;
+  kit::RenderGate gate_;
   Tracker::Subscription subscription_;
 };
 

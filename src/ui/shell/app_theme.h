@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "tracker/settings.h"
+#include "store/settings_values.h"
 #include "ui/kit/theme.h"
 
 namespace tolva {

@@ -10,7 +10,11 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "report/report.h"
+#include "ui/entry_form/entry_form.h"
+#include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -18,7 +22,6 @@
 #include "ui/reports/reports_view.h"
 #include "ui/settings/settings_view.h"
 #include "ui/shell/app_theme.h"
-#include "ui/shell/elapsed.h"
 #include "ui/shell/update_dialog.h"
 #include "ui/updates/updates.h"
 
@@ -62,25 +65,6 @@ bool set_visible_if_changed(QWidget* w, bool visible) {
   return true;
 }
 
-// The running entry's dot, in the colour that marks its row on the Today page.
-class RunningDot : public QWidget {
- public:
-  explicit RunningDot(QWidget* parent) : QWidget(parent) {
-    setObjectName("running-dot");
-    setFixedSize(kit::rem(0.5), kit::rem(0.5));
-    connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] { update(); });
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kit::palette().running);
-    p.drawEllipse(QRectF(rect()));
-  }
-};
-
 constexpr int kRunningLabelMaxWidth = 420;
 
 // Tooltips guess rich text from their content; text from outside (a version
@@ -90,39 +74,6 @@ QString plain_tooltip(const QString& text) {
 }
 
 }  // namespace
-
-// --- ElidedLabel ------------------------------------------------------------
-
-ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
-
-void ElidedLabel::set_text(const QString& text) {
-  if (text == text_) return;
-  text_ = text;
-  updateGeometry();
-  update();
-}
-
-QString ElidedLabel::shown_text() const {
-  return fontMetrics().elidedText(text_, Qt::ElideRight, width());
-}
-
-QSize ElidedLabel::sizeHint() const {
-  const QFontMetrics fm = fontMetrics();
-  return {std::min(fm.horizontalAdvance(text_) + 1, maximumWidth()), fm.height()};
-}
-
-QSize ElidedLabel::minimumSizeHint() const {
-  const QFontMetrics fm = fontMetrics();
-  return {std::min(fm.horizontalAdvance(QStringLiteral("…")) + 1, maximumWidth()), fm.height()};
-}
-
-void ElidedLabel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setPen(palette().color(QPalette::WindowText));
-  p.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown_text());
-}
 
 // --- Shell ------------------------------------------------------------------
 
@@ -189,6 +140,11 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   content_->addWidget(projects_view_);
   content_->addWidget(reports_view_);
   content_->addWidget(settings_view_);
+  // The Today page asks for the entry form; it opens over the main window.
+  connect(today_view_, &TodayView::edit_entry_requested, this,
+          [this](const Entry& entry) { open_entry_form(entry); });
+  connect(today_view_, &TodayView::add_time_requested, this,
+          [this] { open_entry_form(std::nullopt); });
 
   // 10. Observe the Tracker, then Updates; both only draw again.
   tracker_subscription_ = tracker_.observe([this] { render(); });
@@ -332,10 +288,15 @@ void Shell::build_status_bar() {
   auto* row = new QHBoxLayout(running_row_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(kit::rem(0.5));
-  running_dot_ = new RunningDot(running_row_);
+  // The running entry's dot, in the colour that marks its row on the Today page.
+  running_dot_ = new kit::ColorDot(kit::rem(0.5), running_row_);
+  running_dot_->setObjectName("running-dot");
+  running_dot_->set_fallback(&kit::Palette::running);
   row->addWidget(running_dot_, 0, Qt::AlignVCenter);
-  running_label_ = new ElidedLabel(running_row_);
+  running_label_ = new kit::ElidedLabel(running_row_);
   running_label_->setObjectName("status-label");
+  running_label_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  running_label_->keep_ellipsis(true);
   running_label_->setMaximumWidth(kRunningLabelMaxWidth);
   // The status bar's text size; the style sheet reaches only its labels.
   QFont label_font = running_label_->font();
@@ -377,8 +338,7 @@ void Shell::render() {
 
 void Shell::render_sidebar() {
   const bool collapsed = tracker_.settings.sidebar_collapsed;
-  const int width = current_language() == Language::De ? kit::Sidebar::kGermanWidth
-                                                       : kit::Sidebar::kExpandedWidth;
+  const int width = kit::Sidebar::expanded_width_for(current_language() == Language::De);
   bool changed = false;
   if (sidebar_->expanded_width() != width) {
     sidebar_->set_expanded_width(width);
@@ -446,7 +406,7 @@ void Shell::render_status_bar() {
                               ? tr_key("status.untitled")
                               : QString::fromStdString(running->description);
     if (running_label_->text() != label) {
-      running_label_->set_text(label);
+      running_label_->setText(label);
       changed = true;
     }
     const std::optional<std::string> task = tracker_.task_label(running->task_id);
@@ -460,8 +420,9 @@ void Shell::render_status_bar() {
   changed |= set_visible_if_changed(running_row_, running.has_value());
   changed |= set_visible_if_changed(nothing_running_, !running.has_value());
 
-  const int64_t worked = worked_seconds_on(tracker_.recent_entries, tracker_.today, now,
-                                           tracker_.settings.transition_seconds, tracker_.zone());
+  const std::vector<Entry> closed =
+      close_short_gaps(tracker_.recent_entries, now, tracker_.settings.transition_seconds);
+  const int64_t worked = worked_seconds_in_day(closed, tracker_.today, now, tracker_.zone());
   const int64_t target = int64_t{tracker_.settings.target_minutes} * 60;
   const std::string worked_text = format_duration(worked);
   const std::string target_text = format_duration(target);
@@ -485,13 +446,19 @@ void Shell::show_settings() {
 void Shell::toggle_sidebar() {
   SettingsValues copy = tracker_.settings;
   copy.sidebar_collapsed = !copy.sidebar_collapsed;
-  const Result<void> saved = tracker_.save_settings(copy);
-  if (!saved)
-    kit::push_notification(this, kit::ToastKind::Error, QString::fromStdString(saved.error()));
+  const Result<void, StoreError> saved = tracker_.save_settings(copy);
+  if (!saved) {
+    kit::push_notification(this, kit::ToastKind::Error,
+                           QString::fromStdString(fmt_store_error(saved.error())));
+  }
 }
 
 void Shell::tick() { tracker_.tick(); }
 
 void Shell::show_update_dialog() { open_update_confirmation(*this); }
+
+void Shell::open_entry_form(const std::optional<Entry>& entry) {
+  EntryForm::open(tracker_, entry, window_ ? window_.data() : window());
+}
 
 }  // namespace tolva

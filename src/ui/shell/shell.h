@@ -1,6 +1,7 @@
 #pragma once
 // The main window's content: sidebar, the four pages, status bar and the
-// one-second tick.
+// one-second tick. It wires the pages: what one page asks of another (the
+// Today page's "edit this entry") goes through here.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ class SettingsView;
 
 namespace kit {
 class Button;
+class ColorDot;
+class ElidedLabel;
 class FigureLabel;
 class Sidebar;
 class SidebarItem;
@@ -34,25 +37,6 @@ class StatusBar;
 }  // namespace kit
 
 enum class Page : uint8_t { Today = 0, Projects = 1, Reports = 2, Settings = 3 };
-
-// A one-line plain-text label that cuts its text with "…" past its width.
-class ElidedLabel : public QWidget {
-  Q_OBJECT
- public:
-  explicit ElidedLabel(QWidget* parent = nullptr);
-  void set_text(const QString& text);
-  QString text() const { return text_; }
-  // The text as drawn at the current width.
-  QString shown_text() const;
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  QString text_;
-};
 
 class Shell : public QWidget {
   Q_OBJECT
@@ -73,6 +57,8 @@ class Shell : public QWidget {
   void tick();
   // The update button's click: asks before installing.
   void show_update_dialog();
+  // The entry form over the window: edit mode with an entry, add mode without.
+  void open_entry_form(const std::optional<Entry>& entry);
   // Brings every widget up to date with the Tracker and Updates (texts,
   // sidebar, status bar); changes nothing that is already current.
   void render();
@@ -121,8 +107,8 @@ class Shell : public QWidget {
 
   kit::StatusBar* status_bar_ = nullptr;
   QWidget* running_row_ = nullptr;
-  QWidget* running_dot_ = nullptr;
-  ElidedLabel* running_label_ = nullptr;
+  kit::ColorDot* running_dot_ = nullptr;
+  kit::ElidedLabel* running_label_ = nullptr;
   QLabel* running_task_ = nullptr;
   kit::FigureLabel* running_elapsed_ = nullptr;
   QLabel* nothing_running_ = nullptr;

@@ -29,8 +29,6 @@ std::string plain_int(int64_t v) {
 
 }  // namespace
 
-int sidebar_width(bool collapsed, bool german) { return collapsed ? 48 : german ? 216 : 200; }
-
 bool dashboard_fits(double window_width, int sidebar) {
   return static_cast<float>(window_width) - static_cast<float>(sidebar) -
              static_cast<float>(kDashboardWidth) >=
@@ -38,29 +36,6 @@ bool dashboard_fits(double window_width, int sidebar) {
 }
 
 bool is_searching(std::string_view search_text) { return !is_blank(search_text); }
-
-DayBounds day_bounds(LocalDate date, const date::time_zone* zone) {
-  DayBounds b;
-  b.start = day_start_timestamp(date, zone);
-  auto next = add_days(date, 1);
-  b.end = next ? day_start_timestamp(*next, zone) : b.start;
-  return b;
-}
-
-int64_t part_in(const Entry& e, int64_t from, int64_t to, int64_t now) {
-  int64_t end = e.end_ts.value_or(now);
-  int64_t hi = std::min(std::max(end, e.start_ts), to);
-  int64_t lo = std::max(e.start_ts, from);
-  return hi > lo ? hi - lo : 0;
-}
-
-int64_t worked_in_day(const std::vector<Entry>& closed, LocalDate date, int64_t now,
-                      const date::time_zone* zone) {
-  DayBounds b = day_bounds(date, zone);
-  int64_t sum = 0;
-  for (const Entry& e : closed) sum += part_in(e, b.start, b.end, now);
-  return sum;
-}
 
 std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vector<Entry>& closed,
                                  int64_t now, const date::time_zone* zone) {
@@ -70,7 +45,7 @@ std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vect
     if (groups.empty() || groups.back().date != d) groups.push_back(DayGroup{d, {}, 0});
     groups.back().rows.push_back(i);
   }
-  for (DayGroup& g : groups) g.total = worked_in_day(closed, g.date, now, zone);
+  for (DayGroup& g : groups) g.total = worked_seconds_in_day(closed, g.date, now, zone);
   return groups;
 }
 
@@ -202,14 +177,6 @@ RowTexts row_texts(const Entry& e, int64_t shown_start, int64_t now, bool twelve
   return t;
 }
 
-std::string clock_text(int64_t seconds) {
-  if (seconds < 0) seconds = 0;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-  return buf;
-}
-
 int64_t running_elapsed(const std::optional<Entry>& running, const std::vector<Entry>& closed,
                         int64_t now) {
   if (!running) return 0;
@@ -258,7 +225,7 @@ std::vector<WhereItem> where_items(const std::vector<Entry>& closed, DayBounds t
   // std::optional orders none first, then ids ascending.
   std::map<std::optional<int64_t>, int64_t> sums;
   for (const Entry& e : closed) {
-    int64_t part = part_in(e, today.start, today.end, now);
+    int64_t part = seconds_within(e, today, now);
     if (part > 0) sums[e.task_id] += part;
   }
   std::vector<std::pair<std::optional<int64_t>, int64_t>> list(sums.begin(), sums.end());
@@ -284,7 +251,7 @@ std::vector<ChartDay> week_chart_days(LocalDate today, const std::vector<Entry>&
   for (int k = 6; k >= 0; --k) {
     auto day = add_days(today, -k);
     if (!day) continue;
-    int64_t seconds = worked_in_day(closed, *day, now, zone);
+    int64_t seconds = worked_seconds_in_day(closed, *day, now, zone);
     uint8_t w = weekday_number(*day);
     bool work_day = (work_days >> w) & 1u;
     if (seconds > 0 || k == 0 || work_day) {
@@ -316,7 +283,7 @@ Dashboard dashboard(const DashboardInput& in) {
   const std::vector<Task>& tasks = in.tasks ? *in.tasks : no_tasks;
   Dashboard d;
   DayBounds day = day_bounds(in.today, in.zone);
-  for (const Entry& e : closed) d.worked += part_in(e, day.start, day.end, in.now);
+  d.worked = worked_seconds_in_day(closed, in.today, in.now, in.zone);
   d.breaks = breaks_of(day_segments(closed, in.today, in.now, in.zone));
   d.target = static_cast<int64_t>(in.target_minutes) * 60;
   float progress =

@@ -24,30 +24,14 @@ using TaskLabelFn = std::function<std::optional<std::string>(std::optional<int64
 inline constexpr int kDashboardWidth = 360;
 inline constexpr int kMainMinWidth = 480;
 
-// The sidebar width the page assumes: 48 collapsed, 216 in German, else 200.
-int sidebar_width(bool collapsed, bool german);
-// Whether the dashboard column fits beside the main column.
+// Whether the dashboard column fits beside the main column in a window of that
+// width beside a sidebar of that width (kit::Sidebar::width_for).
 bool dashboard_fits(double window_width, int sidebar_width);
 
 // A search text that is more than white space.
 bool is_searching(std::string_view search_text);
 
 // --- days ---------------------------------------------------------------
-
-// First instant of the date and of the next date (the date itself when the
-// next one cannot be represented, so the day has no length).
-struct DayBounds {
-  int64_t start = 0;
-  int64_t end = 0;
-};
-DayBounds day_bounds(LocalDate date, const date::time_zone* zone);
-
-// The seconds of an entry inside [from, to); a running entry counts up to now.
-int64_t part_in(const Entry& entry, int64_t from, int64_t to, int64_t now);
-
-// Sum of the parts of all entries inside the day.
-int64_t worked_in_day(const std::vector<Entry>& closed, LocalDate date, int64_t now,
-                      const date::time_zone* zone);
 
 struct DayGroup {
   LocalDate date;
@@ -123,9 +107,6 @@ RowTexts row_texts(const Entry& entry, int64_t shown_start, int64_t now, bool tw
 inline bool shows_no_description(const Entry& e) { return e.description.empty(); }
 
 // --- timer row ----------------------------------------------------------
-
-// "1:05:09": hours unpadded, minutes and seconds with two digits.
-std::string clock_text(int64_t seconds);
 
 // Seconds the running entry has run, counting the transition that closing
 // the gap before it adds; 0 when nothing runs.

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -26,16 +27,24 @@ QColor with_alpha(QColor c, double alpha) {
 
 QColor rgb(uint32_t v) { return QColor::fromRgb(v & 0xFFFFFFu); }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
 
-void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal) {
+QString tr_key(std::string_view key) { return qs(translate_key(key)); }
+
+void set_pixel_font(QWidget* w, int px, int weight) {
   QFont f = w->font();
   f.setPixelSize(px);
   f.setWeight(static_cast<QFont::Weight>(weight));
   w->setFont(f);
 }
 
-}  // namespace
+QScrollArea* plain_scroll_area(QWidget* parent) {
+  auto* area = new QScrollArea(parent);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return area;
+}
 
 void set_text_if(QLabel* label, const QString& text) {
   if (label->text() != text) label->setText(text);
@@ -51,55 +60,6 @@ void set_kit_prop(QWidget* w, const char* value) {
   w->setProperty("kit", want);
   // An unpolished widget takes the property into account when it is first shown.
   if (w->testAttribute(Qt::WA_WState_Polished)) kit::repolish(w);
-}
-
-// --- ElidedLabel --------------------------------------------------------
-
-ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
-  setTextFormat(Qt::PlainText);
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-QSize ElidedLabel::minimumSizeHint() const {
-  int w = kept_width_ > 0 ? std::min(kept_width_, sizeHint().width()) : 0;
-  return {w, fontMetrics().height() + contentsMargins().top() + contentsMargins().bottom()};
-}
-
-QSize ElidedLabel::sizeHint() const {
-  QMargins m = contentsMargins();
-  return {fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 1,
-          fontMetrics().height() + m.top() + m.bottom()};
-}
-
-void ElidedLabel::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setPen(palette().color(foregroundRole()));
-  p.setFont(font());
-  QRect r = contentsRect();
-  QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
-  p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-}
-
-// --- Dot ----------------------------------------------------------------
-
-Dot::Dot(int size, double muted_alpha, QWidget* parent)
-    : QWidget(parent), muted_alpha_(muted_alpha) {
-  setFixedSize(size, size);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void Dot::set_color(std::optional<uint32_t> c) {
-  if (c == color_) return;
-  color_ = c;
-  update();
-}
-
-void Dot::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(color_ ? rgb(*color_) : with_alpha(kit::palette().muted_foreground, muted_alpha_));
-  p.drawEllipse(QRectF(rect()));
 }
 
 // --- Edged --------------------------------------------------------------
@@ -217,10 +177,10 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   auto* edit = new QHBoxLayout(edit_);
   edit->setContentsMargins(0, 0, 0, 0);
   edit->setSpacing(kit::rem(0.5));
-  description_ = new ElidedLabel(edit_);
+  description_ = new kit::ElidedLabel(edit_);
   description_->setObjectName("entry-description");
   set_pixel_font(description_, kit::rem(0.875));
-  task_ = new ElidedLabel(edit_);
+  task_ = new kit::ElidedLabel(edit_);
   task_->setObjectName("entry-task");
   mark_for_style(task_, "caption");
   task_->setMaximumWidth(220);
@@ -468,10 +428,11 @@ SuggestionRow::SuggestionRow(size_t index, QWidget* parent) : QWidget(parent), i
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(kit::rem(0.75), kit::rem(0.375), kit::rem(0.75), kit::rem(0.375));
   row->setSpacing(kit::rem(0.5));
-  description_ = new ElidedLabel(this);
+  description_ = new kit::ElidedLabel(this);
   set_pixel_font(description_, kit::rem(0.875));
-  dot_ = new Dot(kit::rem(0.5), 0.4, this);
-  task_ = new ElidedLabel(this);
+  dot_ = new kit::ColorDot(kit::rem(0.5), this);
+  dot_->set_fallback(&kit::Palette::muted_foreground, 0.4);
+  task_ = new kit::ElidedLabel(this);
   kit::make_caption(task_);
   task_->setMaximumWidth(220);
   task_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,52 +14,29 @@
 #include <QWidget>
 
 #include "store/records.h"
+#include "ui/kit/color_dot.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/widgets.h"
 
 class QHBoxLayout;
 class QVBoxLayout;
+class QScrollArea;
 
 namespace tolva::today {
+
+// Shorthands of the page's files: a text as QString, a translated text.
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString tr_key(std::string_view key);
+// The font of the widget at `px` pixels and `weight`.
+void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal);
+// A frameless scroll area that scrolls only up and down.
+QScrollArea* plain_scroll_area(QWidget* parent);
 
 // Sets a widget's text/tooltip only when it differs (no relayout, tooltips stay open).
 void set_text_if(QLabel* label, const QString& text);
 void set_tip_if(QWidget* w, const QString& tip);
 // Sets a dynamic property used by the style sheet and re-polishes on change.
 void set_kit_prop(QWidget* w, const char* value);
-
-// A one-line label that may become narrower than its text and then ends it
-// with "…". Plain text only.
-class ElidedLabel : public QLabel {
-  Q_OBJECT
- public:
-  explicit ElidedLabel(QWidget* parent = nullptr);
-  // The label keeps up to this much of its width before it is cut (default 0).
-  void set_kept_width(int px) { kept_width_ = px; }
-  QSize minimumSizeHint() const override;
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  int kept_width_ = 0;
-};
-
-// A filled circle; no colour paints the muted foreground at `muted_alpha`.
-class Dot : public QWidget {
-  Q_OBJECT
- public:
-  explicit Dot(int size, double muted_alpha, QWidget* parent = nullptr);
-  void set_color(std::optional<uint32_t> rgb);
-  std::optional<uint32_t> color() const { return color_; }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  std::optional<uint32_t> color_;
-  double muted_alpha_;
-};
 
 // A plain widget that draws 1 px borders in the theme's border colour.
 class Edged : public QWidget {
@@ -147,8 +126,8 @@ class EntryRow : public QWidget {
   bool applied_ = false;
   // The dot is painted by the row itself: fewer widgets keep a long list quick to show.
   QWidget* edit_;
-  ElidedLabel* description_;
-  ElidedLabel* task_;
+  kit::ElidedLabel* description_;
+  kit::ElidedLabel* task_;
   QLabel* range_;
   kit::FigureLabel* duration_;
   kit::Button* continue_;
@@ -228,9 +207,9 @@ class SuggestionRow : public QWidget {
   size_t index_;
   SuggestionModel model_;
   bool applied_ = false;
-  ElidedLabel* description_;
-  Dot* dot_;
-  ElidedLabel* task_;
+  kit::ElidedLabel* description_;
+  kit::ColorDot* dot_;
+  kit::ElidedLabel* task_;
 };
 
 // The floating panel under the description input ("suggestions").

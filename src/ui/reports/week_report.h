@@ -1,6 +1,6 @@
 #pragma once
 // The Reports page's week: its entries with short gaps closed, added up with
-// the Tracker's tasks and zone.
+// the Tracker's tasks and zone. Plain C++ on top of the report functions.
 #include <span>
 #include <vector>
 

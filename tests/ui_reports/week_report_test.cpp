@@ -1,4 +1,4 @@
-#include "report/week_report.h"
+#include "ui/reports/week_report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +6,13 @@
 #include <memory>
 
 #include "store/database.h"
-#include "store/temp_dir.h"
+#include "support/local_time.h"
+#include "support/temp_dir.h"
 
 namespace tolva {
 namespace {
 
-int64_t local_ts(const date::time_zone* zone, int y, unsigned m, unsigned d, int h, int mi = 0,
-                 int s = 0) {
-  const auto local = date::local_days{date::year{y} / date::month{m} / date::day{d}} +
-                     std::chrono::hours{h} + std::chrono::minutes{mi} + std::chrono::seconds{s};
-  return zone->to_sys(local).time_since_epoch().count();
-}
+using test::local_ts;
 
 Entry entry(int64_t id, int64_t start, int64_t end, std::optional<int64_t> task) {
   Entry e;
@@ -28,7 +24,7 @@ Entry entry(int64_t id, int64_t start, int64_t end, std::optional<int64_t> task)
 }
 
 TEST(WeekReportOfTracker, UsesTheTrackersGapSettingTasksAndZone) {
-  testing::TempDir dir;
+  test::TempDir dir;
   auto db = open_database(dir / "tolva.db");
   ASSERT_TRUE(db.ok());
   const date::time_zone* santiago = date::locate_zone("America/Santiago");

@@ -1,0 +1,47 @@
+#pragma once
+// The queries the pages run on the Tracker's connection, each under its own
+// name so that no page holds SQL. None of them reloads, raises the revision
+// or notifies.
+#include <cstdint>
+#include <vector>
+
+#include "clock/clock.h"
+#include "store/database.h"
+#include "store/records.h"
+#include "store/store_error.h"
+#include "util/result.h"
+
+namespace tolva {
+
+class Tracker;
+
+// The first local day of Tracker::recent_entries: `shown_days` before today,
+// or today itself when that day is out of the calendar's range.
+LocalDate first_shown_day(LocalDate today, uint64_t shown_days);
+
+// Whether any entry starts before `ts`.
+Result<bool, StoreError> has_entries_before(const Connection& db, int64_t ts);
+
+// Whether entries start before the first day the Tracker has loaded (the
+// Today page offers older entries then). A failed query counts as none.
+bool has_older_entries(const Tracker& tracker);
+
+// The tracked seconds of every task over all entries, one row per task id
+// (none for the entries without a task): each entry adds max(end - start, 0),
+// a running entry ending at `now`. Tasks without entries have no row. A row
+// that cannot be read fails the whole query.
+Result<std::vector<TaskTotal>, StoreError> task_totals(const Connection& db, int64_t now);
+
+// "PRAGMA wal_checkpoint(TRUNCATE)": moves the write-ahead journal into the
+// database file, before the file is shown to the user. A checkpoint that
+// cannot finish because another connection reads is not a failure.
+Result<void, StoreError> checkpoint_database(Connection& db);
+
+// The entries overlapping the seven local days from `week_start` (as
+// entries_overlapping returns them): from the start of that day to the start
+// of the day a week later, so a week with a change of daylight saving time
+// has 167 or 169 hours.
+Result<std::vector<Entry>, StoreError> week_entries(Connection& db, LocalDate week_start,
+                                                    const date::time_zone* zone = local_zone());
+
+}  // namespace tolva

@@ -1,0 +1,35 @@
+#pragma once
+// A one-line plain-text label that may become narrower than its text and then
+// ends it with "…". It is a QLabel, so the style sheet's label rules (colour,
+// size) reach it.
+#include <QLabel>
+
+namespace tolva::kit {
+
+class ElidedLabel : public QLabel {
+  Q_OBJECT
+ public:
+  // Shrinks to nothing unless told to keep some width; grows with its text
+  // (size policy: ignored horizontally, so a layout gives it the room left).
+  explicit ElidedLabel(QWidget* parent = nullptr);
+  // Keeps up to `px` of its text's width before it is cut (0: nothing), so a
+  // neighbour is cut first.
+  void set_kept_width(int px);
+  // Never narrower than "…" (up to its maximum width).
+  void keep_ellipsis(bool on);
+  // The text as drawn at the current width.
+  QString shown_text() const;
+
+  // The whole text's width (at most the maximum width), and the kept width.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  int kept_width_ = 0;
+  bool keeps_ellipsis_ = false;
+};
+
+}  // namespace tolva::kit

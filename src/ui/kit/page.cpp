@@ -1,0 +1,124 @@
+#include "ui/kit/page.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+
+namespace tolva::kit {
+
+// --- PageFrame ----------------------------------------------------------
+
+PageFrame::PageFrame(QWidget* parent) : QWidget(parent) { build(this); }
+
+PageFrame::PageFrame(const QString& scroll_id, QWidget* parent) : QWidget(parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(scroll_id);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll_);
+  auto* content = new QWidget;
+  content->setObjectName(scroll_id + QStringLiteral("-content"));
+  build(content);
+  scroll_->setWidget(content);
+}
+
+void PageFrame::build(QWidget* holder) {
+  column_ = new QVBoxLayout(holder);
+  column_->setContentsMargins(rem(1.5), rem(1.5), rem(1.5), rem(1.5));
+  title_ = page_title(holder);
+  column_->addWidget(title_);
+}
+
+void PageFrame::set_title(const QString& text) {
+  if (title_->text() != text) title_->setText(text);
+}
+
+void PageFrame::scroll_to_top() {
+  if (!scroll_) return;
+  scroll_->horizontalScrollBar()->setValue(0);
+  scroll_->verticalScrollBar()->setValue(0);
+}
+
+// --- RenderGate ---------------------------------------------------------
+
+RenderGate::RenderGate(QWidget* page, std::function<void()> render)
+    : page_(page), render_(std::move(render)) {
+  page->installEventFilter(this);
+}
+
+void RenderGate::request() {
+  dirty_ = true;
+  if (rendering_) {
+    queued_ = true;
+    return;
+  }
+  if (holds_ > 0 || !page_ || !page_->isVisible()) return;
+  run();
+}
+
+void RenderGate::hold() { ++holds_; }
+
+void RenderGate::release() {
+  if (holds_ == 0) return;
+  if (--holds_ == 0 && dirty_) request();
+}
+
+bool RenderGate::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == page_ && event->type() == QEvent::Show && dirty_) request();
+  return QObject::eventFilter(watched, event);
+}
+
+void RenderGate::run() {
+  const Language language = current_language();
+  language_changed_ = rendered_language_ != language;
+  rendered_language_ = language;
+  dirty_ = false;
+  rendering_ = true;
+  ++renders_;
+  render_();
+  rendering_ = false;
+  if (queued_) {
+    // After this render has returned, from the event loop.
+    queued_ = false;
+    QTimer::singleShot(0, this, [this] { request(); });
+  }
+}
+
+// --- Debouncer ----------------------------------------------------------
+
+Debouncer::Debouncer(QObject* owner, int delay_ms, std::function<void()> action)
+    : timer_(new QTimer(owner)), action_(std::move(action)) {
+  timer_->setSingleShot(true);
+  timer_->setInterval(delay_ms);
+  connection_ = QObject::connect(timer_, &QTimer::timeout, timer_, [this] { action_(); });
+}
+
+Debouncer::~Debouncer() {
+  // The timer may outlive this object by a moment (its owner deletes it).
+  QObject::disconnect(connection_);
+  if (timer_) timer_->stop();
+}
+
+void Debouncer::start() { timer_->start(); }
+
+void Debouncer::stop() {
+  if (timer_) timer_->stop();
+}
+
+void Debouncer::flush() {
+  if (!pending()) return;
+  timer_->stop();
+  action_();
+}
+
+bool Debouncer::pending() const { return timer_ && timer_->isActive(); }
+
+}  // namespace tolva::kit

@@ -1,0 +1,361 @@
+#include "ui/today/entry_list.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "tracker/tracker.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/page.h"
+#include "ui/kit/widgets.h"
+#include "ui/today/today_model.h"
+
+namespace tolva::today {
+
+namespace {
+
+// How far below the visible part of the list day groups are built ahead.
+constexpr int kBuildAhead = 360;
+
+// The days of the list (newest first), each with its bounds and rows.
+std::vector<EntryList::DayShape> day_shapes(const std::vector<Entry>& list,
+                                            const date::time_zone* zone) {
+  std::vector<EntryList::DayShape> out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    LocalDate d = local_date_from_ts(list[i].start_ts, zone);
+    if (out.empty() || out.back().date != d) {
+      EntryList::DayShape g;
+      g.date = d;
+      g.bounds = day_bounds(d, zone);
+      g.day_number = day_number(d);
+      out.push_back(std::move(g));
+    }
+    out.back().rows.push_back(i);
+  }
+  return out;
+}
+
+// For each day, the positions of the closed entries that overlap it (the
+// others add nothing to its total or its bar), with the day's total.
+void assign_overlaps(const std::vector<EntryList::DayShape>& days, const std::vector<Entry>& closed,
+                     int64_t now, std::vector<std::vector<size_t>>& overlaps,
+                     std::vector<int64_t>& totals) {
+  overlaps.assign(days.size(), {});
+  totals.assign(days.size(), 0);
+  // Days ascending by start for the lookup; the list's days descend.
+  std::vector<size_t> by_start(days.size());
+  for (size_t i = 0; i < days.size(); ++i) by_start[i] = days.size() - 1 - i;
+  for (size_t k = 0; k < closed.size(); ++k) {
+    const Entry& e = closed[k];
+    int64_t end = std::max(e.end_ts.value_or(now), e.start_ts);
+    if (end <= e.start_ts) continue;
+    auto it = std::partition_point(by_start.begin(), by_start.end(),
+                                   [&](size_t g) { return days[g].bounds.end <= e.start_ts; });
+    for (; it != by_start.end() && days[*it].bounds.start < end; ++it) {
+      int64_t part = seconds_within(e, days[*it].bounds, now);
+      if (part > 0) {
+        overlaps[*it].push_back(k);
+        totals[*it] += part;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
+    : QStackedWidget(parent), gate_(gate), before_(before) {
+  setObjectName("today-body");
+  empty_state_ = new QWidget(this);
+  empty_state_->setObjectName("empty-state");
+  auto* empty = new QVBoxLayout(empty_state_);
+  // Centred by the labels' own alignment: centring the layout would give a
+  // wrapping label only its narrow preferred width.
+  empty->setAlignment(Qt::AlignVCenter);
+  empty->setSpacing(kit::rem(0.5));
+  auto* inbox = new QLabel(empty_state_);
+  inbox->setPixmap(kit::icon("icons/inbox.svg", kit::IconColor::Muted).pixmap(40, 40));
+  inbox->setAlignment(Qt::AlignCenter);
+  empty_title_ = new QLabel(empty_state_);
+  empty_title_->setObjectName("empty-title");
+  empty_title_->setTextFormat(Qt::PlainText);
+  empty_title_->setAlignment(Qt::AlignCenter);
+  set_pixel_font(empty_title_, kit::rem(1), QFont::DemiBold);
+  empty_text_ = kit::caption({}, empty_state_);
+  empty_text_->setObjectName("empty-text");
+  empty_text_->setAlignment(Qt::AlignCenter);
+  empty_text_->setWordWrap(true);
+  empty->addWidget(inbox);
+  empty->addWidget(empty_title_);
+  empty->addWidget(empty_text_);
+  addWidget(empty_state_);
+
+  entries_ = plain_scroll_area(this);
+  entries_->setObjectName("entries");
+  auto* list = new QWidget(entries_);
+  list->setObjectName("entries-list");
+  groups_layout_ = new QVBoxLayout(list);
+  groups_layout_->setContentsMargins(0, 0, 0, kit::rem(0.75));
+  groups_layout_->setSpacing(0);
+  older_row_ = new QWidget(list);
+  auto* orow = new QHBoxLayout(older_row_);
+  orow->setContentsMargins(0, kit::rem(0.5), 0, kit::rem(0.5));
+  older_ = new kit::Button({}, tr_key("today.older"), kit::Variant::Ghost, older_row_);
+  older_->setObjectName("older");
+  connect(older_, &QPushButton::clicked, this, &EntryList::older_requested);
+  orow->addStretch(1);
+  orow->addWidget(older_);
+  orow->addStretch(1);
+  unbuilt_ = new QWidget(list);
+  unbuilt_->setObjectName("entries-below");
+  // Reached with Tab: builds the next days and hands the focus on to them.
+  unbuilt_->setFocusPolicy(Qt::TabFocus);
+  unbuilt_->installEventFilter(this);
+  unbuilt_->hide();
+  groups_layout_->addWidget(unbuilt_);
+  groups_layout_->addWidget(older_row_);
+  groups_layout_->addStretch(1);
+  entries_->setWidget(list);
+  connect(entries_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { fill_to_scroll_position(); });
+  connect(entries_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { fill_to_scroll_position(); });
+  addWidget(entries_);
+}
+
+void EntryList::render_texts() { older_->set_label(tr_key("today.older")); }
+
+bool EntryList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == unbuilt_ && event->type() == QEvent::FocusIn) {
+    const size_t before = groups_.size();
+    const bool forward = static_cast<QFocusEvent*>(event)->reason() != Qt::BacktabFocusReason;
+    built_groups_ = before + std::max<size_t>(1, groups_wanted(before, kBuildAhead));
+    body_key_.reset();
+    gate_.request();
+    if (forward && groups_.size() > before) {
+      if (QWidget* first = groups_[before]->first_focus()) first->setFocus(Qt::TabFocusReason);
+    } else if (!forward && !groups_.empty()) {
+      if (QWidget* last = groups_.back()->last_focus()) last->setFocus(Qt::BacktabFocusReason);
+    }
+    return false;
+  }
+  return QStackedWidget::eventFilter(watched, event);
+}
+
+void EntryList::wire_row(EntryRow* row) {
+  connect(row, &EntryRow::edit_requested, this, &EntryList::edit_requested);
+  connect(row, &EntryRow::continue_requested, this, &EntryList::continue_requested);
+}
+
+size_t EntryList::groups_wanted(size_t from, int budget_px) const {
+  const bool bar = !searching_;
+  const int head =
+      groups_.empty() ? DayGroupWidget::estimated_head_height(bar) : groups_.front()->head_height();
+  size_t n = 0;
+  int used = 0;
+  for (size_t i = from; i < days_.size() && used < budget_px; ++i, ++n)
+    used += head + static_cast<int>(days_[i].rows.size()) * EntryRow::kHeight;
+  return n;
+}
+
+void EntryList::fill_to_scroll_position() {
+  if (gate_.rendering() || !unbuilt_->isVisible() || groups_.size() >= days_.size()) return;
+  QScrollBar* bar = entries_->verticalScrollBar();
+  const int seen_to = bar->value() + entries_->viewport()->height() + kBuildAhead;
+  const int gap = seen_to - unbuilt_->y();
+  if (gap <= 0) return;
+  built_groups_ = groups_.size() + std::max<size_t>(1, groups_wanted(groups_.size(), gap));
+  body_key_.reset();
+  gate_.request();
+}
+
+void EntryList::fix_tab_order() {
+  // New rows join the focus chain at its end; put them where they are shown.
+  QWidget* prev = before_;
+  for (DayGroupWidget* g : groups_) prev = g->chain_focus(prev);
+  QWidget::setTabOrder(prev, unbuilt_);
+  QWidget::setTabOrder(unbuilt_, older_);
+}
+
+void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_recent, int64_t now,
+                       const Search& search, bool has_older, int screen_height) {
+  static const std::vector<Entry> no_results;
+  const SettingsValues& s = tracker.settings;
+  const date::time_zone* zone = tracker.zone();
+  const bool searching = search.active;
+  searching_ = searching;
+  const std::vector<Entry>& results = search.results ? *search.results : no_results;
+  const std::vector<Entry>& list = searching ? results : tracker.recent_entries;
+  const std::vector<Entry>& closed = searching ? results : closed_recent;
+
+  if (list.empty()) {
+    set_text_if(empty_title_, tr_key(searching ? "today.nothing_found" : "today.empty"));
+    set_text_if(empty_text_, tr_key(searching ? "today.nothing_found_text" : "today.empty_text"));
+    if (currentWidget() != empty_state_) setCurrentWidget(empty_state_);
+    return;
+  }
+
+  const bool twelve = s.clock_format == ClockFormat::H12;
+  std::unordered_map<int64_t, int64_t> starts;  // built when a day is recomputed
+  auto label_of = [&tracker](std::optional<int64_t> id) { return tracker.task_label(id); };
+  const QString no_description = tr_key("today.no_description");
+  const QString start_again = tr_key("today.start_again");
+
+  // While nothing but the time moves (a tick), only the days that hold a
+  // running entry can change: the others keep their widgets untouched.
+  BodyKey key{tracker.revision,  searching, search.generation, tracker.today, zone, s,
+              current_language()};
+  const bool same_key = body_key_ && *body_key_ == key;
+  if (body_key_ && (body_key_->searching != searching ||
+                    (searching && body_key_->search_generation != search.generation)))
+    built_groups_ = 0;  // another list: build from its top again
+  if (!same_key) days_ = day_shapes(list, zone);
+  const bool stable = same_key && closed == last_closed_;
+  body_key_ = key;
+  if (!stable) last_closed_ = closed;
+  // The texts of ended rows depend only on the entry, its shown start and
+  // this context; they are kept per entry across redraws.
+  RowContext row_context{twelve,           current_language(), zone,       tracker.tasks,
+                         tracker.projects, no_description,     start_again};
+  if (!(row_context == row_context_)) {
+    row_context_ = std::move(row_context);
+    row_cache_.clear();
+  }
+  std::vector<std::vector<size_t>> overlaps;
+  std::vector<int64_t> totals;
+  assign_overlaps(days_, closed, now, overlaps, totals);
+
+  // Only the days that get widgets now are worked out; those further down
+  // wait until they are scrolled to.
+  const int screen = std::max(entries_->viewport()->height(), screen_height);
+  const size_t count =
+      std::min(days_.size(), std::max(built_groups_, groups_wanted(0, screen + kBuildAhead)));
+  auto has_widget = [&](size_t i) {
+    return i < groups_.size() && groups_[i]->day_number() == days_[i].day_number;
+  };
+  std::vector<GroupModel> models(count);
+  std::vector<bool> changed(count, true);
+  for (size_t gi = 0; gi < count; ++gi) {
+    const DayShape& day = days_[gi];
+    bool live = false;
+    for (size_t pos : day.rows) live = live || !list[pos].end_ts;
+    for (size_t k : overlaps[gi]) live = live || !closed[k].end_ts;
+    if (stable && !live && has_widget(gi)) {
+      changed[gi] = false;
+      continue;
+    }
+    GroupModel& gm = models[gi];
+    gm.day_number = day.day_number;
+    gm.label = qs(day_label(day.date, tracker.today));
+    gm.total = qs(format_duration(totals[gi]));
+    gm.show_bar = !searching;
+    if (!searching) {
+      std::vector<Entry> overlapping;
+      overlapping.reserve(overlaps[gi].size());
+      for (size_t k : overlaps[gi]) overlapping.push_back(closed[k]);
+      std::vector<DaySegment> segs = day_segments(overlapping, day.date, now, zone);
+      int64_t breaks = breaks_of(segs);
+      if (breaks > 0) {
+        std::string b = format_duration(breaks);
+        gm.breaks = qs(translate_key("today.breaks", {{"time", b}}));
+      }
+      BarWindow w = bar_window(segs, day.bounds, s.day_start_hour, s.day_end_hour);
+      for (const BarPiece& p : bar_pieces(segs, w)) {
+        PieceModel pm;
+        pm.gap = p.gap;
+        if (!p.gap) pm.color = task_color(p.task_id, tracker.tasks);
+        pm.left = p.left;
+        pm.width = p.width;
+        pm.tip = qs(segment_tip(p, label_of, twelve, zone));
+        gm.pieces.push_back(std::move(pm));
+      }
+    }
+    if (starts.empty() && !closed.empty()) starts = shown_starts(closed);
+    gm.rows.reserve(day.rows.size());
+    for (size_t pos : day.rows) {
+      const Entry& e = list[pos];
+      auto it = starts.find(e.id);
+      int64_t shown_start = it != starts.end() ? it->second : e.start_ts;
+      if (e.end_ts) {
+        auto c = row_cache_.find(e.id);
+        if (c != row_cache_.end() && c->second.shown_start == shown_start &&
+            c->second.row.entry == e) {
+          gm.rows.push_back(c->second.row);
+          continue;
+        }
+      }
+      RowModel rm;
+      rm.entry = e;
+      RowTexts t = row_texts(e, shown_start, now, twelve, zone);
+      rm.no_description = e.description.empty();
+      rm.description = rm.no_description ? no_description : qs(e.description);
+      if (auto l = tracker.task_label(e.task_id)) rm.task_label = qs(*l);
+      rm.dot = task_color(e.task_id, tracker.tasks);
+      rm.range = qs(t.range);
+      rm.duration = qs(t.duration);
+      rm.tip = qs(t.tip);
+      rm.running = !e.end_ts.has_value();
+      rm.continue_tip = start_again;
+      if (e.end_ts) row_cache_[e.id] = CachedRow{shown_start, rm};
+      gm.rows.push_back(std::move(rm));
+    }
+  }
+
+  // Keep the widgets of days still shown; build the new ones.
+  bool same_days = groups_.size() == count;
+  for (size_t i = 0; same_days && i < groups_.size(); ++i)
+    same_days = groups_[i]->day_number() == days_[i].day_number;
+  if (!same_days) {
+    std::unordered_map<int64_t, DayGroupWidget*> old;
+    for (DayGroupWidget* g : groups_) {
+      old.emplace(g->day_number(), g);
+      groups_layout_->removeWidget(g);
+    }
+    std::vector<DayGroupWidget*> next;
+    next.reserve(count);
+    QWidget* list_widget = entries_->widget();
+    for (size_t i = 0; i < count; ++i) {
+      const DayShape& gm = days_[i];
+      DayGroupWidget* g;
+      auto it = old.find(gm.day_number);
+      if (it != old.end()) {
+        g = it->second;
+        old.erase(it);
+      } else {
+        g = new DayGroupWidget(gm.day_number, list_widget);
+        g->on_new_row = [this](EntryRow* r) { wire_row(r); };
+      }
+      groups_layout_->insertWidget(static_cast<int>(i), g);
+      g->show();
+      next.push_back(g);
+    }
+    for (auto& [n, g] : old) {
+      g->hide();
+      g->deleteLater();
+    }
+    groups_ = std::move(next);
+  }
+  built_groups_ = groups_.size();
+  bool rows_changed = !same_days;
+  for (size_t i = 0; i < groups_.size(); ++i)
+    if (changed[i]) rows_changed = groups_[i]->apply(models[i]) || rows_changed;
+  // The days not built yet keep their place in the scroll range.
+  int rest = 0;
+  const int head = groups_.empty() ? DayGroupWidget::estimated_head_height(!searching)
+                                   : groups_.front()->head_height();
+  for (size_t i = groups_.size(); i < days_.size(); ++i)
+    rest += head + static_cast<int>(days_[i].rows.size()) * EntryRow::kHeight;
+  unbuilt_->setFixedHeight(rest);
+  unbuilt_->setVisible(rest > 0);
+  if (rows_changed) fix_tab_order();
+  older_row_->setVisible(!searching && has_older);
+  if (currentWidget() != entries_) setCurrentWidget(entries_);
+}
+
+}  // namespace tolva::today

@@ -1,0 +1,123 @@
+#pragma once
+// The Today page's list: the recent entries (or the search results) by day,
+// each day with its total, breaks and day bar, "older" below them, or the
+// empty state. Day groups are built as far as the viewport (and a screen
+// more) reaches; the rest wait under a spacer of their estimated height until
+// they are scrolled or tabbed to, and then ask the page's gate for a render.
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <QStackedWidget>
+
+#include "report/report.h"
+#include "store/records.h"
+#include "store/settings_values.h"
+#include "ui/today/today_widgets.h"
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tolva {
+class Tracker;
+namespace kit {
+class Button;
+class RenderGate;
+}  // namespace kit
+}  // namespace tolva
+
+namespace tolva::today {
+
+class EntryList : public QStackedWidget {
+  Q_OBJECT
+ public:
+  // One day of the list as last grouped.
+  struct DayShape {
+    LocalDate date;
+    DayBounds bounds;
+    int64_t day_number = 0;
+    std::vector<size_t> rows;
+  };
+
+  // What the list shows instead of the recent entries while a search runs.
+  struct Search {
+    bool active = false;  // the search text is more than white space
+    const std::vector<Entry>* results = nullptr;
+    uint64_t generation = 0;  // raised with every new list of results
+  };
+
+  // Renders go through the page's `gate`; rows join the focus chain after `before`.
+  EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent = nullptr);
+
+  // Brings the list up to date. `closed_recent` is the recent entries with
+  // short gaps closed; `screen_height` how far down days are built at least.
+  void render(const Tracker& tracker, const std::vector<Entry>& closed_recent, int64_t now,
+              const Search& search, bool has_older, int screen_height);
+  // The texts that are the same in every render but change with the language.
+  void render_texts();
+
+ signals:
+  void edit_requested(const tolva::Entry& entry);
+  void continue_requested(const tolva::Entry& entry);
+  void older_requested();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void wire_row(EntryRow* row);
+  size_t groups_wanted(size_t from, int budget_px) const;
+  void fill_to_scroll_position();
+  void fix_tab_order();
+
+  kit::RenderGate& gate_;
+  QWidget* before_;
+  bool searching_ = false;
+
+  // What the shown days were last computed from; while it holds and the
+  // closed list is unchanged, only days with a running entry are redrawn.
+  struct BodyKey {
+    uint64_t revision;
+    bool searching;
+    uint64_t search_generation;
+    LocalDate today;
+    const date::time_zone* zone;
+    SettingsValues settings;
+    Language language;
+    friend bool operator==(const BodyKey&, const BodyKey&) = default;
+  };
+  std::optional<BodyKey> body_key_;
+  std::vector<DayShape> days_;
+  std::vector<Entry> last_closed_;
+  struct RowContext {
+    bool twelve_hour = false;
+    Language language = Language::En;
+    const date::time_zone* zone = nullptr;
+    std::vector<Task> tasks;
+    std::vector<Project> projects;
+    QString no_description;
+    QString start_again;
+    friend bool operator==(const RowContext&, const RowContext&) = default;
+  };
+  struct CachedRow {
+    int64_t shown_start = 0;
+    RowModel row;
+  };
+  RowContext row_context_;
+  std::unordered_map<int64_t, CachedRow> row_cache_;
+
+  QWidget* empty_state_ = nullptr;
+  QLabel* empty_title_ = nullptr;
+  QLabel* empty_text_ = nullptr;
+  QScrollArea* entries_ = nullptr;
+  QVBoxLayout* groups_layout_ = nullptr;
+  QWidget* older_row_ = nullptr;
+  kit::Button* older_ = nullptr;
+  std::vector<DayGroupWidget*> groups_;  // in shown order, the first days
+  size_t built_groups_ = 0;              // days that have their widgets
+  QWidget* unbuilt_ = nullptr;           // stands in for the other days
+};
+
+}  // namespace tolva::today

@@ -1,0 +1,258 @@
+// The page skeleton (frame, render gate, debouncer) and the label and dot
+// every page shares.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "ui/kit/color_dot.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/page.h"
+#include "ui/kit/theme.h"
+
+namespace tolva::kit {
+namespace {
+
+void settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+TEST(PageFrame, TitleHeadsAColumnWithTheMarginsOfAPage) {
+  PageFrame page;
+  page.set_title("Projects & more");
+  EXPECT_EQ(page.title()->objectName(), "page-title");
+  EXPECT_EQ(page.title()->text(), "Projects & more");
+  EXPECT_EQ(page.title()->textFormat(), Qt::PlainText);
+  EXPECT_EQ(page.title()->font().pixelSize(), rem(1.25));
+  EXPECT_EQ(page.column()->contentsMargins(), QMargins(24, 24, 24, 24));
+  EXPECT_EQ(page.column()->itemAt(0)->widget(), page.title());
+  EXPECT_EQ(page.layout(), page.column());
+  EXPECT_EQ(page.scroll_area(), nullptr);
+  page.scroll_to_top();  // nothing to scroll: harmless
+}
+
+TEST(PageFrame, AScrollingFrameScrollsTitleAndColumnAsAWhole) {
+  PageFrame page("settings", nullptr);
+  auto* tall = new QWidget;
+  tall->setMinimumHeight(1600);
+  page.column()->addWidget(tall);
+  page.resize(600, 400);
+  page.show();
+  settle();
+  QScrollArea* area = page.scroll_area();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->objectName(), "settings");
+  EXPECT_EQ(page.findChild<QScrollArea*>("settings"), area);
+  EXPECT_EQ(area->widget()->objectName(), "settings-content");
+  EXPECT_TRUE(area->widget()->isAncestorOf(page.title()));
+  EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
+  ASSERT_GT(area->verticalScrollBar()->maximum(), 1000);
+  area->verticalScrollBar()->setValue(300);
+  page.scroll_to_top();
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+}
+
+// A page whose render counts itself and can ask for another render inside.
+struct CountingPage {
+  QWidget widget;
+  std::vector<bool> languages_changed;
+  std::function<void()> inside;
+  RenderGate gate{&widget, [this] {
+                    languages_changed.push_back(gate.language_changed());
+                    if (inside) inside();
+                  }};
+  size_t renders() const { return languages_changed.size(); }
+};
+
+TEST(RenderGate, AHiddenPageIsDrawnWhenShownAndOnlyThen) {
+  apply_language(Language::En);
+  CountingPage page;
+  EXPECT_TRUE(page.gate.dirty());
+  page.gate.request();
+  page.gate.request();
+  EXPECT_EQ(page.renders(), 0u);
+  page.widget.show();
+  EXPECT_EQ(page.renders(), 1u) << "drawn once, before it is painted";
+  EXPECT_FALSE(page.gate.dirty());
+  page.gate.request();
+  EXPECT_EQ(page.renders(), 2u) << "a visible page draws at once";
+  page.widget.hide();
+  page.widget.show();
+  EXPECT_EQ(page.renders(), 2u) << "nothing asked for while hidden: no draw";
+  page.widget.hide();
+  page.gate.request();
+  EXPECT_TRUE(page.gate.dirty());
+  page.widget.show();
+  EXPECT_EQ(page.renders(), 3u);
+  EXPECT_EQ(page.gate.renders(), 3u);
+}
+
+TEST(RenderGate, ARenderAskedForDuringARenderRunsAfterIt) {
+  CountingPage page;
+  page.widget.show();
+  int depth = 0;
+  int deepest = 0;
+  page.inside = [&] {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (page.renders() == 2) {
+      page.gate.request();
+      EXPECT_TRUE(page.gate.rendering());
+    }
+    --depth;
+  };
+  page.gate.request();
+  EXPECT_EQ(page.renders(), 2u) << "the nested request waits";
+  settle();
+  EXPECT_EQ(page.renders(), 3u) << "and runs from the event loop";
+  EXPECT_EQ(deepest, 1);
+  settle();
+  EXPECT_EQ(page.renders(), 3u) << "once";
+}
+
+TEST(RenderGate, RendersWaitWhileHeld) {
+  CountingPage page;
+  page.widget.show();
+  page.gate.hold();
+  page.gate.hold();
+  page.gate.request();
+  page.gate.request();
+  EXPECT_TRUE(page.gate.held());
+  page.gate.release();
+  EXPECT_EQ(page.renders(), 1u) << "still held by the first hold";
+  page.gate.release();
+  EXPECT_EQ(page.renders(), 2u) << "the one asked for meanwhile, once";
+  page.gate.release();  // an extra release is harmless
+  EXPECT_FALSE(page.gate.held());
+  page.gate.hold();
+  page.gate.release();
+  EXPECT_EQ(page.renders(), 2u) << "nothing asked for: nothing drawn";
+}
+
+TEST(RenderGate, TracksTheLanguageFromOneRenderToTheNext) {
+  apply_language(Language::En);
+  CountingPage page;
+  page.widget.show();
+  page.gate.request();
+  apply_language(Language::De);
+  page.gate.request();
+  page.gate.request();
+  apply_language(Language::En);
+  page.gate.request();
+  EXPECT_EQ(page.languages_changed, (std::vector<bool>{true, false, true, false, true}));
+}
+
+TEST(Debouncer, RunsOnceAfterTheLastStartAndFlushesOrDrops) {
+  QWidget owner;
+  int runs = 0;
+  Debouncer save(&owner, 30, [&] { ++runs; });
+  EXPECT_FALSE(save.pending());
+  save.flush();
+  EXPECT_EQ(runs, 0) << "nothing waits, nothing runs";
+  save.start();
+  QTest::qWait(10);
+  save.start();  // replaces the waiting run
+  EXPECT_TRUE(save.pending());
+  QTest::qWait(100);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(save.pending());
+
+  save.start();
+  save.flush();
+  EXPECT_EQ(runs, 2) << "flush runs at once";
+  QTest::qWait(60);
+  EXPECT_EQ(runs, 2) << "and nothing waits after it";
+
+  save.start();
+  save.stop();
+  QTest::qWait(60);
+  EXPECT_EQ(runs, 2) << "stop drops it";
+  // The timer belongs to its widget.
+  EXPECT_EQ(owner.findChildren<QTimer*>().size(), 1u);
+}
+
+TEST(Debouncer, GoneWithItsOwnerItDoesNothing) {
+  int runs = 0;
+  auto owner = std::make_unique<QWidget>();
+  Debouncer save(owner.get(), 10, [&] { ++runs; });
+  save.start();
+  owner.reset();
+  EXPECT_FALSE(save.pending());
+  save.flush();
+  save.stop();
+  QTest::qWait(30);
+  EXPECT_EQ(runs, 0);
+}
+
+TEST(ElidedLabel, CutsPlainTextWithAnEllipsisAndKeepsWhatItIsTold) {
+  QWidget row;
+  auto* layout = new QHBoxLayout(&row);
+  auto* label = new ElidedLabel(&row);
+  label->setText("<b>A very long description that does not fit</b>");
+  layout->addWidget(label);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  const int whole = label->sizeHint().width();
+  EXPECT_GT(whole, label->fontMetrics().horizontalAdvance(label->text()));
+  label->resize(whole, label->sizeHint().height());
+  EXPECT_EQ(label->shown_text(), label->text());
+  label->resize(80, label->height());
+  EXPECT_TRUE(label->shown_text().endsWith(QStringLiteral("…")));
+  EXPECT_LT(label->fontMetrics().horizontalAdvance(label->shown_text()), 81);
+
+  EXPECT_EQ(label->minimumSizeHint().width(), 0) << "may shrink to nothing";
+  label->set_kept_width(120);
+  EXPECT_EQ(label->minimumSizeHint().width(), 120);
+  label->setText("ab");
+  EXPECT_EQ(label->minimumSizeHint().width(), label->sizeHint().width()) << "no more than its text";
+  label->set_kept_width(0);
+  label->keep_ellipsis(true);
+  EXPECT_EQ(label->minimumSizeHint().width(),
+            label->fontMetrics().horizontalAdvance(QStringLiteral("…")) + 1);
+  label->setMaximumWidth(5);
+  EXPECT_EQ(label->minimumSizeHint().width(), 5);
+  EXPECT_EQ(label->sizeHint().width(), 5);
+}
+
+TEST(ElidedLabel, TakesTheStyleSheetsLabelRules) {
+  ElidedLabel label;
+  label.setProperty("kit", "muted");
+  label.setText("muted");
+  label.ensurePolished();
+  EXPECT_EQ(label.palette().color(label.foregroundRole()), palette().muted_foreground);
+}
+
+TEST(ColorDot, PaintsTheTaskColourOrTheThemesRole) {
+  Theme::instance().apply(ThemeChoice::Light);
+  ColorDot dot(8);
+  EXPECT_EQ(dot.size(), QSize(8, 8));
+  EXPECT_TRUE(dot.testAttribute(Qt::WA_TransparentForMouseEvents));
+  auto centre = [&] { return dot.grab().toImage().pixelColor(4, 4); };
+  dot.set_color(0x12ab34);
+  EXPECT_EQ(dot.color(), 0x12ab34u);
+  EXPECT_EQ(centre(), QColor(0x12, 0xab, 0x34));
+  dot.set_color(std::nullopt);
+  dot.set_fallback(&Palette::running);
+  EXPECT_EQ(centre(), palette().running);
+  Theme::instance().apply(ThemeChoice::Dark);
+  EXPECT_EQ(centre(), palette().running) << "follows the theme";
+  Theme::instance().apply(ThemeChoice::Light);
+  dot.set_fallback(&Palette::muted_foreground, 0.5);
+  QColor half = palette().muted_foreground;
+  half.setAlphaF(half.alphaF() * 0.5);
+  QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  dot.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // no window background
+  EXPECT_NEAR(image.pixelColor(4, 4).alphaF(), half.alphaF(), 0.01);
+}
+
+}  // namespace
+}  // namespace tolva::kit
