@@ -5,19 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "i18n/i18n.h"
+#include "support/local_time.h"
 
 namespace tolva::reports {
 namespace {
 
 using namespace date;
 
-const time_zone* berlin() { return locate_zone("Europe/Berlin"); }
+using test::berlin;
 
-LocalDate day(int y, int m, int d) { return year{y} / m / d; }
-
-int64_t at(LocalDate date, int h = 0, int mi = 0) {
-  return day_start_timestamp(date, berlin()) + h * 3600 + mi * 60;
-}
+LocalDate day(int y, unsigned m, unsigned d) { return test::ymd(y, m, d); }
+int64_t at(LocalDate date, int h = 0, int mi = 0) { return test::local_ts(berlin(), date, h, mi); }
 
 Entry entry(int64_t id, int64_t start, std::optional<int64_t> end,
             std::optional<int64_t> task = std::nullopt, std::string description = "") {
