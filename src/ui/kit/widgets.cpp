@@ -696,6 +696,13 @@ Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QW
 void Alert::set_text(const QString& text) { text_->setText(text); }
 QString Alert::text() const { return text_->text(); }
 
+void set_pixel_font(QWidget* w, int px, int weight) {
+  QFont f = w->font();
+  f.setPixelSize(px);
+  f.setWeight(static_cast<QFont::Weight>(weight));
+  w->setFont(f);
+}
+
 QLabel* page_title(QWidget* parent) {
   auto* title = new QLabel(parent);
   title->setObjectName("page-title");

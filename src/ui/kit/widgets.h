@@ -287,6 +287,9 @@ void repolish(QWidget* w);
 // The large title at the head of a page ("page-title"), plain text.
 QLabel* page_title(QWidget* parent);
 
+// The font of the widget at `px` pixels and `weight`.
+void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal);
+
 // Enter on the focused button presses it, as Space does, in every window of
 // the application: the kit's buttons are never default, so Enter alone would
 // do nothing there. A held key presses once. Installed by init().

@@ -74,9 +74,7 @@ void ReportsView::build() {
   range_ = new QLabel(this);
   range_->setObjectName("week-range");
   range_->setTextFormat(Qt::PlainText);
-  QFont f = range_->font();
-  f.setPixelSize(kit::rem(0.875));
-  range_->setFont(f);
+  kit::set_pixel_font(range_, kit::rem(0.875));
   summary_ = kit::caption(QString(), this);
   summary_->setObjectName("week-summary");
   texts->addWidget(range_);

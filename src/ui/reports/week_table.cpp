@@ -35,12 +35,7 @@ QColor with_alpha(QColor c, double alpha) {
   return c;
 }
 
-void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal) {
-  QFont f = w->font();
-  f.setPixelSize(px);
-  f.setWeight(static_cast<QFont::Weight>(weight));
-  w->setFont(f);
-}
+using kit::set_pixel_font;
 
 QHBoxLayout* row_layout(QWidget* row) {
   auto* layout = new QHBoxLayout(row);
