@@ -431,6 +431,7 @@ TEST_F(ReportsPage, AnUnreadableNoteIsShownAsSuchAndNeverOverwritten) {
   EXPECT_EQ(toasts()[0]->kind(), kit::ToastKind::Error);
   EXPECT_TRUE(view->notes()->load_failed());
   EXPECT_TRUE(notes()->isReadOnly());
+  EXPECT_EQ(notes()->placeholderText(), "");
   EXPECT_TRUE(find("notes-unreadable")->isVisibleTo(view));
   EXPECT_FALSE(find("regenerate-notes")->isEnabled());
   type("Overwrite");
@@ -453,6 +454,7 @@ TEST_F(ReportsPage, AnUnreadableNoteIsShownAsSuchAndNeverOverwritten) {
   EXPECT_FALSE(find("notes-unreadable")->isVisibleTo(view));
   EXPECT_TRUE(find("regenerate-notes")->isEnabled());
   EXPECT_EQ(notes()->toPlainText(), "Readable");
+  EXPECT_EQ(notes()->placeholderText(), "What happened this week?");
 }
 
 TEST_F(ReportsPage, GenerateFillsTheNotesAndAsksBeforeReplacingText) {

@@ -79,7 +79,7 @@ WeekNotes::~WeekNotes() {
 void WeekNotes::retranslate() {
   title_->setText(tr_key("reports.notes"));
   generate_->setToolTip(tr_key("reports.generate_tip"));
-  area_->setPlaceholderText(tr_key("reports.notes_placeholder"));
+  refresh_placeholder();
   unreadable_->set_text(tr_key("reports.notes_unreadable"));
   refresh_button();
 }
@@ -90,6 +90,11 @@ void WeekNotes::refresh_button() {
   const QString label = tr_key(generate_label_key(text().toStdString()));
   if (generate_->label() != label) generate_->set_label(label);
   generate_->setEnabled(!load_failed_);
+}
+
+void WeekNotes::refresh_placeholder() {
+  // An unreadable note is not an empty one: no invitation to write.
+  area_->setPlaceholderText(load_failed_ ? QString() : tr_key("reports.notes_placeholder"));
 }
 
 void WeekNotes::load(LocalDate week_start) {
@@ -104,6 +109,7 @@ void WeekNotes::load(LocalDate week_start) {
       area_->clear();
     }
     area_->setReadOnly(true);
+    refresh_placeholder();
     unreadable_->show();
     refresh_button();
     show_error(loaded.error());
@@ -111,6 +117,7 @@ void WeekNotes::load(LocalDate week_start) {
   }
   load_failed_ = false;
   area_->setReadOnly(false);
+  refresh_placeholder();
   unreadable_->hide();
   const QString stored = QString::fromStdString(*loaded);
   if (area_->toPlainText() != stored) {

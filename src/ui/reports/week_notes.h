@@ -84,6 +84,7 @@ class WeekNotes : public QWidget {
   void on_text_changed();
   void save_after_delay();
   void refresh_button();
+  void refresh_placeholder();
   void show_error(const StoreError& error);
 
   Tracker& tracker_;
