@@ -22,6 +22,7 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/theme.h"
+#include "ui/reports/reports_view.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"
@@ -130,6 +131,17 @@ int main(int argc, char** argv) {
         shell->select_page(page.page);
         ok &= save(w, QString("%1/%2-%3-%4.png").arg(out, page.name, language.code, theme.name));
       }
+      // The Reports page narrow (the window's least width) and on a week
+      // without entries (four weeks ahead).
+      shell->select_page(Page::Reports);
+      const QSize size = w->size();
+      w->resize(w->minimumWidth(), size.height());
+      ok &= save(w, QString("%1/reports-narrow-%2-%3.png").arg(out, language.code, theme.name));
+      w->resize(size);
+      ReportsView* reports = shell->reports_view();
+      for (int i = 0; i < 4; ++i) reports->go_to_next_week();
+      ok &= save(w, QString("%1/reports-empty-%2-%3.png").arg(out, language.code, theme.name));
+      reports->go_to_this_week();
       shell->select_page(Page::Today);
       tracker.settings.sidebar_collapsed = !collapsed;
       tracker.notify();

@@ -102,6 +102,12 @@ void FigureLabel::set_tabular(bool on) {
   update();
 }
 
+void FigureLabel::set_color(std::optional<QColor> color) {
+  if (color == color_) return;
+  color_ = color;
+  update();
+}
+
 qreal FigureLabel::text_width(const QString& text) const {
   QFontMetricsF fm(font());
   if (!tabular_) return fm.horizontalAdvance(text);
@@ -148,7 +154,7 @@ QSize FigureLabel::minimumSizeHint() const { return sizeHint(); }
 void FigureLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(font());
-  painter.setPen(palette().color(foregroundRole()));
+  painter.setPen(color_ ? *color_ : palette().color(foregroundRole()));
   const QRectF area = text_area();
   const QString t = text();
   QFontMetricsF fm(font());
@@ -689,6 +695,13 @@ Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QW
 
 void Alert::set_text(const QString& text) { text_->setText(text); }
 QString Alert::text() const { return text_->text(); }
+
+void set_pixel_font(QWidget* w, int px, int weight) {
+  QFont f = w->font();
+  f.setPixelSize(px);
+  f.setWeight(static_cast<QFont::Weight>(weight));
+  w->setFont(f);
+}
 
 QLabel* page_title(QWidget* parent) {
   auto* title = new QLabel(parent);

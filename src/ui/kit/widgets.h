@@ -63,6 +63,10 @@ class FigureLabel : public QLabel {
   // label keeps its place while a ticking time fits, and a long time is
   // never cut off. Makes the width fixed in layouts.
   void set_base_width(int width);
+  // Paints in this colour rather than the style sheet's (none: the style
+  // sheet's again). The style sheet would win over a palette set by hand.
+  void set_color(std::optional<QColor> color);
+  std::optional<QColor> color() const { return color_; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
   // The width the text takes with tabular digits, in the label's font.
@@ -78,6 +82,7 @@ class FigureLabel : public QLabel {
 
   bool tabular_ = true;
   int base_width_ = 0;
+  std::optional<QColor> color_;
 };
 
 // Turns tabular figures on for the label and returns it.
@@ -281,6 +286,9 @@ void repolish(QWidget* w);
 
 // The large title at the head of a page ("page-title"), plain text.
 QLabel* page_title(QWidget* parent);
+
+// The font of the widget at `px` pixels and `weight`.
+void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal);
 
 // Enter on the focused button presses it, as Space does, in every window of
 // the application: the kit's buttons are never default, so Enter alone would

@@ -1,25 +1,243 @@
 #include "ui/reports/reports_view.h"
 
+#include <algorithm>
+
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "tracker/reports_queries.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/sidebar.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+#include "ui/reports/reports_model.h"
+#include "ui/reports/week_notes.h"
+#include "ui/reports/week_report.h"
+#include "ui/reports/week_table.h"
+#include "util/text.h"
 
 namespace tolva {
 
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString tr_key(std::string_view key) { return qs(translate_key(key)); }
+
+void set_text_if(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+
+}  // namespace
+
 ReportsView::ReportsView(Tracker& tracker, QWidget* window, QWidget* parent)
-    : kit::PageFrame(parent),
-      tracker_(tracker),
-      window_(window),
-      gate_(this, [this] { render(); }) {
+    : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { render(); }) {
   setObjectName("reports-page");
-  column()->addStretch(1);
-  subscription_ = tracker_.observe([this] { gate_.request(); });
+  build();
+  subscription_ = tracker_.observe([this] { on_tracker_changed(); });
+  connect(notes_, &reports::WeekNotes::generate_clicked, this, &ReportsView::on_generate_clicked);
+  if (window_) window_->installEventFilter(this);
+  week_start_ = week_start_date(tracker_.today_now(), tracker_.settings.week_start);
+  load_week_entries();
+  notes_->load(week_start_);
+  gate_.request();
+}
+
+ReportsView::~ReportsView() {
+  subscription_.reset();
+  if (window_) window_->removeEventFilter(this);
+  notes_->flush_for_exit();
+}
+
+void ReportsView::build() {
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+
+  auto* header = new QHBoxLayout();
+  header->setContentsMargins(kit::rem(1), kit::rem(1), kit::rem(1), kit::rem(0.75));
+  header->setSpacing(kit::rem(0.25));
+  previous_ = new kit::Button("icons/chevron-left.svg", QString(), kit::Variant::Ghost, this);
+  previous_->setObjectName("previous-week");
+  this_week_ = new kit::Button(QString(), this);
+  this_week_->setObjectName("this-week");
+  this_week_->set_variant(kit::Variant::Outline);
+  next_ = new kit::Button("icons/chevron-right.svg", QString(), kit::Variant::Ghost, this);
+  next_->setObjectName("next-week");
+  for (kit::Button* b : {previous_, this_week_, next_}) header->addWidget(b, 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout();
+  texts->setContentsMargins(kit::rem(0.5), 0, 0, 0);
+  texts->setSpacing(kit::rem(0.125));
+  range_ = new QLabel(this);
+  range_->setObjectName("week-range");
+  range_->setTextFormat(Qt::PlainText);
+  kit::set_pixel_font(range_, kit::rem(0.875));
+  summary_ = kit::caption(QString(), this);
+  summary_->setObjectName("week-summary");
+  texts->addWidget(range_);
+  texts->addWidget(summary_);
+  header->addLayout(texts, 1);
+  page->addLayout(header);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("reports");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setMinimumHeight(0);
+  auto* content = new QWidget;
+  content->setObjectName("reports-content");
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(kit::rem(1), 0, kit::rem(1), kit::rem(1));
+  column->setSpacing(kit::rem(1));
+  table_ = new reports::WeekTableWidget(content);
+  column->addWidget(table_);
+  notes_ = new reports::WeekNotes(tracker_, window_, content);
+  column->addWidget(notes_, 1);
+  scroll_->setWidget(content);
+  page->addWidget(scroll_, 1);
+
+  connect(previous_, &QPushButton::clicked, this, &ReportsView::go_to_previous_week);
+  connect(this_week_, &QPushButton::clicked, this, &ReportsView::go_to_this_week);
+  connect(next_, &QPushButton::clicked, this, &ReportsView::go_to_next_week);
+}
+
+void ReportsView::on_tracker_changed() {
+  const uint8_t first = tracker_.settings.week_start;
+  const LocalDate anchored = week_start_date(week_start_, first);
+  if (anchored != week_start_) {
+    // A new first weekday: the note typed so far belongs to the old week.
+    notes_->flush();
+    const LocalDate anchor = add_days(week_start_, 3).value_or(week_start_);
+    week_start_ = week_start_date(anchor, first);
+    load_week_entries();
+    notes_->load(week_start_);
+  } else if (tracker_.revision != seen_revision_) {
+    load_week_entries();
+  }
+  gate_.request();
+}
+
+void ReportsView::set_week(LocalDate date) {
+  notes_->flush();
+  week_start_ = week_start_date(date, tracker_.settings.week_start);
+  load_week_entries();
+  notes_->load(week_start_);
+  gate_.request();
+}
+
+void ReportsView::go_to_this_week() { set_week(tracker_.today_now()); }
+
+void ReportsView::go_to_next_week() {
+  if (auto next = add_days(week_start_, 7)) set_week(*next);
+}
+
+void ReportsView::go_to_previous_week() {
+  if (auto previous = add_days(week_start_, -7)) set_week(*previous);
+}
+
+void ReportsView::load_week_entries() {
+  // Recorded first, so a failed query is not repeated until something changes.
+  seen_revision_ = tracker_.revision;
+  ++week_queries_;
+  auto loaded = week_entries(tracker_, week_start_);
+  if (loaded) {
+    entries_ = std::move(loaded).value();
+  } else {
+    entries_.clear();
+  }
+}
+
+void ReportsView::on_generate_clicked() {
+  if (is_blank(notes_->text().toStdString())) {
+    generate_notes();
+    return;
+  }
+  QPointer<ReportsView> self(this);
+  kit::Dialog* dialog =
+      kit::confirm(window_ ? window_.data() : this, tr_key("reports.replace_title"),
+                   tr_key("reports.replace_text"), tr_key("reports.replace_ok"), true, [self] {
+                     if (self) self->generate_notes();
+                     return true;
+                   });
+  if (dialog) dialog->set_cancel_text(tr_key("common.cancel"));
+}
+
+void ReportsView::generate_notes() {
+  const WeekReport report = week_report(tracker_, entries_, week_start_, tracker_.now());
+  notes_->replace_and_save(reports::notes_outline(report, tracker_.projects, tracker_.tasks));
+  gate_.request();
+}
+
+void ReportsView::render_texts() {
+  previous_->set_label(tr_key("reports.previous"));
+  this_week_->set_label(tr_key("reports.this_week"));
+  next_->set_label(tr_key("reports.next"));
+  notes_->retranslate();
+}
+
+void ReportsView::fit_header(bool texts_changed) {
+  const int spacing = kit::rem(0.25);
+  if (texts_changed || buttons_width_ == 0) {
+    // Measured with their labels, whatever the header shows now.
+    set_compact_header(false);
+    buttons_width_ = previous_->sizeHint().width() + this_week_->sizeHint().width() +
+                     next_->sizeHint().width() + 2 * spacing;
+  }
+  const int texts = std::max(range_->sizeHint().width(), summary_->sizeHint().width());
+  const int needed = 2 * kit::rem(1) + buttons_width_ + spacing + kit::rem(0.5) + texts;
+  set_compact_header(needed > width());
+}
+
+void ReportsView::set_compact_header(bool compact) {
+  if (compact == compact_header_) return;
+  compact_header_ = compact;
+  for (kit::Button* b : {previous_, next_}) {
+    b->set_icon_only(compact);
+    b->setToolTip(compact ? b->label() : QString());
+  }
+}
+
+void ReportsView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
   gate_.request();
 }
 
 void ReportsView::render() {
-  if (gate_.language_changed()) set_title(QString::fromStdString(translate_key("nav.reports")));
+  const bool texts_changed = gate_.language_changed();
+  if (texts_changed) render_texts();
+  const SettingsValues& settings = tracker_.settings;
+  const bool decimal = settings.time_format == TimeFormat::Decimal;
+  const WeekReport report = week_report(tracker_, entries_, week_start_, tracker_.now());
+  set_text_if(range_, qs(reports::range_text(week_start_)));
+  set_text_if(summary_, qs(reports::summary_text(report, settings.target_minutes,
+                                                 settings.work_days, decimal)));
+  fit_header(texts_changed);
+
+  const bool german = current_language() == Language::De;
+  const int sidebar = kit::Sidebar::width_for(settings.sidebar_collapsed, german);
+  const size_t days = reports::shown_days(week_start_, settings.work_days, report).size();
+  const float width =
+      window_ ? static_cast<float>(window_->width()) : static_cast<float>(this->width());
+
+  reports::TableInputs in;
+  in.week_start = week_start_;
+  in.today = tracker_.today_now();
+  in.target_minutes = settings.target_minutes;
+  in.work_days = settings.work_days;
+  in.decimal = decimal;
+  in.layout = reports::width_rule(width, sidebar, days);
+  in.projects = tracker_.projects;
+  in.tasks = tracker_.tasks;
+  table_->apply(reports::week_table(report, in), texts_changed);
+}
+
+bool ReportsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize) gate_.request();
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tolva

@@ -1,21 +1,106 @@
 #pragma once
-// The Reports page.
+// The Reports page: one week at a time. A header with the week navigation,
+// the week's range and its summary; the table of the week's time by project,
+// task and day; the week's notes, which save themselves and can be filled
+// from the entries.
+//
+// The page keeps the entries of the shown week and queries them again only
+// when the Tracker's revision or the shown week changes; the one-second
+// notification of a running entry only redraws, and a redraw changes only
+// the figures that differ.
+#include <cstdint>
+#include <vector>
+
+// The Tracker's header comes before any Qt header: it names a member
+// "slots", which Qt defines as a macro.
 #include "tracker/tracker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "clock/clock.h"
+#include "store/records.h"
 #include "ui/kit/page.h"
+
+class QLabel;
+class QScrollArea;
+
+namespace tolva::kit {
+class Button;
+}  // namespace tolva::kit
 
 namespace tolva {
 
-class ReportsView : public kit::PageFrame {
+namespace reports {
+class WeekNotes;
+class WeekTableWidget;
+}  // namespace reports
+
+class ReportsView : public QWidget {
   Q_OBJECT
  public:
-  // `window` is the main window the page is shown in.
+  // `window` is the main window the page is shown in: its width picks the
+  // table's layout, notifications and dialogs go there.
   ReportsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  ~ReportsView() override;
+
+  // Shows the week that holds `date` under the first weekday in force,
+  // after saving a waiting note under the week it was typed for. The
+  // entries and the note are loaded again even when the week stays.
+  void set_week(LocalDate date);
+  void go_to_this_week();
+  void go_to_next_week();
+  void go_to_previous_week();
+
+  // "regenerate-notes": asks first when the notes hold more than white space.
+  void on_generate_clicked();
+  // Fills the notes with the outline of the shown week and saves them.
+  void generate_notes();
+
+  LocalDate week_start() const { return week_start_; }
+  const std::vector<Entry>& entries() const { return entries_; }
+  // How many times the week's entries were queried (for tests and benchmarks).
+  uint64_t week_queries() const { return week_queries_; }
+  reports::WeekNotes* notes() const { return notes_; }
+  reports::WeekTableWidget* table() const { return table_; }
+  const kit::RenderGate& gate() const { return gate_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void build();
+  void on_tracker_changed();
+  void load_week_entries();
   void render();
+  void render_texts();
+  // Too narrow for the header, the week buttons show their icons alone
+  // (their labels become tooltips), so the range and summary stay whole.
+  void fit_header(bool texts_changed);
+  void set_compact_header(bool compact);
 
   Tracker& tracker_;
-  QWidget* window_;
+  QPointer<QWidget> window_;
+
+  // --- the view's fields ---
+  LocalDate week_start_{};
+  std::vector<Entry> entries_;
+  uint64_t seen_revision_ = UINT64_MAX;
+  uint64_t week_queries_ = 0;
+  int buttons_width_ = 0;
+  bool compact_header_ = false;
+
+  // --- widgets ---
+  kit::Button* previous_ = nullptr;
+  kit::Button* this_week_ = nullptr;
+  kit::Button* next_ = nullptr;
+  QLabel* range_ = nullptr;
+  QLabel* summary_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  reports::WeekTableWidget* table_ = nullptr;
+  reports::WeekNotes* notes_ = nullptr;
+
   kit::RenderGate gate_;
   Tracker::Subscription subscription_;
 };

@@ -31,13 +31,6 @@ QColor rgb(uint32_t v) { return QColor::fromRgb(v & 0xFFFFFFu); }
 
 QString tr_key(std::string_view key) { return qs(translate_key(key)); }
 
-void set_pixel_font(QWidget* w, int px, int weight) {
-  QFont f = w->font();
-  f.setPixelSize(px);
-  f.setWeight(static_cast<QFont::Weight>(weight));
-  w->setFont(f);
-}
-
 QScrollArea* plain_scroll_area(QWidget* parent) {
   auto* area = new QScrollArea(parent);
   area->setFrameShape(QFrame::NoFrame);

@@ -27,8 +27,7 @@ namespace tolva::today {
 // Shorthands of the page's files: a text as QString, a translated text.
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 QString tr_key(std::string_view key);
-// The font of the widget at `px` pixels and `weight`.
-void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal);
+using kit::set_pixel_font;
 // A frameless scroll area that scrolls only up and down.
 QScrollArea* plain_scroll_area(QWidget* parent);
 

@@ -1,0 +1,191 @@
+#include "ui/reports/week_notes.h"
+
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "tracker/reports_queries.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+#include "ui/reports/reports_model.h"
+
+namespace tolva::reports {
+
+namespace {
+
+QString tr_key(std::string_view key) { return QString::fromStdString(translate_key(key)); }
+
+}  // namespace
+
+WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
+    : QWidget(parent),
+      tracker_(tracker),
+      window_(window),
+      save_(this, kNotesSaveDelayMs, [this] { save_after_delay(); }) {
+  setObjectName("notes-block");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(kit::rem(0.5));
+
+  auto* title_row = new QHBoxLayout();
+  title_row->setContentsMargins(0, 0, 0, 0);
+  title_ = new QLabel(this);
+  title_->setObjectName("notes-title");
+  title_->setTextFormat(Qt::PlainText);
+  title_->setProperty("kit", "card-title");
+  title_row->addWidget(title_, 1, Qt::AlignVCenter);
+  generate_ = new kit::Button("icons/rotate-cw.svg", QString(), kit::Variant::Ghost, this);
+  generate_->setObjectName("regenerate-notes");
+  generate_->set_size(kit::ButtonSize::Small);
+  title_row->addWidget(generate_, 0, Qt::AlignVCenter);
+  column->addLayout(title_row);
+
+  unreadable_ = new kit::Alert(kit::AlertKind::Error, "icons/triangle-alert.svg", QString(), this);
+  unreadable_->setObjectName("notes-unreadable");
+  unreadable_->hide();
+  column->addWidget(unreadable_);
+
+  area_ = new kit::TextArea(this);
+  area_->setObjectName("notes");
+  area_->setMinimumHeight(kit::rem(10));
+  area_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  column->addWidget(area_, 1);
+
+  connect(area_, &QPlainTextEdit::textChanged, this, &WeekNotes::on_text_changed);
+  connect(generate_, &QPushButton::clicked, this, &WeekNotes::generate_clicked);
+  area_->installEventFilter(this);
+  if (window_) window_->installEventFilter(this);
+  if (auto* app = QCoreApplication::instance()) {
+    connect(app, &QCoreApplication::aboutToQuit, this, &WeekNotes::flush_for_exit);
+  }
+  retranslate();
+}
+
+WeekNotes::~WeekNotes() {
+  // No flush on the focus leaving while the window goes away.
+  area_->removeEventFilter(this);
+  if (window_) window_->removeEventFilter(this);
+  flush_for_exit();
+}
+
+void WeekNotes::retranslate() {
+  title_->setText(tr_key("reports.notes"));
+  generate_->setToolTip(tr_key("reports.generate_tip"));
+  refresh_placeholder();
+  unreadable_->set_text(tr_key("reports.notes_unreadable"));
+  refresh_button();
+}
+
+QString WeekNotes::text() const { return area_->toPlainText(); }
+
+void WeekNotes::refresh_button() {
+  const QString label = tr_key(generate_label_key(text().toStdString()));
+  if (generate_->label() != label) generate_->set_label(label);
+  generate_->setEnabled(!load_failed_);
+}
+
+void WeekNotes::refresh_placeholder() {
+  // An unreadable note is not an empty one: no invitation to write.
+  area_->setPlaceholderText(load_failed_ ? QString() : tr_key("reports.notes_placeholder"));
+}
+
+void WeekNotes::load(LocalDate week_start) {
+  // A save still waiting belongs to the previous week; the caller flushed it.
+  save_.stop();
+  week_start_ = week_start;
+  auto loaded = load_week_notes(tracker_, week_start);
+  if (!loaded) {
+    load_failed_ = true;
+    {
+      const QSignalBlocker block(area_);
+      area_->clear();
+    }
+    area_->setReadOnly(true);
+    refresh_placeholder();
+    unreadable_->show();
+    refresh_button();
+    show_error(loaded.error());
+    return;
+  }
+  load_failed_ = false;
+  area_->setReadOnly(false);
+  refresh_placeholder();
+  unreadable_->hide();
+  const QString stored = QString::fromStdString(*loaded);
+  if (area_->toPlainText() != stored) {
+    const QSignalBlocker block(area_);
+    area_->setPlainText(stored);
+  }
+  refresh_button();
+}
+
+Result<void, StoreError> WeekNotes::save() {
+  save_.stop();
+  if (load_failed_) return make_err(StoreError::message("reports.notes_unreadable"));
+  return save_week_note(tracker_, week_start_, text().toStdString());
+}
+
+void WeekNotes::save_after_delay() {
+  auto saved = save();
+  if (!saved) show_error(saved.error());
+}
+
+void WeekNotes::flush() {
+  if (!save_.pending()) return;
+  auto saved = save();
+  if (!saved) show_error(saved.error());
+}
+
+void WeekNotes::flush_for_exit() {
+  if (!save_.pending()) return;
+  auto saved = save();
+  if (!saved) {
+    std::fprintf(stderr, "the notes couldn't be saved: %s\n",
+                 fmt_store_error(saved.error()).c_str());
+    std::fflush(stderr);
+  }
+}
+
+void WeekNotes::replace_and_save(const std::string& text) {
+  {
+    const QSignalBlocker block(area_);
+    QTextCursor cursor(area_->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(QString::fromStdString(text));
+    cursor.endEditBlock();
+  }
+  refresh_button();
+  auto saved = save();
+  if (!saved) show_error(saved.error());
+}
+
+void WeekNotes::on_text_changed() {
+  refresh_button();
+  if (area_->isReadOnly()) return;
+  save_.start();
+}
+
+void WeekNotes::show_error(const StoreError& error) {
+  kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
+                         QString::fromStdString(fmt_store_error(error)));
+}
+
+bool WeekNotes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == area_ && event->type() == QEvent::FocusOut) {
+    flush();
+  } else if (watched == window_ && event->type() == QEvent::Close) {
+    flush_for_exit();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tolva::reports

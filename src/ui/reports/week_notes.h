@@ -1,0 +1,101 @@
+#pragma once
+// The notes block of the Reports page: a title row with the button that fills
+// the notes from the week's entries, and the text area of the shown week's
+// note, which saves itself.
+//
+// A save waits 600 ms after the last edit; each newer edit replaces it. A
+// waiting save is done at once when the text area loses the focus (failure:
+// an error notification), and when the window closes, the application quits
+// or the block is destroyed (failure: a line on standard error). The page
+// flushes it before it shows another week. Every save writes under the week
+// whose note was loaded, whatever the page shows by then.
+//
+// A note that cannot be read is never overwritten: the text area stays empty
+// and read-only with a line saying so, generation is off, and every save of
+// that week is refused until a later load succeeds.
+#include <string>
+
+// The Tracker's header comes before any Qt header: it names a member
+// "slots", which Qt defines as a macro.
+#include "tracker/tracker.h"
+
+#include <QWidget>
+
+#include "clock/clock.h"
+#include "store/store_error.h"
+#include "ui/kit/page.h"
+#include "util/result.h"
+
+class QLabel;
+
+namespace tolva::kit {
+class Alert;
+class Button;
+class TextArea;
+}  // namespace tolva::kit
+
+namespace tolva::reports {
+
+inline constexpr int kNotesSaveDelayMs = 600;
+
+class WeekNotes : public QWidget {
+  Q_OBJECT
+ public:
+  // `window` is the main window: notifications go there, and its closing
+  // saves a waiting edit.
+  WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  ~WeekNotes() override;
+
+  // Shows the stored note of the week from `week_start`. A waiting save must
+  // have been flushed first (it would be dropped). The text area is left as
+  // it is when it already holds exactly the stored text.
+  void load(LocalDate week_start);
+  LocalDate week_start() const { return week_start_; }
+  bool load_failed() const { return load_failed_; }
+
+  // Whether an edit waits for its save.
+  bool pending() const { return save_.pending(); }
+  // Drops the waiting save and writes the whole text as the week's note
+  // (blank text deletes it). Refused while the week's note is unreadable.
+  Result<void, StoreError> save();
+  // A waiting save now; a failure is shown as an error notification.
+  // Nothing at all when nothing waits.
+  void flush();
+  // A waiting save at close or quit; a failure goes to standard error.
+  void flush_for_exit();
+  // Puts `text` in place of the whole text (an edit that Undo takes back) and
+  // saves at once; a failure is an error notification.
+  void replace_and_save(const std::string& text);
+
+  QString text() const;
+  // Texts of the current language: title, button, tooltip, placeholder.
+  void retranslate();
+
+  kit::TextArea* text_area() const { return area_; }
+  kit::Button* generate_button() const { return generate_; }
+
+ signals:
+  void generate_clicked();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void on_text_changed();
+  void save_after_delay();
+  void refresh_button();
+  void refresh_placeholder();
+  void show_error(const StoreError& error);
+
+  Tracker& tracker_;
+  QPointer<QWidget> window_;
+  LocalDate week_start_{};
+  bool load_failed_ = false;
+  QLabel* title_ = nullptr;
+  kit::Button* generate_ = nullptr;
+  kit::Alert* unreadable_ = nullptr;
+  kit::TextArea* area_ = nullptr;
+  kit::Debouncer save_;
+};
+
+}  // namespace tolva::reports

@@ -1,0 +1,419 @@
+#include "ui/reports/week_table.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "ui/kit/color_dot.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+
+namespace tolva::reports {
+
+namespace {
+
+constexpr int kHeaderHeight = 36;
+constexpr int kTotalsHeight = 56;
+constexpr int kProjectHeight = 40;
+constexpr int kTaskHeight = 34;
+constexpr int kNameIndent = 16;
+constexpr int kTaskIndent = 28;
+constexpr int kCellPadding = 4;
+constexpr int kTotalRightPadding = 12;
+constexpr int kTotalLabelWidth = 52;
+constexpr int kRadius = 8;
+const char* const kToneProperty = "tone";
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QColor with_alpha(QColor c, double alpha) {
+  c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
+  return c;
+}
+
+using kit::set_pixel_font;
+
+QHBoxLayout* row_layout(QWidget* row) {
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return layout;
+}
+
+kit::FigureLabel* figure(QWidget* parent, const QString& name, int width) {
+  auto* label = new kit::FigureLabel(QString(), parent);
+  label->setObjectName(name);
+  set_pixel_font(label, kit::rem(0.875));
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (width > 0) {
+    label->setFixedWidth(width);
+    label->setContentsMargins(kCellPadding, 0, kCellPadding, 0);
+  }
+  return label;
+}
+
+QString day_name(const char* prefix, size_t day) {
+  return QString::fromLatin1(prefix) + QString::number(day);
+}
+
+QString row_name(const TableRow& row) {
+  const QString kind = row.kind == TableRow::Kind::Project ? QStringLiteral("project-row-")
+                                                           : QStringLiteral("task-row-");
+  return kind + (row.id ? QString::number(*row.id) : QStringLiteral("none"));
+}
+
+}  // namespace
+
+QColor tone_color(Tone tone) {
+  const kit::Palette& pal = kit::palette();
+  switch (tone) {
+    case Tone::Strong:
+      return pal.foreground;
+    case Tone::Muted:
+      return pal.muted_foreground;
+    case Tone::Faded:
+      break;
+  }
+  return with_alpha(pal.muted_foreground, 0.5);
+}
+
+// --- TrackBar ---------------------------------------------------------------
+
+TrackBar::TrackBar(int width, int height, QWidget* parent) : QWidget(parent) {
+  setFixedSize(width, height);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TrackBar::set_fill(float fraction) {
+  if (fraction == fill_) return;
+  fill_ = fraction;
+  update();
+}
+
+void TrackBar::set_fill_color(std::optional<uint32_t> rgb, Role role) {
+  if (rgb == rgb_ && role == role_) return;
+  rgb_ = rgb;
+  role_ = role;
+  update();
+}
+
+void TrackBar::paintEvent(QPaintEvent*) {
+  const kit::Palette& pal = kit::palette();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const QRectF track(rect());
+  const qreal radius = track.height() / 2;
+  p.setBrush(pal.hover);
+  p.drawRoundedRect(track, radius, radius);
+  if (fill_ <= 0) return;
+  QColor colour;
+  if (rgb_) {
+    colour = QColor::fromRgb(*rgb_ & 0xFFFFFFu);
+  } else {
+    switch (role_) {
+      case Role::Primary:
+        colour = pal.accent;
+        break;
+      case Role::Success:
+        colour = pal.success;
+        break;
+      case Role::MutedForeground:
+        colour = pal.muted_foreground;
+        break;
+      case Role::FadedTask:
+        colour = with_alpha(pal.muted_foreground, 0.4);
+        break;
+    }
+  }
+  p.setBrush(colour);
+  // A sliver narrower than the ends' rounding still shows as a dot.
+  const qreal w = std::max<qreal>(track.width() * fill_, track.height());
+  p.drawRoundedRect(QRectF(0, 0, std::min(w, track.width()), track.height()), radius, radius);
+}
+
+// --- WeekTableWidget --------------------------------------------------------------
+
+WeekTableWidget::WeekTableWidget(QWidget* parent) : QFrame(parent) {
+  setObjectName("week-table");
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(1, 1, 1, 1);
+  layout_->setSpacing(0);
+  build_header();
+  build_totals();
+  apply_total_width(kWideTotalWidth);
+  connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] { recolour(); });
+}
+
+void WeekTableWidget::build_header() {
+  header_.row = new QWidget(this);
+  header_.row->setObjectName("week-table-header");
+  header_.row->setFixedHeight(kHeaderHeight);
+  auto* row = row_layout(header_.row);
+  auto head = [&](const QString& name, int width) {
+    auto* label = figure(header_.row, name, width);
+    set_pixel_font(label, kit::rem(0.75), QFont::DemiBold);
+    label->setProperty(kToneProperty, static_cast<int>(Tone::Muted));
+    label->set_color(tone_color(Tone::Muted));
+    return label;
+  };
+  header_.name = head("head-project", 0);
+  header_.name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header_.name->setContentsMargins(kNameIndent, 0, 0, 0);
+  header_.name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  row->addWidget(header_.name, 1);
+  for (size_t d = 0; d < 7; ++d) {
+    header_.days[d] = head(day_name("head-day-", d), kDayColumnWidth);
+    row->addWidget(header_.days[d]);
+  }
+  header_.total = head("head-total", 0);
+  header_.total->setContentsMargins(kCellPadding, 0, kTotalRightPadding, 0);
+  row->addWidget(header_.total);
+  layout_->addWidget(header_.row);
+}
+
+void WeekTableWidget::build_totals() {
+  totals_.row = new QWidget(this);
+  totals_.row->setObjectName("totals-row");
+  totals_.row->setFixedHeight(kTotalsHeight);
+  auto* row = row_layout(totals_.row);
+  totals_.name = new QLabel(totals_.row);
+  totals_.name->setObjectName("totals-name");
+  totals_.name->setTextFormat(Qt::PlainText);
+  set_pixel_font(totals_.name, kit::rem(0.875));
+  totals_.name->setContentsMargins(kNameIndent, 0, 0, 0);
+  totals_.name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  row->addWidget(totals_.name, 1);
+  for (size_t d = 0; d < 7; ++d) {
+    auto* cell = new QWidget(totals_.row);
+    cell->setFixedWidth(kDayColumnWidth);
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(kCellPadding, 0, kCellPadding, 0);
+    column->setSpacing(kit::rem(0.25));
+    column->addStretch(1);
+    totals_.days[d] = figure(cell, day_name("total-day-", d), 0);
+    column->addWidget(totals_.days[d], 0, Qt::AlignRight);
+    totals_.bars[d] = new TrackBar(40, 3, cell);
+    totals_.bars[d]->setObjectName(day_name("target-bar-", d));
+    column->addWidget(totals_.bars[d], 0, Qt::AlignRight);
+    column->addStretch(1);
+    totals_.cells[d] = cell;
+    row->addWidget(cell);
+  }
+  totals_.total = figure(totals_.row, "total-week", 0);
+  totals_.total->setContentsMargins(kCellPadding, 0, kTotalRightPadding, 0);
+  row->addWidget(totals_.total);
+  layout_->addWidget(totals_.row);
+}
+
+WeekTableWidget::Body WeekTableWidget::make_body() {
+  Body body;
+  body.row = new QWidget(this);
+  auto* row = row_layout(body.row);
+  auto* name_cell = new QWidget(body.row);
+  name_cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  body.name_box = new QHBoxLayout(name_cell);
+  body.name_box->setContentsMargins(kNameIndent, 0, kCellPadding, 0);
+  body.name_box->setSpacing(kit::rem(0.5));
+  body.dot = new kit::ColorDot(kit::rem(0.5), name_cell);
+  body.dot->setObjectName("dot");
+  body.dot->set_fallback(&kit::Palette::muted_foreground, 0.4);
+  body.name_box->addWidget(body.dot, 0, Qt::AlignVCenter);
+  body.name = new kit::ElidedLabel(name_cell);
+  body.name->setObjectName("name");
+  set_pixel_font(body.name, kit::rem(0.875));
+  body.name_box->addWidget(body.name, 1);
+  row->addWidget(name_cell, 1);
+  for (size_t d = 0; d < 7; ++d) {
+    body.days[d] = figure(body.row, day_name("day-", d), kDayColumnWidth);
+    body.days[d]->setVisible(shown_days_[d]);
+    row->addWidget(body.days[d]);
+  }
+  body.total_cell = new QWidget(body.row);
+  body.total_cell->setFixedWidth(total_width_);
+  auto* total = new QHBoxLayout(body.total_cell);
+  total->setContentsMargins(kCellPadding, 0, kTotalRightPadding, 0);
+  total->setSpacing(kit::rem(0.5));
+  total->addStretch(1);
+  body.bar = new TrackBar(32, 4, body.total_cell);
+  body.bar->setObjectName("bar");
+  total->addWidget(body.bar, 0, Qt::AlignVCenter);
+  body.total = figure(body.total_cell, "total", 0);
+  body.total->setFixedWidth(kTotalLabelWidth);
+  total->addWidget(body.total);
+  row->addWidget(body.total_cell);
+  layout_->addWidget(body.row);
+  return body;
+}
+
+void WeekTableWidget::set_text(QLabel* label, const std::string& text) {
+  const QString q = qs(text);
+  if (label->text() == q) return;
+  label->setText(q);
+  ++changes_;
+}
+
+void WeekTableWidget::set_cell(kit::FigureLabel* label, const CellText& cell) {
+  set_text(label, cell.text);
+  const int tone = static_cast<int>(cell.tone);
+  if (label->property(kToneProperty).toInt() == tone && label->property(kToneProperty).isValid())
+    return;
+  label->setProperty(kToneProperty, tone);
+  label->set_color(tone_color(cell.tone));
+  ++changes_;
+}
+
+void WeekTableWidget::recolour() {
+  for (kit::FigureLabel* label : findChildren<kit::FigureLabel*>()) {
+    const QVariant tone = label->property(kToneProperty);
+    if (tone.isValid()) label->set_color(tone_color(static_cast<Tone>(tone.toInt())));
+  }
+  for (size_t c = 0; c < shown_.columns.size(); ++c) {
+    if (shown_.columns[c].today)
+      header_.days[shown_.columns[c].day]->set_color(kit::palette().accent);
+  }
+  update();
+}
+
+void WeekTableWidget::apply_columns(const WeekTable& table) {
+  std::array<bool, 7> days{};
+  for (const DayColumn& c : table.columns) days[c.day] = true;
+  if (columns_set_ && days == shown_days_) return;
+  columns_set_ = true;
+  shown_days_ = days;
+  for (size_t d = 0; d < 7; ++d) {
+    header_.days[d]->setVisible(days[d]);
+    totals_.cells[d]->setVisible(days[d]);
+    for (Body& body : bodies_) body.days[d]->setVisible(days[d]);
+  }
+  ++changes_;
+}
+
+void WeekTableWidget::apply_total_width(int width) {
+  if (total_width_ == width) return;
+  total_width_ = width;
+  header_.total->setFixedWidth(width);
+  totals_.total->setFixedWidth(width);
+  for (Body& body : bodies_) body.total_cell->setFixedWidth(width);
+  ++changes_;
+}
+
+void WeekTableWidget::apply_header(const WeekTable& table, bool texts_changed) {
+  if (texts_changed || header_.name->text().isEmpty()) {
+    set_text(header_.name, translate_key("reports.project"));
+    set_text(header_.total, translate_key("reports.total"));
+  }
+  for (size_t d = 0; d < 7; ++d) {
+    if (!shown_days_[d]) continue;
+    auto it = std::find_if(table.columns.begin(), table.columns.end(),
+                           [d](const DayColumn& c) { return c.day == d; });
+    set_text(header_.days[d], it->label);
+    if (header_.days[d]->property("today").toBool() != it->today) {
+      header_.days[d]->setProperty("today", it->today);
+      header_.days[d]->set_color(it->today ? kit::palette().accent : tone_color(Tone::Muted));
+      ++changes_;
+    }
+  }
+}
+
+void WeekTableWidget::apply_totals(const WeekTable& table, bool texts_changed) {
+  if (texts_changed || totals_.name->text().isEmpty()) {
+    set_text(totals_.name, translate_key("reports.total"));
+  }
+  for (size_t c = 0; c < table.columns.size(); ++c) {
+    const size_t d = table.columns[c].day;
+    set_cell(totals_.days[d], table.totals.days[c]);
+    const TargetBar& bar = table.totals.bars[c];
+    totals_.bars[d]->set_fill(bar.fill);
+    totals_.bars[d]->set_fill_color(
+        std::nullopt, bar.reached ? TrackBar::Role::Success : TrackBar::Role::Primary);
+  }
+  set_cell(totals_.total, table.totals.total);
+}
+
+void WeekTableWidget::apply_body(Body& body, const TableRow& row, const WeekTable& table) {
+  const bool project = row.kind == TableRow::Kind::Project;
+  if (!body.shown || body.shown->kind != row.kind) {
+    body.row->setFixedHeight(project ? kProjectHeight : kTaskHeight);
+    body.name_box->setContentsMargins(project ? kNameIndent : kTaskIndent, 0, kCellPadding, 0);
+    body.dot->setVisible(!project);
+    body.name->setProperty("kit", project ? QVariant() : QVariant(QStringLiteral("muted")));
+    kit::repolish(body.name);
+    update();
+    ++changes_;
+  }
+  if (!body.shown || body.shown->id != row.id || body.shown->kind != row.kind) {
+    body.row->setObjectName(row_name(row));
+  }
+  set_text(body.name, row.name);
+  if (!project) body.dot->set_color(row.color);
+  for (size_t c = 0; c < table.columns.size(); ++c) {
+    set_cell(body.days[table.columns[c].day], row.days[c]);
+  }
+  set_cell(body.total, row.total.label);
+  body.bar->setVisible(row.total.fill.has_value());
+  if (row.total.fill) body.bar->set_fill(*row.total.fill);
+  if (project) {
+    body.bar->set_fill_color(std::nullopt, TrackBar::Role::MutedForeground);
+  } else {
+    body.bar->set_fill_color(row.color, TrackBar::Role::FadedTask);
+  }
+  body.shown = row;
+}
+
+void WeekTableWidget::apply(const WeekTable& table, bool texts_changed) {
+  if (!texts_changed && table == shown_) {
+    changes_ = 0;
+    return;
+  }
+  changes_ = 0;
+  apply_columns(table);
+  apply_total_width(table.layout.total_column_width);
+  apply_header(table, texts_changed);
+  apply_totals(table, texts_changed);
+  while (bodies_.size() < table.rows.size()) bodies_.push_back(make_body());
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    if (i >= used_bodies_) bodies_[i].row->show();
+    apply_body(bodies_[i], table.rows[i], table);
+  }
+  for (size_t i = table.rows.size(); i < used_bodies_; ++i) {
+    bodies_[i].row->hide();
+    bodies_[i].shown.reset();
+  }
+  if (used_bodies_ != table.rows.size()) update();
+  used_bodies_ = table.rows.size();
+  shown_ = table;
+}
+
+void WeekTableWidget::paintEvent(QPaintEvent*) {
+  const kit::Palette& pal = kit::palette();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QPainterPath clip;
+  clip.addRoundedRect(frame, kRadius, kRadius);
+  p.setClipPath(clip);
+  const QColor band = with_alpha(pal.hover, 0.4);
+  for (size_t i = 0; i < used_bodies_; ++i) {
+    if (bodies_[i].shown && bodies_[i].shown->kind == TableRow::Kind::Project) {
+      p.fillRect(bodies_[i].row->geometry(), band);
+    }
+  }
+  // A line under the header, the totals and every row but the last.
+  std::vector<QWidget*> rows = {header_.row, totals_.row};
+  for (size_t i = 0; i < used_bodies_; ++i) rows.push_back(bodies_[i].row);
+  for (size_t i = 0; i + 1 < rows.size(); ++i) {
+    const QRect g = rows[i]->geometry();
+    p.fillRect(QRect(0, g.bottom(), width(), 1), pal.border);
+  }
+  p.setClipping(false);
+  p.setPen(QPen(pal.border, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(frame, kRadius, kRadius);
+}
+
+}  // namespace tolva::reports

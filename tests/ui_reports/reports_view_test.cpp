@@ -1,0 +1,552 @@
+// The Reports page driven through its widgets under the offscreen platform,
+// on a real database file in a fixed zone with a fixed now (Tuesday 10 March
+// 2026, 10:00, Europe/Berlin: the week of Monday 9 March).
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/find.h"
+#include "support/tracker_fixture.h"
+#include "tracker/settings.h"
+#include "tracker/tracker.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+#include "ui/reports/reports_view.h"
+#include "ui/reports/week_notes.h"
+#include "ui/reports/week_table.h"
+
+namespace tolva {
+namespace {
+
+using Notes = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kNotSaved =
+    "the notes couldn't be saved: Database error: cannot modify note because it is a view";
+
+// How many lines of `text` are exactly `line`.
+int lines_saying(const std::string& text, const std::string& line) {
+  int n = 0;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    if (text.compare(from, end - from, line) == 0) ++n;
+    from = end + 1;
+  }
+  return n;
+}
+
+int64_t at(int y, unsigned m, unsigned d, int h, int mi = 0) {
+  return test::berlin_ts(y, m, d, h, mi);
+}
+
+class ReportsPage : public test::TrackerFixture {
+ protected:
+  void TearDown() override {
+    view = nullptr;
+    root = nullptr;
+    window.reset();
+    TrackerFixture::TearDown();
+  }
+
+  void show_page(int width = 1180) {
+    window = std::make_unique<QWidget>();
+    window->resize(width, 760);
+    root = new kit::WindowRoot(window.get());
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    // As in the shell's page stack, the page's own least width binds nothing.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    view = new ReportsView(*tracker, window.get());
+    layout->addWidget(view);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+
+  template <class T = QWidget>
+  T* find(const QString& name) const {
+    return test::by_id<T>(view, name);
+  }
+  QString text_of(const QString& name) const { return test::label_text(view, name); }
+  // A figure in a row of the table: ("project-row-1", "day-0").
+  QString cell(const QString& row, const QString& name) const {
+    QWidget* r = find(row);
+    if (!r || !r->isVisibleTo(view)) return "<no row " + row + ">";
+    auto* l = r->findChild<QLabel*>(name);
+    return l ? l->text() : "<missing " + name + ">";
+  }
+  void click(const QString& name) {
+    QWidget* w = find(name);
+    ASSERT_NE(w, nullptr) << name.toStdString();
+    QTest::mouseClick(w, Qt::LeftButton);
+  }
+  QPlainTextEdit* notes() const { return view->notes()->text_area(); }
+  void type(const QString& text) {
+    notes()->setFocus();
+    QTest::keyClicks(notes(), text);
+  }
+  Notes stored() const {
+    Notes out;
+    SQLite::Statement s(tracker->connection,
+                        "SELECT week_start, body FROM note ORDER BY week_start");
+    while (s.executeStep())
+      out.emplace_back(s.getColumn(0).getString(), s.getColumn(1).getString());
+    return out;
+  }
+  void settings(const std::function<void(SettingsValues&)>& change) {
+    SettingsValues v = tracker->settings;
+    change(v);
+    ASSERT_TRUE(tracker->save_settings(v).ok());
+  }
+  std::vector<kit::Toast*> toasts() const { return root->toasts()->toasts(); }
+  // Saves of notes fail from here on; loading still works.
+  void make_notes_unwritable() {
+    sql("ALTER TABLE note RENAME TO note_kept;"
+        "CREATE VIEW note AS SELECT week_start, body FROM note_kept");
+  }
+  // The application's last signal before it ends.
+  static void about_to_quit() {
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                          Qt::DirectConnection));
+  }
+  // Runs the application's event loop until it quits, as at the end of a
+  // session: the windows are closed first.
+  static void quit_application() {
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QApplication::exec();
+  }
+
+  // Project "Acme" with task "Design"; 2h on Monday, 1h 30 on Tuesday, and
+  // 30m without a task on Wednesday.
+  void add_week() {
+    acme = project("Acme");
+    design = task(acme, "Design", 0x336699);
+    ASSERT_GT(design, 0);
+    ASSERT_TRUE(tracker->add_entry("Mockups", design, at(2026, 3, 9, 9), at(2026, 3, 9, 11)).ok());
+    ASSERT_TRUE(
+        tracker->add_entry("Review", design, at(2026, 3, 10, 7), at(2026, 3, 10, 8, 30)).ok());
+    ASSERT_TRUE(
+        tracker->add_entry("Email", std::nullopt, at(2026, 3, 11, 9), at(2026, 3, 11, 9, 30)).ok());
+  }
+  QString project_row() const { return QString("project-row-%1").arg(acme); }
+  QString task_row() const { return QString("task-row-%1").arg(design); }
+
+  std::unique_ptr<QWidget> window;
+  kit::WindowRoot* root = nullptr;
+  ReportsView* view = nullptr;
+  int64_t acme = 0;
+  int64_t design = 0;
+};
+
+TEST_F(ReportsPage, OpensOnThisWeekAndTheButtonsMoveIt) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_EQ(text_of("week-range"), "9 Mar – 15 Mar 2026");
+  EXPECT_EQ(text_of("week-summary"), "Week 11 · 0m of 40h 00");
+  EXPECT_EQ(find<kit::Button>("previous-week")->label(), "Previous week");
+  EXPECT_EQ(find<kit::Button>("this-week")->label(), "This week");
+  EXPECT_EQ(find<kit::Button>("next-week")->label(), "Next week");
+  for (int i = 0; i < 3; ++i) click("next-week");
+  EXPECT_EQ(text_of("week-range"), "30 Mar – 5 Apr 2026");
+  EXPECT_EQ(text_of("week-summary"), "Week 14 · 0m of 40h 00");
+  click("this-week");
+  EXPECT_EQ(text_of("week-range"), "9 Mar – 15 Mar 2026");
+  click("previous-week");
+  EXPECT_EQ(text_of("week-range"), "2 Mar – 8 Mar 2026");
+  // An empty week: Monday to Friday, the totals row only, the zero total faded.
+  EXPECT_TRUE(find("head-day-4")->isVisibleTo(view));
+  EXPECT_FALSE(find("head-day-5")->isVisibleTo(view));
+  EXPECT_EQ(text_of("total-day-0"), "–");
+  EXPECT_EQ(text_of("total-week"), "0m");
+  EXPECT_TRUE(view->table()->shown().rows.empty());
+}
+
+TEST_F(ReportsPage, RangeSummaryAndCellsFollowLanguageAndTimeFormat) {
+  ASSERT_NO_FATAL_FAILURE(add_week());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  struct Case {
+    Language language;
+    TimeFormat format;
+    const char* range;
+    const char* summary;
+    const char* head;
+    const char* project_monday;
+    const char* task_total;
+    const char* taskless_wednesday;
+    const char* week_total;
+  } cases[] = {
+      {Language::En, TimeFormat::HoursMinutes, "9 Mar – 15 Mar 2026",
+       "Week 11 · 4h 00 of 40h 00 · 1h 20 a day on average", "Mon 9", "2h 00", "3h 30", "30m",
+       "4h 00"},
+      {Language::En, TimeFormat::Decimal, "9 Mar – 15 Mar 2026",
+       "Week 11 · 4 h of 40 h · 1.33 h a day on average", "Mon 9", "2", "3.5", "0.5", "4"},
+      {Language::De, TimeFormat::HoursMinutes, "9. März – 15. März 2026",
+       "KW 11 · 4h 00 von 40h 00 · im Schnitt 1h 20 pro Tag", "Mo 9.", "2h 00", "3h 30", "30 min",
+       "4h 00"},
+      {Language::De, TimeFormat::Decimal, "9. März – 15. März 2026",
+       "KW 11 · 4 h von 40 h · im Schnitt 1,33 h pro Tag", "Mo 9.", "2", "3,5", "0,5", "4"},
+  };
+  for (const Case& c : cases) {
+    settings([&](SettingsValues& v) {
+      v.language = c.language;
+      v.time_format = c.format;
+    });
+    SCOPED_TRACE(c.summary);
+    EXPECT_EQ(text_of("week-range"), c.range);
+    EXPECT_EQ(text_of("week-summary"), c.summary);
+    EXPECT_EQ(text_of("head-day-0"), c.head);
+    EXPECT_EQ(cell(project_row(), "day-0"), c.project_monday);
+    EXPECT_EQ(cell(project_row(), "day-2"), "–");
+    EXPECT_EQ(cell(task_row(), "total"), c.task_total);
+    EXPECT_EQ(cell("project-row-none", "day-2"), c.taskless_wednesday);
+    EXPECT_EQ(text_of("total-week"), c.week_total);
+    EXPECT_EQ(find("task-row-none"), nullptr);
+  }
+  EXPECT_EQ(text_of("head-project"), "Projekt");
+  EXPECT_EQ(text_of("totals-name"), "Summe");
+  EXPECT_EQ(cell(task_row(), "name"), "Design");
+  // Today's column is in the primary colour, the others are not.
+  EXPECT_EQ(find<kit::FigureLabel>("head-day-1")->color(), kit::palette().accent);
+  EXPECT_NE(find<kit::FigureLabel>("head-day-0")->color(), kit::palette().accent);
+}
+
+TEST_F(ReportsPage, TicksRedrawWithoutQueryingAndChangesQueryAgain) {
+  ASSERT_NO_FATAL_FAILURE(add_week());
+  ASSERT_TRUE(tracker->start_entry("Live", design).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const uint64_t queries = view->week_queries();
+  EXPECT_EQ(cell(task_row(), "day-1"), "1h 30");
+  now += 30 * 60;
+  tracker->tick();
+  EXPECT_EQ(cell(task_row(), "day-1"), "2h 00");
+  now += 60;
+  tracker->tick();
+  EXPECT_EQ(cell(task_row(), "day-1"), "2h 01");
+  tracker->notify();
+  EXPECT_EQ(view->week_queries(), queries);
+  ASSERT_TRUE(tracker->stop_entry().ok());
+  EXPECT_EQ(view->week_queries(), queries + 1);
+  // The same week shown again is queried again.
+  click("this-week");
+  EXPECT_EQ(view->week_queries(), queries + 2);
+}
+
+TEST_F(ReportsPage, AFailedEntriesQueryShowsAnEmptyWeekWithoutMessage) {
+  ASSERT_NO_FATAL_FAILURE(add_week());
+  // An end that is not a number makes the week's rows unreadable.
+  sql("INSERT INTO entry (description, start_ts, end_ts) VALUES ('bad', " +
+      std::to_string(at(2026, 3, 12, 9)) + ", 'later')");
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_TRUE(view->entries().empty());
+  EXPECT_TRUE(view->table()->shown().rows.empty());
+  EXPECT_EQ(text_of("total-week"), "0m");
+  EXPECT_TRUE(toasts().empty());
+  sql("DELETE FROM entry WHERE description = 'bad'");
+  ASSERT_TRUE(tracker->add_project("Other").ok());  // a new revision
+  EXPECT_EQ(cell(project_row(), "total"), "3h 30");
+}
+
+TEST_F(ReportsPage, AChangedFirstWeekdaySavesTheNoteAndShowsTheWeekOfItsMiddle) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  click("previous-week");
+  type("Plan");
+  EXPECT_TRUE(stored().empty());
+  settings([](SettingsValues& v) { v.week_start = 6; });
+  EXPECT_EQ(stored(), (Notes{{"2026-03-02", "Plan"}}));
+  EXPECT_EQ(format_iso_date(view->week_start()), "2026-03-01");
+  EXPECT_EQ(text_of("week-range"), "1 Mar – 7 Mar 2026");
+  EXPECT_EQ(notes()->toPlainText(), "Plan");
+  EXPECT_EQ(text_of("head-day-1"), "Mon 2");
+  // The next save keeps the note's key.
+  type("!");
+  view->notes()->flush();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-02", "Plan!"}}));
+}
+
+TEST_F(ReportsPage, ANewLanguageChangesThePlaceholderAndKeepsTheText) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_EQ(notes()->placeholderText(), "What happened this week?");
+  type("Draft");
+  notes()->undo();
+  type("Draft");
+  settings([](SettingsValues& v) { v.language = Language::De; });
+  EXPECT_EQ(notes()->placeholderText(), "Was ist diese Woche passiert?");
+  EXPECT_EQ(notes()->toPlainText(), "Draft");
+  EXPECT_TRUE(notes()->document()->isUndoAvailable());
+  EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Neu erstellen");
+}
+
+TEST_F(ReportsPage, NotesSaveOnce600MillisecondsAfterTheLastEdit) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // Each check that nothing was written yet holds only while the delay has
+  // not passed, which a slow machine may overrun.
+  QElapsedTimer since;
+  for (const char* key : {"a", "b", "c"}) {
+    EXPECT_TRUE(!since.isValid() || since.elapsed() >= 550 || stored().empty());
+    type(key);
+    since.start();
+    QTest::qWait(200);
+  }
+  EXPECT_TRUE(view->notes()->pending() || since.elapsed() >= 550);
+  QTest::qWait(200);
+  EXPECT_TRUE(since.elapsed() >= 550 || stored().empty());
+  QTest::qWait(350);
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "abc"}}));
+  EXPECT_FALSE(view->notes()->pending());
+  EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Regenerate");
+  // Nothing waits, so nothing is written again.
+  sql("UPDATE note SET body = 'elsewhere'");
+  QTest::qWait(700);
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "elsewhere"}}));
+}
+
+TEST_F(ReportsPage, LeavingTheNotesSavesAtOnceAndOnlyAWaitingEdit) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  type("Plan");
+  find("this-week")->setFocus();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Plan"}}));
+  sql("UPDATE note SET body = 'elsewhere'");
+  QTest::qWait(700);
+  notes()->setFocus();
+  find("this-week")->setFocus();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "elsewhere"}}));
+}
+
+TEST_F(ReportsPage, AWeekChangeSavesUnderTheWeekTheNoteWasTypedFor) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  type("First");
+  view->go_to_next_week();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "First"}}));
+  EXPECT_EQ(notes()->toPlainText(), "");
+  EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Generate");
+  type("Second");
+  view->go_to_previous_week();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "First"}, {"2026-03-16", "Second"}}));
+  EXPECT_EQ(notes()->toPlainText(), "First");
+  // Pressing "this-week" on the shown week saves and keeps the text.
+  notes()->moveCursor(QTextCursor::End);
+  type(" more");
+  click("this-week");
+  EXPECT_EQ(stored()[0].second, "First more");
+  EXPECT_EQ(notes()->toPlainText(), "First more");
+}
+
+TEST_F(ReportsPage, BlankNotesDeleteTheWeeksNote) {
+  sql("INSERT INTO note VALUES ('2026-03-09', 'Old')");
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_EQ(notes()->toPlainText(), "Old");
+  notes()->selectAll();
+  type(" ");
+  QTest::keyClick(notes(), Qt::Key_Return);
+  type(" ");
+  QTest::qWait(700);
+  EXPECT_TRUE(stored().empty());
+  EXPECT_EQ(notes()->toPlainText(), " \n ");
+  EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Generate");
+}
+
+TEST_F(ReportsPage, QuittingClosingAndReleaseSaveAWaitingEdit) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  type("Quit");
+  about_to_quit();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Quit"}}));
+  type(", close");
+  window->close();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Quit, close"}}));
+  // The end of the event loop closes the window, then quits: saved once.
+  window->show();
+  type(", end");
+  quit_application();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Quit, close, end"}}));
+  EXPECT_FALSE(view->notes()->pending());
+  window->show();
+  type("!");
+  window.reset();
+  view = nullptr;
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Quit, close, end!"}}));
+}
+
+TEST_F(ReportsPage, AFailedSaveAtQuitOrReleaseGoesToStandardError) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  make_notes_unwritable();
+  type("Lost");
+  testing::internal::CaptureStderr();
+  about_to_quit();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kNotSaved), 1) << err;
+  window->show();
+  type("!");
+  testing::internal::CaptureStderr();
+  quit_application();
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kNotSaved), 1) << err;
+  EXPECT_TRUE(toasts().empty());
+  window->show();
+  type("!");
+  testing::internal::CaptureStderr();
+  window.reset();
+  view = nullptr;
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kNotSaved), 1) << err;
+}
+
+TEST_F(ReportsPage, AFailedSaveShowsOneNotificationAndKeepsTheTextAndFocus) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  make_notes_unwritable();
+  type("Kept");
+  QTest::qWait(700);
+  ASSERT_EQ(toasts().size(), 1u);
+  EXPECT_EQ(toasts()[0]->kind(), kit::ToastKind::Error);
+  EXPECT_TRUE(toasts()[0]->message().startsWith("Database error"))
+      << toasts()[0]->message().toStdString();
+  EXPECT_TRUE(notes()->hasFocus());
+  EXPECT_EQ(notes()->toPlainText(), "Kept");
+  EXPECT_FALSE(view->notes()->pending());
+  // Leaving without a new edit tries nothing more.
+  find("this-week")->setFocus();
+  EXPECT_EQ(toasts().size(), 1u);
+}
+
+TEST_F(ReportsPage, AnUnreadableNoteIsShownAsSuchAndNeverOverwritten) {
+  // A body stored as bytes cannot be read as text.
+  sql("INSERT INTO note VALUES ('2026-03-10', X'00FF')");
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_EQ(toasts().size(), 1u);
+  EXPECT_EQ(toasts()[0]->kind(), kit::ToastKind::Error);
+  EXPECT_TRUE(view->notes()->load_failed());
+  EXPECT_TRUE(notes()->isReadOnly());
+  EXPECT_EQ(notes()->placeholderText(), "");
+  EXPECT_TRUE(find("notes-unreadable")->isVisibleTo(view));
+  EXPECT_FALSE(find("regenerate-notes")->isEnabled());
+  type("Overwrite");
+  EXPECT_EQ(notes()->toPlainText(), "");
+  EXPECT_FALSE(view->notes()->pending());
+  EXPECT_FALSE(view->notes()->save().ok());
+  view->go_to_next_week();
+  EXPECT_FALSE(notes()->isReadOnly());
+  view->go_to_previous_week();
+  EXPECT_TRUE(notes()->isReadOnly());
+  SQLite::Statement s(tracker->connection, "SELECT typeof(body) FROM note");
+  ASSERT_TRUE(s.executeStep());
+  EXPECT_EQ(s.getColumn(0).getString(), "blob");
+
+  // Once the note can be read again, it can be edited.
+  sql("UPDATE note SET body = 'Readable'");
+  click("this-week");
+  EXPECT_FALSE(view->notes()->load_failed());
+  EXPECT_FALSE(notes()->isReadOnly());
+  EXPECT_FALSE(find("notes-unreadable")->isVisibleTo(view));
+  EXPECT_TRUE(find("regenerate-notes")->isEnabled());
+  EXPECT_EQ(notes()->toPlainText(), "Readable");
+  EXPECT_EQ(notes()->placeholderText(), "What happened this week?");
+}
+
+TEST_F(ReportsPage, GenerateFillsTheNotesAndAsksBeforeReplacingText) {
+  ASSERT_NO_FATAL_FAILURE(add_week());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const std::string outline = "- Acme\n  - Design\n    - Mockups\n    - Review\n- Email\n";
+  EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Generate");
+  EXPECT_EQ(find("regenerate-notes")->toolTip(), "Fill the notes from this week's entries");
+  click("regenerate-notes");
+  EXPECT_EQ(root->topmost(), nullptr);
+  EXPECT_EQ(notes()->toPlainText().toStdString(), outline);
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", outline}}));
+  EXPECT_FALSE(view->notes()->pending());
+
+  type("Mine");
+  click("regenerate-notes");
+  kit::Dialog* dialog = root->topmost();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->title_label()->text(), "Replace the notes?");
+  EXPECT_EQ(dialog->ok_button()->label(), "Replace");
+  EXPECT_EQ(dialog->cancel_button()->label(), "Cancel");
+  QTest::mouseClick(dialog->cancel_button(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(root->topmost(), nullptr);
+  EXPECT_EQ(notes()->toPlainText().toStdString(), outline + "Mine");
+
+  click("regenerate-notes");
+  ASSERT_NE(root->topmost(), nullptr);
+  root->topmost()->press_ok();
+  QApplication::processEvents();
+  EXPECT_EQ(root->topmost(), nullptr);
+  EXPECT_EQ(notes()->toPlainText().toStdString(), outline);
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", outline}}));
+  // Undo takes the outline back to what was typed.
+  notes()->undo();
+  EXPECT_EQ(notes()->toPlainText().toStdString(), outline + "Mine");
+
+  // A week without time: the notes are emptied and the note deleted.
+  view->notes()->flush();
+  view->go_to_next_week();
+  type("Next");
+  view->notes()->flush();
+  click("regenerate-notes");
+  ASSERT_NE(root->topmost(), nullptr);
+  root->topmost()->press_ok();
+  QApplication::processEvents();
+  EXPECT_EQ(notes()->toPlainText(), "");
+  EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(ReportsPage, TheWindowsWidthPicksTheLayoutOfTheTotals) {
+  ASSERT_NO_FATAL_FAILURE(add_week());
+  settings([](SettingsValues& v) { v.work_days = 0x7F; });
+  ASSERT_NO_FATAL_FAILURE(show_page(974));
+  QWidget* row = find(task_row());
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->findChild<QWidget*>("bar")->isVisibleTo(view));
+  EXPECT_EQ(find("head-total")->width(), 112);
+  window->resize(973, 760);
+  QApplication::processEvents();
+  EXPECT_FALSE(row->findChild<QWidget*>("bar")->isVisibleTo(view));
+  EXPECT_EQ(find("head-total")->width(), 76);
+  // In German the sidebar is wider.
+  window->resize(989, 760);
+  QApplication::processEvents();
+  EXPECT_TRUE(row->findChild<QWidget*>("bar")->isVisibleTo(view));
+  settings([](SettingsValues& v) { v.language = Language::De; });
+  EXPECT_FALSE(row->findChild<QWidget*>("bar")->isVisibleTo(view));
+  // Collapsed, the sidebar leaves room from 822 px.
+  settings([](SettingsValues& v) { v.sidebar_collapsed = true; });
+  window->resize(822, 760);
+  QApplication::processEvents();
+  EXPECT_TRUE(row->findChild<QWidget*>("bar")->isVisibleTo(view));
+}
+
+TEST_F(ReportsPage, ANarrowHeaderShowsTheWeekButtonsAsIcons) {
+  ASSERT_NO_FATAL_FAILURE(add_week());
+  settings([](SettingsValues& v) { v.language = Language::De; });
+  ASSERT_NO_FATAL_FAILURE(show_page(1180));
+  auto* previous = find<kit::Button>("previous-week");
+  EXPECT_EQ(previous->text(), "Vorherige Woche");
+  EXPECT_EQ(previous->toolTip(), "");
+  window->resize(640, 760);
+  QApplication::processEvents();
+  EXPECT_EQ(previous->text(), "");
+  EXPECT_EQ(previous->toolTip(), "Vorherige Woche");
+  EXPECT_EQ(find<kit::Button>("this-week")->text(), "Diese Woche");
+  window->resize(1180, 760);
+  QApplication::processEvents();
+  EXPECT_EQ(previous->text(), "Vorherige Woche");
+  EXPECT_EQ(previous->toolTip(), "");
+}
+
+}  // namespace
+}  // namespace tolva
