@@ -68,6 +68,7 @@ int main() {
       fatal(path, error);
     }
     enable_write_ahead_log(t->connection);
+    add_entry_task_time_index(t->connection);
     return t;
   }();
 

@@ -191,11 +191,21 @@ Result<void, StoreError> prepare_schema(Connection& db, const OpenOptions& optio
   if (!version) return make_err(std::move(version).error());
   auto migrated = run_migrations(db, *version);
   if (!migrated) return migrated;
-  if (options.write_ahead_log) enable_write_ahead_log(db);
+  if (options.write_ahead_log) {
+    enable_write_ahead_log(db);
+    add_entry_task_time_index(db);
+  }
   return {};
 }
 
 }  // namespace
+
+void add_entry_task_time_index(Connection& db) {
+  // Not part of a script: files of this version without it stay valid, and a
+  // file of a newer version is left as it is.
+  auto version = read_user_version(db);
+  if (version && *version <= kSchemaVersion) db.tryExec(kEntryTaskTimeIndexSql);
+}
 
 void enable_write_ahead_log(Connection& db) {
   // Without WAL the file keeps its previous journal mode.

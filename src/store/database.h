@@ -32,6 +32,11 @@ std::filesystem::path database_path();
 
 inline constexpr int64_t kSchemaVersion = 5;
 
+// An index of the entries by task with their times: the tracked time of every
+// task then reads the index alone, not one row of the table per entry.
+inline constexpr const char* kEntryTaskTimeIndexSql =
+    "CREATE INDEX IF NOT EXISTS entry_task_time ON entry(task_id, start_ts, end_ts)";
+
 // Script N brings schema version N-1 to N; each is one transaction.
 extern const std::array<const char*, 5> migration_scripts;
 
@@ -53,11 +58,17 @@ struct OpenOptions {
 
 // Creates the parent folders, opens (read-write, create, URI, no mutex,
 // extended codes), enables foreign keys, reads the schema version before
-// anything is written, migrates, and enables WAL (a WAL failure is ignored).
+// anything is written, migrates, and enables WAL (a WAL failure is ignored)
+// and adds the index of entries by task and time.
 // All statements of the open together wait at most kBusyTimeoutMs for a
 // locked file; the connection returned waits kBusyTimeoutMs per statement.
 Result<Connection, StoreError> open_database(const std::filesystem::path& path,
                                              const OpenOptions& options = {});
+
+// Adds kEntryTaskTimeIndexSql's index to a file of the current version or an
+// older one, once it is known to load (the open does it with the write-ahead
+// journal); nothing when that fails.
+void add_entry_task_time_index(Connection& db);
 
 // Switches the connection to the write-ahead journal; the file keeps its
 // journal mode when that fails.

@@ -226,6 +226,30 @@ TEST(OpenDatabase, Version4AddsOnlyTheNotesTable) {
   EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM note"), 0);
 }
 
+TEST(OpenDatabase, AVersion5FileGainsTheIndexOfEntriesByTaskAndTime) {
+  TempDir dir;
+  auto path = dir / "tolva.db";
+  {
+    Connection db = open_ok(path);
+    db.exec("DROP INDEX entry_task_time");
+  }
+  Connection db = open_ok(path);
+  EXPECT_EQ(scalar(db,
+                   "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name = "
+                   "'entry_task_time'"),
+            1);
+  EXPECT_EQ(*read_user_version(db), 5);
+
+  // A newer file is not touched, whatever tables it has.
+  auto newer = dir / "newer.db";
+  {
+    Connection raw(newer.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    raw.exec("CREATE TABLE entry (task_id, start_ts, end_ts); PRAGMA user_version = 6");
+  }
+  Connection kept = open_ok(newer);
+  EXPECT_EQ(scalar(kept, "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index'"), 0);
+}
+
 TEST(OpenDatabase, NewerVersionIsOpenedUnchanged) {
   for (int version : {6, 99}) {
     TempDir dir;
