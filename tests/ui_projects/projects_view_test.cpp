@@ -321,6 +321,34 @@ TEST_F(ProjectsPage, EmptyStatesOfBothTabs) {
   EXPECT_FALSE(shown("projects"));
 }
 
+TEST_F(ProjectsPage, ALanguageChangeSetsEveryTextAgain) {
+  const int64_t work = project("Work");
+  const int64_t api = task(work, "api");
+  const int64_t old = task(work, "old");
+  ASSERT_TRUE(tracker->update_task(Task{old, work, "old", 0x123456, true}).ok());
+  ASSERT_TRUE(tracker->add_entry("a", std::nullopt, now - 600, now).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto time_of = [&](const QString& part) {
+    return find(part)->parentWidget()->findChild<projects::TimeLabel*>()->text();
+  };
+  EXPECT_EQ(time_of(id("task-drop", api)), "0m");
+
+  apply_language(Language::De);
+  tracker->notify();  // as a saved setting does
+  settle();
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+  EXPECT_EQ(tabs->toggle(0)->text(), "Aktiv");
+  EXPECT_EQ(tabs->toggle(1)->text(), "Archiviert (1)");
+  EXPECT_EQ(time_of(id("task-drop", api)), "0 min");
+  EXPECT_EQ(find(id("archive-task", api))->toolTip(), "Archivieren");
+  EXPECT_EQ(text_of("projects-without-task"), "Ohne Aufgabe");
+  EXPECT_EQ(find<kit::Button>(QString("add-NewTask(%1)").arg(work))->label(),
+            "Aufgabe hinzuf\u00fcgen");
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(text_of(id("task-name", old)), "old (archiviert)");
+}
+
 TEST_F(ProjectsPage, UserNamesShowAsTyped) {
   const int64_t rd = project("R&D <b>x</b>");
   const int64_t t = task(rd, "&Fix <i>it</i>");

@@ -160,6 +160,7 @@ WithoutTaskRow::WithoutTaskRow(QWidget* parent) : ListRow(parent) {
   auto* pbox = new QHBoxLayout(part);
   pbox->setContentsMargins(16, 0, kit::rem(0.75), 0);
   text_ = new kit::ElidedLabel(part);
+  text_->setObjectName("projects-without-task");
   text_->setProperty("kit", "muted");
   pbox->addWidget(text_, 1);
   box->addWidget(part, 1);

@@ -122,9 +122,9 @@ TimeLabel::TimeLabel(QWidget* parent) : kit::FigureLabel(QString(), parent) {
 }
 
 void TimeLabel::set_seconds(int64_t seconds) {
-  if (seconds_ == seconds) return;
-  seconds_ = seconds;
-  setText(qs(format_duration(seconds)));
+  // The text, not the number: the same seconds read otherwise in another language.
+  const QString text = qs(format_duration(seconds));
+  if (text != this->text()) setText(text);
 }
 
 // --- ListRow --------------------------------------------------------------

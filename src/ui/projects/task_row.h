@@ -81,9 +81,6 @@ class TimeLabel : public kit::FigureLabel {
  public:
   explicit TimeLabel(QWidget* parent = nullptr);
   void set_seconds(int64_t seconds);
-
- private:
-  std::optional<int64_t> seconds_;
 };
 
 // What every row offers the page.
