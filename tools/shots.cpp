@@ -22,6 +22,7 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/reports/reports_view.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
@@ -130,6 +131,16 @@ int main(int argc, char** argv) {
       for (const auto& page : pages) {
         shell->select_page(page.page);
         ok &= save(w, QString("%1/%2-%3-%4.png").arg(out, page.name, language.code, theme.name));
+        // The Projects page's second tab.
+        auto* tabs = page.page == Page::Projects ? w->findChild<kit::ToggleGroup*>("projects-view")
+                                                 : nullptr;
+        if (tabs && tabs->count() == 2) {
+          tabs->toggle(1)->click();
+          ok &= save(w,
+                     QString("%1/projects-archived-%2-%3.png").arg(out, language.code, theme.name));
+          tabs->toggle(0)->click();
+          settle();
+        }
       }
       // The Reports page narrow (the window's least width) and on a week
       // without entries (four weeks ahead).

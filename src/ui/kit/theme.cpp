@@ -181,6 +181,7 @@ QPushButton[variant="outline"]:hover { background: @hover; }
 QPushButton[variant="ghost"] { background: transparent; border-color: transparent; }
 QPushButton[variant="ghost"]:hover { background: @hover; }
 QPushButton[variant="ghost"]:focus { border-color: @focus; }
+QPushButton[tone="muted"] { color: @muted; }
 QPushButton[variant="primary"][busy="true"], QPushButton[variant="danger"][busy="true"] {
   background: @surface; color: @muted; border-color: @border; }
 QPushButton[size="sm"] { padding: 2px 8px; font-size: 12px; min-height: 18px; }

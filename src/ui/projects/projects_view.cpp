@@ -1,25 +1,559 @@
 #include "ui/projects/projects_view.h"
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "tracker/queries.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+#include "ui/projects/colour_picker.h"
+#include "ui/projects/project_row.h"
+#include "ui/projects/row_list.h"
+#include "ui/projects/task_drag.h"
+#include "ui/projects/task_row.h"
 
 namespace tolva {
 
-ProjectsView::ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent)
-    : kit::PageFrame(parent),
-      tracker_(tracker),
-      window_(window),
-      gate_(this, [this] { render(); }) {
-  setObjectName("projects-page");
-  column()->addStretch(1);
-  subscription_ = tracker_.observe([this] { gate_.request(); });
-  gate_.request();
+using namespace projects;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString tr_key(std::string_view key) { return qs(translate_key(key)); }
+
+// Pointer this close to the list's top or bottom edge scrolls it during a drag.
+constexpr int kAutoscrollBand = 24;
+constexpr int kAutoscrollStep = 12;
+
+void set_pixel_font(QWidget* w, int px, QFont::Weight weight) {
+  QFont f = w->font();
+  f.setPixelSize(px);
+  f.setWeight(weight);
+  w->setFont(f);
 }
 
+void set_text_if(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+}
+
+}  // namespace
+
+ProjectsView::ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent)
+    : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { render(); }) {
+  setObjectName("projects-page");
+  build();
+  naming_ = new InlineName(this);
+  connect(naming_, &InlineName::submit, this, &ProjectsView::submit_naming);
+  connect(naming_, &InlineName::cancel, this, &ProjectsView::cancel_naming);
+  subscription_ = tracker_.observe([this] { on_tracker_changed(); });
+  connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] {
+    empty_icon_->setPixmap(QPixmap());
+    shown_key_.reset();
+    request_render();
+  });
+  autoscroll_.setInterval(30);
+  connect(&autoscroll_, &QTimer::timeout, this, &ProjectsView::autoscroll_step);
+  // The totals are there before the page is first drawn.
+  refresh_task_totals();
+}
+
+ProjectsView::~ProjectsView() {
+  subscription_.reset();
+  list_->viewport()->removeEventFilter(this);
+}
+
+void ProjectsView::build() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(kit::rem(1), kit::rem(1), kit::rem(1), kit::rem(1));
+  root->setSpacing(kit::rem(1));
+
+  auto* tab_row = new QHBoxLayout();
+  tab_row->setContentsMargins(0, 0, 0, 0);
+  tabs_ = new kit::ToggleGroup(this);
+  tabs_->setObjectName("projects-view");
+  tabs_->set_labels({QString(), QString()});
+  for (int i = 0; i < tabs_->count(); ++i) {
+    // A click on a tab must not take the focus: leaving the name input would
+    // save what a tab switch abandons.
+    tabs_->toggle(i)->setFocusPolicy(Qt::TabFocus);
+  }
+  connect(tabs_, &kit::ToggleGroup::clicked, this,
+          [this](const std::vector<bool>& after) { on_tab_selected(after, shown_tab_); });
+  tab_row->addWidget(tabs_);
+  tab_row->addStretch(1);
+  root->addLayout(tab_row);
+
+  empty_ = new QWidget(this);
+  empty_->setObjectName("projects-empty");
+  auto* ebox = new QVBoxLayout(empty_);
+  ebox->setContentsMargins(0, kit::rem(2), 0, kit::rem(2));
+  ebox->setSpacing(kit::rem(0.5));
+  empty_icon_ = new QLabel(empty_);
+  empty_icon_->setAlignment(Qt::AlignCenter);
+  empty_title_ = new QLabel(empty_);
+  empty_title_->setObjectName("projects-empty-title");
+  empty_title_->setTextFormat(Qt::PlainText);
+  empty_title_->setAlignment(Qt::AlignCenter);
+  set_pixel_font(empty_title_, kit::rem(1), QFont::DemiBold);
+  empty_text_ = new QLabel(empty_);
+  empty_text_->setObjectName("projects-empty-text");
+  empty_text_->setTextFormat(Qt::PlainText);
+  empty_text_->setAlignment(Qt::AlignCenter);
+  empty_text_->setWordWrap(true);
+  empty_text_->setProperty("kit", "muted");
+  ebox->addStretch(1);
+  ebox->addWidget(empty_icon_);
+  ebox->addWidget(empty_title_);
+  ebox->addWidget(empty_text_);
+  ebox->addStretch(1);
+  root->addWidget(empty_);
+
+  block_ = new QWidget(this);
+  auto* bbox = new QVBoxLayout(block_);
+  bbox->setContentsMargins(0, 0, 0, 0);
+  bbox->setSpacing(kit::rem(0.25));
+  auto* heading = new QWidget(block_);
+  heading_ = heading;
+  auto* hbox = new QHBoxLayout(heading);
+  hbox->setContentsMargins(16, 0, 0, 0);
+  hbox->setSpacing(0);
+  heading_name_ = new QLabel(heading);
+  heading_name_->setTextFormat(Qt::PlainText);
+  heading_name_->setProperty("kit", "caption");
+  heading_name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  heading_time_ = new QLabel(heading);
+  heading_time_->setTextFormat(Qt::PlainText);
+  heading_time_->setProperty("kit", "caption");
+  heading_time_->setFixedWidth(kTimeWidth);
+  auto* heading_actions = new QWidget(heading);
+  heading_actions->setFixedWidth(kActionWidth);
+  hbox->addWidget(heading_name_, 1);
+  hbox->addWidget(heading_time_);
+  hbox->addWidget(heading_actions);
+  bbox->addWidget(heading);
+
+  list_ = new QScrollArea(block_);
+  list_->setObjectName("projects");
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setWidgetResizable(true);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows_ = new RowList(list_);
+  rows_->setObjectName("projects-rows");
+  // A click on the list outside every control ends a naming like leaving it.
+  rows_->setFocusPolicy(Qt::ClickFocus);
+  rows_->on_new_row = [this](ListRow* row) { connect_row(row); };
+  rows_->on_row_gone = [this](ListRow* row) {
+    if (naming_->host() == row) naming_->place(nullptr);
+  };
+  list_->viewport()->setAcceptDrops(true);
+  list_->viewport()->installEventFilter(this);
+  // The headings keep above their columns while the scroll bar shows.
+  connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+    heading_->layout()->setContentsMargins(16, 0, max > 0 ? list_->verticalScrollBar()->width() : 0,
+                                           0);
+  });
+  bbox->addWidget(list_, 1);
+  root->addWidget(block_, 1);
+}
+
+// --- totals and rendering ---------------------------------------------------
+
+void ProjectsView::on_tracker_changed() { refresh_task_totals(); }
+
+void ProjectsView::refresh_task_totals() {
+  if (tracker_.revision != seen_revision_) {
+    // Set first: a failing query is not run again until the revision moves.
+    seen_revision_ = tracker_.revision;
+    totals_now_ = tracker_.now();
+    totals_due_ = true;
+  }
+  request_render();
+}
+
+void ProjectsView::query_task_totals() {
+  // Run when the page is next drawn, with the time of the change: a hidden
+  // page queries once when it is shown and sees what it would have seen.
+  totals_due_ = false;
+  auto rows = tolva::task_totals(tracker_.connection, totals_now_);
+  task_totals_ = rows ? totals_from_rows(*rows) : TaskTotals{};
+}
+
+void ProjectsView::request_render() { gate_.request(); }
+
 void ProjectsView::render() {
-  if (gate_.language_changed()) set_title(QString::fromStdString(translate_key("nav.projects")));
+  if (totals_due_) query_task_totals();
+  if (gate_.language_changed()) shown_key_.reset();
+  RenderKey key{tracker_.revision, show_archived_, naming_->target()};
+  // Nothing but the clock moved (the one-second tick): nothing to do.
+  if (shown_key_ && *shown_key_ == key) return;
+  shown_key_ = key;
+
+  const Page page = build_page(tracker_.projects, tracker_.tasks, task_totals_, show_archived_);
+  shown_tab_ = show_archived_ ? 1 : 0;
+  tabs_->set_labels({tr_key("projects.active"),
+                     qs(translate_key("projects.archived_count",
+                                      {{"count", std::to_string(page.archived_count)}}))});
+  tabs_->set_states({!show_archived_, show_archived_});
+
+  empty_->setVisible(page.empty_state);
+  if (page.empty_state) {
+    const char* icon = show_archived_ ? "icons/archive.svg" : "icons/folder.svg";
+    empty_icon_->setPixmap(kit::render_icon(icon, kit::palette().muted_foreground,
+                                            QSize(kit::rem(2), kit::rem(2)), devicePixelRatioF()));
+    set_text_if(empty_title_,
+                tr_key(show_archived_ ? "projects.nothing_archived" : "projects.none"));
+    set_text_if(empty_text_,
+                tr_key(show_archived_ ? "projects.nothing_archived_text" : "projects.none_text"));
+  }
+  block_->setVisible(page.list);
+  set_text_if(heading_name_, tr_key("projects.name"));
+  set_text_if(heading_time_, tr_key("projects.time"));
+  // With nothing to list, the empty state takes the room the list leaves.
+  static_cast<QVBoxLayout*>(layout())->setStretchFactor(empty_, page.list ? 0 : 1);
+
+  render_rows(page);
+}
+
+void ProjectsView::render_rows(const Page& page) {
+  rows_->set_rows(page.rows, current_row_texts());
+  // The input moves to the row that shows the name being edited.
+  ListRow* host = nullptr;
+  if (const auto& target = naming_->target()) {
+    for (const Row& row : page.rows)
+      if (row.name_target() == *target) host = rows_->build(row.key());
+  }
+  ListRow* before = naming_->host();
+  naming_->place(host);
+  if (naming_->target() && !host) naming_->close();
+  if (host && host != before) list_->ensureWidgetVisible(host, 0, 0);
+  update_marks();
+}
+
+void ProjectsView::update_marks() {
+  const bool active = drag_in_progress();
+  for (ListRow* w : rows_->built()) w->set_marked(active && w->row().marks(drop_target_));
+}
+
+void ProjectsView::connect_row(ListRow* row) {
+  connect(row, &ListRow::naming_requested, this, &ProjectsView::begin_naming);
+  connect(row, &ListRow::archive_requested, this, [this](RowKind kind, int64_t id, bool flag) {
+    if (kind == RowKind::Task)
+      set_task_archived(id, flag);
+    else
+      set_project_archived(id, flag);
+  });
+  connect(row, &ListRow::delete_requested, this,
+          [this](RowKind kind, int64_t id, const QString& name) {
+            if (kind == RowKind::Task)
+              ask_delete_task(id, name);
+            else
+              ask_delete_project(id, name);
+          });
+  connect(row, &ListRow::colour_requested, this, &ProjectsView::open_colour_picker);
+  connect(row, &ListRow::drag_requested, this, &ProjectsView::start_task_drag);
+}
+
+void ProjectsView::show_error(const StoreError& error) {
+  kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
+                         qs(fmt_store_error(error)));
+}
+
+// --- tabs -----------------------------------------------------------------
+
+void ProjectsView::on_tab_selected(const std::vector<bool>& selection, int shown) {
+  for (size_t i = 0; i < selection.size(); ++i) {
+    if (!selection[i] || static_cast<int>(i) == shown) continue;
+    show_archived_ = i == 1;
+    // A naming in progress is abandoned, not saved.
+    naming_->close();
+    request_render();
+    return;
+  }
+}
+
+// --- naming ---------------------------------------------------------------
+
+void ProjectsView::begin_naming(const NameTarget& target) {
+  // One draw once both steps are done.
+  gate_.hold();
+  if (naming_->target()) submit_naming(true);
+  open_name_input(target, initial_text(target, tracker_.projects, tracker_.tasks),
+                  placeholder_key(target));
+  gate_.release();
+}
+
+void ProjectsView::open_name_input(const NameTarget& target, const std::string& text,
+                                   const char* key) {
+  naming_->open(target, qs(text), tr_key(key));
+  request_render();
+}
+
+void ProjectsView::close_naming(bool focus_row) {
+  ListRow* host = naming_->host();
+  naming_->close();
+  // Enter and Escape leave the focus on what the naming started from.
+  if (focus_row && host && naming_->input()->hasFocus()) {
+    if (QWidget* w = host->name_focus()) {
+      w->show();
+      w->setFocus(Qt::OtherFocusReason);
+    }
+  }
+}
+
+void ProjectsView::submit_naming(bool finish) {
+  if (submitting_ || !naming_->target()) return;
+  submitting_ = true;
+  // The operation notifies; the page draws once, after the naming has moved
+  // on and the event that submitted has returned.
+  gate_.hold();
+  const NameTarget target = *naming_->target();
+  const NamingWrite write = plan_submit(target, naming_->input()->text().toStdString(),
+                                        tracker_.projects, tracker_.tasks);
+  bool ok = true;
+  std::optional<int64_t> created;
+  auto failed = [&](const StoreError& error) {
+    ok = false;
+    show_error(error);
+  };
+  switch (write.kind) {
+    case NamingWrite::Kind::None:
+      break;
+    case NamingWrite::Kind::RenameTask:
+      if (auto r = tracker_.update_task(write.task); !r) failed(r.error());
+      break;
+    case NamingWrite::Kind::RenameProject:
+      if (auto r = tracker_.update_project(write.project); !r) failed(r.error());
+      break;
+    case NamingWrite::Kind::AddProject:
+      if (auto r = tracker_.add_project(write.name))
+        created = *r;
+      else
+        failed(r.error());
+      break;
+    case NamingWrite::Kind::AddTask:
+      if (auto r = tracker_.add_task(write.project_id, write.name, write.color); !r)
+        failed(r.error());
+      break;
+  }
+  const std::optional<NameTarget> next = after_submit(target, write, finish, ok, created);
+  if (!next) {
+    close_naming(!finish);
+  } else if (ok) {
+    open_name_input(*next, {}, placeholder_key(*next));
+  }
+  request_render();
+  submitting_ = false;
+  release_later();
+}
+
+void ProjectsView::cancel_naming() {
+  gate_.hold();
+  close_naming(true);
+  request_render();
+  release_later();
+}
+
+void ProjectsView::release_later() {
+  // The input's own key or focus event is still running: the draw that
+  // moves or hides it comes after it.
+  QTimer::singleShot(0, this, [this] { gate_.release(); });
+}
+
+// --- archive, restore, delete -------------------------------------------------
+
+void ProjectsView::set_task_archived(int64_t task_id, bool archived) {
+  auto it = std::find_if(tracker_.tasks.begin(), tracker_.tasks.end(),
+                         [&](const Task& t) { return t.id == task_id; });
+  if (it == tracker_.tasks.end()) return;
+  Task task = *it;
+  task.archived = archived;
+  if (auto r = tracker_.update_task(task); !r) show_error(r.error());
+}
+
+void ProjectsView::set_project_archived(int64_t project_id, bool archived) {
+  auto it = std::find_if(tracker_.projects.begin(), tracker_.projects.end(),
+                         [&](const Project& p) { return p.id == project_id; });
+  if (it == tracker_.projects.end()) return;
+  Project project = *it;
+  project.archived = archived;
+  if (auto r = tracker_.update_project(project); !r) show_error(r.error());
+}
+
+namespace {
+
+// A delete confirmation whose OK runs `erase` on the Tracker and closes,
+// also after a failure it has reported.
+void ask_delete(QWidget* from, QPointer<QWidget> window, Tracker& tracker, const QString& name,
+                const char* text_key, std::function<Result<void, StoreError>(Tracker&)> erase) {
+  Tracker* t = &tracker;
+  kit::Dialog* dialog = kit::confirm(
+      from, qs(translate_key("projects.delete_title", {{"name", name.toStdString()}})),
+      tr_key(text_key), tr_key("common.delete"), true, [t, window, erase = std::move(erase)] {
+        if (auto r = erase(*t); !r && window)
+          kit::push_notification(window, kit::ToastKind::Error, qs(fmt_store_error(r.error())));
+        return true;
+      });
+  if (dialog) dialog->set_cancel_text(tr_key("common.cancel"));
+}
+
+}  // namespace
+
+void ProjectsView::ask_delete_task(int64_t task_id, const QString& name) {
+  ask_delete(this, window_ ? window_ : QPointer<QWidget>(this), tracker_, name,
+             "projects.delete_task_text", [task_id](Tracker& t) { return t.delete_task(task_id); });
+}
+
+void ProjectsView::ask_delete_project(int64_t project_id, const QString& name) {
+  ask_delete(this, window_ ? window_ : QPointer<QWidget>(this), tracker_, name,
+             "projects.delete_project_text",
+             [project_id](Tracker& t) { return t.delete_project(project_id); });
+}
+
+// --- colours --------------------------------------------------------------
+
+void ProjectsView::open_colour_picker(int64_t task_id, uint32_t colour, QWidget* anchor) {
+  auto* picker = new ColourPicker(anchor, task_id, colour);
+  connect(picker, &ColourPicker::picked, this, &ProjectsView::pick_task_color);
+  picker->open();
+}
+
+void ProjectsView::pick_task_color(int64_t task_id, uint32_t colour) {
+  auto it = std::find_if(tracker_.tasks.begin(), tracker_.tasks.end(),
+                         [&](const Task& t) { return t.id == task_id; });
+  if (it == tracker_.tasks.end()) return;
+  Task task = *it;
+  task.color = colour;
+  if (auto r = tracker_.update_task(task); !r) show_error(r.error());
+}
+
+// --- drag and drop ----------------------------------------------------------
+
+void ProjectsView::start_task_drag(QWidget* source, const DraggedTask& task) {
+  if (dragging_) return;
+  drop_target_.reset();
+  dragging_ = true;
+  // The rows, the grip that runs the drag among them, wait until it ends.
+  gate_.hold();
+  run_task_drag(source, task);
+  dragging_ = false;
+  drag_over_ = false;
+  autoscroll_.stop();
+  update_marks();
+  gate_.release();
+}
+
+void ProjectsView::drop_task(int64_t task_id) {
+  const std::optional<DropTarget> target = drop_target_;
+  drop_target_.reset();
+  if (target) {
+    const bool known = std::any_of(tracker_.tasks.begin(), tracker_.tasks.end(),
+                                   [&](const Task& t) { return t.id == task_id; });
+    if (known) {
+      if (auto r = tracker_.move_task(task_id, *target); !r) show_error(r.error());
+    }
+  }
+  update_marks();
+  request_render();
+}
+
+bool ProjectsView::on_drag_move(QPointF viewport_pos) {
+  const QPoint content_pos = rows_->mapFrom(list_->viewport(), viewport_pos.toPoint());
+  QWidget* hit = rows_->childAt(content_pos);
+  ListRow* row = nullptr;
+  for (QWidget* w = hit; w && w != rows_; w = w->parentWidget())
+    if ((row = qobject_cast<ListRow*>(w))) break;
+  DropWrap* part = row ? row->zone_part() : nullptr;
+  if (!part) return false;
+  const QRect r(part->mapTo(rows_, QPoint(0, 0)), part->size());
+  const std::optional<DropTarget> hit_target = zone_hit(
+      *row->row().zone, Bounds{double(r.x()), double(r.y()), double(r.width()), double(r.height())},
+      content_pos.x(), content_pos.y());
+  if (!hit_target) return false;
+  if (drop_target_ != hit_target) {
+    drop_target_ = hit_target;
+    update_marks();
+  }
+  return true;
+}
+
+void ProjectsView::on_drag_leave() {
+  autoscroll_.stop();
+  if (!drop_target_) return;
+  drop_target_.reset();
+  update_marks();
+}
+
+void ProjectsView::autoscroll_step() {
+  QScrollBar* bar = list_->verticalScrollBar();
+  const int before = bar->value();
+  bar->setValue(before + autoscroll_dir_ * kAutoscrollStep);
+  if (bar->value() == before) {
+    autoscroll_.stop();
+    return;
+  }
+  on_drag_move(autoscroll_pos_);
+}
+
+bool ProjectsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != list_->viewport()) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* e = static_cast<QDragMoveEvent*>(event);
+      if (!dragged_task(e->mimeData())) {
+        e->ignore();
+        return true;
+      }
+      if (event->type() == QEvent::DragEnter) {
+        drag_over_ = true;
+        e->acceptProposedAction();
+      }
+      const QPointF pos = e->position();
+      const int h = list_->viewport()->height();
+      autoscroll_pos_ = pos;
+      autoscroll_dir_ = pos.y() < kAutoscrollBand ? -1 : pos.y() >= h - kAutoscrollBand ? 1 : 0;
+      if (autoscroll_dir_ != 0 && !autoscroll_.isActive())
+        autoscroll_.start();
+      else if (autoscroll_dir_ == 0)
+        autoscroll_.stop();
+      if (on_drag_move(pos))
+        e->acceptProposedAction();
+      else if (event->type() == QEvent::DragMove)
+        e->ignore();
+      return true;
+    }
+    case QEvent::DragLeave:
+      drag_over_ = false;
+      on_drag_leave();
+      return true;
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(event);
+      autoscroll_.stop();
+      drag_over_ = false;
+      const std::optional<DraggedTask> task = dragged_task(e->mimeData());
+      if (!task || !on_drag_move(e->position())) {
+        e->ignore();
+        update_marks();
+        return true;
+      }
+      e->acceptProposedAction();
+      drop_task(task->task_id);
+      return true;
+    }
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
 }
 
 }  // namespace tolva

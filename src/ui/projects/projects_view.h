@@ -1,23 +1,152 @@
 #pragma once
-// The Projects page.
+// The Projects page: active and archived projects with their tasks and
+// totals, inline naming, task colours, archiving, restoring and deleting,
+// and dragging tasks to reorder them or move them to another project.
+//
+// Every change is a Tracker operation; the page follows the Tracker through
+// its observer and keeps its row widgets, bringing them up to date in place.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The Tracker's header comes before any Qt header: it names a member
+// "slots", which Qt defines as a macro.
 #include "tracker/tracker.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include "ui/kit/page.h"
+#include "ui/projects/inline_name.h"
+#include "ui/projects/projects_model.h"
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tolva::kit {
+class ToggleGroup;
+class TextInput;
+}  // namespace tolva::kit
 
 namespace tolva {
 
-class ProjectsView : public kit::PageFrame {
+namespace projects {
+class ListRow;
+class RowList;
+struct DraggedTask;
+}  // namespace projects
+
+class ProjectsView : public QWidget {
   Q_OBJECT
  public:
-  // `window` is the main window the page is shown in.
+  // `window` is the main window the page is shown in (toasts and dialogs).
   ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  ~ProjectsView() override;
+
+  // --- state ---
+  bool show_archived() const { return show_archived_; }
+  const std::optional<projects::NameTarget>& name_target() const { return naming_->target(); }
+  const std::optional<DropTarget>& drop_target() const { return drop_target_; }
+  // As of the last draw.
+  const projects::TaskTotals& task_totals() const { return task_totals_; }
+  uint64_t seen_revision() const { return seen_revision_; }
+  kit::TextInput* name_input() const { return naming_->input(); }
+  // A task is being dragged over the page or from it.
+  bool drag_in_progress() const { return dragging_ || drag_over_; }
+
+  // --- operations ---
+  // Queries the totals again when the Tracker's revision moved (before the
+  // next draw), then redraws.
+  void refresh_task_totals();
+  // `selection`: each tab's state after the click; `shown`: the tab shown
+  // when the page was drawn.
+  void on_tab_selected(const std::vector<bool>& selection, int shown);
+  void begin_naming(const projects::NameTarget& target);
+  void submit_naming(bool finish);
+  void cancel_naming();
+  void set_task_archived(int64_t task_id, bool archived);
+  void set_project_archived(int64_t project_id, bool archived);
+  void ask_delete_task(int64_t task_id, const QString& name);
+  void ask_delete_project(int64_t project_id, const QString& name);
+  void pick_task_color(int64_t task_id, uint32_t colour);
+  // Moves the task to the drop target (cleared on the way), if there is one.
+  void drop_task(int64_t task_id);
+
+  // How many times the page was drawn.
+  uint64_t renders() const { return gate_.renders(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What a draw depends on besides the language: a draw with the same key
+  // (the one-second tick) has nothing to do.
+  struct RenderKey {
+    uint64_t revision = 0;
+    bool show_archived = false;
+    std::optional<projects::NameTarget> naming;
+    friend bool operator==(const RenderKey&, const RenderKey&) = default;
+  };
+
+  void build();
+  void on_tracker_changed();
+  void query_task_totals();
+  void request_render();
   void render();
+  void render_rows(const projects::Page& page);
+  void update_marks();
+  void open_name_input(const projects::NameTarget& target, const std::string& text,
+                       const char* placeholder_key);
+  void close_naming(bool focus_row);
+  void release_later();
+  void connect_row(projects::ListRow* row);
+  void show_error(const StoreError& error);
+  void open_colour_picker(int64_t task_id, uint32_t colour, QWidget* anchor);
+  void start_task_drag(QWidget* source, const projects::DraggedTask& task);
+
+  // Drag events on the list.
+  bool on_drag_move(QPointF viewport_pos);
+  void on_drag_leave();
+  void autoscroll_step();
 
   Tracker& tracker_;
-  QWidget* window_;
-  kit::RenderGate gate_;
+  QPointer<QWidget> window_;
   Tracker::Subscription subscription_;
+
+  // --- state ---
+  std::optional<DropTarget> drop_target_;
+  projects::TaskTotals task_totals_;
+  uint64_t seen_revision_ = ~uint64_t{0};
+  bool totals_due_ = false;  // the revision moved; the query runs before the next draw
+  int64_t totals_now_ = 0;   // the time of that change
+  bool show_archived_ = false;
+  bool dragging_ = false;   // a drag started from a grip is running
+  bool drag_over_ = false;  // a task drag is over the list
+  bool submitting_ = false;
+
+  // --- rendering ---
+  kit::RenderGate gate_;
+  std::optional<RenderKey> shown_key_;
+  int shown_tab_ = 0;
+
+  // --- widgets ---
+  projects::InlineName* naming_ = nullptr;
+  kit::ToggleGroup* tabs_ = nullptr;
+  QWidget* empty_ = nullptr;
+  QLabel* empty_icon_ = nullptr;
+  QLabel* empty_title_ = nullptr;
+  QLabel* empty_text_ = nullptr;
+  QWidget* block_ = nullptr;
+  QLabel* heading_name_ = nullptr;
+  QLabel* heading_time_ = nullptr;
+  QWidget* heading_ = nullptr;
+  QScrollArea* list_ = nullptr;
+  projects::RowList* rows_ = nullptr;
+  QTimer autoscroll_;
+  QPointF autoscroll_pos_;
+  int autoscroll_dir_ = 0;
 };
 
 }  // namespace tolva

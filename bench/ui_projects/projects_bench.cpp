@@ -1,0 +1,196 @@
+// The UI thread's time to bring the Projects page up to date, with 30
+// projects of 20 tasks each and 100,000 entries: after a change of the
+// Tracker (the totals query and the redraw), for one tick while an entry
+// runs, and for the first show of the page.
+#include <SQLiteCpp/Transaction.h>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "store/database.h"
+#include "store/rows.h"
+#include "tracker/settings.h"
+#include "tracker/tracker.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include "tracker/queries.h"
+#include "ui/kit/kit.h"
+#include "ui/projects/projects_view.h"
+
+namespace {
+
+using namespace tolva;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kProjects = 30;
+constexpr int kTasksPerProject = 20;
+constexpr int kEntries = 100000;
+
+double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+struct Page {
+  fs::path dir;
+  int64_t now = 0;
+  std::unique_ptr<Tracker> tracker;
+  std::unique_ptr<QWidget> window;
+  ProjectsView* view = nullptr;
+
+  explicit Page(bool with_view = true) {
+    dir = fs::temp_directory_path() / ("tolva-projects-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    auto db = open_database(dir / "tolva.db");
+    auto settings = load_settings(*db);
+    const auto* zone = date::locate_zone("Europe/Berlin");
+    now = day_start_timestamp(date::year{2026} / 3 / 10, zone) + 17 * 3600;
+    TrackerClock clock;
+    clock.now = [this] { return now; };
+    clock.zone = [zone] { return zone; };
+    Connection& c = *db;
+    {
+      SQLite::Transaction tx(c);
+      SQLite::Statement project(c, "INSERT INTO project (name, archived) VALUES (?1, ?2)");
+      SQLite::Statement task(c,
+                             "INSERT INTO task (project_id, name, color, archived, position) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5)");
+      for (int p = 1; p <= kProjects; ++p) {
+        project.bind(1, "Project " + std::to_string(p));
+        project.bind(2, p % 10 == 0 ? 1 : 0);  // a few archived
+        project.exec();
+        project.reset();
+        for (int t = 0; t < kTasksPerProject; ++t) {
+          task.bind(1, p);
+          task.bind(2, "Task " + std::to_string(t) + " of project " + std::to_string(p));
+          task.bind(3, int64_t{task_palette[(p * kTasksPerProject + t) % task_palette.size()]});
+          task.bind(4, t % 7 == 6 ? 1 : 0);
+          task.bind(5, t);
+          task.exec();
+          task.reset();
+        }
+      }
+      SQLite::Statement entry(c,
+                              "INSERT INTO entry (description, task_id, start_ts, end_ts) "
+                              "VALUES (?1, ?2, ?3, ?4)");
+      int64_t start = now - int64_t{kEntries} * 3000;
+      const int tasks = kProjects * kTasksPerProject;
+      for (int i = 0; i < kEntries; ++i) {
+        entry.bind(1, "Piece of work " + std::to_string(i % 50));
+        if (i % 17 == 0)
+          entry.bind(2);
+        else
+          entry.bind(2, int64_t{1 + (i * 7) % tasks});
+        entry.bind(3, start);
+        entry.bind(4, start + 2400);
+        entry.exec();
+        entry.reset();
+        start += 3000;
+      }
+      tx.commit();
+    }
+    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
+    (void)tracker->reload();
+    (void)tracker->start_entry("Running now", int64_t{2});
+    if (with_view) show_view();
+  }
+  void show_view() {
+    window = std::make_unique<QWidget>();
+    window->resize(1180, 760);
+    auto* layout = new QVBoxLayout(window.get());
+    view = new ProjectsView(*tracker, window.get());
+    layout->addWidget(view);
+    window->show();
+    QApplication::processEvents();
+  }
+  ~Page() {
+    window.reset();
+    tracker.reset();
+    fs::remove_all(dir);
+  }
+};
+
+// A change: a task renamed and the Tracker reloaded (its own cost, not
+// timed); then the page follows: the totals query and the redraw. With
+// `paint`, the time also covers the repaint of what changed.
+void run_change(benchmark::State& state, bool paint) {
+  Page page;
+  int n = 0;
+  for (auto _ : state) {
+    page.tracker->connection.exec("UPDATE task SET name = 'Renamed " + std::to_string(++n) +
+                                  "' WHERE id = 3");
+    (void)page.tracker->reload();
+    const auto t0 = Clock::now();
+    page.tracker->notify();
+    QApplication::processEvents();
+    if (paint) QApplication::processEvents();
+    state.SetIterationTime(seconds_since(t0));
+    QApplication::processEvents();
+  }
+}
+
+void run_tick(benchmark::State& state, bool paint) {
+  Page page;
+  for (auto _ : state) {
+    page.now += 1;
+    const auto t0 = Clock::now();
+    page.tracker->tick();
+    QApplication::processEvents();
+    if (paint) QApplication::processEvents();
+    state.SetIterationTime(seconds_since(t0));
+  }
+}
+
+// The totals query alone, the larger part of a change.
+void BM_TotalsQuery(benchmark::State& state) {
+  Page page(false);
+  for (auto _ : state) {
+    auto rows = task_totals(page.tracker->connection, page.now);
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+// The page built and shown for the first time, up to its first paint.
+void BM_PageFirstShown(benchmark::State& state) {
+  Page page(false);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    page.show_view();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    state.SetIterationTime(seconds_since(t0));
+    page.window.reset();
+    QApplication::processEvents();
+  }
+}
+
+void BM_PageAfterChange(benchmark::State& state) { run_change(state, false); }
+void BM_PageAfterChangePainted(benchmark::State& state) { run_change(state, true); }
+void BM_PageTick(benchmark::State& state) { run_tick(state, false); }
+void BM_PageTickPainted(benchmark::State& state) { run_tick(state, true); }
+
+BENCHMARK(BM_TotalsQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageFirstShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageAfterChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAfterChangePainted)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageTickPainted)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  kit::init(app);
+  kit::Theme::instance().apply(kit::ThemeChoice::Light);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

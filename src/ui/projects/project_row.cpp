@@ -1,0 +1,200 @@
+#include "ui/projects/project_row.h"
+
+#include <QHBoxLayout>
+
+#include "ui/kit/theme.h"
+
+namespace tolva::projects {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+void set_semibold(QWidget* w) {
+  QFont f = w->font();
+  f.setWeight(QFont::DemiBold);
+  w->setFont(f);
+}
+
+void set_muted(QWidget* w, bool on) {
+  const QVariant want = on ? QVariant(QStringLiteral("muted")) : QVariant();
+  if (w->property("kit") == want) return;
+  w->setProperty("kit", want);
+  kit::repolish(w);
+}
+
+QHBoxLayout* flat_row(QWidget* w) {
+  auto* box = new QHBoxLayout(w);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  return box;
+}
+
+QWidget* empty_column(QWidget* parent) {
+  auto* w = new QWidget(parent);
+  w->setFixedWidth(kActionWidth);
+  return w;
+}
+
+}  // namespace
+
+// --- ProjectRow -----------------------------------------------------------
+
+ProjectRow::ProjectRow(int64_t project_id, QWidget* parent) : ListRow(parent) {
+  set_shaded(true);
+  QHBoxLayout* box = flat_row(this);
+  wrap_ = new DropWrap(12, this);
+  wrap_->setObjectName(element_id("project-drop", project_id));
+  name_ = new NameLabel(wrap_);
+  name_->setObjectName(element_id("project-name", project_id));
+  set_semibold(name_);
+  wrap_->box()->addWidget(name_, 1);
+  box->addWidget(wrap_, 1);
+  time_ = new TimeLabel(this);
+  box->addWidget(time_);
+
+  box->addWidget(add_actions(RowKind::Project, project_id, "archive-project", "delete-project"));
+
+  connect(name_, &NameLabel::activated, this,
+          [this] { emit naming_requested(NameTarget::project(row_.id)); });
+}
+
+void ProjectRow::apply(const Row& row, const RowTexts& texts) {
+  if (applied_ && row == row_ && texts == texts_) return;
+  if (!applied_ || row.name != row_.name) name_->setText(qs(row.name));
+  if (!applied_ || row.archived != row_.archived) set_muted(name_, row.archived);
+  applied_ = true;
+  row_ = row;
+  texts_ = texts;
+  time_->set_seconds(row.seconds);
+  apply_actions(row.archived, texts);
+  if (!row.zone) wrap_->set_marked(false);
+}
+
+void ProjectRow::host_input(QWidget* input) {
+  name_->hide();
+  wrap_->box()->insertWidget(0, input, 1);
+  input->show();
+}
+
+void ProjectRow::release_input(QWidget* input) {
+  wrap_->box()->removeWidget(input);
+  name_->show();
+}
+
+QWidget* ProjectRow::name_focus() const { return name_; }
+
+// --- LabelRow -------------------------------------------------------------
+
+LabelRow::LabelRow(int64_t project_id, QWidget* parent) : ListRow(parent) {
+  set_shaded(true);
+  QHBoxLayout* box = flat_row(this);
+  auto* wrap = new DropWrap(16, this);
+  wrap->setObjectName(element_id("project-label", project_id));
+  name_ = new kit::ElidedLabel(wrap);
+  set_semibold(name_);
+  wrap->box()->addWidget(name_, 1);
+  box->addWidget(wrap, 1);
+  time_ = new TimeLabel(this);
+  box->addWidget(time_);
+  box->addWidget(empty_column(this));
+}
+
+void LabelRow::apply(const Row& row, const RowTexts& texts) {
+  if (!applied_ || row.name != row_.name) name_->setText(qs(row.name));
+  applied_ = true;
+  row_ = row;
+  texts_ = texts;
+  time_->set_seconds(row.seconds);
+}
+
+// --- AddRow ---------------------------------------------------------------
+
+AddRow::AddRow(const NameTarget& target, QWidget* parent) : ListRow(parent), target_(target) {
+  QHBoxLayout* box = flat_row(this);
+  const bool task = target.kind == NameTarget::Kind::NewTask;
+  wrap_ = new DropWrap(task ? 32 : 4, this);
+  wrap_->setObjectName(QStringLiteral("add-drop-") + QString::fromStdString(debug_text(target)));
+  button_ = new kit::Button("icons/plus.svg", QString(), kit::Variant::Ghost, wrap_);
+  button_->setObjectName(QStringLiteral("add-") + QString::fromStdString(debug_text(target)));
+  button_->set_icon_color(kit::IconColor::Muted);
+  button_->setProperty("tone", "muted");
+  // An input opened here ends where the names of the other rows end.
+  QMargins m = wrap_->box()->contentsMargins();
+  m.setRight(m.right() + kTimeWidth + kActionWidth);
+  wrap_->box()->setContentsMargins(m);
+  wrap_->box()->addWidget(button_, 0, Qt::AlignLeft);
+  box->addWidget(wrap_, 1);
+  connect(button_, &QAbstractButton::clicked, this, [this] { emit naming_requested(target_); });
+}
+
+void AddRow::apply(const Row& row, const RowTexts& texts) {
+  if (applied_ && row == row_ && texts == texts_) return;
+  applied_ = true;
+  row_ = row;
+  texts_ = texts;
+  button_->set_label(target_.kind == NameTarget::Kind::NewTask ? texts.add_task
+                                                               : texts.new_project);
+  if (!row.zone) wrap_->set_marked(false);
+}
+
+void AddRow::host_input(QWidget* input) {
+  button_->hide();
+  wrap_->box()->insertWidget(0, input, 1);
+  input->show();
+}
+
+void AddRow::release_input(QWidget* input) {
+  wrap_->box()->removeWidget(input);
+  button_->show();
+}
+
+QWidget* AddRow::name_focus() const { return button_; }
+
+// --- WithoutTaskRow -------------------------------------------------------
+
+WithoutTaskRow::WithoutTaskRow(QWidget* parent) : ListRow(parent) {
+  QHBoxLayout* box = flat_row(this);
+  auto* part = new QWidget(this);
+  part->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* pbox = new QHBoxLayout(part);
+  pbox->setContentsMargins(16, 0, kit::rem(0.75), 0);
+  text_ = new kit::ElidedLabel(part);
+  text_->setObjectName("projects-without-task");
+  text_->setProperty("kit", "muted");
+  pbox->addWidget(text_, 1);
+  box->addWidget(part, 1);
+  time_ = new TimeLabel(this);
+  box->addWidget(time_);
+  box->addWidget(empty_column(this));
+}
+
+void WithoutTaskRow::apply(const Row& row, const RowTexts& texts) {
+  if (!applied_ || texts.without_task != texts_.without_task) text_->setText(texts.without_task);
+  applied_ = true;
+  row_ = row;
+  texts_ = texts;
+  time_->set_seconds(row.seconds);
+}
+
+// --- factory --------------------------------------------------------------
+
+ListRow* make_row(const Row& row, QWidget* parent) {
+  switch (row.kind) {
+    case RowKind::Project:
+      return new ProjectRow(row.id, parent);
+    case RowKind::ProjectLabel:
+      return new LabelRow(row.id, parent);
+    case RowKind::Task:
+      return new TaskRow(row.id, parent);
+    case RowKind::AddTask:
+      return new AddRow(NameTarget::new_task(row.id), parent);
+    case RowKind::AddProject:
+      return new AddRow(NameTarget::new_project(), parent);
+    case RowKind::WithoutTask:
+      return new WithoutTaskRow(parent);
+  }
+  return nullptr;
+}
+
+}  // namespace tolva::projects

@@ -1,0 +1,326 @@
+#include "ui/projects/projects_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "store/rows.h"
+#include "util/text.h"
+
+namespace tolva::projects {
+
+namespace {
+
+const Project* find_project(const std::vector<Project>& projects, int64_t id) {
+  auto it =
+      std::find_if(projects.begin(), projects.end(), [id](const Project& p) { return p.id == id; });
+  return it == projects.end() ? nullptr : &*it;
+}
+
+const Task* find_task(const std::vector<Task>& tasks, int64_t id) {
+  auto it = std::find_if(tasks.begin(), tasks.end(), [id](const Task& t) { return t.id == id; });
+  return it == tasks.end() ? nullptr : &*it;
+}
+
+bool is_creation(NamingWrite::Kind kind) {
+  return kind == NamingWrite::Kind::AddProject || kind == NamingWrite::Kind::AddTask;
+}
+
+DropTarget end_of(int64_t project_id) { return DropTarget{project_id, std::nullopt}; }
+
+}  // namespace
+
+// --- totals -------------------------------------------------------------
+
+TaskTotals totals_from_rows(const std::vector<TaskTotal>& rows) {
+  TaskTotals totals;
+  totals.reserve(rows.size());
+  for (const TaskTotal& row : rows) totals[row.task_id] = row.seconds;
+  return totals;
+}
+
+int64_t total_of(const TaskTotals& totals, std::optional<int64_t> task_id) {
+  auto it = totals.find(task_id);
+  return it == totals.end() ? 0 : it->second;
+}
+
+// --- colours ------------------------------------------------------------
+
+uint32_t next_task_color(const std::vector<Task>& tasks) {
+  std::array<bool, task_palette.size()> used{};
+  for (const Task& t : tasks) {
+    auto it = std::find(task_palette.begin(), task_palette.end(), t.color);
+    if (it != task_palette.end()) used[static_cast<size_t>(it - task_palette.begin())] = true;
+  }
+  for (size_t i = 0; i < task_palette.size(); ++i)
+    if (!used[i]) return task_palette[i];
+  return task_palette[tasks.size() % task_palette.size()];
+}
+
+// --- naming -------------------------------------------------------------
+
+std::string debug_text(const NameTarget& target) {
+  const char* name = "NewProject";
+  switch (target.kind) {
+    case NameTarget::Kind::Project:
+      name = "Project";
+      break;
+    case NameTarget::Kind::Task:
+      name = "Task";
+      break;
+    case NameTarget::Kind::NewProject:
+      return name;
+    case NameTarget::Kind::NewTask:
+      name = "NewTask";
+      break;
+  }
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s(%lld)", name, static_cast<long long>(target.id));
+  return buf;
+}
+
+const char* placeholder_key(const NameTarget& target) {
+  switch (target.kind) {
+    case NameTarget::Kind::NewProject:
+      return "projects.project_name";
+    case NameTarget::Kind::NewTask:
+      return "projects.task_name";
+    case NameTarget::Kind::Project:
+    case NameTarget::Kind::Task:
+      break;
+  }
+  return "projects.name";
+}
+
+std::string initial_text(const NameTarget& target, const std::vector<Project>& projects,
+                         const std::vector<Task>& tasks) {
+  if (target.kind == NameTarget::Kind::Project) {
+    if (const Project* p = find_project(projects, target.id)) return p->name;
+  } else if (target.kind == NameTarget::Kind::Task) {
+    if (const Task* t = find_task(tasks, target.id)) return t->name;
+  }
+  return {};
+}
+
+NamingWrite plan_submit(const NameTarget& target, std::string_view typed,
+                        const std::vector<Project>& projects, const std::vector<Task>& tasks) {
+  NamingWrite write;
+  std::string name = trim_whitespace(typed);
+  if (name.empty()) return write;
+  switch (target.kind) {
+    case NameTarget::Kind::Task: {
+      const Task* t = find_task(tasks, target.id);
+      if (!t || t->name == name) return write;
+      write.kind = NamingWrite::Kind::RenameTask;
+      write.task = *t;
+      write.task.name = std::move(name);
+      return write;
+    }
+    case NameTarget::Kind::Project: {
+      const Project* p = find_project(projects, target.id);
+      if (!p || p->name == name) return write;
+      write.kind = NamingWrite::Kind::RenameProject;
+      write.project = *p;
+      write.project.name = std::move(name);
+      return write;
+    }
+    case NameTarget::Kind::NewProject:
+      write.kind = NamingWrite::Kind::AddProject;
+      write.name = std::move(name);
+      return write;
+    case NameTarget::Kind::NewTask:
+      // A project deleted meanwhile closes the naming like any vanished target.
+      if (!find_project(projects, target.id)) return write;
+      write.kind = NamingWrite::Kind::AddTask;
+      write.name = std::move(name);
+      write.project_id = target.id;
+      write.color = next_task_color(tasks);
+      return write;
+  }
+  return write;
+}
+
+std::optional<NameTarget> after_submit(const NameTarget& target, const NamingWrite& write,
+                                       bool finish, bool succeeded,
+                                       std::optional<int64_t> created_project) {
+  if (write.kind == NamingWrite::Kind::None) return std::nullopt;
+  if (!succeeded) return finish ? std::nullopt : std::optional<NameTarget>(target);
+  if (finish || !is_creation(write.kind)) return std::nullopt;
+  if (write.kind == NamingWrite::Kind::AddTask) return NameTarget::new_task(write.project_id);
+  if (created_project) return NameTarget::new_task(*created_project);
+  return std::nullopt;
+}
+
+// --- dropping -----------------------------------------------------------
+
+bool contains(const Bounds& b, double px, double py) {
+  return !(px < b.x || px >= b.x + b.w || py < b.y || py >= b.y + b.h);
+}
+
+std::optional<DropTarget> zone_hit(const DropZone& zone, const Bounds& bounds, double px,
+                                   double py) {
+  if (!contains(bounds, px, py)) return std::nullopt;
+  return py >= bounds.y + bounds.h / 2 ? zone.lower : zone.upper;
+}
+
+// --- rows ---------------------------------------------------------------
+
+std::optional<NameTarget> Row::name_target() const {
+  switch (kind) {
+    case RowKind::Project:
+      return NameTarget::project(id);
+    case RowKind::Task:
+      return NameTarget::task(id);
+    case RowKind::AddTask:
+      return NameTarget::new_task(id);
+    case RowKind::AddProject:
+      return NameTarget::new_project();
+    case RowKind::ProjectLabel:
+    case RowKind::WithoutTask:
+      break;
+  }
+  return std::nullopt;
+}
+
+bool Row::marks(const std::optional<DropTarget>& drop_target) const {
+  if (!drop_target || !zone) return false;
+  // The place before a task is marked on that task's row; the end of a
+  // project on its add row; a header never marks itself.
+  if (kind == RowKind::Task) return *drop_target == zone->upper;
+  if (kind == RowKind::AddTask) return *drop_target == end_of(id);
+  return false;
+}
+
+namespace {
+
+struct ProjectTasks {
+  std::vector<const Task*> all;  // stored order, archived ones included
+  int64_t total = 0;
+  int64_t archived_total = 0;
+};
+
+Row project_row(const Project& p, const ProjectTasks& pt, bool show_archived) {
+  Row row;
+  row.kind = RowKind::Project;
+  row.id = p.id;
+  row.project_id = p.id;
+  row.name = p.name;
+  row.archived = p.archived;
+  row.seconds = pt.total;
+  if (!p.archived && !show_archived) {
+    DropTarget first = end_of(p.id);
+    for (const Task* t : pt.all) {
+      if (t->archived) continue;
+      first.before_task = t->id;
+      break;
+    }
+    row.zone = DropZone{first, first};
+  }
+  return row;
+}
+
+Row task_row(const Task& t, bool project_active, const TaskTotals& totals) {
+  Row row;
+  row.kind = RowKind::Task;
+  row.id = t.id;
+  row.project_id = t.project_id;
+  row.name = t.name;
+  row.color = t.color;
+  row.archived = t.archived;
+  row.project_active = project_active;
+  row.seconds = total_of(totals, t.id);
+  return row;
+}
+
+Row add_task_row(int64_t project_id) {
+  Row row;
+  row.kind = RowKind::AddTask;
+  row.id = project_id;
+  row.project_id = project_id;
+  row.zone = DropZone{end_of(project_id), end_of(project_id)};
+  return row;
+}
+
+}  // namespace
+
+Page build_page(const std::vector<Project>& projects, const std::vector<Task>& tasks,
+                const TaskTotals& totals, bool show_archived) {
+  std::unordered_map<int64_t, ProjectTasks> by_project;
+  by_project.reserve(projects.size());
+  for (const Project& p : projects) by_project.try_emplace(p.id);
+  for (const Task& t : tasks) {
+    auto it = by_project.find(t.project_id);
+    if (it == by_project.end()) continue;
+    int64_t seconds = total_of(totals, t.id);
+    it->second.all.push_back(&t);
+    it->second.total += seconds;
+    if (t.archived) it->second.archived_total += seconds;
+  }
+
+  Page page;
+  bool any_active = false;
+  for (const Project& p : projects) {
+    if (p.archived) {
+      ++page.archived_count;
+      continue;
+    }
+    any_active = true;
+    for (const Task* t : by_project[p.id].all) page.archived_count += t->archived ? 1 : 0;
+  }
+
+  if (!show_archived) {
+    page.empty_state = !any_active;
+    for (const Project& p : projects) {
+      if (p.archived) continue;
+      const ProjectTasks& pt = by_project[p.id];
+      page.rows.push_back(project_row(p, pt, false));
+      std::vector<const Task*> listed;
+      for (const Task* t : pt.all)
+        if (!t->archived) listed.push_back(t);
+      for (size_t i = 0; i < listed.size(); ++i) {
+        Row row = task_row(*listed[i], true, totals);
+        if (i + 1 < listed.size()) row.next_task = listed[i + 1]->id;
+        row.zone = DropZone{DropTarget{p.id, listed[i]->id}, DropTarget{p.id, row.next_task}};
+        page.rows.push_back(std::move(row));
+      }
+      page.rows.push_back(add_task_row(p.id));
+    }
+    Row add_project;
+    add_project.kind = RowKind::AddProject;
+    page.rows.push_back(add_project);
+    int64_t without = total_of(totals, std::nullopt);
+    if (without > 0) {
+      Row row;
+      row.kind = RowKind::WithoutTask;
+      row.seconds = without;
+      page.rows.push_back(row);
+    }
+    return page;
+  }
+
+  page.empty_state = page.archived_count == 0;
+  page.list = !page.empty_state;
+  if (!page.list) return page;
+  for (const Project& p : projects) {
+    const ProjectTasks& pt = by_project[p.id];
+    if (p.archived) {
+      page.rows.push_back(project_row(p, pt, true));
+      for (const Task* t : pt.all) page.rows.push_back(task_row(*t, false, totals));
+      continue;
+    }
+    if (std::none_of(pt.all.begin(), pt.all.end(), [](const Task* t) { return t->archived; }))
+      continue;
+    Row label;
+    label.kind = RowKind::ProjectLabel;
+    label.id = p.id;
+    label.project_id = p.id;
+    label.name = p.name;
+    label.seconds = pt.archived_total;
+    page.rows.push_back(std::move(label));
+    for (const Task* t : pt.all)
+      if (t->archived) page.rows.push_back(task_row(*t, true, totals));
+  }
+  return page;
+}
+
+}  // namespace tolva::projects

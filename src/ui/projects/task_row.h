@@ -1,0 +1,154 @@
+#pragma once
+// The rows of the Projects list. Each keeps its widgets and takes a plain Row
+// (projects_model.h), changing only what differs, so a redraw while a timer
+// runs touches nothing and a drag's grip survives every redraw.
+#include <cstdint>
+
+#include <QLabel>
+#include <QWidget>
+
+#include "ui/kit/elided_label.h"
+#include "ui/kit/widgets.h"
+#include "ui/projects/projects_model.h"
+#include "ui/projects/task_drag.h"
+
+class QHBoxLayout;
+
+namespace tolva::projects {
+
+class DotButton;
+
+inline constexpr int kRowHeight = 40;
+inline constexpr int kTimeWidth = 96;
+inline constexpr int kActionWidth = 96;
+
+// Texts of the rows in the current language.
+struct RowTexts {
+  QString archive;        // "projects.archive"
+  QString restore;        // "projects.restore"
+  QString remove;         // "common.delete"
+  QString archived_task;  // "common.archived_task", %{name} left in place
+  QString new_project;    // "projects.new_project"
+  QString add_task;       // "projects.add_task"
+  QString without_task;   // "projects.without_task"
+  friend bool operator==(const RowTexts&, const RowTexts&) = default;
+};
+
+RowTexts current_row_texts();
+
+// "<name>-<id>": the element id of a part of the row of that project or task.
+QString element_id(const char* name, int64_t id);
+
+// A row part that is a drop zone: `inset` px of room at the left, 0.75 rem at
+// the right, and the 2 px drop line over its top edge while it is marked.
+class DropWrap : public QWidget {
+  Q_OBJECT
+ public:
+  DropWrap(int inset, QWidget* parent);
+  QHBoxLayout* box() const { return box_; }
+  int inset() const { return inset_; }
+  void set_marked(bool on);
+  bool marked() const { return marked_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QHBoxLayout* box_;
+  int inset_;
+  bool marked_ = false;
+};
+
+// A name that starts editing when clicked, or with Enter, Space or F2 while
+// focused. One line, cut with "…" (the whole name is then its tooltip).
+class NameLabel : public kit::ElidedLabel {
+  Q_OBJECT
+ public:
+  explicit NameLabel(QWidget* parent = nullptr);
+
+ signals:
+  void activated();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+};
+
+// The time column: format_duration of the seconds, muted, tabular figures.
+class TimeLabel : public kit::FigureLabel {
+  Q_OBJECT
+ public:
+  explicit TimeLabel(QWidget* parent = nullptr);
+  void set_seconds(int64_t seconds);
+};
+
+// What every row offers the page.
+class ListRow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ListRow(QWidget* parent = nullptr);
+  // Brings the row up to date; a row applied again with equal values changes nothing.
+  virtual void apply(const Row& row, const RowTexts& texts) = 0;
+  const Row& row() const { return row_; }
+  // The drop-zone part (its bounds are the zone's), or null.
+  virtual DropWrap* zone_part() const { return nullptr; }
+  // Puts the page's one name input where the row shows its name (or add
+  // button), and takes it out again; the caller owns the input throughout.
+  virtual void host_input(QWidget* input) = 0;
+  virtual void release_input(QWidget* input) = 0;
+  // What gets the focus after the naming hosted here closed.
+  virtual QWidget* name_focus() const = 0;
+  bool marked() const { return zone_part() && zone_part()->marked(); }
+  void set_marked(bool on) {
+    if (DropWrap* w = zone_part()) w->set_marked(on);
+  }
+  QSize sizeHint() const override;
+
+ signals:
+  void naming_requested(const tolva::projects::NameTarget& target);
+  void archive_requested(tolva::projects::RowKind kind, int64_t id, bool archived);
+  void delete_requested(tolva::projects::RowKind kind, int64_t id, const QString& name);
+  void colour_requested(int64_t task_id, uint32_t colour, QWidget* anchor);
+  void drag_requested(QWidget* source, const tolva::projects::DraggedTask& task);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  // Header rows: the muted background.
+  void set_shaded(bool on) { shaded_ = on; }
+  // The 96 px action column: archive (or restore) and delete, reporting this
+  // row's kind, id, flag and name; their element ids are the names with the id.
+  QWidget* add_actions(RowKind kind, int64_t id, const char* archive_name, const char* delete_name);
+  // The archive button's icon and tooltip for the flag, the delete tooltip.
+  void apply_actions(bool archived, const RowTexts& texts);
+
+  bool applied_ = false;
+  Row row_;
+  RowTexts texts_;
+  kit::Button* archive_ = nullptr;
+  kit::Button* delete_ = nullptr;
+
+ private:
+  bool shaded_ = false;
+};
+
+class TaskRow : public ListRow {
+  Q_OBJECT
+ public:
+  TaskRow(int64_t task_id, QWidget* parent = nullptr);
+  void apply(const Row& row, const RowTexts& texts) override;
+  DropWrap* zone_part() const override { return row_.zone ? wrap_ : nullptr; }
+  void host_input(QWidget* input) override;
+  void release_input(QWidget* input) override;
+  QWidget* name_focus() const override;
+  Grip* grip() const { return grip_; }
+
+ private:
+  DropWrap* wrap_;
+  Grip* grip_;
+  DotButton* dot_;
+  NameLabel* name_;
+  TimeLabel* time_;
+};
+
+}  // namespace tolva::projects
