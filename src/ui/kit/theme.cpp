@@ -184,7 +184,7 @@ QPushButton[variant="ghost"]:focus { border-color: @focus; }
 QPushButton[tone="muted"] { color: @muted; }
 QPushButton[variant="primary"][busy="true"], QPushButton[variant="danger"][busy="true"] {
   background: @surface; color: @muted; border-color: @border; }
-QPushButton[size="sm"] { padding: 2px 8px; font-size: 12px; min-height: 18px; }
+QPushButton[buttonSize="sm"] { padding: 2px 8px; font-size: 12px; min-height: 18px; }
 QPushButton[iconOnly="true"] { padding: 4px; }
 QPushButton[kit="sidebar-item"] { text-align: left; background: transparent; border: 1px solid transparent;
   padding: 5px 8px; }
