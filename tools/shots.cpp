@@ -153,6 +153,17 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 4; ++i) reports->go_to_next_week();
       ok &= save(w, QString("%1/reports-empty-%2-%3.png").arg(out, language.code, theme.name));
       reports->go_to_this_week();
+      // The whole Settings column, with the update known and without.
+      shell->select_page(Page::Settings);
+      if (QWidget* content = w->findChild<QWidget*>("settings-content")) {
+        ok &= save(content,
+                   QString("%1/settings-full-%2-%3.png").arg(out, language.code, theme.name));
+        updates->apply_check_result(std::optional<Update>{}, false);
+        ok &= save(
+            content,
+            QString("%1/settings-full-noupdate-%2-%3.png").arg(out, language.code, theme.name));
+        updates->apply_check_result(std::optional<Update>(update), false);
+      }
       shell->select_page(Page::Today);
       tracker.settings.sidebar_collapsed = !collapsed;
       tracker.notify();

@@ -26,7 +26,7 @@
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"
 #include "ui/settings/settings_view.h"
-#include "ui/shell/app_theme.h"
+#include "ui/kit/app_theme.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
 #include "ui/shell/update_dialog.h"

@@ -160,6 +160,7 @@ QMainWindow, QDialog { background: @bg; }
 QToolTip { background: @surface; color: @fg; border: 1px solid @border; padding: 4px 8px; }
 QLabel { background: transparent; }
 QLabel[kit="caption"] { color: @muted; font-size: 12px; }
+QLabel[kit="caption"][tone="danger"] { color: @danger; }
 QLabel[kit="card-title"] { color: @muted; font-size: 12px; font-weight: 600; }
 QLabel[kit="muted"] { color: @muted; }
 QFrame[kit="card"] { background: @bg; border: 1px solid @border; border-radius: 8px; }

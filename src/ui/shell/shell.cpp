@@ -21,7 +21,7 @@
 #include "ui/projects/projects_view.h"
 #include "ui/reports/reports_view.h"
 #include "ui/settings/settings_view.h"
-#include "ui/shell/app_theme.h"
+#include "ui/kit/app_theme.h"
 #include "ui/shell/update_dialog.h"
 #include "ui/updates/updates.h"
 

@@ -1,0 +1,108 @@
+#include "ui/settings/choice_card.h"
+
+#include <QVBoxLayout>
+
+#include "ui/kit/theme.h"
+
+namespace tolva::settings {
+
+ToggleBlock::ToggleBlock(const ToggleSpec& spec, int spacing, QWidget* parent)
+    : QWidget(parent), spec_(spec) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  if (spec_.label_key) {
+    label_ = label_line(this);
+    column->addWidget(label_);
+  }
+  group_ = new kit::ToggleGroup(this);
+  group_->setObjectName(spec_.id);
+  // The toggles exist from the start, so they are shown with the page.
+  QStringList labels;
+  for (const std::string& label : spec_.model(SettingsValues{}).labels)
+    labels << QString::fromStdString(label);
+  group_->set_labels(labels);
+  column->addWidget(group_);
+  if (spec_.hint) {
+    hint_ = kit::caption(QString(), this);
+    hint_->setWordWrap(true);
+    column->addWidget(hint_);
+  }
+  connect(group_, &kit::ToggleGroup::clicked, this,
+          [this](const std::vector<bool>& flags) { emit chosen(flags, captured_); });
+}
+
+void ToggleBlock::render(const SettingsValues& settings) {
+  const ToggleModel model = spec_.model(settings);
+  QStringList labels;
+  for (const std::string& label : model.labels) labels << QString::fromStdString(label);
+  group_->set_labels(labels);
+  group_->set_states(model.selected);
+  captured_ = model.captured;
+  if (label_) set_text(label_, text_of(spec_.label_key));
+  if (hint_) set_text(hint_, spec_.hint(settings));
+}
+
+ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleSpec>& blocks, int gap,
+                       QWidget* parent)
+    : SettingsCard(parent), title_key_(title_key) {
+  if (blocks.size() == 1) {
+    blocks_.push_back(new ToggleBlock(blocks.front(), gap));
+    set_body(blocks_.front());
+    return;
+  }
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(gap);
+  for (const ToggleSpec& spec : blocks) {
+    blocks_.push_back(new ToggleBlock(spec, kit::rem(0.25), body));
+    column->addWidget(blocks_.back());
+  }
+  set_body(body);
+}
+
+void ChoiceCard::render(const PageState& state) {
+  if (state.language_changed) set_text(title_label(), text_of(title_key_));
+  for (ToggleBlock* block : blocks_) block->render(state.settings);
+}
+
+namespace {
+
+std::string hint_text(const char* key) { return translate_key(key); }
+
+}  // namespace
+
+ChoiceCard* appearance_card() {
+  return new ChoiceCard("settings.appearance", {{"theme", theme_toggle}}, 0);
+}
+
+ChoiceCard* week_card() {
+  return new ChoiceCard(
+      "settings.week",
+      {{"week-start", week_start_toggle, "settings.first_day",
+        [](const SettingsValues&) { return hint_text("settings.first_day_hint"); }},
+       {"work-days", work_days_toggle, "settings.work_days",
+        [](const SettingsValues& s) {
+          return translate_count("settings.work_days_hint", work_day_count(s.work_days));
+        }}},
+      kit::rem(0.75));
+}
+
+ChoiceCard* time_of_day_card() {
+  return new ChoiceCard(
+      "settings.time_of_day",
+      {{"clock-format", clock_toggle, nullptr,
+        [](const SettingsValues&) { return hint_text("settings.time_of_day_hint"); }}},
+      kit::rem(0.5));
+}
+
+ChoiceCard* durations_card() {
+  return new ChoiceCard(
+      "settings.durations",
+      {{"time-format", time_format_toggle, nullptr,
+        [](const SettingsValues&) { return hint_text("settings.durations_hint"); }}},
+      kit::rem(0.5));
+}
+
+}  // namespace tolva::settings
