@@ -9,6 +9,10 @@ class QWidget;
 
 namespace tolva::kit {
 
+// Where the XDG desktop portal answers on the session bus.
+inline constexpr const char* kPortalService = "org.freedesktop.portal.Desktop";
+inline constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+
 // Asks the desktop's file prompt (the XDG desktop portal's FileChooser) for
 // one existing file, no folders, with `prompt` as its title and accept label,
 // and returns at once. Where no portal answers the call, Qt's own file

@@ -8,12 +8,12 @@
 #include <QDBusVariant>
 #include <QPalette>
 
+#include "ui/kit/desktop.h"
+
 namespace tolva::kit {
 
 namespace {
 
-constexpr const char* kPortalService = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kPortalSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kAppearance = "org.freedesktop.appearance";
 constexpr const char* kColorScheme = "color-scheme";
