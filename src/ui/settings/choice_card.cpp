@@ -24,8 +24,7 @@ ToggleBlock::ToggleBlock(const ToggleSpec& spec, int spacing, QWidget* parent)
   group_->set_labels(labels);
   column->addWidget(group_);
   if (spec_.hint) {
-    hint_ = kit::caption(QString(), this);
-    hint_->setWordWrap(true);
+    hint_ = hint_line(this);
     column->addWidget(hint_);
   }
   connect(group_, &kit::ToggleGroup::clicked, this,
@@ -51,15 +50,11 @@ ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleSpec>& blo
     set_body(blocks_.front());
     return;
   }
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(gap);
+  QVBoxLayout* column = body_column(gap);
   for (const ToggleSpec& spec : blocks) {
-    blocks_.push_back(new ToggleBlock(spec, kit::rem(0.25), body));
+    blocks_.push_back(new ToggleBlock(spec, kit::rem(0.25), body()));
     column->addWidget(blocks_.back());
   }
-  set_body(body);
 }
 
 void ChoiceCard::render(const PageState& state) {

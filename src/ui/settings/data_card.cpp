@@ -27,13 +27,6 @@ QVBoxLayout* block(QVBoxLayout* column) {
   return inner;
 }
 
-QLabel* hint_line(const char* id, QWidget* parent) {
-  QLabel* hint = kit::caption(QString(), parent);
-  hint->setObjectName(id);
-  hint->setWordWrap(true);
-  return hint;
-}
-
 void set_label(kit::Button* button, const QString& label) {
   if (button->label() != label) button->set_label(label);
 }
@@ -41,12 +34,10 @@ void set_label(kit::Button* button, const QString& label) {
 }  // namespace
 
 DataCard::DataCard(QWidget* parent) : SettingsCard(parent) {
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(kit::rem(0.75));
+  QVBoxLayout* column = body_column(kit::rem(0.75));
+  QWidget* body = this->body();
 
-  where_ = hint_line("data-where", body);
+  where_ = hint_line(body, "data-where");
   column->addWidget(where_);
 
   QVBoxLayout* reveal_block = block(column);
@@ -55,7 +46,7 @@ DataCard::DataCard(QWidget* parent) : SettingsCard(parent) {
   reveal_row->addWidget(reveal_);
   reveal_row->addStretch(1);
   reveal_block->addLayout(reveal_row);
-  backup_hint_ = hint_line("backup-hint", body);
+  backup_hint_ = hint_line(body, "backup-hint");
   reveal_block->addWidget(backup_hint_);
 
   QVBoxLayout* import_block = block(column);
@@ -67,9 +58,8 @@ DataCard::DataCard(QWidget* parent) : SettingsCard(parent) {
   import_row->addWidget(import_file_);
   import_row->addStretch(1);
   import_block->addLayout(import_row);
-  import_hint_ = hint_line("import-hint", body);
+  import_hint_ = hint_line(body, "import-hint");
   import_block->addWidget(import_hint_);
-  set_body(body);
 
   connect(reveal_, &QPushButton::clicked, this, &DataCard::reveal_clicked);
   connect(import_, &QPushButton::clicked, this, &DataCard::import_clicked);

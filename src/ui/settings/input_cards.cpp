@@ -21,22 +21,6 @@ QWidget* input_box(kit::TextInput* input, int width, QWidget* parent) {
   return box;
 }
 
-// The card's column: 0.5 rem between its items.
-QVBoxLayout* column_of(SettingsCard* card) {
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(kit::rem(0.5));
-  card->set_body(body);
-  return column;
-}
-
-QLabel* hint_line(QWidget* parent) {
-  QLabel* hint = kit::caption(QString(), parent);
-  hint->setWordWrap(true);
-  return hint;
-}
-
 }  // namespace
 
 InputRow::InputRow(kit::TextInput* input, QWidget* parent) : QWidget(parent) {
@@ -59,7 +43,7 @@ void InputRow::render(const QString& label, const QString& unit) {
 }
 
 TargetCard::TargetCard(kit::TextInput* input, QWidget* parent) : SettingsCard(parent) {
-  QVBoxLayout* column = column_of(this);
+  QVBoxLayout* column = body_column(kit::rem(0.5));
   column->addWidget(input_box(input, 120, body()), 0, Qt::AlignLeft);
   hint_ = hint_line(body());
   column->addWidget(hint_);
@@ -73,7 +57,7 @@ void TargetCard::render(const PageState& state) {
 }
 
 GapsCard::GapsCard(kit::TextInput* input, QWidget* parent) : SettingsCard(parent) {
-  QVBoxLayout* column = column_of(this);
+  QVBoxLayout* column = body_column(kit::rem(0.5));
   row_ = new InputRow(input, body());
   column->addWidget(row_);
   hint_ = hint_line(body());
@@ -89,7 +73,7 @@ void GapsCard::render(const PageState& state) {
 
 DayBarCard::DayBarCard(kit::TextInput* start, kit::TextInput* end, QWidget* parent)
     : SettingsCard(parent) {
-  QVBoxLayout* column = column_of(this);
+  QVBoxLayout* column = body_column(kit::rem(0.5));
   from_ = new InputRow(start, body());
   to_ = new InputRow(end, body());
   column->addWidget(from_);

@@ -35,10 +35,8 @@ std::vector<kit::SelectGroup> language_groups() {
 
 LanguageCard::LanguageCard(kit::SearchableSelect* select, QWidget* parent)
     : SettingsCard(parent), select_(select) {
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(kit::rem(0.5));
+  QVBoxLayout* column = body_column(kit::rem(0.5));
+  QWidget* body = this->body();
   auto* box = new QWidget(body);
   box->setObjectName("language");
   box->setFixedWidth(kit::rem(12));
@@ -46,10 +44,8 @@ LanguageCard::LanguageCard(kit::SearchableSelect* select, QWidget* parent)
   box_layout->setContentsMargins(0, 0, 0, 0);
   box_layout->addWidget(select_);
   column->addWidget(box);
-  hint_ = kit::caption(QString(), body);
-  hint_->setWordWrap(true);
+  hint_ = hint_line(body);
   column->addWidget(hint_);
-  set_body(body);
 }
 
 void LanguageCard::render(const PageState& state) {

@@ -36,6 +36,10 @@ class SettingsCard : public kit::Card {
  public:
   explicit SettingsCard(QWidget* parent = nullptr) : kit::Card(QString(), nullptr, parent) {}
   virtual void render(const PageState& state) = 0;
+
+ protected:
+  // Makes the card's body a column with `spacing` between its items.
+  QVBoxLayout* body_column(int spacing);
 };
 
 inline QString text_of(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
@@ -52,6 +56,8 @@ inline void set_text(QLabel* label, const std::string& text) {
 
 // A line of text at 0.875 rem in the normal text colour.
 QLabel* label_line(QWidget* parent = nullptr);
+// A hint: caption text that wraps, with an element id when given.
+QLabel* hint_line(QWidget* parent, const char* id = nullptr);
 
 }  // namespace settings
 }  // namespace tolva

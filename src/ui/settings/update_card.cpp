@@ -35,10 +35,8 @@ kit::Button* small_button(const char* id, kit::Variant variant, QWidget* parent)
 }  // namespace
 
 UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent) {
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(kit::rem(0.5));
+  QVBoxLayout* column = body_column(kit::rem(0.5));
+  QWidget* body = this->body();
 
   auto* version_row = new QHBoxLayout;
   version_row->setSpacing(kit::rem(0.5));
@@ -53,14 +51,10 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   column->addLayout(version_row);
 
   // Texts from the network or from errors: plain text only.
-  message_ = kit::caption(QString(), body);
-  message_->setObjectName("update-message");
+  message_ = hint_line(body, "update-message");
   message_->setProperty("tone", "danger");
-  message_->setWordWrap(true);
   column->addWidget(message_);
-  notes_ = kit::caption(QString(), body);
-  notes_->setObjectName("update-notes");
-  notes_->setWordWrap(true);
+  notes_ = hint_line(body, "update-notes");
   column->addWidget(notes_);
 
   auto* button_row = new QHBoxLayout;
@@ -71,10 +65,8 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   button_row->addStretch(1);
   column->addLayout(button_row);
 
-  about_ = kit::caption(QString(), body);
-  about_->setWordWrap(true);
+  about_ = hint_line(body);
   column->addWidget(about_);
-  set_body(body);
 
   connect(check_, &QPushButton::clicked, this, [&updates] { on_check_clicked(updates); });
   connect(install_, &QPushButton::clicked, this, [&updates] { on_install_clicked(updates); });
