@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -643,6 +644,19 @@ TEST_F(SettingsPage, RevealFoldsTheJournalIntoTheFileAndShowsIt) {
             QStringList{QUrl::fromLocalFile(QString::fromStdString(database_path().string()))
                             .toString(QUrl::FullyEncoded)});
   EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(SettingsPage, AFailedCheckpointIsShownAndTheFileIsShownAllTheSame) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // A statement still stepping on the connection keeps the checkpoint from running.
+  SQLite::Statement reading(db(), "SELECT id FROM project UNION ALL SELECT 1");
+  ASSERT_TRUE(reading.executeStep());
+  click(find("reveal"));
+  EXPECT_EQ(toasts(), QStringList{QString::fromStdString(translate_key(
+                          "error.database", {{"error", "database table is locked"}}))});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
+  EXPECT_EQ(desktop.shown_items.front().size(), 1);
 }
 
 // --- updates -------------------------------------------------------------------
