@@ -6,24 +6,24 @@
 
 namespace tolva::settings {
 
-ToggleBlock::ToggleBlock(const ToggleSpec& spec, int spacing, QWidget* parent)
-    : QWidget(parent), spec_(spec) {
+ToggleBlock::ToggleBlock(const ToggleControl& control, int spacing, QWidget* parent)
+    : QWidget(parent), control_(control) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(spacing);
-  if (spec_.label_key) {
+  if (control_.label_key) {
     label_ = label_line(this);
     column->addWidget(label_);
   }
   group_ = new kit::ToggleGroup(this);
-  group_->setObjectName(spec_.id);
+  group_->setObjectName(control_.id);
   // The toggles exist from the start, so they are shown with the page.
   QStringList labels;
-  for (const std::string& label : spec_.model(SettingsValues{}).labels)
+  for (const std::string& label : control_.model(SettingsValues{}).labels)
     labels << QString::fromStdString(label);
   group_->set_labels(labels);
   column->addWidget(group_);
-  if (spec_.hint) {
+  if (control_.hint) {
     hint_ = hint_line(this);
     column->addWidget(hint_);
   }
@@ -32,17 +32,17 @@ ToggleBlock::ToggleBlock(const ToggleSpec& spec, int spacing, QWidget* parent)
 }
 
 void ToggleBlock::render(const SettingsValues& settings) {
-  const ToggleModel model = spec_.model(settings);
+  const ToggleModel model = control_.model(settings);
   QStringList labels;
   for (const std::string& label : model.labels) labels << QString::fromStdString(label);
   group_->set_labels(labels);
   group_->set_states(model.selected);
   captured_ = model.captured;
-  if (label_) set_text(label_, text_of(spec_.label_key));
-  if (hint_) set_text(hint_, spec_.hint(settings));
+  if (label_) set_text(label_, text_of(control_.label_key));
+  if (hint_) set_text(hint_, control_.hint(settings));
 }
 
-ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleSpec>& blocks, int gap,
+ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleControl>& blocks, int gap,
                        QWidget* parent)
     : SettingsCard(parent), title_key_(title_key) {
   if (blocks.size() == 1) {
@@ -51,8 +51,8 @@ ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleSpec>& blo
     return;
   }
   QVBoxLayout* column = body_column(gap);
-  for (const ToggleSpec& spec : blocks) {
-    blocks_.push_back(new ToggleBlock(spec, kit::rem(0.25), body()));
+  for (const ToggleControl& control : blocks) {
+    blocks_.push_back(new ToggleBlock(control, kit::rem(0.25), body()));
     column->addWidget(blocks_.back());
   }
 }

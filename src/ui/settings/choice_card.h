@@ -10,7 +10,7 @@
 
 namespace tolva::settings {
 
-struct ToggleSpec {
+struct ToggleControl {
   const char* id;  // the group's element id
   ToggleModel (*model)(const SettingsValues&);
   const char* label_key = nullptr;                       // a label above, if any
@@ -20,7 +20,7 @@ struct ToggleSpec {
 class ToggleBlock : public QWidget {
   Q_OBJECT
  public:
-  ToggleBlock(const ToggleSpec& spec, int spacing, QWidget* parent = nullptr);
+  ToggleBlock(const ToggleControl& control, int spacing, QWidget* parent = nullptr);
   void render(const SettingsValues& settings);
   kit::ToggleGroup* group() const { return group_; }
 
@@ -29,7 +29,7 @@ class ToggleBlock : public QWidget {
   void chosen(const std::vector<bool>& flags, uint32_t captured);
 
  private:
-  ToggleSpec spec_;
+  ToggleControl control_;
   QLabel* label_ = nullptr;
   kit::ToggleGroup* group_;
   QLabel* hint_ = nullptr;
@@ -40,7 +40,7 @@ class ChoiceCard : public SettingsCard {
   Q_OBJECT
  public:
   // One block: its own spacing; several: `gap` between them, 0.25 rem inside.
-  ChoiceCard(const char* title_key, const std::vector<ToggleSpec>& blocks, int gap,
+  ChoiceCard(const char* title_key, const std::vector<ToggleControl>& blocks, int gap,
              QWidget* parent = nullptr);
   void render(const PageState& state) override;
   ToggleBlock* block(size_t index) const { return blocks_.at(index); }
