@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -44,6 +45,20 @@ void settle() {
 bool save(QWidget* w, const QString& path) {
   settle();
   const bool ok = w->grab().save(path, "PNG");
+  std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toStdString().c_str());
+  return ok;
+}
+
+// A widget taller than the window (a page's whole scrolling content), on the
+// theme's background.
+bool save_whole(QWidget* w, const QString& path) {
+  settle();
+  const QPixmap content = w->grab();
+  QPixmap pixmap(content.size());
+  pixmap.setDevicePixelRatio(content.devicePixelRatio());
+  pixmap.fill(kit::palette().background);
+  QPainter(&pixmap).drawPixmap(0, 0, content);
+  const bool ok = pixmap.save(path, "PNG");
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toStdString().c_str());
   return ok;
 }
@@ -153,6 +168,17 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 4; ++i) reports->go_to_next_week();
       ok &= save(w, QString("%1/reports-empty-%2-%3.png").arg(out, language.code, theme.name));
       reports->go_to_this_week();
+      // The whole Settings column, with the update known and without.
+      shell->select_page(Page::Settings);
+      if (QWidget* content = w->findChild<QWidget*>("settings-content")) {
+        ok &= save_whole(content,
+                         QString("%1/settings-full-%2-%3.png").arg(out, language.code, theme.name));
+        updates->apply_check_result(std::optional<Update>{}, false);
+        ok &= save_whole(
+            content,
+            QString("%1/settings-full-noupdate-%2-%3.png").arg(out, language.code, theme.name));
+        updates->apply_check_result(std::optional<Update>(update), false);
+      }
       shell->select_page(Page::Today);
       tracker.settings.sidebar_collapsed = !collapsed;
       tracker.notify();

@@ -31,8 +31,8 @@
 #include "store/database.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
+#include "ui/kit/app_theme.h"
 #include "ui/kit/kit.h"
-#include "ui/shell/app_theme.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
 

@@ -75,19 +75,6 @@ std::string two_digits(int64_t value) {
   return text;
 }
 
-// ASCII digits with an optional leading "+", within 32 bits.
-std::optional<uint32_t> parse_unsigned(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  uint32_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 const date::time_zone* local_zone() {
@@ -259,6 +246,18 @@ std::string format_hour(uint32_t hour, bool twelve_hour) {
   return decimal(hour12) + (hour % 24 < 12 ? " AM" : " PM");
 }
 
+std::optional<uint32_t> parse_unsigned_decimal(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  uint32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 std::optional<uint32_t> parse_hour_input(std::string_view text, uint32_t max) {
   std::string cleaned = trim_whitespace(text);
   for (char& c : cleaned) {
@@ -268,14 +267,14 @@ std::optional<uint32_t> parse_hour_input(std::string_view text, uint32_t max) {
   if (view.size() >= 2 && (view.ends_with("am") || view.ends_with("pm"))) {
     const bool pm = view.ends_with("pm");
     const std::string number = trim_whitespace(view.substr(0, view.size() - 2));
-    const std::optional<uint32_t> value = parse_unsigned(number);
+    const std::optional<uint32_t> value = parse_unsigned_decimal(number);
     if (!value || *value < 1 || *value > 12) return std::nullopt;
     uint32_t hour = *value % 12 + (pm ? 12 : 0);
     if (hour == 0 && max == 24) hour = 24;
     if (hour > max) return std::nullopt;
     return hour;
   }
-  const std::optional<uint32_t> value = parse_unsigned(view);
+  const std::optional<uint32_t> value = parse_unsigned_decimal(view);
   if (!value || *value > max) return std::nullopt;
   return value;
 }

@@ -90,6 +90,9 @@ enum class SettingsInputKind : uint8_t { Target = 0, Gaps = 1, DayStart = 2, Day
 // The text the Settings page puts into one of its inputs.
 std::string format_settings_input(SettingsInputKind kind, const SettingsValues& settings);
 
+// ASCII digits with one optional leading "+", nothing else, fitting 32 bits.
+std::optional<uint32_t> parse_unsigned_decimal(std::string_view text);
+
 // An hour typed as "8", "+7", "8 pm", "12am"; none when it is not an hour up to max.
 std::optional<uint32_t> parse_hour_input(std::string_view text, uint32_t max);
 

@@ -8,12 +8,12 @@
 #include <QDBusVariant>
 #include <QPalette>
 
+#include "ui/kit/desktop.h"
+
 namespace tolva::kit {
 
 namespace {
 
-constexpr const char* kPortalService = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kPortalSettings = "org.freedesktop.portal.Settings";
 constexpr const char* kAppearance = "org.freedesktop.appearance";
 constexpr const char* kColorScheme = "color-scheme";
@@ -160,6 +160,7 @@ QMainWindow, QDialog { background: @bg; }
 QToolTip { background: @surface; color: @fg; border: 1px solid @border; padding: 4px 8px; }
 QLabel { background: transparent; }
 QLabel[kit="caption"] { color: @muted; font-size: 12px; }
+QLabel[kit="caption"][tone="danger"] { color: @danger; }
 QLabel[kit="card-title"] { color: @muted; font-size: 12px; font-weight: 600; }
 QLabel[kit="muted"] { color: @muted; }
 QFrame[kit="card"] { background: @bg; border: 1px solid @border; border-radius: 8px; }
@@ -184,7 +185,7 @@ QPushButton[variant="ghost"]:focus { border-color: @focus; }
 QPushButton[tone="muted"] { color: @muted; }
 QPushButton[variant="primary"][busy="true"], QPushButton[variant="danger"][busy="true"] {
   background: @surface; color: @muted; border-color: @border; }
-QPushButton[size="sm"] { padding: 2px 8px; font-size: 12px; min-height: 18px; }
+QPushButton[buttonSize="sm"] { padding: 2px 8px; font-size: 12px; min-height: 18px; }
 QPushButton[iconOnly="true"] { padding: 4px; }
 QPushButton[kit="sidebar-item"] { text-align: left; background: transparent; border: 1px solid transparent;
   padding: 5px 8px; }

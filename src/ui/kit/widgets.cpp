@@ -259,7 +259,8 @@ void Button::set_variant(Variant variant) {
 }
 
 void Button::set_size(ButtonSize size) {
-  setProperty("size", size == ButtonSize::Small ? "sm" : "normal");
+  // Not "size": QWidget has a property of that name, which would swallow the text.
+  setProperty("buttonSize", size == ButtonSize::Small ? "sm" : "normal");
   setIconSize(size == ButtonSize::Small ? QSize(14, 14) : QSize(16, 16));
   repolish();
 }
@@ -357,7 +358,7 @@ void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap
 namespace {
 
 int icon_gap(const QPushButton* b) {
-  return b->property("size").toString() == QLatin1String("sm") ? kSmallIconGap : kIconGap;
+  return b->property("buttonSize").toString() == QLatin1String("sm") ? kSmallIconGap : kIconGap;
 }
 
 // QPushButton's own size hint keeps 4 px between icon and label.

@@ -1,31 +1,249 @@
 #include "ui/settings/settings_view.h"
 
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "ui/updates/updates.h"
+#include "store/database.h"
+#include "store/store_error.h"
+#include "tracker/import.h"
+#include "tracker/queries.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/desktop.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/select.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
+#include "ui/settings/choice_card.h"
+#include "ui/settings/commit_setting.h"
+#include "ui/settings/data_card.h"
+#include "ui/settings/import_prompt.h"
+#include "ui/settings/input_cards.h"
+#include "ui/settings/language_card.h"
+#include "ui/settings/settings_model.h"
+#include "ui/settings/update_card.h"
 
 namespace tolva {
 
-SettingsView::SettingsView(Tracker& tracker, QWidget* window, QWidget* parent)
+using settings::commit_setting;
+
+SettingsView::SettingsView(Tracker& tracker, QWidget* window, Updates* updates, QWidget* parent)
     : kit::PageFrame(QStringLiteral("settings"), parent),
       tracker_(tracker),
       window_(window),
-      updates_(Updates::global()),
+      updates_(updates ? updates : Updates::global()),
       gate_(this, [this] { render(); }) {
   setObjectName("settings-page");
-  // Room for the cards that follow; the page scrolls like the full one will.
-  auto* body = new QWidget(column()->parentWidget());
-  body->setMinimumHeight(1600);
-  column()->addWidget(body);
-  column()->addStretch(1);
-  subscription_ = tracker_.observe([this] { gate_.request(); });
+  const SettingsValues values = tracker_.settings;
+
+  // The four inputs, then the language select: they keep what the user typed
+  // or chose across renders.
+  for (SettingsInputKind kind : {SettingsInputKind::Target, SettingsInputKind::Gaps,
+                                 SettingsInputKind::DayStart, SettingsInputKind::DayEnd}) {
+    kit::TextInput* field = new_settings_input(kind, values);
+    inputs_[static_cast<size_t>(kind)] = field;
+    connect(field, &kit::TextInput::submitted, this, [this, kind] { commit_input(kind); });
+    connect(field, &kit::TextInput::blurred, this, [this, kind] { commit_input(kind); });
+  }
+  language_select_ = new kit::SearchableSelect;
+  language_select_->setObjectName("language-select");
+  language_select_->set_groups(settings::language_groups());
+  language_select_->set_selected(
+      language_select_->find_value(settings::language_value(values.language)));
+  connect(language_select_, &kit::SearchableSelect::confirmed, this,
+          &SettingsView::on_language_confirmed);
+
+  // The cards are the page; it has no title of its own.
+  title()->hide();
+  auto* row = new QWidget;
+  auto* row_layout = new QHBoxLayout(row);
+  row_layout->setContentsMargins(0, 0, 0, 0);
+  auto* column_widget = new QWidget(row);
+  column_widget->setObjectName("settings-column");
+  // At most 560 px with the frame's margins of 1.5 rem on either side.
+  column_widget->setMaximumWidth(560 - 2 * kit::rem(1.5));
+  auto* column = new QVBoxLayout(column_widget);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(kit::rem(1));
+  row_layout->addWidget(column_widget, 1);
+  row_layout->addStretch(0);
+  this->column()->addWidget(row);
+  this->column()->addStretch(1);
+
+  auto* appearance = settings::appearance_card();
+  auto* week = settings::week_card();
+  auto* time_of_day = settings::time_of_day_card();
+  auto* durations = settings::durations_card();
+  auto* data = new settings::DataCard;
+  cards_ = {new settings::UpdateCard(*updates_),
+            appearance,
+            new settings::LanguageCard(language_select_),
+            week,
+            time_of_day,
+            durations,
+            new settings::TargetCard(input(SettingsInputKind::Target)),
+            new settings::GapsCard(input(SettingsInputKind::Gaps)),
+            new settings::DayBarCard(input(SettingsInputKind::DayStart),
+                                     input(SettingsInputKind::DayEnd)),
+            data};
+  for (settings::SettingsCard* card : cards_) column->addWidget(card);
+
+  using settings::ToggleBlock;
+  connect(appearance->block(0), &ToggleBlock::chosen, this, &SettingsView::on_theme_chosen);
+  connect(week->block(0), &ToggleBlock::chosen, this, &SettingsView::on_week_start_chosen);
+  connect(week->block(1), &ToggleBlock::chosen, this, &SettingsView::on_work_days_chosen);
+  connect(time_of_day->block(0), &ToggleBlock::chosen, this, &SettingsView::on_clock_format_chosen);
+  connect(durations->block(0), &ToggleBlock::chosen, this, &SettingsView::on_time_format_chosen);
+  connect(data, &settings::DataCard::reveal_clicked, this, &SettingsView::reveal_database);
+  connect(data, &settings::DataCard::import_clicked, this, &SettingsView::import_previous_tracker);
+  connect(data, &settings::DataCard::import_file_clicked, this,
+          [this] { prompt_import_file(*this, window_); });
+
+  tracker_subscription_ = tracker_.observe([this] { on_tracker_changed(); });
+  updates_subscription_ = updates_->observe([this] { gate_.request(); });
   gate_.request();
 }
 
+SettingsView::~SettingsView() = default;
+
+kit::TextInput* SettingsView::new_settings_input(SettingsInputKind kind,
+                                                 const SettingsValues& values) {
+  auto* field = new kit::TextInput;
+  static constexpr const char* ids[] = {"target", "gaps", "day-start", "day-end"};
+  field->setObjectName(ids[static_cast<size_t>(kind)]);
+  field->setPlaceholderText(QString::fromUtf8(settings::input_placeholder(kind)));
+  field->setText(QString::fromStdString(format_settings_input(kind, values)));
+  return field;
+}
+
 void SettingsView::render() {
-  if (gate_.language_changed()) set_title(QString::fromStdString(translate_key("nav.settings")));
+  // Looked up once, before any card is drawn.
+  const std::optional<std::filesystem::path> previous =
+      settings::previous_tracker_found(previous_tracker_db_path());
+  const settings::PageState state{tracker_.settings, *updates_, previous, gate_.language_changed()};
+  for (settings::SettingsCard* card : cards_) card->render(state);
+}
+
+void SettingsView::on_tracker_changed() {
+  sync_language_select();
+  gate_.request();
+}
+
+// --- language -------------------------------------------------------------------
+
+void SettingsView::on_language_confirmed(const QVariant& value) {
+  // Confirming the row in force saves again.
+  if (const auto choice = settings::language_of(value)) set_language(*choice);
+}
+
+void SettingsView::sync_language_select() {
+  const QVariant in_force = settings::language_value(tracker_.settings.language);
+  const kit::SelectItem* selected = language_select_->selected_item();
+  if (!selected || selected->value != in_force)
+    language_select_->set_selected(language_select_->find_value(in_force));
+}
+
+void SettingsView::set_language(std::optional<Language> language) {
+  commit_setting(tracker_, window_, [&](SettingsValues& v) { v.language = language; });
+}
+
+// --- typed inputs ---------------------------------------------------------------
+
+void SettingsView::commit_input(SettingsInputKind kind) {
+  const SettingsValues in_force = tracker_.settings;
+  const std::optional<uint32_t> value =
+      settings::parse_input(kind, input(kind)->text().toStdString());
+  if (!value) {
+    kit::push_notification(window_, kit::ToastKind::Error,
+                           QString::fromStdString(translate_key(
+                               settings::input_error_key(kind, in_force.clock_format))));
+    refresh_input(kind);
+    return;
+  }
+  if (*value != settings::input_value(in_force, kind)) {
+    const bool saved = commit_setting(tracker_, window_, [&](SettingsValues& v) {
+      v = settings::with_input_value(v, kind, *value);
+    });
+    if (!saved) return refresh_input(kind);
+  }
+  // The hours come back in the form of the clock in force; the target and
+  // the gaps keep the text as typed.
+  if (kind == SettingsInputKind::DayStart || kind == SettingsInputKind::DayEnd) refresh_input(kind);
+}
+
+void SettingsView::refresh_input(SettingsInputKind kind) {
+  const QString text = QString::fromStdString(format_settings_input(kind, tracker_.settings));
+  if (input(kind)->text() != text) input(kind)->setText(text);
+}
+
+// --- choices --------------------------------------------------------------------
+
+void SettingsView::on_theme_chosen(const std::vector<bool>& flags, uint32_t captured) {
+  if (const auto index = settings::chosen_index(flags, captured))
+    set_theme(settings::theme_choices[*index].value);
+}
+
+void SettingsView::on_week_start_chosen(const std::vector<bool>& flags, uint32_t captured) {
+  if (const auto index = settings::chosen_index(flags, captured)) set_week_start(*index);
+}
+
+void SettingsView::on_work_days_chosen(const std::vector<bool>& flags, uint32_t captured) {
+  set_work_days(flags, captured);
+}
+
+void SettingsView::on_time_format_chosen(const std::vector<bool>& flags, uint32_t captured) {
+  if (const auto index = settings::chosen_index(flags, captured)) set_time_format(*index);
+}
+
+void SettingsView::on_clock_format_chosen(const std::vector<bool>& flags, uint32_t captured) {
+  if (const auto index = settings::chosen_index(flags, captured))
+    set_clock_format(settings::clock_choices[*index].value);
+}
+
+void SettingsView::set_theme(ThemeSetting theme) {
+  if (!commit_setting(tracker_, window_, [&](SettingsValues& v) { v.theme = theme; })) return;
+  set_app_theme_setting(theme);
+  apply_theme(theme, window_);
+}
+
+void SettingsView::set_week_start(uint32_t index) {
+  commit_setting(tracker_, window_,
+                 [&](SettingsValues& v) { v.week_start = static_cast<uint8_t>(index % 7); });
+}
+
+void SettingsView::set_work_days(const std::vector<bool>& flags, uint32_t week_start) {
+  commit_setting(tracker_, window_, [&](SettingsValues& v) {
+    v.work_days = settings::work_days_after(v.work_days, flags, week_start);
+  });
+}
+
+void SettingsView::set_time_format(uint32_t index) {
+  commit_setting(tracker_, window_, [&](SettingsValues& v) {
+    v.time_format = settings::time_format_choices[index].value;
+  });
+}
+
+void SettingsView::set_clock_format(ClockFormat clock) {
+  commit_setting(tracker_, window_, [&](SettingsValues& v) { v.clock_format = clock; });
+  // Also after a failed save: the hours show in the clock stored.
+  refresh_input(SettingsInputKind::DayStart);
+  refresh_input(SettingsInputKind::DayEnd);
+}
+
+// --- data -----------------------------------------------------------------------
+
+void SettingsView::reveal_database() {
+  // What the journal holds goes into the file first, so a copy of it is whole.
+  const Result<void, StoreError> folded = checkpoint_database(tracker_.connection);
+  if (!folded)
+    kit::push_notification(window_, kit::ToastKind::Error,
+                           QString::fromStdString(fmt_store_error(folded.error())));
+  kit::reveal_in_file_manager(QString::fromStdString(database_path().string()));
+}
+
+void SettingsView::import_previous_tracker() {
+  // Taken again: the file may have gone since the page was drawn.
+  run_import_in_window(tracker_, previous_tracker_db_path(), window_);
 }
 
 }  // namespace tolva

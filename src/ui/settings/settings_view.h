@@ -1,30 +1,93 @@
 #pragma once
-// The Settings page.
+// The Settings page: ten cards in one scrolling column. The four typed inputs
+// and the language select live as long as the view; everything else is
+// brought up to date from the Tracker and Updates on every render.
+#include <array>
+#include <optional>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "clock/clock.h"
 #include "tracker/tracker.h"
 #include "ui/kit/page.h"
+#include "ui/updates/updates.h"
 
 namespace tolva {
 
-class Updates;
+namespace kit {
+class SearchableSelect;
+class TextInput;
+}  // namespace kit
+
+namespace settings {
+class SettingsCard;
+class DataCard;
+}  // namespace settings
 
 class SettingsView : public kit::PageFrame {
   Q_OBJECT
  public:
-  // `window` is the main window the page is shown in; the page takes the
-  // application-wide Updates itself.
-  SettingsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  // `window` is the main window the page is shown in. The page takes the
+  // application-wide Updates itself unless it is given one (tests).
+  SettingsView(Tracker& tracker, QWidget* window, Updates* updates = nullptr,
+               QWidget* parent = nullptr);
+  ~SettingsView() override;
 
   // The page scrolls as a whole in scroll_area() (element id "settings");
   // scroll_to_top() shows it from its top again.
 
+  Tracker& tracker() const { return tracker_; }
+  QWidget* window_widget() const { return window_; }
+  // How many renders ran (for tests and benchmarks).
+  uint64_t renders() const { return gate_.renders(); }
+
+  // --- language ---
+  void on_language_confirmed(const QVariant& value);
+  // Puts the select on the language in force; never saves.
+  void sync_language_select();
+  void set_language(std::optional<Language> language);
+
+  // --- typed inputs ---
+  void commit_input(SettingsInputKind kind);
+  // The stored value's text, into the input.
+  void refresh_input(SettingsInputKind kind);
+
+  // --- choices ---
+  void on_theme_chosen(const std::vector<bool>& flags, uint32_t captured);
+  void on_week_start_chosen(const std::vector<bool>& flags, uint32_t captured);
+  void on_work_days_chosen(const std::vector<bool>& flags, uint32_t captured);
+  void on_time_format_chosen(const std::vector<bool>& flags, uint32_t captured);
+  void on_clock_format_chosen(const std::vector<bool>& flags, uint32_t captured);
+  void set_theme(ThemeSetting theme);
+  void set_week_start(uint32_t index);
+  void set_work_days(const std::vector<bool>& flags, uint32_t week_start);
+  void set_time_format(uint32_t index);
+  void set_clock_format(ClockFormat clock);
+
+  // --- data ---
+  // Folds the write-ahead journal into the database, then asks the file
+  // manager to show the file.
+  void reveal_database();
+  void import_previous_tracker();
+
  private:
+  // Brings every card up to date from the Tracker and Updates.
   void render();
+  void on_tracker_changed();
+  kit::TextInput* new_settings_input(SettingsInputKind kind, const SettingsValues& values);
+  kit::TextInput* input(SettingsInputKind kind) const { return inputs_[static_cast<size_t>(kind)]; }
 
   Tracker& tracker_;
-  QWidget* window_;
+  QPointer<QWidget> window_;
   Updates* updates_;
+  std::array<kit::TextInput*, 4> inputs_{};
+  kit::SearchableSelect* language_select_ = nullptr;
+  std::vector<settings::SettingsCard*> cards_;
   kit::RenderGate gate_;
-  Tracker::Subscription subscription_;
+  Tracker::Subscription tracker_subscription_;
+  Updates::Subscription updates_subscription_;
 };
 
 }  // namespace tolva

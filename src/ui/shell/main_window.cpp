@@ -9,9 +9,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/kit/app_theme.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
-#include "ui/shell/app_theme.h"
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"
 

@@ -12,6 +12,7 @@
 #include "i18n/i18n.h"
 #include "report/report.h"
 #include "ui/entry_form/entry_form.h"
+#include "ui/kit/app_theme.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
@@ -21,7 +22,6 @@
 #include "ui/projects/projects_view.h"
 #include "ui/reports/reports_view.h"
 #include "ui/settings/settings_view.h"
-#include "ui/shell/app_theme.h"
 #include "ui/shell/update_dialog.h"
 #include "ui/updates/updates.h"
 

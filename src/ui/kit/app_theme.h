@@ -1,6 +1,7 @@
 #pragma once
 // The theme setting as an application-wide value, and its application to the
-// kit's theme. Header-only so that any page can use it without linking the shell.
+// kit's theme: the shell sets it at start, the Settings page when the user
+// chooses, the window reads it when the desktop's appearance changes.
 #include <QCoreApplication>
 #include <QVariant>
 #include <QWidget>

@@ -1,0 +1,103 @@
+#include "ui/settings/choice_card.h"
+
+#include <QVBoxLayout>
+
+#include "ui/kit/theme.h"
+
+namespace tolva::settings {
+
+ToggleBlock::ToggleBlock(const ToggleControl& control, int spacing, QWidget* parent)
+    : QWidget(parent), control_(control) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(spacing);
+  if (control_.label_key) {
+    label_ = label_line(this);
+    column->addWidget(label_);
+  }
+  group_ = new kit::ToggleGroup(this);
+  group_->setObjectName(control_.id);
+  // The toggles exist from the start, so they are shown with the page.
+  QStringList labels;
+  for (const std::string& label : control_.model(SettingsValues{}).labels)
+    labels << QString::fromStdString(label);
+  group_->set_labels(labels);
+  column->addWidget(group_);
+  if (control_.hint) {
+    hint_ = hint_line(this);
+    column->addWidget(hint_);
+  }
+  connect(group_, &kit::ToggleGroup::clicked, this,
+          [this](const std::vector<bool>& flags) { emit chosen(flags, captured_); });
+}
+
+void ToggleBlock::render(const SettingsValues& settings) {
+  const ToggleModel model = control_.model(settings);
+  QStringList labels;
+  for (const std::string& label : model.labels) labels << QString::fromStdString(label);
+  group_->set_labels(labels);
+  group_->set_states(model.selected);
+  captured_ = model.captured;
+  if (label_) set_text(label_, text_of(control_.label_key));
+  if (hint_) set_text(hint_, control_.hint(settings));
+}
+
+ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleControl>& blocks, int gap,
+                       QWidget* parent)
+    : SettingsCard(parent), title_key_(title_key) {
+  if (blocks.size() == 1) {
+    blocks_.push_back(new ToggleBlock(blocks.front(), gap));
+    set_body(blocks_.front());
+    return;
+  }
+  QVBoxLayout* column = body_column(gap);
+  for (const ToggleControl& control : blocks) {
+    blocks_.push_back(new ToggleBlock(control, kit::rem(0.25), body()));
+    column->addWidget(blocks_.back());
+  }
+}
+
+void ChoiceCard::render(const PageState& state) {
+  if (state.language_changed) set_text(title_label(), text_of(title_key_));
+  for (ToggleBlock* block : blocks_) block->render(state.settings);
+}
+
+namespace {
+
+std::string hint_text(const char* key) { return translate_key(key); }
+
+}  // namespace
+
+ChoiceCard* appearance_card() {
+  return new ChoiceCard("settings.appearance", {{"theme", theme_toggle}}, 0);
+}
+
+ChoiceCard* week_card() {
+  return new ChoiceCard(
+      "settings.week",
+      {{"week-start", week_start_toggle, "settings.first_day",
+        [](const SettingsValues&) { return hint_text("settings.first_day_hint"); }},
+       {"work-days", work_days_toggle, "settings.work_days",
+        [](const SettingsValues& s) {
+          return translate_count("settings.work_days_hint", work_day_count(s.work_days));
+        }}},
+      kit::rem(0.75));
+}
+
+ChoiceCard* time_of_day_card() {
+  return new ChoiceCard(
+      "settings.time_of_day",
+      {{"clock-format", clock_toggle, nullptr,
+        [](const SettingsValues&) { return hint_text("settings.time_of_day_hint"); }}},
+      kit::rem(0.5));
+}
+
+ChoiceCard* durations_card() {
+  return new ChoiceCard(
+      "settings.durations",
+      {{"time-format", time_format_toggle, nullptr,
+        [](const SettingsValues&) { return hint_text("settings.durations_hint"); }}},
+      kit::rem(0.5));
+}
+
+}  // namespace tolva::settings

@@ -1,0 +1,86 @@
+#include "ui/settings/data_card.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "store/database.h"
+#include "store/file_status.h"
+#include "tracker/import.h"
+#include "ui/kit/theme.h"
+#include "ui/settings/settings_model.h"
+
+namespace tolva::settings {
+
+namespace {
+
+kit::Button* outlined(const char* id, std::string_view icon, QWidget* parent) {
+  auto* button = new kit::Button(icon, QString(), kit::Variant::Outline, parent);
+  button->setObjectName(id);
+  button->set_size(kit::ButtonSize::Small);
+  return button;
+}
+
+QVBoxLayout* block(QVBoxLayout* column) {
+  auto* inner = new QVBoxLayout;
+  inner->setSpacing(kit::rem(0.25));
+  column->addLayout(inner);
+  return inner;
+}
+
+void set_label(kit::Button* button, const QString& label) {
+  if (button->label() != label) button->set_label(label);
+}
+
+}  // namespace
+
+DataCard::DataCard(QWidget* parent) : SettingsCard(parent) {
+  QVBoxLayout* column = body_column(kit::rem(0.75));
+  QWidget* body = this->body();
+
+  where_ = hint_line(body, "data-where");
+  column->addWidget(where_);
+
+  QVBoxLayout* reveal_block = block(column);
+  auto* reveal_row = new QHBoxLayout;
+  reveal_ = outlined("reveal", "icons/folder-open.svg", body);
+  reveal_row->addWidget(reveal_);
+  reveal_row->addStretch(1);
+  reveal_block->addLayout(reveal_row);
+  backup_hint_ = hint_line(body, "backup-hint");
+  reveal_block->addWidget(backup_hint_);
+
+  QVBoxLayout* import_block = block(column);
+  auto* import_row = new QHBoxLayout;
+  import_row->setSpacing(kit::rem(0.5));
+  import_ = outlined("import", "icons/plus.svg", body);
+  import_file_ = outlined("import-file", {}, body);
+  import_row->addWidget(import_);
+  import_row->addWidget(import_file_);
+  import_row->addStretch(1);
+  import_block->addLayout(import_row);
+  import_hint_ = hint_line(body, "import-hint");
+  import_block->addWidget(import_hint_);
+
+  connect(reveal_, &QPushButton::clicked, this, &DataCard::reveal_clicked);
+  connect(import_, &QPushButton::clicked, this, &DataCard::import_clicked);
+  connect(import_file_, &QPushButton::clicked, this, &DataCard::import_file_clicked);
+}
+
+void DataCard::render(const PageState& state) {
+  const std::filesystem::path database = database_path();
+  const DataCardTexts texts = data_card_texts(
+      database, database_files_size(database), state.previous_tracker,
+      state.previous_tracker ? *state.previous_tracker : previous_tracker_db_path());
+  if (state.language_changed) {
+    set_text(title_label(), text_of("settings.data"));
+    set_label(reveal_, text_of("settings.reveal_files"));
+    set_text(backup_hint_, text_of("settings.backup_hint"));
+    set_label(import_, text_of("settings.import_previous"));
+  }
+  set_text(where_, texts.where);
+  import_->setVisible(texts.found);
+  set_label(import_file_, QString::fromStdString(texts.import_file_label));
+  set_text(import_hint_, texts.import_hint);
+}
+
+}  // namespace tolva::settings

@@ -1,0 +1,99 @@
+#include "ui/settings/update_card.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "ui/kit/theme.h"
+#include "ui/settings/settings_model.h"
+#include "ui/updates/updates.h"
+
+namespace tolva::settings {
+
+namespace {
+
+UpdateState state_of(const Updates& updates) {
+  UpdateState state;
+  state.installing = updates.installing();
+  state.checking = updates.checking();
+  state.checked = updates.checked();
+  if (const std::optional<Update>& update = updates.update()) {
+    state.version = update->version;
+    state.notes = update->notes;
+  }
+  state.message = updates.message();
+  return state;
+}
+
+kit::Button* small_button(const char* id, kit::Variant variant, QWidget* parent) {
+  auto* button = new kit::Button(QString(), parent);
+  button->setObjectName(id);
+  button->set_variant(variant);
+  button->set_size(kit::ButtonSize::Small);
+  return button;
+}
+
+}  // namespace
+
+UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent) {
+  QVBoxLayout* column = body_column(kit::rem(0.5));
+  QWidget* body = this->body();
+
+  auto* version_row = new QHBoxLayout;
+  version_row->setSpacing(kit::rem(0.5));
+  version_ = label_line(body);
+  version_->setObjectName("update-version");
+  status_ = kit::caption(QString(), body);
+  status_->setObjectName("update-status");
+  // Both on their text's baseline: the smaller caption sits lower by its descent.
+  version_row->addWidget(version_, 0, Qt::AlignBaseline);
+  version_row->addWidget(status_, 0, Qt::AlignBaseline);
+  version_row->addStretch(1);
+  column->addLayout(version_row);
+
+  // Texts from the network or from errors: plain text only.
+  message_ = hint_line(body, "update-message");
+  message_->setProperty("tone", "danger");
+  column->addWidget(message_);
+  notes_ = hint_line(body, "update-notes");
+  column->addWidget(notes_);
+
+  auto* button_row = new QHBoxLayout;
+  check_ = small_button("check-update", kit::Variant::Outline, body);
+  install_ = small_button("install-update", kit::Variant::Primary, body);
+  button_row->addWidget(check_);
+  button_row->addWidget(install_);
+  button_row->addStretch(1);
+  column->addLayout(button_row);
+
+  about_ = hint_line(body);
+  column->addWidget(about_);
+
+  connect(check_, &QPushButton::clicked, this, [&updates] { on_check_clicked(updates); });
+  connect(install_, &QPushButton::clicked, this, [&updates] { on_install_clicked(updates); });
+}
+
+void UpdateCard::render(const PageState& state) {
+  const UpdateCardTexts texts = update_card_texts(state_of(state.updates), app_version);
+  if (state.language_changed) {
+    set_text(title_label(), text_of("update.card"));
+    set_text(about_, text_of("update.about"));
+  }
+  set_text(version_, texts.version_line);
+  set_text(status_, texts.status);
+  set_text(message_, texts.message.value_or(std::string()));
+  message_->setVisible(texts.message.has_value());
+  set_text(notes_, texts.notes.value_or(std::string()));
+  notes_->setVisible(texts.notes.has_value());
+
+  const bool install = texts.button == UpdateButton::Install;
+  kit::Button* shown = install ? install_ : check_;
+  kit::Button* hidden = install ? check_ : install_;
+  hidden->setVisible(false);
+  hidden->set_busy(false);
+  if (shown->label() != QString::fromStdString(texts.button_label))
+    shown->set_label(QString::fromStdString(texts.button_label));
+  if (shown->busy() != texts.busy) shown->set_busy(texts.busy);
+  shown->setVisible(true);
+}
+
+}  // namespace tolva::settings

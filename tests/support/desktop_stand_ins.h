@@ -1,0 +1,163 @@
+#pragma once
+// Stand-ins for the desktop's file prompt (the portal's FileChooser) and its
+// file manager (org.freedesktop.FileManager1) on a private session bus, so
+// that no test ever reaches the real desktop.
+//
+// Including this header in a test program registers an environment that
+// starts its own dbus-daemon before the one Qt environment makes the
+// application; without a daemon the program has no session bus at all. Once
+// the application exists, DesktopStandIns::instance() puts the two services
+// on that bus.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <vector>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "support/session_bus.h"
+
+namespace tolva::test {
+
+class DesktopBusEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    bus().start();
+    // Without a bus of our own the tests must not reach the desktop's.
+    if (bus().address().isEmpty()) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  void TearDown() override { bus().stop(); }
+  static PrivateSessionBus& bus() {
+    static PrivateSessionBus* bus = new PrivateSessionBus;
+    return *bus;
+  }
+};
+
+// Registered before main() adds the Qt environment, so it is set up first.
+inline const bool desktop_bus_registered =
+    (::testing::AddGlobalTestEnvironment(new DesktopBusEnvironment), true);
+
+// The two services on one connection of their own.
+class DesktopStandIns {
+ public:
+  // How the file prompt answers OpenFile.
+  enum class Answer {
+    Hold,         // reply with the request's handle; respond() answers later
+    Choose,       // answer at once with `chosen`
+    Cancel,       // answer at once with "cancelled"
+    Unavailable,  // no FileChooser: the call fails
+  };
+
+  struct Prompt {
+    QString parent_window;
+    QString title;
+    QVariantMap options;
+    QString request_path;
+  };
+
+  Answer answer = Answer::Hold;
+  QStringList chosen;  // file:// URIs
+  std::vector<Prompt> prompts;
+  std::vector<QStringList> shown_items;  // the URIs of every ShowItems call
+  std::vector<QString> startup_ids;
+
+  bool available() const { return connection_.isConnected(); }
+
+  // Answers the latest held prompt: 0 chosen, 1 cancelled, 2 failed.
+  void respond(uint code, const QStringList& uris = {}) {
+    if (prompts.empty()) return;
+    QDBusMessage signal = QDBusMessage::createSignal(prompts.back().request_path,
+                                                     "org.freedesktop.portal.Request", "Response");
+    QVariantMap results;
+    if (!uris.isEmpty()) results.insert("uris", uris);
+    signal << code << results;
+    connection_.send(signal);
+  }
+
+  void reset() {
+    answer = Answer::Hold;
+    chosen.clear();
+    prompts.clear();
+    shown_items.clear();
+    startup_ids.clear();
+  }
+
+  // Lives until the program ends: the bus connection must not close after
+  // the application is gone.
+  static DesktopStandIns& instance() {
+    static DesktopStandIns* stand_ins = new DesktopStandIns;
+    return *stand_ins;
+  }
+
+ private:
+  class Portal : public QDBusVirtualObject {
+   public:
+    explicit Portal(DesktopStandIns* owner) : owner_(owner) {}
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+      if (m.interface() != "org.freedesktop.portal.FileChooser" || m.member() != "OpenFile" ||
+          owner_->answer == Answer::Unavailable) {
+        c.send(m.createErrorReply(QDBusError::UnknownMethod, "no file chooser here"));
+        return true;
+      }
+      const QList<QVariant> args = m.arguments();
+      Prompt prompt;
+      prompt.parent_window = args.value(0).toString();
+      prompt.title = args.value(1).toString();
+      prompt.options = qdbus_cast<QVariantMap>(args.value(2));
+      QString sender = m.service();
+      sender.remove(0, 1).replace('.', '_');
+      prompt.request_path = "/org/freedesktop/portal/desktop/request/" + sender + "/" +
+                            prompt.options.value("handle_token").toString();
+      owner_->prompts.push_back(prompt);
+      c.send(m.createReply(QVariant::fromValue(QDBusObjectPath(prompt.request_path))));
+      if (owner_->answer == Answer::Choose) owner_->respond(0, owner_->chosen);
+      if (owner_->answer == Answer::Cancel) owner_->respond(1);
+      return true;
+    }
+    QString introspect(const QString&) const override { return {}; }
+
+   private:
+    DesktopStandIns* owner_;
+  };
+
+  class FileManager : public QDBusVirtualObject {
+   public:
+    explicit FileManager(DesktopStandIns* owner) : owner_(owner) {}
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+      if (m.member() == "ShowItems") {
+        owner_->shown_items.push_back(m.arguments().value(0).toStringList());
+        owner_->startup_ids.push_back(m.arguments().value(1).toString());
+      }
+      c.send(m.createReply());
+      return true;
+    }
+    QString introspect(const QString&) const override { return {}; }
+
+   private:
+    DesktopStandIns* owner_;
+  };
+
+  DesktopStandIns()
+      : connection_(
+            QDBusConnection::connectToBus(DesktopBusEnvironment::bus().address(), "stand-ins")),
+        portal_(this),
+        file_manager_(this) {
+    if (DesktopBusEnvironment::bus().address().isEmpty() || !connection_.isConnected()) return;
+    connection_.registerVirtualObject("/org/freedesktop/portal/desktop", &portal_);
+    connection_.registerService("org.freedesktop.portal.Desktop");
+    connection_.registerVirtualObject("/org/freedesktop/FileManager1", &file_manager_);
+    connection_.registerService("org.freedesktop.FileManager1");
+  }
+
+  QDBusConnection connection_;
+  Portal portal_;
+  FileManager file_manager_;
+};
+
+}  // namespace tolva::test

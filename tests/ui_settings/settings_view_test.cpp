@@ -1,0 +1,723 @@
+// The Settings page driven through its widgets under the offscreen platform,
+// on a real database file; the desktop's file prompt and file manager are
+// stand-ins on a private session bus, the update server one on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "store/database.h"
+#include "store/file_status.h"
+#include "support/desktop_stand_ins.h"
+#include "support/window_fixture.h"
+#include "tracker/import.h"
+#include "tracker/settings.h"
+#include "ui/kit/app_theme.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/kit.h"
+#include "ui/kit/select.h"
+#include "ui/kit/widgets.h"
+#include "ui/settings/settings_view.h"
+#include "ui/updates/updates.h"
+#include "updater/local_server.h"
+
+#include <QUrl>
+
+namespace tolva {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DesktopStandIns;
+
+constexpr const char* kSourceSchema =
+    "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL, archived INTEGER NOT "
+    "NULL DEFAULT 0);"
+    "CREATE TABLE tasks (id INTEGER PRIMARY KEY, project_id INTEGER NOT NULL, name TEXT NOT "
+    "NULL, color INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE entries (id INTEGER PRIMARY KEY, description TEXT NOT NULL, task_id INTEGER, "
+    "start_ts INTEGER NOT NULL, end_ts INTEGER);"
+    "INSERT INTO projects VALUES (1, 'Work', 0);"
+    "INSERT INTO tasks VALUES (1, 1, 'Mail', 16711680, 0), (2, 1, 'Calls', 0, 0);"
+    "INSERT INTO entries VALUES (1, 'mail', 1, 1000, 2000), (2, 'call', 2, 3000, 3600),"
+    "  (3, 'loose', NULL, 4000, 4100);";
+
+class SettingsPage : public test::WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    // The data folder holds the Tracker's own file: tolva/tolva.db.
+    const char* old = getenv("XDG_DATA_HOME");
+    saved_data_home = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    desktop.reset();
+    server.set("/latest.json", testing::Answer{500, "Oops", "down"});
+    UpdatesConfig config;
+    config.endpoint = server.url("/latest.json");
+    config.executable_path = (dir / "image").string();
+    updates = std::make_unique<Updates>(config);
+    sql("CREATE TABLE setting_writes (n INTEGER); INSERT INTO setting_writes VALUES (0);"
+        "CREATE TRIGGER count_insert AFTER INSERT ON setting BEGIN "
+        "  UPDATE setting_writes SET n = n + 1; END;"
+        "CREATE TRIGGER count_update AFTER UPDATE ON setting BEGIN "
+        "  UPDATE setting_writes SET n = n + 1; END;");
+  }
+
+  void TearDown() override {
+    view = nullptr;
+    WindowFixture::TearDown();
+    updates.reset();
+    if (saved_data_home)
+      setenv("XDG_DATA_HOME", saved_data_home->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    set_app_theme_setting(ThemeSetting::System);
+    kit::Theme::instance().apply(kit::ThemeChoice::Light);
+  }
+
+  void show_page() {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view = new SettingsView(*tracker, window, updates.get());
+    layout->addWidget(view);
+    view->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents();
+  }
+
+  template <class T = QWidget>
+  T* find(const char* id) const {
+    T* w = view->findChild<T*>(id);
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+  }
+  kit::TextInput* input(const char* id) const { return find<kit::TextInput>(id); }
+  QPushButton* toggle(const char* group, int index) const {
+    return find<kit::ToggleGroup>(group)->toggle(index);
+  }
+  std::vector<bool> states(const char* group) const {
+    return find<kit::ToggleGroup>(group)->states();
+  }
+  QString label(const char* id) const {
+    auto* l = find<QLabel>(id);
+    return l ? l->text() : QString();
+  }
+
+  // The texts of every notification shown so far, oldest first.
+  QStringList toasts() const {
+    QStringList texts;
+    for (kit::Toast* t : root->toasts()->toasts()) texts << t->message();
+    return texts;
+  }
+  void dismiss_toasts() {
+    for (kit::Toast* t : root->toasts()->toasts()) emit t->expired(t);
+  }
+  int writes() { return static_cast<int>(scalar("SELECT n FROM setting_writes")); }
+  std::optional<std::string> stored(const char* key) {
+    auto value = get_setting(tracker->connection, key);
+    return value.ok() ? *value : std::nullopt;
+  }
+  // Every further save fails with a database error (or works again).
+  void refuse_saves(bool refuse) {
+    if (refuse)
+      sql("CREATE TRIGGER refuse_insert BEFORE INSERT ON setting BEGIN "
+          "  SELECT RAISE(ABORT, 'disk says no'); END;"
+          "CREATE TRIGGER refuse_update BEFORE UPDATE ON setting BEGIN "
+          "  SELECT RAISE(ABORT, 'disk says no'); END;");
+    else
+      sql("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+  }
+
+  void type(kit::TextInput* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+  }
+  void enter(kit::TextInput* field, const QString& text) {
+    type(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+  void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+  void choose_language(const QString& row) {
+    auto* select = find<kit::SearchableSelect>("language-select");
+    select->open_list();
+    QListWidget* list = select->list();
+    const auto items = list->findItems(row, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << row.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(items.front()).center());
+  }
+
+  fs::path write_source(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    SQLite::Database source(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    source.exec(kSourceSchema);
+    return path;
+  }
+
+  std::optional<std::string> saved_data_home;
+  DesktopStandIns& desktop = DesktopStandIns::instance();
+  testing::LocalServer server;
+  std::unique_ptr<Updates> updates;
+  SettingsView* view = nullptr;
+};
+
+// --- frame ---------------------------------------------------------------------
+
+TEST_F(SettingsPage, TenCardsInOrderFollowTheLanguageAndTheScrollSurvivesARedraw) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto titles = [&] {
+    QStringList out;
+    for (auto* card :
+         find("settings-column")->findChildren<kit::Card*>(QString(), Qt::FindDirectChildrenOnly))
+      out << card->title();
+    return out;
+  };
+  EXPECT_EQ(titles(), (QStringList{"Updates", "Appearance", "Language", "Week", "Time of day",
+                                   "Durations in the reports", "Daily target",
+                                   "Time between entries", "Day bar", "Data"}));
+  EXPECT_LE(find("settings-column")->width(), 560);
+
+  auto* bar = find<QScrollArea>("settings")->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 100);
+  bar->setValue(100);
+  tracker->notify();
+  EXPECT_EQ(bar->value(), 100);
+  view->scroll_to_top();
+  EXPECT_EQ(bar->value(), 0);
+
+  SettingsValues german = tracker->settings;
+  german.language = Language::De;
+  ASSERT_TRUE(tracker->save_settings(german).ok());
+  EXPECT_EQ(titles(), (QStringList{"Updates", "Darstellung", "Sprache", "Woche", "Uhrzeit",
+                                   "Zeitangaben in den Berichten", "Tagesziel",
+                                   "Zeit zwischen Einträgen", "Tagesleiste", "Daten"}));
+  EXPECT_EQ(toggle("theme", 1)->text(), "Hell");
+  EXPECT_EQ(toggle("week-start", 0)->text(), "Mo");
+  EXPECT_EQ(toggle("time-format", 1)->text(), "1,5");
+  EXPECT_EQ(find<kit::Button>("check-update")->label(), "Nach Updates suchen");
+}
+
+TEST_F(SettingsPage, TheWorkingDaysHintCountsTheDays) {
+  SettingsValues one = tracker->settings;
+  one.work_days = 0b0000100;
+  ASSERT_TRUE(tracker->save_settings(one).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto hint = [&] {
+    return find("work-days")->parentWidget()->findChildren<QLabel*>().back()->text();
+  };
+  EXPECT_EQ(hint().toStdString(), translate_count("settings.work_days_hint", 1));
+  EXPECT_NE(hint().indexOf("1 day of"), -1);
+  click(toggle("work-days", 0));
+  click(toggle("work-days", 1));
+  click(toggle("work-days", 3));
+  click(toggle("work-days", 4));
+  EXPECT_EQ(tracker->settings.work_days, 0b0011111);
+  EXPECT_NE(hint().indexOf("5 days of"), -1);
+}
+
+// --- language ------------------------------------------------------------------
+
+TEST_F(SettingsPage, EveryLanguageRowSavesAlsoTheOneInForceAndSyncingNeverSaves) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* select = find<kit::SearchableSelect>("language-select");
+  EXPECT_EQ(select->display_text(), "System");
+  EXPECT_EQ(find("language")->width(), kit::rem(12));
+
+  const struct {
+    const char* row;
+    const char* stored;
+    std::optional<Language> language;
+    const char* shown;
+  } rows[] = {{"Français", "fr", Language::Fr, "Français"},
+              {"Deutsch", "de", Language::De, "Deutsch"},
+              {"Español", "es", Language::Es, "Español"},
+              {"English", "en", Language::En, "English"},
+              {"System", "system", std::nullopt, "System"}};
+  for (const auto& r : rows) {
+    const int before = writes();
+    ASSERT_NO_FATAL_FAILURE(choose_language(QString::fromUtf8(r.row)));
+    EXPECT_EQ(writes(), before + 11) << r.row;
+    EXPECT_EQ(stored("language"), r.stored);
+    EXPECT_EQ(tracker->settings.language, r.language);
+    EXPECT_EQ(select->display_text(), QString::fromUtf8(r.shown));
+  }
+  // The system's language here is English (C locale): the page is English.
+  EXPECT_EQ(current_language(), Language::En);
+
+  // The row in force saves again, silently.
+  const int before = writes();
+  ASSERT_NO_FATAL_FAILURE(choose_language("System"));
+  EXPECT_EQ(writes(), before + 11);
+  EXPECT_TRUE(toasts().isEmpty());
+
+  // A save from elsewhere moves the select without saving again.
+  SettingsValues french = tracker->settings;
+  french.language = Language::Fr;
+  ASSERT_TRUE(tracker->save_settings(french).ok());
+  EXPECT_EQ(select->display_text(), "Français");
+  EXPECT_EQ(writes(), before + 22);
+
+  // A value that is no row changes nothing.
+  view->on_language_confirmed(QVariant());
+  view->on_language_confirmed(QVariant(42));
+  EXPECT_EQ(writes(), before + 22);
+}
+
+TEST_F(SettingsPage, AFailedLanguageSaveShowsOneErrorAndTheLanguageInForce) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  refuse_saves(true);
+  ASSERT_NO_FATAL_FAILURE(choose_language("Deutsch"));
+  EXPECT_EQ(toasts(), QStringList{QString::fromStdString(
+                          translate_key("error.database", {{"error", "disk says no"}}))});
+  EXPECT_EQ(find<kit::SearchableSelect>("language-select")->display_text(), "System");
+  EXPECT_EQ(tracker->settings.language, std::nullopt);
+  EXPECT_EQ(current_language(), Language::En);
+}
+
+// --- typed inputs --------------------------------------------------------------
+
+TEST_F(SettingsPage, InputsCommitOnEnterAndOnLeavingAndKeepTheTargetAsTyped) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_EQ(input("target")->text(), "8:00");
+  EXPECT_EQ(input("target")->placeholderText(), "H:MM");
+  EXPECT_EQ(input("gaps")->text(), "60");
+  EXPECT_EQ(input("gaps")->placeholderText(), "0");
+  EXPECT_EQ(input("day-start")->text(), "8");
+  EXPECT_EQ(input("day-end")->text(), "18");
+
+  enter(input("target"), " 7:30 ");
+  EXPECT_EQ(stored("target_minutes"), "450");
+  EXPECT_EQ(input("target")->text(), " 7:30 ");
+  enter(input("target"), "8");
+  EXPECT_EQ(stored("target_minutes"), "480");
+  EXPECT_EQ(input("target")->text(), "8");
+
+  // Leaving the input commits too.
+  type(input("gaps"), "900");
+  input("day-end")->setFocus();
+  EXPECT_EQ(stored("transition_seconds"), "900");
+
+  enter(input("day-end"), "12am");
+  EXPECT_EQ(stored("day_end_hour"), "24");
+  EXPECT_EQ(input("day-end")->text(), "24");
+  enter(input("day-start"), "7pm");
+  EXPECT_EQ(tracker->settings.day_start_hour, 19u);
+  EXPECT_EQ(input("day-start")->text(), "19");
+  enter(input("day-start"), "07");
+  EXPECT_EQ(input("day-start")->text(), "7");
+  const int before = writes();
+  enter(input("day-start"), "07");  // 7 is stored already: shown as 7, not saved
+  EXPECT_EQ(input("day-start")->text(), "7");
+  EXPECT_EQ(writes(), before);
+  enter(input("gaps"), "0");
+  EXPECT_EQ(stored("transition_seconds"), "0");
+  EXPECT_TRUE(toasts().isEmpty());
+
+  // The target hint follows the stored target, in hours and minutes.
+  SettingsValues decimal = tracker->settings;
+  decimal.time_format = TimeFormat::Decimal;
+  ASSERT_TRUE(tracker->save_settings(decimal).ok());
+  enter(input("target"), "0:45");
+  bool found = false;
+  for (QLabel* l : view->findChildren<QLabel*>())
+    found |= l->text().startsWith("Hours to work each day, as 7:30. Now 45m.");
+  EXPECT_TRUE(found);
+}
+
+TEST_F(SettingsPage, ARefusedTextShowsItsMessageOnceAndPutsTheStoredValueBack) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const struct {
+    const char* id;
+    const char* text;
+    const char* key;
+  } cases[] = {{"target", "0", "settings.target_invalid"},
+               {"target", "24:01", "settings.target_invalid"},
+               {"target", "7:5", "settings.target_invalid"},
+               {"target", "7 :30", "settings.target_invalid"},
+               {"target", "-1", "settings.target_invalid"},
+               {"gaps", "901", "settings.gaps_invalid"},
+               {"gaps", "1m", "settings.gaps_invalid"},
+               {"gaps", "", "settings.gaps_invalid"},
+               {"day-start", "24", "settings.day_start_invalid"},
+               {"day-start", "0am", "settings.day_start_invalid"},
+               {"day-end", "13pm", "settings.day_end_invalid"}};
+  for (const auto& c : cases) {
+    kit::TextInput* field = input(c.id);
+    const QString before = field->text();
+    enter(field, c.text);
+    ASSERT_EQ(toasts().size(), 1) << c.id << " " << c.text;
+    EXPECT_EQ(toasts().back().toStdString(), translate_key(c.key)) << c.text;
+    EXPECT_EQ(field->text(), before) << c.text;
+    // The notification leaves the focus where it was; leaving commits the
+    // stored text again, which saves and shows nothing.
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    input(std::string_view(c.id) == "gaps" ? "target" : "gaps")->setFocus();
+    EXPECT_EQ(toasts().size(), 1) << c.text;
+    dismiss_toasts();
+  }
+  EXPECT_EQ(writes(), 0);
+
+  // Under the 12-hour clock the hour messages name AM and PM; 19 still passes.
+  click(toggle("clock-format", 1));
+  EXPECT_EQ(input("day-start")->text(), "8 AM");
+  EXPECT_EQ(input("day-end")->text(), "6 PM");
+  enter(input("day-start"), "25");
+  EXPECT_EQ(toasts().back().toStdString(), translate_key("settings.day_start_invalid_12"));
+  enter(input("day-end"), "x");
+  EXPECT_EQ(toasts().back().toStdString(), translate_key("settings.day_end_invalid_12"));
+  EXPECT_EQ(input("day-end")->text(), "6 PM");
+  enter(input("day-end"), "19");
+  EXPECT_EQ(input("day-end")->text(), "7 PM");
+}
+
+TEST_F(SettingsPage, UnchangedValuesSaveNothingAndAFailedSavePutsTheStoredValueBack) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // Focus and leave, or Enter on the stored value: nothing is written.
+  input("target")->setFocus();
+  input("gaps")->setFocus();
+  enter(input("gaps"), "60");
+  enter(input("target"), "8:00");
+  EXPECT_EQ(writes(), 0);
+  EXPECT_TRUE(toasts().isEmpty());
+
+  // The first hour must be before the last: the save refuses it.
+  enter(input("day-start"), "18");
+  EXPECT_EQ(toasts(), QStringList{QString::fromStdString(translate_key("error.day_bar_range"))});
+  EXPECT_EQ(input("day-start")->text(), "8");
+  enter(input("day-end"), "0");
+  EXPECT_EQ(toasts().size(), 2);
+  EXPECT_EQ(toasts().back().toStdString(), translate_key("error.day_bar_range"));
+  EXPECT_EQ(input("day-end")->text(), "18");
+  EXPECT_EQ(writes(), 0);
+
+  refuse_saves(true);
+  enter(input("target"), "7:30");
+  EXPECT_EQ(toasts().size(), 3);
+  EXPECT_EQ(input("target")->text(), "8:00");
+  EXPECT_EQ(tracker->settings.target_minutes, 480u);
+}
+
+// --- choices -------------------------------------------------------------------
+
+TEST_F(SettingsPage, EveryChoiceSavesItsValueAndTheSelectedOneWritesNothing) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const struct {
+    const char* group;
+    int index;
+    const char* key;
+    const char* value;
+  } clicks[] = {{"theme", 1, "theme", "light"},
+                {"theme", 2, "theme", "dark"},
+                {"theme", 0, "theme", "system"},
+                {"week-start", 6, "week_start", "6"},
+                {"week-start", 2, "week_start", "2"},
+                {"week-start", 0, "week_start", "0"},
+                {"time-format", 1, "time_format", "decimal"},
+                {"time-format", 0, "time_format", "hours-minutes"},
+                {"clock-format", 1, "clock_format", "12h"},
+                {"clock-format", 0, "clock_format", "24h"}};
+  for (const auto& c : clicks) {
+    click(toggle(c.group, c.index));
+    EXPECT_EQ(stored(c.key), c.value) << c.group << " " << c.index;
+    std::vector<bool> expected(find<kit::ToggleGroup>(c.group)->count(), false);
+    expected[c.index] = true;
+    EXPECT_EQ(states(c.group), expected) << c.group << " " << c.index;
+    // Again on the selected item: nothing is written.
+    const int before = writes();
+    click(toggle(c.group, c.index));
+    EXPECT_EQ(writes(), before) << c.group;
+    EXPECT_EQ(states(c.group), expected);
+  }
+  EXPECT_TRUE(toasts().isEmpty());
+  EXPECT_EQ(toggle("clock-format", 0)->text(), "14:30");
+  EXPECT_EQ(toggle("clock-format", 1)->text(), "2:30 PM");
+}
+
+TEST_F(SettingsPage, WorkingDaysFollowTheFirstDayAndTheLastOneCannotBeTurnedOff) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  click(toggle("week-start", 6));
+  EXPECT_EQ(toggle("work-days", 0)->text(), "Sun");
+  EXPECT_EQ(toggle("work-days", 6)->text(), "Sat");
+  EXPECT_EQ(states("work-days"), (std::vector<bool>{false, true, true, true, true, true, false}));
+
+  click(toggle("work-days", 0));  // Sunday on: bit 6
+  EXPECT_EQ(tracker->settings.work_days, 0b1011111);
+  EXPECT_EQ(stored("work_days"), "95");
+  for (int i : {1, 2, 3, 4, 5}) click(toggle("work-days", i));
+  EXPECT_EQ(tracker->settings.work_days, 0b1000000);
+
+  const int before = writes();
+  click(toggle("work-days", 0));
+  EXPECT_EQ(toasts(), QStringList{"At least one day of the week must be a working day"});
+  EXPECT_EQ(writes(), before);
+  EXPECT_EQ(tracker->settings.work_days, 0b1000000);
+  EXPECT_EQ(states("work-days"),
+            (std::vector<bool>{true, false, false, false, false, false, false}));
+}
+
+TEST_F(SettingsPage, TheThemeAppliesOnlyAfterASuccessfulSave) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  click(toggle("theme", 2));
+  EXPECT_EQ(app_theme_setting(), ThemeSetting::Dark);
+  EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
+
+  refuse_saves(true);
+  click(toggle("theme", 1));
+  EXPECT_EQ(toasts().size(), 1);
+  EXPECT_EQ(app_theme_setting(), ThemeSetting::Dark);
+  EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
+  EXPECT_EQ(states("theme"), (std::vector<bool>{false, false, true}));
+  refuse_saves(false);
+  click(toggle("theme", 0));
+  EXPECT_EQ(app_theme_setting(), ThemeSetting::System);
+  EXPECT_EQ(kit::Theme::instance().choice(), kit::ThemeChoice::System);
+}
+
+TEST_F(SettingsPage, TheClockRewritesTheHourInputsAlsoWhenItsSaveFails) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* unit = [&] {
+    QLabel* found = nullptr;
+    for (QLabel* l : find("day-start")->parentWidget()->parentWidget()->findChildren<QLabel*>())
+      if (l->property("kit") == "caption") found = l;
+    return found;
+  }();
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->text(), "h");
+  EXPECT_TRUE(unit->isVisible());
+  click(toggle("clock-format", 1));
+  EXPECT_EQ(input("day-start")->text(), "8 AM");
+  EXPECT_EQ(input("day-end")->text(), "6 PM");
+  EXPECT_FALSE(unit->isVisible());
+
+  // Saves fail: the typed hour and then the clock; both hours in the
+  // stored clock's form.
+  refuse_saves(true);
+  type(input("day-end"), "20");
+  click(toggle("clock-format", 0));
+  EXPECT_EQ(toasts().size(), 2);
+  EXPECT_EQ(input("day-start")->text(), "8 AM");
+  EXPECT_EQ(input("day-end")->text(), "6 PM");
+}
+
+// --- data ----------------------------------------------------------------------
+
+TEST_F(SettingsPage, TheDataCardShowsThePathTheSizeAndWhatCanBeImported) {
+  // Another data folder, whose files the test writes.
+  setenv("XDG_DATA_HOME", (dir / "other").c_str(), 1);
+  const fs::path database = database_path();
+  fs::create_directories(database.parent_path());
+  { std::ofstream(database, std::ios::binary) << std::string(999, 'x'); }
+  { std::ofstream(database.string() + "-shm", std::ios::binary) << std::string(4000, 'x'); }
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_EQ(label("data-where").toStdString(),
+            "Everything is stored on this computer, in " + database.string() + " (999 B).");
+  EXPECT_FALSE(find("import")->isVisible());
+  EXPECT_EQ(find<kit::Button>("import-file")->label(), "Import from a file\u2026");
+  const fs::path usual = previous_tracker_db_path();
+  EXPECT_EQ(label("import-hint").toStdString(),
+            "The previous tracker's tracker.db was not found in " + usual.string() +
+                ". Choose it by hand; its data is added to what is here.");
+
+  // A folder in its place is not it; the file is, at the next redraw.
+  fs::create_directories(usual);
+  tracker->notify();
+  EXPECT_FALSE(find("import")->isVisible());
+  fs::remove(usual);
+  write_source(usual);
+  { std::ofstream(database.string() + "-wal", std::ios::binary) << std::string(537, 'x'); }
+  tracker->notify();
+  EXPECT_TRUE(find("import")->isVisible());
+  EXPECT_EQ(find<kit::Button>("import")->label(), "Import from the previous tracker");
+  EXPECT_EQ(find<kit::Button>("import-file")->label(), "Other file\u2026");
+  EXPECT_LT(find("import")->x(), find("import-file")->x());
+  EXPECT_EQ(label("import-hint").toStdString(),
+            "Found " + usual.string() +
+                ". Projects, tasks and entries are added to what is here; importing it twice "
+                "adds nothing.");
+  EXPECT_NE(label("data-where").indexOf("(1.5 KB)"), -1);
+
+  apply_language(Language::Fr);
+  tracker->notify();
+  EXPECT_NE(label("data-where").indexOf("(1,5 Ko)"), -1);
+}
+
+TEST_F(SettingsPage, ImportFromTheUsualPlaceEndsInOneNotificationEachTime) {
+  write_source(previous_tracker_db_path());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  click(find("import"));
+  EXPECT_EQ(toasts(), QStringList{"Imported 3 entries, 2 tasks and 1 project."});
+  EXPECT_EQ(root->toasts()->toasts().back()->kind(), kit::ToastKind::Success);
+  EXPECT_EQ(tracker->projects.size(), 1u);
+  click(find("import"));
+  EXPECT_EQ(toasts().size(), 2);
+  EXPECT_EQ(toasts().back(),
+            "Imported 0 entries, 0 tasks and 0 projects. 3 entries were already here.");
+
+  // Gone since the page was drawn: the import says so.
+  fs::remove(previous_tracker_db_path());
+  click(find("import"));
+  EXPECT_EQ(toasts().size(), 3);
+  EXPECT_EQ(toasts().back().toStdString(), translate_key("error.cannot_open"));
+  EXPECT_EQ(root->toasts()->toasts().back()->kind(), kit::ToastKind::Error);
+}
+
+TEST_F(SettingsPage, ImportFromAChosenFileThroughTheDesktopsPrompt) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  const fs::path source = write_source(dir / "picked" / "old tracker.db");
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_FALSE(find("import")->isVisible());
+
+  // The tick goes on while the prompt is open.
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(10);
+  click(find("import-file"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.prompts.size() == 1; }, 5000));
+  EXPECT_EQ(desktop.prompts.front().title, "Import");
+  QTest::qWait(50);
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(toasts().isEmpty());
+
+  desktop.respond(0, {QUrl::fromLocalFile(QString::fromStdString(source.string())).toString()});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts().isEmpty(); }, 5000));
+  EXPECT_EQ(toasts(), QStringList{"Imported 3 entries, 2 tasks and 1 project."});
+
+  // Not a database: one error.
+  { std::ofstream(dir / "notes.txt") << "hello"; }
+  desktop.answer = DesktopStandIns::Answer::Choose;
+  desktop.chosen = {
+      QUrl::fromLocalFile(QString::fromStdString((dir / "notes.txt").string())).toString()};
+  click(find("import-file"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return toasts().size() == 2; }, 5000));
+  EXPECT_EQ(toasts().back().toStdString(), translate_key("error.not_tracker"));
+
+  // Cancelled: nothing at all.
+  desktop.answer = DesktopStandIns::Answer::Cancel;
+  click(find("import-file"));
+  QTest::qWait(200);
+  EXPECT_EQ(toasts().size(), 2);
+}
+
+TEST_F(SettingsPage, AnAnswerAfterTheViewIsGoneDoesNothing) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  const fs::path source = write_source(dir / "late.db");
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  click(find("import-file"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.prompts.size() == 1; }, 5000));
+  delete view;
+  view = nullptr;
+  desktop.respond(0, {QUrl::fromLocalFile(QString::fromStdString(source.string())).toString()});
+  QTest::qWait(200);
+  EXPECT_TRUE(toasts().isEmpty());
+  EXPECT_TRUE(tracker->projects.empty());
+}
+
+TEST_F(SettingsPage, RevealFoldsTheJournalIntoTheFileAndShowsIt) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_TRUE(tracker->add_project("Journal").ok());
+  const fs::path wal = write_ahead_path(db_path);
+  ASSERT_GT(fs::file_size(wal), 0u);
+  click(find("reveal"));
+  EXPECT_EQ(fs::file_size(wal), 0u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
+  EXPECT_EQ(desktop.shown_items.front(),
+            QStringList{QUrl::fromLocalFile(QString::fromStdString(database_path().string()))
+                            .toString(QUrl::FullyEncoded)});
+  EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(SettingsPage, AFailedCheckpointIsShownAndTheFileIsShownAllTheSame) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // A statement still stepping on the connection keeps the checkpoint from running.
+  SQLite::Statement reading(db(), "SELECT id FROM project UNION ALL SELECT 1");
+  ASSERT_TRUE(reading.executeStep());
+  click(find("reveal"));
+  EXPECT_EQ(toasts(), QStringList{QString::fromStdString(translate_key(
+                          "error.database", {{"error", "database table is locked"}}))});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
+  EXPECT_EQ(desktop.shown_items.front().size(), 1);
+}
+
+// --- updates -------------------------------------------------------------------
+
+Update release(const char* version, std::optional<std::string> notes) {
+  Update u;
+  u.version = version;
+  u.notes = std::move(notes);
+  u.download_url = "http://127.0.0.1:9/tolva.AppImage";  // nothing listens there
+  u.format = "appimage";
+  return u;
+}
+
+TEST_F(SettingsPage, TheUpdateCardFollowsTheUpdateState) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_EQ(label("update-version"), "Version 1.1.0");
+  EXPECT_EQ(label("update-status"), "Not checked yet");
+  EXPECT_FALSE(find("update-message")->isVisible());
+  EXPECT_FALSE(find("update-notes")->isVisible());
+  EXPECT_TRUE(find("check-update")->isVisible());
+  EXPECT_FALSE(find("install-update")->isVisible());
+
+  // A manual check that fails shows its message in the danger colour.
+  click(find("check-update"));
+  EXPECT_EQ(label("update-status"), "Checking\u2026");
+  EXPECT_TRUE(find<kit::Button>("check-update")->busy());
+  click(find("check-update"));  // ignored while busy
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !updates->checking(); }, 10000));
+  EXPECT_EQ(label("update-status"), "Not checked yet");
+  EXPECT_TRUE(find("update-message")->isVisible());
+  EXPECT_TRUE(label("update-message").startsWith("Couldn't check for updates: "));
+  EXPECT_EQ(find("update-message")->property("tone"), "danger");
+  EXPECT_FALSE(find<kit::Button>("check-update")->busy());
+  EXPECT_EQ(server.seen().size(), 1u);
+
+  updates->apply_check_result(std::optional<Update>(release("1.2.0", "  Faster.\n")), false);
+  EXPECT_EQ(label("update-status"), "tolva 1.2.0 is available");
+  EXPECT_EQ(label("update-notes"), "  Faster.\n");
+  EXPECT_EQ(find<QLabel>("update-notes")->textFormat(), Qt::PlainText);
+  EXPECT_FALSE(find("check-update")->isVisible());
+  auto* install = find<kit::Button>("install-update");
+  EXPECT_TRUE(install->isVisible());
+  EXPECT_EQ(install->label(), "Install 1.2.0 and restart");
+  EXPECT_EQ(install->variant(), kit::Variant::Primary);
+
+  // Installing: busy; the failure comes back as the message, clickable again.
+  updates->set_restart_handler([](const std::string&) {});
+  click(install);
+  EXPECT_TRUE(updates->installing());
+  EXPECT_EQ(label("update-status"), "Installing\u2026");
+  EXPECT_TRUE(install->busy());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !updates->installing(); }, 15000));
+  EXPECT_FALSE(install->busy());
+  EXPECT_EQ(label("update-message").toStdString(), translate_key("update.install_failed"));
+
+  // Up to date, without notes.
+  updates->apply_check_result(std::optional<Update>{}, false);
+  EXPECT_EQ(label("update-status"), "You're up to date");
+  EXPECT_FALSE(find("update-notes")->isVisible());
+  EXPECT_TRUE(find("check-update")->isVisible());
+}
+
+}  // namespace
+}  // namespace tolva
