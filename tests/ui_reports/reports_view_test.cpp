@@ -423,6 +423,28 @@ TEST_F(ReportsPage, AFailedSaveShowsOneNotificationAndKeepsTheTextAndFocus) {
   EXPECT_EQ(toasts().size(), 1u);
 }
 
+TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekOnScreen) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  make_notes_unwritable();
+  type("Only here");
+  const QString range = text_of("week-range");
+  click("next-week");
+  ASSERT_EQ(toasts().size(), 1u);
+  EXPECT_EQ(text_of("week-range"), range);
+  EXPECT_EQ(notes()->toPlainText(), "Only here");
+  // Asked again later, it tries again and stays again.
+  QTest::qWait(1100);
+  click("next-week");
+  EXPECT_EQ(toasts().size(), 2u);
+  EXPECT_EQ(text_of("week-range"), range);
+  // Once the note can be written, the week changes after saving it.
+  sql("DROP VIEW note; ALTER TABLE note_kept RENAME TO note;");
+  QTest::qWait(1100);
+  click("next-week");
+  EXPECT_NE(text_of("week-range"), range);
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Only here"}}));
+}
+
 TEST_F(ReportsPage, AnUnreadableNoteIsShownAsSuchAndNeverOverwritten) {
   // A body stored as bytes cannot be read as text.
   sql("INSERT INTO note VALUES ('2026-03-10', X'00FF')");

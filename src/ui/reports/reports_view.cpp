@@ -110,7 +110,7 @@ void ReportsView::on_tracker_changed() {
   const LocalDate anchored = week_start_date(week_start_, first);
   if (anchored != week_start_) {
     // A new first weekday: the note typed so far belongs to the old week.
-    notes_->flush();
+    (void)notes_->flush();
     const LocalDate anchor = add_days(week_start_, 3).value_or(week_start_);
     week_start_ = week_start_date(anchor, first);
     load_week_entries();
@@ -122,7 +122,9 @@ void ReportsView::on_tracker_changed() {
 }
 
 void ReportsView::set_week(LocalDate date) {
-  notes_->flush();
+  // A note that could not be saved keeps its week on screen, so the typed
+  // text is not replaced by another week's.
+  if (!notes_->flush()) return;
   week_start_ = week_start_date(date, tracker_.settings.week_start);
   load_week_entries();
   notes_->load(week_start_);

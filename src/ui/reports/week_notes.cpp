@@ -100,6 +100,7 @@ void WeekNotes::refresh_placeholder() {
 void WeekNotes::load(LocalDate week_start) {
   // A save still waiting belongs to the previous week; the caller flushed it.
   save_.stop();
+  unsaved_ = false;
   week_start_ = week_start;
   auto loaded = load_week_notes(tracker_, week_start);
   if (!loaded) {
@@ -130,7 +131,10 @@ void WeekNotes::load(LocalDate week_start) {
 Result<void, StoreError> WeekNotes::save() {
   save_.stop();
   if (load_failed_) return make_err(StoreError::message("reports.notes_unreadable"));
-  return save_week_note(tracker_, week_start_, text().toStdString());
+  auto saved = save_week_note(tracker_, week_start_, text().toStdString());
+  unsaved_ = !saved.ok();
+  if (unsaved_) failed_at_.start();
+  return saved;
 }
 
 void WeekNotes::save_after_delay() {
@@ -138,10 +142,14 @@ void WeekNotes::save_after_delay() {
   if (!saved) show_error(saved.error());
 }
 
-void WeekNotes::flush() {
-  if (!save_.pending()) return;
+bool WeekNotes::flush() {
+  if (!save_.pending()) {
+    if (!unsaved_) return true;
+    if (failed_at_.isValid() && failed_at_.elapsed() < 1000) return false;
+  }
   auto saved = save();
   if (!saved) show_error(saved.error());
+  return saved.ok();
 }
 
 void WeekNotes::flush_for_exit() {
@@ -181,7 +189,8 @@ void WeekNotes::show_error(const StoreError& error) {
 
 bool WeekNotes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && event->type() == QEvent::FocusOut) {
-    flush();
+    // Only a new edit: a failed save was shown once already.
+    if (save_.pending()) (void)flush();
   } else if (watched == window_ && event->type() == QEvent::Close) {
     flush_for_exit();
   }

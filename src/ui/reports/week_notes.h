@@ -19,6 +19,7 @@
 // "slots", which Qt defines as a macro.
 #include "tracker/tracker.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "clock/clock.h"
@@ -55,12 +56,16 @@ class WeekNotes : public QWidget {
 
   // Whether an edit waits for its save.
   bool pending() const { return save_.pending(); }
+  // Whether the last save of the shown text failed.
+  bool unsaved() const { return unsaved_; }
   // Drops the waiting save and writes the whole text as the week's note
   // (blank text deletes it). Refused while the week's note is unreadable.
   Result<void, StoreError> save();
-  // A waiting save now; a failure is shown as an error notification.
-  // Nothing at all when nothing waits.
-  void flush();
+  // Before another week is shown: a waiting save now, or the save that
+  // failed last once more (unless it failed just now, as when the click that
+  // asks for the week took the focus from the text). A failure is shown as an
+  // error notification and gives false. Nothing at all when nothing waits.
+  bool flush();
   // A waiting save at close or quit; a failure goes to standard error.
   void flush_for_exit();
   // Puts `text` in place of the whole text (an edit that Undo takes back) and
@@ -91,6 +96,8 @@ class WeekNotes : public QWidget {
   QPointer<QWidget> window_;
   LocalDate week_start_{};
   bool load_failed_ = false;
+  bool unsaved_ = false;  // the last save of the shown text failed
+  QElapsedTimer failed_at_;
   QLabel* title_ = nullptr;
   kit::Button* generate_ = nullptr;
   kit::Alert* unreadable_ = nullptr;
