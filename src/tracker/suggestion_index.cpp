@@ -1,0 +1,379 @@
+#include "tracker/suggestion_index.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <tuple>
+
+#include "store/rows.h"
+#include "tracker/read_snapshot.h"
+#include "util/text.h"
+
+namespace tolva {
+
+namespace {
+
+// Longer texts go to the statement, which also knows the engine's limit on
+// LIKE patterns.
+constexpr size_t kLongestTyped = 1000;
+// More changes than this before the next use: scanning again is cheaper.
+constexpr size_t kMostChanges = 8192;
+
+// SQLite's lower() and its LIKE fold only A-Z.
+void ascii_lower(std::string_view text, std::string& out) {
+  out.assign(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+struct RawStatement {
+  RawStatement(const Connection& db, const char* sql) {
+    if (sqlite3_prepare_v2(db.getHandle(), sql, -1, &s, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(s);
+      s = nullptr;
+    }
+  }
+  ~RawStatement() { sqlite3_finalize(s); }
+  RawStatement(const RawStatement&) = delete;
+  RawStatement& operator=(const RawStatement&) = delete;
+  sqlite3_stmt* s = nullptr;
+};
+
+// A row's description and start, if the index can model it: text that is
+// valid UTF-8 (empty: in no group) and an integer start.
+struct RowFields {
+  bool usable = false;
+  std::string_view description;
+  int64_t start = 0;
+};
+RowFields read_fields(sqlite3_stmt* s, int description_col, int start_col) {
+  RowFields f;
+  if (sqlite3_column_type(s, description_col) != SQLITE_TEXT) return f;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, description_col));
+  const int bytes = sqlite3_column_bytes(s, description_col);
+  f.description = std::string_view(text ? text : "", static_cast<size_t>(bytes));
+  if (f.description.empty()) {
+    f.usable = true;
+    return f;
+  }
+  if (sqlite3_column_type(s, start_col) != SQLITE_INTEGER || !is_valid_utf8(f.description))
+    return f;
+  f.start = sqlite3_column_int64(s, start_col);
+  f.usable = true;
+  return f;
+}
+
+bool later(int64_t start_a, int64_t id_a, int64_t start_b, int64_t id_b) {
+  return std::tie(start_a, id_a) > std::tie(start_b, id_b);
+}
+
+}  // namespace
+
+void SuggestionIndex::note_changed(int64_t rowid) {
+  if (!built_) {
+    // The row that stopped the index may be gone now.
+    unusable_ = false;
+    return;
+  }
+  if (too_many_changed_) return;
+  if (changed_.size() >= kMostChanges) {
+    too_many_changed_ = true;
+    changed_.clear();
+    return;
+  }
+  changed_.push_back(rowid);
+}
+
+void SuggestionIndex::clear() {
+  built_ = false;
+  groups_ = {};
+  free_groups_ = {};
+  members_ = {};
+  keys_ = {};
+  dead_key_bytes_ = 0;
+  slots_ = {};
+  changed_ = {};
+  too_many_changed_ = false;
+}
+
+uint32_t SuggestionIndex::hash_of(std::string_view k) {
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(k));
+}
+
+uint32_t SuggestionIndex::group_for(std::string_view k) {
+  const uint32_t h = hash_of(k);
+  if (!slots_.empty()) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = h & mask; slots_[i].group != kNone; i = (i + 1) & mask)
+      if (slots_[i].hash == h && key(groups_[slots_[i].group]) == k) return slots_[i].group;
+  }
+  uint32_t g;
+  if (!free_groups_.empty()) {
+    g = free_groups_.back();
+    free_groups_.pop_back();
+  } else {
+    g = static_cast<uint32_t>(groups_.size());
+    groups_.emplace_back();
+  }
+  Group& group = groups_[g];
+  group.key_off = static_cast<uint32_t>(keys_.size());
+  group.key_len = static_cast<uint32_t>(k.size());
+  group.match_len = static_cast<uint32_t>(std::min(k.find('\0'), k.size()));
+  group.members = 0;
+  keys_.append(k);
+  if (groups() * 2 > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
+  const size_t mask = slots_.size() - 1;
+  size_t i = h & mask;
+  while (slots_[i].group != kNone) i = (i + 1) & mask;
+  slots_[i] = Slot{g, h};
+  return g;
+}
+
+void SuggestionIndex::rehash(size_t capacity) {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(capacity, Slot{});
+  for (const Slot& s : old) {
+    if (s.group == kNone) continue;
+    size_t i = s.hash & (capacity - 1);
+    while (slots_[i].group != kNone) i = (i + 1) & (capacity - 1);
+    slots_[i] = s;
+  }
+}
+
+void SuggestionIndex::erase_slot(uint32_t g) {
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash_of(key(groups_[g])) & mask;
+  while (slots_[i].group != g) i = (i + 1) & mask;
+  // Linear probing: pull later entries of the run back into the hole.
+  for (size_t j = (i + 1) & mask; slots_[j].group != kNone; j = (j + 1) & mask) {
+    const size_t home = slots_[j].hash & mask;
+    const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (stays) continue;
+    slots_[i] = slots_[j];
+    i = j;
+  }
+  slots_[i] = Slot{};
+}
+
+void SuggestionIndex::free_group(uint32_t g) {
+  erase_slot(g);
+  dead_key_bytes_ += groups_[g].key_len;
+  groups_[g].members = 0;
+  free_groups_.push_back(g);
+  if (dead_key_bytes_ > 65536 && dead_key_bytes_ * 2 > keys_.size()) {
+    std::string packed;
+    packed.reserve(keys_.size() - dead_key_bytes_);
+    for (Group& group : groups_) {
+      if (group.members == 0) continue;
+      const uint32_t off = static_cast<uint32_t>(packed.size());
+      packed.append(key(group));
+      group.key_off = off;
+    }
+    keys_ = std::move(packed);
+    dead_key_bytes_ = 0;
+  }
+}
+
+void SuggestionIndex::add_member(std::vector<Member>::iterator at, int64_t id, int64_t start,
+                                 uint32_t g) {
+  members_.insert(at, Member{id, start, g});
+  Group& group = groups_[g];
+  if (group.members++ == 0 || later(start, id, group.latest_start, group.latest_id)) {
+    group.latest_start = start;
+    group.latest_id = id;
+  }
+}
+
+void SuggestionIndex::remove_member(std::vector<Member>::iterator at) {
+  const uint32_t g = at->group;
+  const int64_t id = at->id;
+  members_.erase(at);
+  if (--groups_[g].members == 0) {
+    free_group(g);
+  } else if (groups_[g].latest_id == id) {
+    refresh_latest(g);
+  }
+}
+
+void SuggestionIndex::refresh_latest(uint32_t g) {
+  Group& group = groups_[g];
+  bool found = false;
+  for (const Member& m : members_) {
+    if (m.group != g) continue;
+    if (!found || later(m.start, m.id, group.latest_start, group.latest_id)) {
+      group.latest_start = m.start;
+      group.latest_id = m.id;
+      found = true;
+    }
+  }
+}
+
+bool SuggestionIndex::build(const Connection& db) {
+  clear();
+  {
+    RawStatement count(db, "SELECT COUNT(*) FROM entry");
+    if (count.s && sqlite3_step(count.s) == SQLITE_ROW)
+      members_.reserve(static_cast<size_t>(std::max<int64_t>(0, sqlite3_column_int64(count.s, 0))));
+  }
+  RawStatement all(db, "SELECT id, description, start_ts FROM entry ORDER BY id");
+  if (!all.s) return false;
+  std::string lowered;
+  int rc;
+  while ((rc = sqlite3_step(all.s)) == SQLITE_ROW) {
+    const RowFields f = read_fields(all.s, 1, 2);
+    if (!f.usable) {
+      clear();
+      unusable_ = true;
+      return false;
+    }
+    if (f.description.empty()) continue;
+    ascii_lower(f.description, lowered);
+    add_member(members_.end(), sqlite3_column_int64(all.s, 0), f.start, group_for(lowered));
+  }
+  if (rc != SQLITE_DONE) {
+    clear();
+    return false;
+  }
+  built_ = true;
+  return true;
+}
+
+bool SuggestionIndex::apply_changes(const Connection& db) {
+  if (changed_.empty()) return true;
+  RawStatement row(db, "SELECT description, start_ts FROM entry WHERE id = ?1");
+  if (!row.s) return false;
+  std::string lowered;
+  const auto by_id = [](const Member& m, int64_t id) { return m.id < id; };
+  for (const int64_t id : changed_) {
+    auto at = std::lower_bound(members_.begin(), members_.end(), id, by_id);
+    const bool member = at != members_.end() && at->id == id;
+    sqlite3_reset(row.s);
+    sqlite3_bind_int64(row.s, 1, id);
+    const int rc = sqlite3_step(row.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+    const RowFields f = rc == SQLITE_ROW ? read_fields(row.s, 0, 1) : RowFields{true, {}, 0};
+    if (!f.usable) {
+      clear();
+      unusable_ = true;
+      return false;
+    }
+    if (f.description.empty()) {  // deleted, or now without a description
+      if (member) remove_member(at);
+      continue;
+    }
+    ascii_lower(f.description, lowered);
+    if (member) {
+      const uint32_t g = at->group;
+      if (key(groups_[g]) == lowered) {
+        Group& group = groups_[g];
+        const int64_t before = at->start;
+        at->start = f.start;
+        if (group.latest_id == id) {
+          if (f.start >= before)
+            group.latest_start = f.start;
+          else
+            refresh_latest(g);
+        } else if (later(f.start, id, group.latest_start, group.latest_id)) {
+          group.latest_start = f.start;
+          group.latest_id = id;
+        }
+        continue;
+      }
+      remove_member(at);
+      at = std::lower_bound(members_.begin(), members_.end(), id, by_id);
+    }
+    add_member(at, id, f.start, group_for(lowered));
+  }
+  changed_.clear();
+  return true;
+}
+
+bool SuggestionIndex::ensure_current(const Connection& db) {
+  const int64_t version = data_version(db);
+  if (version < 0) return false;
+  if (built_ && (version != data_version_ || too_many_changed_)) clear();
+  if (!built_) {
+    if (unusable_ && version == data_version_) return false;
+    unusable_ = false;
+    data_version_ = version;
+    return build(db);
+  }
+  return apply_changes(db);
+}
+
+std::optional<Result<std::vector<Suggestion>, StoreError>> SuggestionIndex::find(
+    const Connection& db, std::string_view typed, size_t limit) {
+  last_answered_ = false;
+  if (typed.empty() || typed.size() > kLongestTyped || typed.find('\0') != std::string::npos ||
+      !is_valid_utf8(typed))
+    return std::nullopt;
+  // Rows changed inside a transaction may still be rolled back, and the old
+  // ones come back unannounced: the index only reads committed states.
+  if (sqlite3_get_autocommit(db.getHandle()) == 0) return std::nullopt;
+  try {
+    ReadSnapshot snapshot(db);
+    if (!snapshot.ok() || !ensure_current(db)) return std::nullopt;
+
+    std::string text;
+    ascii_lower(typed, text);
+    struct Pick {
+      bool prefix;
+      int64_t start;
+      uint32_t group;
+    };
+    const auto better = [&](const Pick& a, const Pick& b) {
+      if (a.prefix != b.prefix) return a.prefix;
+      if (a.start != b.start) return a.start > b.start;
+      return key(groups_[a.group]) < key(groups_[b.group]);
+    };
+    std::vector<Pick> best;
+    best.reserve(limit + 1);
+    for (uint32_t g = 0; g < groups_.size() && limit > 0; ++g) {
+      const Group& group = groups_[g];
+      if (group.members == 0) continue;
+      const std::string_view seen(keys_.data() + group.key_off, group.match_len);
+      const Pick pick{
+          seen.size() >= text.size() && std::memcmp(seen.data(), text.data(), text.size()) == 0,
+          group.latest_start, g};
+      if (best.size() == limit && !better(pick, best.back())) continue;
+      if (!pick.prefix && seen.find(text) == std::string_view::npos) continue;
+      best.insert(std::upper_bound(best.begin(), best.end(), pick, better), pick);
+      if (best.size() > limit) best.pop_back();
+    }
+
+    std::vector<Suggestion> out;
+    out.reserve(best.size());
+    SQLite::Statement row(db, "SELECT description, task_id FROM entry WHERE id = ?1");
+    std::string stored;
+    for (const Pick& p : best) {
+      row.reset();
+      row.bind(1, groups_[p.group].latest_id);
+      if (!row.executeStep()) {
+        clear();
+        return std::nullopt;
+      }
+      auto s = map_suggestion_row(row);
+      if (!s) {
+        last_answered_ = true;  // the statement fails on the same row
+        return Result<std::vector<Suggestion>, StoreError>(make_err(std::move(s).error()));
+      }
+      ascii_lower(s->description, stored);
+      if (stored != key(groups_[p.group])) {  // out of step: let the statement answer
+        clear();
+        return std::nullopt;
+      }
+      out.push_back(std::move(s).value());
+    }
+    last_answered_ = true;
+    return Result<std::vector<Suggestion>, StoreError>(std::move(out));
+  } catch (const std::exception&) {
+    clear();
+    return std::nullopt;
+  }
+}
+
+}  // namespace tolva
