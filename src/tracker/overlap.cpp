@@ -15,6 +15,8 @@ namespace {
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+// A day: what the first scan takes as the bound when few entries are longer.
+constexpr int64_t kScanFloor = 86400;
 
 constexpr const char* kPlainSql =
     "SELECT id, description, task_id, start_ts, end_ts FROM entry "
@@ -46,6 +48,11 @@ constexpr const char* kRunningSql =
 // than every number, so such an entry reaches past every range: it counts as
 // endless (9e999 reads as infinity).
 #define TOLVA_SPAN "iif(end_ts > 9223372036854775807, 9e999, end_ts - start_ts)"
+// The closed entries longer than ?1 seconds, at most ?2 of them: a plain scan
+// that stops early, cheaper than sorting every entry by length.
+constexpr const char* kLongerSql = "SELECT id, " TOLVA_SPAN
+                                   " FROM entry WHERE end_ts - start_ts > ?1 OR "
+                                   "end_ts > 9223372036854775807 LIMIT ?2";
 constexpr const char* kLongestSql = "SELECT id, " TOLVA_SPAN
                                     " AS span FROM entry WHERE end_ts IS NOT NULL "
                                     "ORDER BY span DESC LIMIT ?1";
@@ -109,13 +116,25 @@ void EntrySpans::rescan(const Connection& db, bool keep) {
   known_ = false;
   written_.clear();
   too_many_written_ = false;
-  SQLite::Statement s(db, kLongestSql);
-  s.bind(1, static_cast<int64_t>(kLongEntries + 1));
+  // Most histories have only a few entries longer than a day: then those are
+  // the long ones and a day is the bound. Otherwise the longest are sorted out.
   std::vector<std::pair<int64_t, int64_t>> longest;
-  while (s.executeStep()) longest.emplace_back(s.getColumn(0).getInt64(), span_value(s, 1));
-  if (longest.size() > kLongEntries) {
-    bound_ = std::max(bound_, longest.back().second);
-    longest.pop_back();
+  {
+    SQLite::Statement s(db, kLongerSql);
+    bind_all(s, kScanFloor, static_cast<int64_t>(kLongEntries + 1));
+    while (s.executeStep()) longest.emplace_back(s.getColumn(0).getInt64(), span_value(s, 1));
+  }
+  if (longest.size() <= kLongEntries) {
+    bound_ = std::max(bound_, kScanFloor);
+  } else {
+    longest.clear();
+    SQLite::Statement s(db, kLongestSql);
+    s.bind(1, static_cast<int64_t>(kLongEntries + 1));
+    while (s.executeStep()) longest.emplace_back(s.getColumn(0).getInt64(), span_value(s, 1));
+    if (longest.size() > kLongEntries) {
+      bound_ = std::max(bound_, longest.back().second);
+      longest.pop_back();
+    }
   }
   for (const auto& [id, span] : longest) raise(id, span);
   known_ = true;
@@ -148,7 +167,10 @@ Result<std::vector<Entry>, StoreError> EntrySpans::overlapping(const Connection&
     ReadSnapshot snapshot(db);
     if (!snapshot.ok() || !catch_up(db, in_transaction))
       return make_err(StoreError::database("no snapshot"));
-    const int64_t lo = from < kMin + bound_ ? kMin : from - bound_;
+    // One second more than the bound: a span the engine computed from a real
+    // number stored in the row may have been rounded down by less than that.
+    const int64_t reach = bound_ == kMax ? kMax : bound_ + 1;
+    const int64_t lo = from < kMin + reach ? kMin : from - reach;
 
     SQLite::Statement walk(db, kWalkSql);
     bind_all(walk, from, to, lo);

@@ -146,9 +146,9 @@ class OverlapEquivalence : public TrackerFixture {
 TEST_F(OverlapEquivalence, GeneratedHistoryWithTheHardCases) {
   generate();
   expect_same_everywhere();
-  // The two long closed entries are tracked by id; the bound stays at the
-  // ordinary lengths, so the walk is short.
-  EXPECT_LE(tracker->entry_spans().bound(), 3 * 3600);
+  // The long closed entries are tracked by id; the bound stays at a day, so
+  // the walk is short.
+  EXPECT_LE(tracker->entry_spans().bound(), kDay);
 }
 
 TEST_F(OverlapEquivalence, EveryWriteOfTheTrackerKeepsItExact) {
@@ -211,6 +211,13 @@ TEST_F(OverlapEquivalence, MoreLongEntriesThanTrackedRaiseTheBound) {
   for (int i = 0; i < 40; ++i) {
     const int64_t start = kNow - (300 - i * 5) * kDay;
     ASSERT_TRUE(tracker->add_entry("long", std::nullopt, start, start + (2 + i) * kDay + i).ok());
+  }
+  expect_same_everywhere();
+  EXPECT_GE(tracker->entry_spans().bound(), 2 * kDay);
+  // Scanned again after another connection's commit: the longest are sorted out.
+  {
+    SQLite::Database other(db_path.string(), SQLite::OPEN_READWRITE);
+    other.exec("UPDATE entry SET end_ts = end_ts + 1 WHERE description = 'long'");
   }
   expect_same_everywhere();
   EXPECT_GE(tracker->entry_spans().bound(), 2 * kDay);
