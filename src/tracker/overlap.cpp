@@ -138,6 +138,8 @@ void EntrySpans::rescan(const Connection& db, bool keep) {
   }
   for (const auto& [id, span] : longest) raise(id, span);
   known_ = true;
+  // The scan filled the page cache with rows no later query needs.
+  sqlite3_db_release_memory(db.getHandle());
 }
 
 bool EntrySpans::catch_up(const Connection& db, bool in_transaction) {

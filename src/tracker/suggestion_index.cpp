@@ -239,6 +239,8 @@ bool SuggestionIndex::build(const Connection& db) {
     return false;
   }
   built_ = true;
+  // The scan filled the page cache with rows no later query needs.
+  sqlite3_db_release_memory(db.getHandle());
   return true;
 }
 
