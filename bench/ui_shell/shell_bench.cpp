@@ -4,7 +4,7 @@
 //
 //   bench_ui_shell [--runs N] [--program PATH]
 //                                 everything; starts Xvfb for the windows
-//   bench_ui_shell --one DB       the phases of one start-up in this process
+//   bench_ui_shell --one DB T0    the phases of one start-up in this process
 //
 // The windows are real processes under an X server of their own (Xvfb on a
 // free display): "mapped" is the X server's MapNotify of the process's first
@@ -29,7 +29,6 @@
 #include <map>
 #include <numeric>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,18 +53,13 @@ using namespace tolva;
 
 namespace {
 
-// Milliseconds since this process started (field 22 of /proc/self/stat).
+// Milliseconds since the parent started this process: it passes its
+// CLOCK_MONOTONIC reading (the kernel's own start time counts in 10 ms steps).
+double g_started_ms = 0;
 double ms_since_process_start() {
-  std::ifstream stat("/proc/self/stat");
-  std::string content((std::istreambuf_iterator<char>(stat)), {});
-  const auto close = content.rfind(')');
-  std::istringstream rest(content.substr(close + 2));
-  std::string field;
-  for (int i = 3; i <= 22; ++i) rest >> field;
-  const double start_s = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
   timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return (now.tv_sec + now.tv_nsec / 1e9 - start_s) * 1000.0;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - g_started_ms;
 }
 
 long rss_kib() {
@@ -176,7 +170,10 @@ void tick_bench(const std::string& db_path) {
 
 std::vector<std::string> run_child(const std::string& self, const std::string& db) {
   std::vector<std::string> lines;
-  const std::string cmd = "'" + self + "' --one '" + db + "'";
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const std::string cmd = "exec '" + self + "' --one '" + db + "' " +
+                          std::to_string(now.tv_sec * 1000.0 + now.tv_nsec / 1e6);
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return lines;
   char buf[512];
@@ -389,7 +386,8 @@ void seed(const std::string& db_path, int entries) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--one") {
+  if (argc == 4 && std::string(argv[1]) == "--one") {
+    g_started_ms = std::atof(argv[3]);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return one_start(argv[2]);
   }
