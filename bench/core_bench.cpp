@@ -284,7 +284,8 @@ void BM_SuggestionsAbsent(benchmark::State& state) { suggestions(state, "zzz"); 
 // The statement alone, as every keystroke ran it before the index.
 void BM_SuggestionStatement(benchmark::State& state) {
   Tracker& tracker = shared_tracker(state.range(0));
-  const char* typed = state.range(1) == 0 ? "rev" : state.range(1) == 1 ? "r" : "zzz";
+  static const char* const texts[] = {"rev", "r", "e", "port", "zzz"};
+  const char* typed = texts[state.range(1)];
   for (auto _ : state) {
     auto rows = query_suggestions(tracker.connection, typed);
     benchmark::DoNotOptimize(rows);
@@ -447,7 +448,7 @@ BENCHMARK(BM_SuggestionsFirstLetterE)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark:
 BENCHMARK(BM_SuggestionsNoPrefix)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestionsAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestionStatement)
-    ->ArgsProduct({{kSmall, kLarge}, {0, 1, 2}})
+    ->ArgsProduct({{kSmall, kLarge}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestionIndexBuild)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndFirstReload)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
