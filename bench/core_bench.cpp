@@ -224,6 +224,13 @@ LocalDate last_full_week() {
   return *add_days(week, -7);
 }
 
+// [from, to) of that week.
+std::pair<int64_t, int64_t> last_full_week_range() {
+  const date::time_zone* zone = date::locate_zone(kZone);
+  const LocalDate week = last_full_week();
+  return {day_start_timestamp(week, zone), day_start_timestamp(*add_days(week, 7), zone)};
+}
+
 void BM_Reload(benchmark::State& state) {
   Tracker& tracker = shared_tracker(state.range(0));
   for (auto _ : state) {
@@ -323,10 +330,7 @@ void BM_OpenAndFirstReload(benchmark::State& state) {
 
 void BM_EntriesOverlappingWeek(benchmark::State& state) {
   Tracker& tracker = shared_tracker(state.range(0));
-  const date::time_zone* zone = date::locate_zone(kZone);
-  const LocalDate week = last_full_week();
-  const int64_t from = day_start_timestamp(week, zone);
-  const int64_t to = day_start_timestamp(*add_days(week, 7), zone);
+  const auto [from, to] = last_full_week_range();
   size_t found = 0;
   for (auto _ : state) {
     auto entries = entries_overlapping(tracker, from, to);
@@ -339,10 +343,7 @@ void BM_EntriesOverlappingWeek(benchmark::State& state) {
 // The plain statement over the same week, for comparison.
 void BM_EntriesOverlappingWeekPlain(benchmark::State& state) {
   Tracker& tracker = shared_tracker(state.range(0));
-  const date::time_zone* zone = date::locate_zone(kZone);
-  const LocalDate week = last_full_week();
-  const int64_t from = day_start_timestamp(week, zone);
-  const int64_t to = day_start_timestamp(*add_days(week, 7), zone);
+  const auto [from, to] = last_full_week_range();
   for (auto _ : state) {
     auto entries = entries_overlapping(tracker.connection, from, to);
     if (!entries) state.SkipWithError("query failed");
@@ -353,10 +354,8 @@ void BM_EntriesOverlappingWeekPlain(benchmark::State& state) {
 // The Reports page's week: its entries, then the report over them.
 void BM_WeekReport(benchmark::State& state) {
   Tracker& tracker = shared_tracker(state.range(0));
-  const date::time_zone* zone = date::locate_zone(kZone);
   const LocalDate week = last_full_week();
-  const int64_t from = day_start_timestamp(week, zone);
-  const int64_t to = day_start_timestamp(*add_days(week, 7), zone);
+  const auto [from, to] = last_full_week_range();
   for (auto _ : state) {
     auto entries = entries_overlapping(tracker, from, to);
     if (!entries) state.SkipWithError("query failed");

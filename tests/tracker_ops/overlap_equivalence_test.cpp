@@ -10,17 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "equivalence_support.h"
 #include "fixture.h"
 #include "store/rows.h"
 #include "tracker/import.h"
-
-namespace tolva {
-// Readable failures.
-void PrintTo(const Entry& e, std::ostream* os) {
-  *os << "#" << e.id << " " << e.start_ts << ".." << (e.end_ts ? std::to_string(*e.end_ts) : "")
-      << " '" << e.description << "'";
-}
-}  // namespace tolva
 
 namespace tolva::testing {
 namespace {
@@ -277,18 +270,8 @@ TEST_F(OverlapEquivalence, ImportedLongEntries) {
   generate();
   expect_same_everywhere();
   const std::filesystem::path source = dir / "tracker.db";
-  {
-    SQLite::Database s(source.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    s.exec(
-        "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL, archived INTEGER);"
-        "CREATE TABLE tasks (id INTEGER PRIMARY KEY, project_id INTEGER NOT NULL, name TEXT NOT "
-        "NULL, color INTEGER, archived INTEGER);"
-        "CREATE TABLE entries (id INTEGER PRIMARY KEY, description TEXT NOT NULL, task_id "
-        "INTEGER, start_ts INTEGER NOT NULL, end_ts INTEGER);");
-    s.exec("INSERT INTO entries (description, start_ts, end_ts) VALUES ('imported', " +
-           std::to_string(kNow - 600 * kDay) + ", " + std::to_string(kNow - 7 * kDay) +
-           "), ('short', 1000, 2000)");
-  }
+  write_import_source(source, "('imported', " + std::to_string(kNow - 600 * kDay) + ", " +
+                                  std::to_string(kNow - 7 * kDay) + "), ('short', 1000, 2000)");
   ASSERT_TRUE(tracker->import_tracker_database(source).ok());
   expect_same_everywhere();
 }

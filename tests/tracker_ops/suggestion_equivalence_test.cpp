@@ -12,17 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "equivalence_support.h"
 #include "fixture.h"
 #include "store/rows.h"
 #include "tracker/import.h"
 #include "tracker/search.h"
 #include "util/text.h"
-
-namespace tolva {
-void PrintTo(const Suggestion& s, std::ostream* os) {
-  *os << "'" << s.description << "'/" << (s.task_id ? std::to_string(*s.task_id) : "-");
-}
-}  // namespace tolva
 
 namespace tolva::testing {
 namespace {
@@ -247,18 +242,10 @@ TEST_F(SuggestionEquivalence, EveryWriteOfTheTrackerKeepsItExact) {
 
   // An import of new groups and new latest entries of old ones.
   const std::filesystem::path source = dir / "tracker.db";
-  {
-    SQLite::Database s(source.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    s.exec(
-        "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL, archived INTEGER);"
-        "CREATE TABLE tasks (id INTEGER PRIMARY KEY, project_id INTEGER NOT NULL, name TEXT NOT "
-        "NULL, color INTEGER, archived INTEGER);"
-        "CREATE TABLE entries (id INTEGER PRIMARY KEY, description TEXT NOT NULL, task_id "
-        "INTEGER, start_ts INTEGER NOT NULL, end_ts INTEGER);");
-    s.exec("INSERT INTO entries (description, start_ts, end_ts) VALUES ('Imported review', " +
-           std::to_string(kNow - 300) + ", " + std::to_string(kNow - 200) + "), ('EMAIL', " +
-           std::to_string(kNow - 100) + ", " + std::to_string(kNow - 50) + ")");
-  }
+  write_import_source(source, "('Imported review', " + std::to_string(kNow - 300) + ", " +
+                                  std::to_string(kNow - 200) + "), ('EMAIL', " +
+                                  std::to_string(kNow - 100) + ", " + std::to_string(kNow - 50) +
+                                  ")");
   ASSERT_TRUE(tracker->import_tracker_database(source).ok());
   expect_same_for_all();
 }
