@@ -3,6 +3,7 @@
 // descriptions. The generated files are kept in $TMPDIR/tolva-bench (or
 // TOLVA_BENCH_DIR) and reused by later runs; every benchmark works on a copy.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <SQLiteCpp/Database.h>
@@ -301,17 +302,41 @@ void BM_SuggestionStatement(benchmark::State& state) {
 }
 
 // The first keystroke of a session: the index is built from the table.
+// Its memory: the growth of the heap in use while it is built.
 void BM_SuggestionIndexBuild(benchmark::State& state) {
   WorkCopy copy(program_db(state.range(0)), "index");
+  double grown = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto tracker = open_tracker(copy.path);
+    const size_t before = mallinfo2().uordblks;
     state.ResumeTiming();
     auto list = load_suggestions(*tracker, "r", std::nullopt);
     benchmark::DoNotOptimize(list);
     state.PauseTiming();
+    grown = static_cast<double>(mallinfo2().uordblks - before) / (1024 * 1024);
     tracker.reset();
     state.ResumeTiming();
+  }
+  state.counters["heap_mib"] = grown;
+}
+
+// The keystroke after the latest entry of a description used many times was
+// deleted: the index looks its new latest entry up in the table.
+void BM_SuggestionsAfterDeletingALatest(benchmark::State& state) {
+  WorkCopy copy(program_db(state.range(0)), "delete");
+  auto tracker = open_tracker(copy.path);
+  (void)load_suggestions(*tracker, "r", std::nullopt);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!tracker->add_entry("Review report", std::nullopt, kNow - 600, kNow - 300))
+      state.SkipWithError("add failed");
+    (void)load_suggestions(*tracker, "r", std::nullopt);
+    if (!tracker->delete_entry(tracker->connection.getLastInsertRowid()))
+      state.SkipWithError("delete failed");
+    state.ResumeTiming();
+    auto list = load_suggestions(*tracker, "r", std::nullopt);
+    benchmark::DoNotOptimize(list);
   }
 }
 
@@ -450,6 +475,10 @@ BENCHMARK(BM_SuggestionStatement)
     ->ArgsProduct({{kSmall, kLarge}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuggestionIndexBuild)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuggestionsAfterDeletingALatest)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndFirstReload)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntriesOverlappingWeek)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EntriesOverlappingWeekPlain)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);

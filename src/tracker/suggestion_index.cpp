@@ -30,19 +30,6 @@ void ascii_lower(std::string_view text, std::string& out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
-struct RawStatement {
-  RawStatement(const Connection& db, const char* sql) {
-    if (sqlite3_prepare_v2(db.getHandle(), sql, -1, &s, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(s);
-      s = nullptr;
-    }
-  }
-  ~RawStatement() { sqlite3_finalize(s); }
-  RawStatement(const RawStatement&) = delete;
-  RawStatement& operator=(const RawStatement&) = delete;
-  sqlite3_stmt* s = nullptr;
-};
-
 // A row's description and start, if the index can model it: text that is
 // valid UTF-8 (empty: in no group) and an integer start.
 struct RowFields {
@@ -73,6 +60,15 @@ bool later(int64_t start_a, int64_t id_a, int64_t start_b, int64_t id_b) {
 
 }  // namespace
 
+SuggestionIndex::RawStatement::RawStatement(const Connection& db, const char* sql) {
+  if (sqlite3_prepare_v2(db.getHandle(), sql, -1, &s, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(s);
+    s = nullptr;
+  }
+}
+
+SuggestionIndex::RawStatement::~RawStatement() { sqlite3_finalize(s); }
+
 void SuggestionIndex::note_changed(int64_t rowid) {
   if (!built_) {
     // The row that stopped the index may be gone now.
@@ -92,7 +88,6 @@ void SuggestionIndex::clear() {
   built_ = false;
   groups_ = {};
   free_groups_ = {};
-  members_ = {};
   keys_ = {};
   dead_key_bytes_ = 0;
   slots_ = {};
@@ -178,9 +173,7 @@ void SuggestionIndex::free_group(uint32_t g) {
   }
 }
 
-void SuggestionIndex::add_member(std::vector<Member>::iterator at, int64_t id, int64_t start,
-                                 uint32_t g) {
-  members_.insert(at, Member{id, start, g});
+void SuggestionIndex::join(uint32_t g, int64_t id, int64_t start) {
   Group& group = groups_[g];
   if (group.members++ == 0 || later(start, id, group.latest_start, group.latest_id)) {
     group.latest_start = start;
@@ -188,38 +181,24 @@ void SuggestionIndex::add_member(std::vector<Member>::iterator at, int64_t id, i
   }
 }
 
-void SuggestionIndex::remove_member(std::vector<Member>::iterator at) {
-  const uint32_t g = at->group;
-  const int64_t id = at->id;
-  members_.erase(at);
-  if (--groups_[g].members == 0) {
+bool SuggestionIndex::find_latest(sqlite3_stmt* latest_of, uint32_t g) {
+  const std::string_view k = key(groups_[g]);
+  sqlite3_reset(latest_of);
+  sqlite3_bind_text(latest_of, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(latest_of);
+  if (rc == SQLITE_DONE) {  // the count was high: nothing of the group is left
     free_group(g);
-  } else if (groups_[g].latest_id == id) {
-    refresh_latest(g);
+    return true;
   }
-}
-
-void SuggestionIndex::refresh_latest(uint32_t g) {
-  Group& group = groups_[g];
-  bool found = false;
-  for (const Member& m : members_) {
-    if (m.group != g) continue;
-    if (!found || later(m.start, m.id, group.latest_start, group.latest_id)) {
-      group.latest_start = m.start;
-      group.latest_id = m.id;
-      found = true;
-    }
-  }
+  if (rc != SQLITE_ROW) return false;
+  groups_[g].latest_id = sqlite3_column_int64(latest_of, 0);
+  groups_[g].latest_start = sqlite3_column_int64(latest_of, 1);
+  return true;
 }
 
 bool SuggestionIndex::build(const Connection& db) {
   clear();
-  {
-    RawStatement count(db, "SELECT COUNT(*) FROM entry");
-    if (count.s && sqlite3_step(count.s) == SQLITE_ROW)
-      members_.reserve(static_cast<size_t>(std::max<int64_t>(0, sqlite3_column_int64(count.s, 0))));
-  }
-  RawStatement all(db, "SELECT id, description, start_ts FROM entry ORDER BY id");
+  RawStatement all(db, "SELECT id, description, start_ts FROM entry");
   if (!all.s) return false;
   std::string lowered;
   int rc;
@@ -232,27 +211,36 @@ bool SuggestionIndex::build(const Connection& db) {
     }
     if (f.description.empty()) continue;
     ascii_lower(f.description, lowered);
-    add_member(members_.end(), sqlite3_column_int64(all.s, 0), f.start, group_for(lowered));
+    join(group_for(lowered), sqlite3_column_int64(all.s, 0), f.start);
   }
   if (rc != SQLITE_DONE) {
     clear();
     return false;
   }
   built_ = true;
+  groups_.shrink_to_fit();
+  keys_.shrink_to_fit();
   // The scan filled the page cache with rows no later query needs.
   sqlite3_db_release_memory(db.getHandle());
   return true;
 }
 
+// Each changed row is read as it is now. Only a group's latest entry can
+// change what the group shows when it goes, so only then is the group's new
+// latest entry looked up; a count that only errs high tells when nothing of
+// the group can be left.
 bool SuggestionIndex::apply_changes(const Connection& db) {
   if (changed_.empty()) return true;
+  std::sort(changed_.begin(), changed_.end());
+  changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
   RawStatement row(db, "SELECT description, start_ts FROM entry WHERE id = ?1");
   if (!row.s) return false;
+  RawStatement latest_of(db,
+                         "SELECT id, start_ts FROM entry WHERE description <> '' AND "
+                         "lower(description) = ?1 ORDER BY start_ts DESC, id DESC LIMIT 1");
+  if (!latest_of.s) return false;
   std::string lowered;
-  const auto by_id = [](const Member& m, int64_t id) { return m.id < id; };
   for (const int64_t id : changed_) {
-    auto at = std::lower_bound(members_.begin(), members_.end(), id, by_id);
-    const bool member = at != members_.end() && at->id == id;
     sqlite3_reset(row.s);
     sqlite3_bind_int64(row.s, 1, id);
     const int rc = sqlite3_step(row.s);
@@ -263,32 +251,26 @@ bool SuggestionIndex::apply_changes(const Connection& db) {
       unusable_ = true;
       return false;
     }
-    if (f.description.empty()) {  // deleted, or now without a description
-      if (member) remove_member(at);
-      continue;
-    }
     ascii_lower(f.description, lowered);
-    if (member) {
-      const uint32_t g = at->group;
-      if (key(groups_[g]) == lowered) {
-        Group& group = groups_[g];
-        const int64_t before = at->start;
-        at->start = f.start;
-        if (group.latest_id == id) {
-          if (f.start >= before)
-            group.latest_start = f.start;
-          else
-            refresh_latest(g);
-        } else if (later(f.start, id, group.latest_start, group.latest_id)) {
-          group.latest_start = f.start;
-          group.latest_id = id;
-        }
+    uint32_t led = kNone;
+    for (uint32_t g = 0; g < groups_.size(); ++g)
+      if (groups_[g].members != 0 && groups_[g].latest_id == id) {
+        led = g;
+        break;
+      }
+    if (led != kNone) {
+      Group& group = groups_[led];
+      if (!f.description.empty() && key(group) == lowered && f.start >= group.latest_start) {
+        group.latest_start = f.start;  // still the latest of its group
         continue;
       }
-      remove_member(at);
-      at = std::lower_bound(members_.begin(), members_.end(), id, by_id);
+      // It leaves the lead of its group (gone, another text, or earlier).
+      if (--group.members == 0)
+        free_group(led);
+      else if (!find_latest(latest_of.s, led))
+        return false;
     }
-    add_member(at, id, f.start, group_for(lowered));
+    if (!f.description.empty()) join(group_for(lowered), id, f.start);
   }
   changed_.clear();
   return true;

@@ -9,11 +9,11 @@
 // the order of their lower-cased descriptions (byte-wise); the index keeps
 // that order too.
 //
-// The index holds one record per group (its lower-cased text, member count
-// and latest entry) and one per entry (id, start, group), built by one scan on
-// first use and kept in step with every row this connection writes; another
-// connection's commit drops it. The six answers are read back from the table
-// by id, so their text and task are the stored ones.
+// The index holds one record per group (its lower-cased text, a member count
+// that may err high, and its latest entry), built by one scan on first use and
+// kept in step with every row this connection writes; another connection's
+// commit drops it. The six answers are read back from the table by id, so
+// their text and task are the stored ones.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,6 +25,8 @@
 #include "store/records.h"
 #include "store/store_error.h"
 #include "util/result.h"
+
+struct sqlite3_stmt;
 
 namespace tolva {
 
@@ -55,14 +57,16 @@ class SuggestionIndex {
     uint32_t key_off = 0;  // lower-cased description in keys_
     uint32_t key_len = 0;
     uint32_t match_len = 0;  // LIKE reads the text only up to a NUL
-    uint32_t members = 0;    // 0: a free slot
+    uint32_t members = 0;    // at least 1 and at most this many entries; 0: a free slot
     int64_t latest_start = 0;
     int64_t latest_id = 0;
   };
-  struct Member {
-    int64_t id;
-    int64_t start;
-    uint32_t group;
+  struct RawStatement {
+    RawStatement(const Connection& db, const char* sql);
+    ~RawStatement();
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+    sqlite3_stmt* s = nullptr;
   };
 
   bool ensure_current(const Connection& db);
@@ -74,9 +78,10 @@ class SuggestionIndex {
   // The group of that lower-cased text, made when there is none.
   uint32_t group_for(std::string_view key);
   void free_group(uint32_t g);
-  void add_member(std::vector<Member>::iterator at, int64_t id, int64_t start, uint32_t g);
-  void remove_member(std::vector<Member>::iterator at);
-  void refresh_latest(uint32_t g);
+  // An entry of that group; it leads when it is the latest.
+  void join(uint32_t g, int64_t id, int64_t start);
+  // The group's latest entry read from the table; the group goes when none is left.
+  bool find_latest(sqlite3_stmt* latest_of, uint32_t g);
   void erase_slot(uint32_t g);
   void rehash(size_t capacity);
   static uint32_t hash_of(std::string_view key);
@@ -87,7 +92,6 @@ class SuggestionIndex {
   int64_t data_version_ = -1;
   std::vector<Group> groups_;
   std::vector<uint32_t> free_groups_;
-  std::vector<Member> members_;  // by id
   std::string keys_;
   size_t dead_key_bytes_ = 0;
   struct Slot {
