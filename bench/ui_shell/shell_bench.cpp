@@ -254,8 +254,17 @@ class XServer {
 
 struct Start {
   double mapped_ms = -1;
+  double cpu_ms = -1;  // on a processor until then: less moved by other load
   double rss_mib = -1;
 };
+
+// Time the process has run on a processor (the first field of schedstat, ns).
+double cpu_ms_of(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = -1;
+  stat >> ns;
+  return ns / 1e6;
+}
 
 std::optional<uint32_t> window_pid(xcb_connection_t* c, xcb_window_t w) {
   auto atom_cookie = xcb_intern_atom(c, 0, 11, "_NET_WM_PID");
@@ -299,7 +308,10 @@ Start measure(const XServer& x, const std::vector<std::string>& args,
       const double at = now_ms();
       auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
       const auto owner = window_pid(c, map->window);
-      if (!owner || *owner == static_cast<uint32_t>(pid)) out.mapped_ms = at - forked;
+      if (!owner || *owner == static_cast<uint32_t>(pid)) {
+        out.mapped_ms = at - forked;
+        out.cpu_ms = cpu_ms_of(pid);
+      }
     }
     free(e);
   }
@@ -335,7 +347,7 @@ void compare_starts(const XServer& x, const std::string& program, const std::str
       {"LC_ALL", "C.UTF-8"},
       {"no_proxy", "*"},
   };
-  std::vector<double> map_a, map_b, rss_a, rss_b, map_ratio, rss_ratio;
+  std::vector<double> map_a, map_b, rss_a, rss_b, map_ratio, rss_ratio, cpu_a, cpu_b, cpu_ratio;
   for (int run = -1; run < runs; ++run) {
     const Start a = measure(x, {program}, env);
     const Start b = measure(x, {TOLVA_BARE_WINDOW, db.string()}, env);
@@ -345,20 +357,26 @@ void compare_starts(const XServer& x, const std::string& program, const std::str
     rss_a.push_back(a.rss_mib);
     rss_b.push_back(b.rss_mib);
     map_ratio.push_back(a.mapped_ms / b.mapped_ms);
+    cpu_a.push_back(a.cpu_ms);
+    cpu_b.push_back(b.cpu_ms);
+    cpu_ratio.push_back(a.cpu_ms / b.cpu_ms);
     rss_ratio.push_back(a.rss_mib / b.rss_mib);
   }
   if (map_ratio.empty()) {
     std::printf("%s database: no window was mapped\n", name.c_str());
     return;
   }
+  const auto range = [](const std::vector<double>& v) {
+    return std::pair{*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
+  };
   std::printf(
       "%s database, %zu pairs: start to window mapped %.1f ms, bare window %.1f ms, ratio %.2f "
-      "(%.2f..%.2f); resident 2 s after %.1f MiB, bare %.1f MiB, ratio %.2f (%.2f..%.2f)\n",
+      "(%.2f..%.2f); processor time until then %.1f ms, bare %.1f ms, ratio %.2f (%.2f..%.2f); "
+      "resident 2 s after %.1f MiB, bare %.1f MiB, ratio %.2f (%.2f..%.2f)\n",
       name.c_str(), map_ratio.size(), median(map_a), median(map_b), median(map_ratio),
-      *std::min_element(map_ratio.begin(), map_ratio.end()),
-      *std::max_element(map_ratio.begin(), map_ratio.end()), median(rss_a), median(rss_b),
-      median(rss_ratio), *std::min_element(rss_ratio.begin(), rss_ratio.end()),
-      *std::max_element(rss_ratio.begin(), rss_ratio.end()));
+      range(map_ratio).first, range(map_ratio).second, median(cpu_a), median(cpu_b),
+      median(cpu_ratio), range(cpu_ratio).first, range(cpu_ratio).second, median(rss_a),
+      median(rss_b), median(rss_ratio), range(rss_ratio).first, range(rss_ratio).second);
 }
 
 void seed(const std::string& db_path, int entries) {
