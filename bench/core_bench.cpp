@@ -3,6 +3,7 @@
 // descriptions. The generated files are kept in $TMPDIR/tolva-bench (or
 // TOLVA_BENCH_DIR) and reused by later runs; every benchmark works on a copy.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <SQLiteCpp/Database.h>
@@ -226,6 +227,13 @@ LocalDate last_full_week() {
   return *add_days(week, -7);
 }
 
+// [from, to) of that week.
+std::pair<int64_t, int64_t> last_full_week_range() {
+  const date::time_zone* zone = date::locate_zone(kZone);
+  const LocalDate week = last_full_week();
+  return {day_start_timestamp(week, zone), day_start_timestamp(*add_days(week, 7), zone)};
+}
+
 void BM_Reload(benchmark::State& state) {
   Tracker& tracker = shared_tracker(state.range(0));
   for (auto _ : state) {
@@ -263,41 +271,120 @@ void search(benchmark::State& state, const char* text) {
 void BM_SearchCommon(benchmark::State& state) { search(state, "review"); }
 void BM_SearchAbsent(benchmark::State& state) { search(state, "no such words here"); }
 
-void BM_Suggestions(benchmark::State& state) {
+void suggestions(benchmark::State& state, const char* typed) {
   Tracker& tracker = shared_tracker(state.range(0));
+  (void)load_suggestions(tracker, typed, std::nullopt);  // the index is built on first use
   size_t found = 0;
   for (auto _ : state) {
-    auto list = load_suggestions(tracker, "rev", std::nullopt);
+    auto list = load_suggestions(tracker, typed, std::nullopt);
     found = list.size();
     benchmark::DoNotOptimize(list);
   }
   state.counters["found"] = static_cast<double>(found);
 }
+void BM_Suggestions(benchmark::State& state) { suggestions(state, "rev"); }
+// One letter matches most of the table.
+void BM_SuggestionsFirstLetterR(benchmark::State& state) { suggestions(state, "r"); }
+void BM_SuggestionsFirstLetterE(benchmark::State& state) { suggestions(state, "e"); }
+// Found inside descriptions ("report"), at the start of none.
+void BM_SuggestionsNoPrefix(benchmark::State& state) { suggestions(state, "port"); }
+// Found nowhere.
+void BM_SuggestionsAbsent(benchmark::State& state) { suggestions(state, "zzz"); }
+
+// The statement alone, as every keystroke ran it before the index.
+void BM_SuggestionStatement(benchmark::State& state) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  static const char* const texts[] = {"rev", "r", "e", "port", "zzz"};
+  const char* typed = texts[state.range(1)];
+  for (auto _ : state) {
+    auto rows = query_suggestions(tracker.connection, typed);
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetLabel(typed);
+}
+
+// The first keystroke of a session: the index is built from the table.
+// Its memory: the growth of the heap in use while it is built.
+void BM_SuggestionIndexBuild(benchmark::State& state) {
+  WorkCopy copy(program_db(state.range(0)), "index");
+  double grown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto tracker = open_tracker(copy.path);
+    const size_t before = mallinfo2().uordblks;
+    state.ResumeTiming();
+    auto list = load_suggestions(*tracker, "r", std::nullopt);
+    benchmark::DoNotOptimize(list);
+    state.PauseTiming();
+    grown = static_cast<double>(mallinfo2().uordblks - before) / (1024 * 1024);
+    tracker.reset();
+    state.ResumeTiming();
+  }
+  state.counters["heap_mib"] = grown;
+}
+
+// The keystroke after the latest entry of a description used many times was
+// deleted: the index looks its new latest entry up in the table.
+void BM_SuggestionsAfterDeletingALatest(benchmark::State& state) {
+  WorkCopy copy(program_db(state.range(0)), "delete");
+  auto tracker = open_tracker(copy.path);
+  (void)load_suggestions(*tracker, "r", std::nullopt);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!tracker->add_entry("Review report", std::nullopt, kNow - 600, kNow - 300))
+      state.SkipWithError("add failed");
+    (void)load_suggestions(*tracker, "r", std::nullopt);
+    if (!tracker->delete_entry(tracker->connection.getLastInsertRowid()))
+      state.SkipWithError("delete failed");
+    state.ResumeTiming();
+    auto list = load_suggestions(*tracker, "r", std::nullopt);
+    benchmark::DoNotOptimize(list);
+  }
+}
+
+// Opening and the first reload, as start-up runs them (the overlap query
+// learns the lengths of closed entries here).
+void BM_OpenAndFirstReload(benchmark::State& state) {
+  WorkCopy copy(program_db(state.range(0)), "open");
+  for (auto _ : state) {
+    auto tracker = open_tracker(copy.path);
+    benchmark::DoNotOptimize(tracker->recent_entries);
+    state.PauseTiming();
+    tracker.reset();
+    state.ResumeTiming();
+  }
+}
 
 void BM_EntriesOverlappingWeek(benchmark::State& state) {
   Tracker& tracker = shared_tracker(state.range(0));
-  const date::time_zone* zone = date::locate_zone(kZone);
-  const LocalDate week = last_full_week();
-  const int64_t from = day_start_timestamp(week, zone);
-  const int64_t to = day_start_timestamp(*add_days(week, 7), zone);
+  const auto [from, to] = last_full_week_range();
   size_t found = 0;
   for (auto _ : state) {
-    auto entries = entries_overlapping(tracker.connection, from, to);
+    auto entries = entries_overlapping(tracker, from, to);
     if (!entries) state.SkipWithError("query failed");
     found = entries->size();
   }
   state.counters["entries"] = static_cast<double>(found);
 }
 
+// The plain statement over the same week, for comparison.
+void BM_EntriesOverlappingWeekPlain(benchmark::State& state) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  const auto [from, to] = last_full_week_range();
+  for (auto _ : state) {
+    auto entries = entries_overlapping(tracker.connection, from, to);
+    if (!entries) state.SkipWithError("query failed");
+    benchmark::DoNotOptimize(entries);
+  }
+}
+
 // The Reports page's week: its entries, then the report over them.
 void BM_WeekReport(benchmark::State& state) {
   Tracker& tracker = shared_tracker(state.range(0));
-  const date::time_zone* zone = date::locate_zone(kZone);
   const LocalDate week = last_full_week();
-  const int64_t from = day_start_timestamp(week, zone);
-  const int64_t to = day_start_timestamp(*add_days(week, 7), zone);
+  const auto [from, to] = last_full_week_range();
   for (auto _ : state) {
-    auto entries = entries_overlapping(tracker.connection, from, to);
+    auto entries = entries_overlapping(tracker, from, to);
     if (!entries) state.SkipWithError("query failed");
     auto report = week_report(tracker, *entries, week, kNow);
     benchmark::DoNotOptimize(report);
@@ -309,7 +396,7 @@ void BM_WeekReportOnly(benchmark::State& state) {
   Tracker& tracker = shared_tracker(state.range(0));
   const date::time_zone* zone = date::locate_zone(kZone);
   const LocalDate week = last_full_week();
-  auto entries = entries_overlapping(tracker.connection, day_start_timestamp(week, zone),
+  auto entries = entries_overlapping(tracker, day_start_timestamp(week, zone),
                                      day_start_timestamp(*add_days(week, 7), zone));
   if (!entries) std::abort();
   for (auto _ : state) {
@@ -419,7 +506,21 @@ BENCHMARK(BM_StartEntry)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_SearchCommon)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Suggestions)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuggestionsFirstLetterR)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuggestionsFirstLetterE)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuggestionsNoPrefix)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuggestionsAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuggestionStatement)
+    ->ArgsProduct({{kSmall, kLarge}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuggestionIndexBuild)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuggestionsAfterDeletingALatest)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndFirstReload)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntriesOverlappingWeek)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EntriesOverlappingWeekPlain)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WeekReport)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WeekReportOnly)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexWalkSearchCommon)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);

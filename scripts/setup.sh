@@ -12,6 +12,9 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
   minisign fonts-dejavu-core dbus-daemon
 )
+# Callers that need more (the benchmarks need an X server) name it here.
+read -r -a extra <<<"${TOLVA_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

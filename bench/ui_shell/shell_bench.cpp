@@ -1,14 +1,24 @@
-// Start-up of the main window on an empty and on a large database, memory
-// after start, and one tick of the Shell while an entry runs.
+// Start-up of the program on an empty and on a large database against a bare
+// Qt window, memory two seconds after the window, and one tick of the Shell
+// while an entry runs.
 //
-//   bench_ui_shell                 both databases, fresh processes
-//   bench_ui_shell --one DB        one start-up in this process (used by the above)
+//   bench_ui_shell [--runs N] [--program PATH]
+//                                 everything; starts Xvfb for the windows
+//   bench_ui_shell --one DB T0    the phases of one start-up in this process
 //
-// "Start" is the process's own start time from /proc, so the dynamic loader
-// and static initialisation count; "shown" is the first paint of the window.
+// The windows are real processes under an X server of their own (Xvfb on a
+// free display): "mapped" is the X server's MapNotify of the process's first
+// window, counted from the fork; the resident memory is read from /proc two
+// seconds later. The program and the bare window (bare_window.cpp) run in
+// turn, A B A B, after one warm-up pair; the ratio is taken pair by pair. No
+// session bus is reachable for either, so the program's desktop-portal query
+// fails at once, as it does on a desktop without a portal.
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,9 +26,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -41,18 +53,13 @@ using namespace tolva;
 
 namespace {
 
-// Milliseconds since this process started (field 22 of /proc/self/stat).
+// Milliseconds since the parent started this process: it passes its
+// CLOCK_MONOTONIC reading (the kernel's own start time counts in 10 ms steps).
+double g_started_ms = 0;
 double ms_since_process_start() {
-  std::ifstream stat("/proc/self/stat");
-  std::string content((std::istreambuf_iterator<char>(stat)), {});
-  const auto close = content.rfind(')');
-  std::istringstream rest(content.substr(close + 2));
-  std::string field;
-  for (int i = 3; i <= 22; ++i) rest >> field;
-  const double start_s = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
   timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return (now.tv_sec + now.tv_nsec / 1e9 - start_s) * 1000.0;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - g_started_ms;
 }
 
 long rss_kib() {
@@ -163,13 +170,213 @@ void tick_bench(const std::string& db_path) {
 
 std::vector<std::string> run_child(const std::string& self, const std::string& db) {
   std::vector<std::string> lines;
-  const std::string cmd = "'" + self + "' --one '" + db + "'";
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const std::string cmd = "exec '" + self + "' --one '" + db + "' " +
+                          std::to_string(now.tv_sec * 1000.0 + now.tv_nsec / 1e6);
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return lines;
   char buf[512];
   while (std::fgets(buf, sizeof buf, p)) lines.emplace_back(buf);
   pclose(p);
   return lines;
+}
+
+double now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+long rss_kib_of(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Xvfb on the first free display from :90; stopped with the value.
+class XServer {
+ public:
+  bool start() {
+    for (int n = 90; n < 130; ++n) {
+      const std::string number = std::to_string(n);
+      if (fs::exists(fs::path("/tmp") / (".X" + number + "-lock")) ||
+          fs::exists(fs::path("/tmp/.X11-unix") / ("X" + number)))
+        continue;
+      display_ = ':';  // appended apart: GCC 12 warns falsely (-Wrestrict) on ":" + string
+      display_ += number;
+      pid_ = fork();
+      if (pid_ == 0) {
+        execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // gone: not installed, or taken
+        c_ = xcb_connect(display_.c_str(), nullptr);
+        if (!xcb_connection_has_error(c_)) {
+          // Every top-level window that is mapped is reported to us.
+          const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+          const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+          xcb_change_window_attributes(c_, root, XCB_CW_EVENT_MASK, &mask);
+          xcb_flush(c_);
+          return true;
+        }
+        xcb_disconnect(c_);
+        c_ = nullptr;
+      }
+      stop();
+    }
+    return false;
+  }
+  void stop() {
+    if (c_) xcb_disconnect(c_);
+    c_ = nullptr;
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+  ~XServer() { stop(); }
+  xcb_connection_t* connection() const { return c_; }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+  xcb_connection_t* c_ = nullptr;
+};
+
+struct Start {
+  double mapped_ms = -1;
+  double cpu_ms = -1;  // on a processor until then: less moved by other load
+  double rss_mib = -1;
+};
+
+// Time the process has run on a processor (the first field of schedstat, ns).
+double cpu_ms_of(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = -1;
+  stat >> ns;
+  return ns / 1e6;
+}
+
+std::optional<uint32_t> window_pid(xcb_connection_t* c, xcb_window_t w) {
+  auto atom_cookie = xcb_intern_atom(c, 0, 11, "_NET_WM_PID");
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, atom_cookie, nullptr);
+  if (!atom) return std::nullopt;
+  auto cookie = xcb_get_property(c, 0, w, atom->atom, XCB_ATOM_CARDINAL, 0, 1);
+  free(atom);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+  std::optional<uint32_t> pid;
+  if (reply && xcb_get_property_value_length(reply) == 4)
+    pid = *static_cast<uint32_t*>(xcb_get_property_value(reply));
+  free(reply);
+  return pid;
+}
+
+// One process from fork to its first mapped window, its memory two seconds
+// later, then ended.
+Start measure(const XServer& x, const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env) {
+  xcb_connection_t* c = x.connection();
+  while (xcb_generic_event_t* e = xcb_poll_for_event(c)) free(e);  // earlier runs
+  Start out;
+  const double forked = now_ms();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+  while (out.mapped_ms < 0 && now_ms() - forked < 20000) {
+    xcb_generic_event_t* e = xcb_poll_for_event(c);
+    if (!e) {
+      poll(&fd, 1, 100);
+      continue;
+    }
+    if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+      const double at = now_ms();
+      auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
+      const auto owner = window_pid(c, map->window);
+      if (!owner || *owner == static_cast<uint32_t>(pid)) {
+        out.mapped_ms = at - forked;
+        out.cpu_ms = cpu_ms_of(pid);
+      }
+    }
+    free(e);
+  }
+  if (out.mapped_ms >= 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    out.rss_mib = rss_kib_of(pid) / 1024.0;
+  }
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) != pid; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, WNOHANG);
+  return out;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The program against the bare window on one database, in turn.
+void compare_starts(const XServer& x, const std::string& program, const std::string& name,
+                    const fs::path& data_home, int runs) {
+  const fs::path db = data_home / "tolva" / "tolva.db";
+  std::map<std::string, std::string> env = {
+      {"DISPLAY", x.display()},
+      {"QT_QPA_PLATFORM", "xcb"},
+      {"XDG_DATA_HOME", data_home.string()},
+      {"HOME", data_home.string()},
+      {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+      {"LANGUAGE", ""},
+      {"LC_ALL", "C.UTF-8"},
+      {"no_proxy", "*"},
+  };
+  std::vector<double> map_a, map_b, rss_a, rss_b, map_ratio, rss_ratio, cpu_a, cpu_b, cpu_ratio;
+  for (int run = -1; run < runs; ++run) {
+    const Start a = measure(x, {program}, env);
+    const Start b = measure(x, {TOLVA_BARE_WINDOW, db.string()}, env);
+    if (run < 0 || a.mapped_ms < 0 || b.mapped_ms < 0) continue;  // warm-up, or no window
+    map_a.push_back(a.mapped_ms);
+    map_b.push_back(b.mapped_ms);
+    rss_a.push_back(a.rss_mib);
+    rss_b.push_back(b.rss_mib);
+    map_ratio.push_back(a.mapped_ms / b.mapped_ms);
+    cpu_a.push_back(a.cpu_ms);
+    cpu_b.push_back(b.cpu_ms);
+    cpu_ratio.push_back(a.cpu_ms / b.cpu_ms);
+    rss_ratio.push_back(a.rss_mib / b.rss_mib);
+  }
+  if (map_ratio.empty()) {
+    std::printf("%s database: no window was mapped\n", name.c_str());
+    return;
+  }
+  const auto range = [](const std::vector<double>& v) {
+    return std::pair{*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
+  };
+  std::printf(
+      "%s database, %zu pairs: start to window mapped %.1f ms, bare window %.1f ms, ratio %.2f "
+      "(%.2f..%.2f); processor time until then %.1f ms, bare %.1f ms, ratio %.2f (%.2f..%.2f); "
+      "resident 2 s after %.1f MiB, bare %.1f MiB, ratio %.2f (%.2f..%.2f)\n",
+      name.c_str(), map_ratio.size(), median(map_a), median(map_b), median(map_ratio),
+      range(map_ratio).first, range(map_ratio).second, median(cpu_a), median(cpu_b),
+      median(cpu_ratio), range(cpu_ratio).first, range(cpu_ratio).second, median(rss_a),
+      median(rss_b), median(rss_ratio), range(rss_ratio).first, range(rss_ratio).second);
 }
 
 void seed(const std::string& db_path, int entries) {
@@ -197,41 +404,44 @@ void seed(const std::string& db_path, int entries) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  if (argc == 3 && std::string(argv[1]) == "--one") return one_start(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--one") {
+    g_started_ms = std::atof(argv[3]);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return one_start(argv[2]);
+  }
+  int runs = 7;
+  std::string program = TOLVA_PROGRAM;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    if (option == "--program") program = argv[i + 1];  // another build of the program
+  }
 
   const fs::path dir =
       fs::temp_directory_path() / ("tolva-bench-shell-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string empty = (dir / "empty.db").string();
-  const std::string large = (dir / "large.db").string();
+  const fs::path empty_home = dir / "empty";
+  const fs::path large_home = dir / "large";
+  const std::string empty = (empty_home / "tolva" / "tolva.db").string();
+  const std::string large = (large_home / "tolva" / "tolva.db").string();
   { auto db = open_database(empty); }
   seed(large, 100000);
 
+  // Where the time goes inside one start-up (offscreen, in a fresh process).
   const std::string self = fs::canonical("/proc/self/exe").string();
-  for (const auto& [name, db] : {std::pair{"empty", empty}, std::pair{"100k entries", large}}) {
-    std::vector<double> shown;
-    std::string last;
-    for (int run = 0; run < 7; ++run) {
-      for (const std::string& line : run_child(self, db)) {
-        double entered = 0, at = 0, rss = 0;
-        size_t recent = 0;
-        if (std::sscanf(line.c_str(), "main_entered_ms %lf shown_ms %lf rss_mib %lf recent %zu",
-                        &entered, &at, &rss, &recent) == 4) {
-          shown.push_back(at);
-          last = line;
-        }
-      }
-    }
-    std::sort(shown.begin(), shown.end());
-    if (shown.empty()) {
-      std::printf("%s: no run finished\n", name);
-      continue;
-    }
-    std::printf(
-        "start to window shown, %s database: median %.1f ms (min %.1f, max %.1f); last run: %s",
-        name, shown[shown.size() / 2], shown.front(), shown.back(), last.c_str());
+  for (const auto& [name, db] : {std::pair{"empty", empty}, std::pair{"100k entries", large}})
+    for (const std::string& line : run_child(self, db))
+      std::printf("phases, %s database: %s", name, line.c_str());
+
+  XServer x;
+  if (x.start()) {
+    compare_starts(x, program, "empty", empty_home, runs);
+    compare_starts(x, program, "100k entries", large_home, runs);
+    x.stop();
+  } else {
+    std::printf("no X server: install the package xvfb to measure the window\n");
   }
+
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   tick_bench(large);
   fs::remove_all(dir);
   return 0;

@@ -50,11 +50,15 @@ Result<void, StoreError> checkpoint_database(Connection& db) {
   });
 }
 
+WeekBounds week_bounds(LocalDate week_start, const date::time_zone* zone) {
+  const LocalDate end = add_days(week_start, 7).value_or(week_start);
+  return {day_start_timestamp(week_start, zone), day_start_timestamp(end, zone)};
+}
+
 Result<std::vector<Entry>, StoreError> week_entries(Connection& db, LocalDate week_start,
                                                     const date::time_zone* zone) {
-  const LocalDate end = add_days(week_start, 7).value_or(week_start);
-  return entries_overlapping(db, day_start_timestamp(week_start, zone),
-                             day_start_timestamp(end, zone));
+  const WeekBounds week = week_bounds(week_start, zone);
+  return entries_overlapping(db, week.from, week.to);
 }
 
 }  // namespace tolva

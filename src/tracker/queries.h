@@ -37,10 +37,16 @@ Result<std::vector<TaskTotal>, StoreError> task_totals(const Connection& db, int
 // cannot finish because another connection reads is not a failure.
 Result<void, StoreError> checkpoint_database(Connection& db);
 
-// The entries overlapping the seven local days from `week_start` (as
-// entries_overlapping returns them): from the start of that day to the start
-// of the day a week later, so a week with a change of daylight saving time
-// has 167 or 169 hours.
+// The seven local days from `week_start` as [from, to): from the start of
+// that day to the start of the day a week later, so a week with a change of
+// daylight saving time has 167 or 169 hours.
+struct WeekBounds {
+  int64_t from = 0;
+  int64_t to = 0;
+};
+WeekBounds week_bounds(LocalDate week_start, const date::time_zone* zone = local_zone());
+
+// The entries overlapping week_bounds (as entries_overlapping returns them).
 Result<std::vector<Entry>, StoreError> week_entries(Connection& db, LocalDate week_start,
                                                     const date::time_zone* zone = local_zone());
 

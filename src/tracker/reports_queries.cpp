@@ -7,7 +7,9 @@
 namespace tolva {
 
 Result<std::vector<Entry>, StoreError> week_entries(Tracker& tracker, LocalDate week_start) {
-  return week_entries(tracker.connection, week_start, tracker.zone());
+  // The Tracker's bounded walk: the same rows as the plain statement.
+  const WeekBounds week = week_bounds(week_start, tracker.zone());
+  return entries_overlapping(tracker, week.from, week.to);
 }
 
 Result<std::string, StoreError> load_week_notes(Tracker& tracker, LocalDate week_start) {

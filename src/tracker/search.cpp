@@ -52,7 +52,10 @@ std::string escape_like(std::string_view text) {
 std::vector<Entry> search_entries(const Connection& db, std::string_view search_text) {
   std::string text = trim_whitespace(search_text);
   if (text.empty()) return {};
-  std::string pattern = "%" + escape_like(text) + "%";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "%" + string at -O3.
+  std::string pattern = "%";
+  pattern += escape_like(text);
+  pattern += '%';
   auto rows = guarded([&]() -> Result<std::vector<Entry>, StoreError> {
     SQLite::Statement s(db, kSearchSql);
     s.bind(1, pattern);
@@ -75,6 +78,14 @@ Result<std::vector<Suggestion>, StoreError> query_suggestions(const Connection& 
     s.bind(3, kSuggestionLimit);
     return collect_rows<Suggestion>(s, map_suggestion_row);
   });
+}
+
+Result<std::vector<Suggestion>, StoreError> query_suggestions(const Tracker& tracker,
+                                                              std::string_view typed) {
+  auto found = tracker.suggestion_index_.find(tracker.connection, typed,
+                                              static_cast<size_t>(kSuggestionLimit));
+  if (found) return std::move(*found);
+  return query_suggestions(tracker.connection, typed);
 }
 
 std::vector<Suggestion> filter_suggestions(std::vector<Suggestion> suggestions,
@@ -110,7 +121,7 @@ std::vector<Suggestion> load_suggestions(const Tracker& tracker, std::string_vie
                                          std::optional<int64_t> selected_task) {
   std::string text = trim_whitespace(typed);
   if (text.empty()) return {};
-  auto rows = query_suggestions(tracker.connection, text);
+  auto rows = query_suggestions(tracker, text);
   if (!rows) return {};
   std::optional<int64_t> current = tracker.running ? tracker.running->task_id : selected_task;
   return filter_suggestions(std::move(rows).value(), text, current, tracker.tasks,

@@ -35,6 +35,10 @@ std::vector<Entry> search_entries(const Tracker& tracker, std::string_view searc
 // and non-empty.
 Result<std::vector<Suggestion>, StoreError> query_suggestions(const Connection& db,
                                                               std::string_view typed);
+// The same rows, answered from the Tracker's index of description groups
+// where it can (tracker/suggestion_index.h), else by the statement.
+Result<std::vector<Suggestion>, StoreError> query_suggestions(const Tracker& tracker,
+                                                              std::string_view typed);
 
 // Drops the suggestion that merely repeats the typed text unless picking it
 // would give the entry another active task.

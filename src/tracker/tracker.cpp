@@ -1,28 +1,40 @@
 #include "tracker/tracker.h"
 
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "store/rows.h"
 #include "tracker/queries.h"
 
 namespace tolva {
 
-Result<std::vector<Entry>, StoreError> entries_overlapping(Connection& db, int64_t from,
+Result<std::vector<Entry>, StoreError> entries_overlapping(const Tracker& tracker, int64_t from,
                                                            int64_t to) {
-  return query<Entry>(db,
-                      "SELECT id, description, task_id, start_ts, end_ts FROM entry "
-                      "WHERE start_ts < ?2 AND (end_ts IS NULL OR end_ts > ?1 OR "
-                      "(end_ts = start_ts AND start_ts >= ?1)) "
-                      "ORDER BY start_ts DESC, id DESC",
-                      map_entry_row, from, to);
+  return tracker.spans_.overlapping(tracker.connection, from, to);
 }
 
 Tracker::Tracker(Connection conn, SettingsValues values, TrackerClock clock)
     : connection(std::move(conn)), settings(values), clock_(std::move(clock)) {
   today = today_now();
+  sqlite3_update_hook(connection.getHandle(), &Tracker::on_row_changed, this);
+}
+
+Tracker::~Tracker() { sqlite3_update_hook(connection.getHandle(), nullptr, nullptr); }
+
+static_assert(std::is_same_v<sqlite3_int64, long long>);
+
+void Tracker::on_row_changed(void* tracker, int op, const char* db, const char* table,
+                             long long rowid) {
+  if (std::strcmp(table, "entry") != 0 || std::strcmp(db, "main") != 0) return;
+  auto* t = static_cast<Tracker*>(tracker);
+  // A deleted row shortens nothing the overlap query relies on.
+  if (op != SQLITE_DELETE) t->spans_.note_written(rowid);
+  t->suggestion_index_.note_changed(rowid);
 }
 
 Result<void, StoreError> Tracker::reload() {
@@ -54,7 +66,7 @@ Result<void, StoreError> Tracker::reload() {
   running = std::move(new_running).value();
 
   int64_t from = day_start_timestamp(first_shown_day(today, shown_days), zone());
-  auto recent = entries_overlapping(connection, from, std::numeric_limits<int64_t>::max());
+  auto recent = entries_overlapping(*this, from, std::numeric_limits<int64_t>::max());
   if (!recent) return make_err(std::move(recent).error());
   recent_entries = std::move(recent).value();
   return {};

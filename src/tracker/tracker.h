@@ -14,14 +14,18 @@
 #include "store/database.h"
 #include "store/records.h"
 #include "store/store_error.h"
+#include "tracker/overlap.h"
 #include "tracker/settings.h"
+#include "tracker/suggestion_index.h"
 #include "util/result.h"
 
 namespace tolva {
 
-// The entries that overlap [from, to), newest start first (higher id first
-// for equal starts). Zero-length entries count when they start at or after from.
-Result<std::vector<Entry>, StoreError> entries_overlapping(Connection& db, int64_t from,
+class Tracker;
+
+// entries_overlapping on the Tracker's connection, the same rows in the same
+// order, without reading the whole history: what pages call.
+Result<std::vector<Entry>, StoreError> entries_overlapping(const Tracker& tracker, int64_t from,
                                                            int64_t to);
 
 // Where the Tracker reads now and the local zone; tests replace both.
@@ -83,6 +87,7 @@ class Tracker {
   Tracker(Connection connection, SettingsValues settings, TrackerClock clock = {});
   Tracker(const Tracker&) = delete;
   Tracker& operator=(const Tracker&) = delete;
+  ~Tracker();
 
   // --- state (pages read these; only the Tracker's operations change them) ---
   Connection connection;
@@ -174,9 +179,25 @@ class Tracker {
   Result<struct ImportSummary, StoreError> import_tracker_database(
       const std::filesystem::path& path);
 
+  // What the caches of entry data know; for tests and benchmarks.
+  const EntrySpans& entry_spans() const { return spans_; }
+  const SuggestionIndex& suggestion_index() const { return suggestion_index_; }
+
  private:
+  friend Result<std::vector<Entry>, StoreError> entries_overlapping(const Tracker&, int64_t,
+                                                                    int64_t);
+  friend Result<std::vector<Suggestion>, StoreError> query_suggestions(const Tracker&,
+                                                                       std::string_view);
+  // Every row of `entry` this connection writes, as the engine reports it,
+  // whichever code runs the statement.
+  static void on_row_changed(void* tracker, int op, const char* db, const char* table,
+                             long long rowid);
+
   TrackerClock clock_;
   std::shared_ptr<ObserverList> observers_ = std::make_shared<ObserverList>();
+  // Caches of the connection's entries; reading them keeps them current.
+  mutable EntrySpans spans_;
+  mutable SuggestionIndex suggestion_index_;
 };
 
 }  // namespace tolva

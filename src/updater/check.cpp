@@ -1,11 +1,11 @@
 // The release manifest "latest.json": request, statuses and keys.
-#include <curl/curl.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "updater/curl_library.h"
 #include "updater/updater.h"
 #include "util/text.h"
 
@@ -71,12 +71,15 @@ std::string fill_endpoint(std::string endpoint, std::string_view version) {
 }
 
 Result<void> check_absolute_url(const std::string& url) {
-  CURLU* h = curl_url();
+  auto loaded = curl_library();
+  if (!loaded) return make_err(loaded.error());
+  const CurlLibrary& lib = **loaded;
+  CURLU* h = lib.url();
   if (!h) return make_err(std::string("out of memory"));
-  CURLUcode rc = curl_url_set(h, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
-  curl_url_cleanup(h);
+  CURLUcode rc = lib.url_set(h, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  lib.url_cleanup(h);
   if (rc != CURLUE_OK)
-    return make_err(std::string("invalid value for `url`: ") + curl_url_strerror(rc));
+    return make_err(std::string("invalid value for `url`: ") + lib.url_strerror(rc));
   return {};
 }
 

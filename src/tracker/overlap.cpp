@@ -1,0 +1,215 @@
+#include "tracker/overlap.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "store/rows.h"
+#include "tracker/read_snapshot.h"
+
+namespace tolva {
+
+namespace {
+
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+// A day: what the first scan takes as the bound when few entries are longer.
+constexpr int64_t kScanFloor = 86400;
+
+constexpr const char* kPlainSql =
+    "SELECT id, description, task_id, start_ts, end_ts FROM entry "
+    "WHERE start_ts < ?2 AND (end_ts IS NULL OR end_ts > ?1 OR "
+    "(end_ts = start_ts AND start_ts >= ?1)) "
+    "ORDER BY start_ts DESC, id DESC";
+
+// Closed entries that start in [?3, ?2), newest first straight from the index.
+constexpr const char* kWalkSql =
+    "SELECT id, description, task_id, start_ts, end_ts FROM entry INDEXED BY entry_start "
+    "WHERE start_ts >= ?3 AND start_ts < ?2 AND (end_ts > ?1 OR "
+    "(end_ts = start_ts AND start_ts >= ?1)) "
+    "ORDER BY start_ts DESC, id DESC";
+
+// The long entries that start before ?3 (the walk has the others).
+constexpr const char* kLongSql =
+    "SELECT id, description, task_id, start_ts, end_ts FROM entry "
+    "WHERE id IN (?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19) "
+    "AND start_ts < ?3 AND start_ts < ?2 AND (end_ts > ?1 OR "
+    "(end_ts = start_ts AND start_ts >= ?1))";
+static_assert(EntrySpans::kLongEntries == 16, "kLongSql binds ?4 to ?19");
+
+// The planner is told which index holds the running entry.
+constexpr const char* kRunningSql =
+    "SELECT id, description, task_id, start_ts, end_ts FROM entry INDEXED BY entry_one_running "
+    "WHERE end_ts IS NULL AND start_ts < ?2";
+
+// A span as the engine computes it. An end that is text or a blob is greater
+// than every number, so such an entry reaches past every range: it counts as
+// endless (9e999 reads as infinity).
+#define TOLVA_SPAN "iif(end_ts > 9223372036854775807, 9e999, end_ts - start_ts)"
+// The closed entries longer than ?1 seconds, at most ?2 of them: a plain scan
+// that stops early, cheaper than sorting every entry by length.
+constexpr const char* kLongerSql = "SELECT id, " TOLVA_SPAN
+                                   " FROM entry WHERE end_ts - start_ts > ?1 OR "
+                                   "end_ts > 9223372036854775807 LIMIT ?2";
+constexpr const char* kLongestSql = "SELECT id, " TOLVA_SPAN
+                                    " AS span FROM entry WHERE end_ts IS NOT NULL "
+                                    "ORDER BY span DESC LIMIT ?1";
+constexpr const char* kSpanSql =
+    "SELECT " TOLVA_SPAN " FROM entry WHERE id = ?1 AND end_ts IS NOT NULL";
+#undef TOLVA_SPAN
+
+// A whole number of seconds; anything else (a real from an overflow or from a
+// real stored in the row) may have been rounded down, so it bounds nothing.
+int64_t span_value(const SQLite::Statement& s, int column) {
+  const auto c = s.getColumn(column);
+  if (c.getType() != SQLITE_INTEGER) return kMax;
+  return std::max<int64_t>(c.getInt64(), 0);
+}
+
+bool newer(const Entry& a, const Entry& b) {
+  return a.start_ts != b.start_ts ? a.start_ts > b.start_ts : a.id > b.id;
+}
+
+}  // namespace
+
+Result<std::vector<Entry>, StoreError> entries_overlapping(const Connection& db, int64_t from,
+                                                           int64_t to) {
+  return query<Entry>(db, kPlainSql, map_entry_row, from, to);
+}
+
+void EntrySpans::note_written(int64_t rowid) {
+  if (!known_ || too_many_written_) return;
+  // A large import is cheaper to scan again than to look at row by row.
+  if (written_.size() >= 4096) {
+    too_many_written_ = true;
+    written_.clear();
+    return;
+  }
+  written_.push_back(rowid);
+}
+
+void EntrySpans::raise(int64_t id, int64_t span) {
+  if (span <= bound_) return;
+  auto it = std::find_if(long_.begin(), long_.end(), [&](const auto& l) { return l.first == id; });
+  if (it != long_.end()) {
+    it->second = std::max(it->second, span);
+    return;
+  }
+  long_.emplace_back(id, span);
+  if (long_.size() <= kLongEntries) return;
+  // The shortest one leaves the list; the bound grows to cover it.
+  auto shortest = std::min_element(
+      long_.begin(), long_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  bound_ = std::max(bound_, shortest->second);
+  long_.erase(shortest);
+}
+
+void EntrySpans::rescan(const Connection& db, bool keep) {
+  // Inside a transaction the rows read may still be rolled back, and the old
+  // ones come back without a word: what was known stays known.
+  if (!known_ || !keep) {
+    long_.clear();
+    bound_ = 0;
+  }
+  known_ = false;
+  written_.clear();
+  too_many_written_ = false;
+  // Most histories have only a few entries longer than a day: then those are
+  // the long ones and a day is the bound. Otherwise the longest are sorted out.
+  std::vector<std::pair<int64_t, int64_t>> longest;
+  {
+    SQLite::Statement s(db, kLongerSql);
+    bind_all(s, kScanFloor, static_cast<int64_t>(kLongEntries + 1));
+    while (s.executeStep()) longest.emplace_back(s.getColumn(0).getInt64(), span_value(s, 1));
+  }
+  if (longest.size() <= kLongEntries) {
+    bound_ = std::max(bound_, kScanFloor);
+  } else {
+    longest.clear();
+    SQLite::Statement s(db, kLongestSql);
+    s.bind(1, static_cast<int64_t>(kLongEntries + 1));
+    while (s.executeStep()) longest.emplace_back(s.getColumn(0).getInt64(), span_value(s, 1));
+    if (longest.size() > kLongEntries) {
+      bound_ = std::max(bound_, longest.back().second);
+      longest.pop_back();
+    }
+  }
+  for (const auto& [id, span] : longest) raise(id, span);
+  known_ = true;
+  // The scan filled the page cache with rows no later query needs.
+  sqlite3_db_release_memory(db.getHandle());
+}
+
+bool EntrySpans::catch_up(const Connection& db, bool in_transaction) {
+  const int64_t version = data_version(db);
+  if (version < 0) return false;
+  if (!known_ || version != data_version_ || too_many_written_) {
+    rescan(db, in_transaction);
+    data_version_ = version;
+    return true;
+  }
+  if (written_.empty()) return true;
+  SQLite::Statement s(db, kSpanSql);
+  for (int64_t rowid : written_) {
+    s.reset();
+    s.bind(1, rowid);
+    if (s.executeStep()) raise(rowid, span_value(s, 0));
+  }
+  written_.clear();
+  return true;
+}
+
+Result<std::vector<Entry>, StoreError> EntrySpans::overlapping(const Connection& db, int64_t from,
+                                                               int64_t to) {
+  last_used_bound_ = false;
+  const bool in_transaction = sqlite3_get_autocommit(db.getHandle()) == 0;
+  auto fast = guarded([&]() -> Result<std::vector<Entry>, StoreError> {
+    ReadSnapshot snapshot(db);
+    if (!snapshot.ok() || !catch_up(db, in_transaction))
+      return make_err(StoreError::database("no snapshot"));
+    // One second more than the bound: a span the engine computed from a real
+    // number stored in the row may have been rounded down by less than that.
+    const int64_t reach = bound_ == kMax ? kMax : bound_ + 1;
+    const int64_t lo = from < kMin + reach ? kMin : from - reach;
+
+    SQLite::Statement walk(db, kWalkSql);
+    bind_all(walk, from, to, lo);
+    auto rows = collect_rows<Entry>(walk, map_entry_row);
+    if (!rows) return rows;
+
+    std::vector<Entry> extra;
+    if (lo != kMin && !long_.empty()) {
+      SQLite::Statement l(db, kLongSql);
+      bind_all(l, from, to, lo);
+      for (size_t i = 0; i < long_.size(); ++i) l.bind(static_cast<int>(4 + i), long_[i].first);
+      auto found = collect_rows<Entry>(l, map_entry_row);
+      if (!found) return found;
+      extra = std::move(found).value();
+    }
+    SQLite::Statement r(db, kRunningSql);
+    r.bind(2, to);
+    auto running = collect_rows<Entry>(r, map_entry_row);
+    if (!running) return running;
+    for (Entry& e : *running) extra.push_back(std::move(e));
+    if (extra.empty()) return rows;
+
+    std::sort(extra.begin(), extra.end(), newer);
+    std::vector<Entry> merged;
+    merged.reserve(rows->size() + extra.size());
+    std::merge(std::make_move_iterator(rows->begin()), std::make_move_iterator(rows->end()),
+               std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()),
+               std::back_inserter(merged), newer);
+    return merged;
+  });
+  if (fast) {
+    last_used_bound_ = true;
+    return fast;
+  }
+  // Whatever stopped the shortcut (an index that is missing, a row that does
+  // not map), the plain statement gives the answer, or its own error.
+  return entries_overlapping(db, from, to);
+}
+
+}  // namespace tolva

@@ -1,0 +1,363 @@
+#include "tracker/suggestion_index.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <tuple>
+
+#include "store/rows.h"
+#include "tracker/read_snapshot.h"
+#include "util/text.h"
+
+namespace tolva {
+
+namespace {
+
+// Longer texts go to the statement, which also knows the engine's limit on
+// LIKE patterns.
+constexpr size_t kLongestTyped = 1000;
+// More changes than this before the next use: scanning again is cheaper.
+constexpr size_t kMostChanges = 8192;
+
+// SQLite's lower() and its LIKE fold only A-Z.
+void ascii_lower(std::string_view text, std::string& out) {
+  out.assign(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+// A row's description and start, if the index can model it: text that is
+// valid UTF-8 (empty: in no group) and an integer start.
+struct RowFields {
+  bool usable = false;
+  std::string_view description;
+  int64_t start = 0;
+};
+RowFields read_fields(sqlite3_stmt* s, int description_col, int start_col) {
+  RowFields f;
+  if (sqlite3_column_type(s, description_col) != SQLITE_TEXT) return f;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, description_col));
+  const int bytes = sqlite3_column_bytes(s, description_col);
+  f.description = std::string_view(text ? text : "", static_cast<size_t>(bytes));
+  if (f.description.empty()) {
+    f.usable = true;
+    return f;
+  }
+  if (sqlite3_column_type(s, start_col) != SQLITE_INTEGER || !is_valid_utf8(f.description))
+    return f;
+  f.start = sqlite3_column_int64(s, start_col);
+  f.usable = true;
+  return f;
+}
+
+bool later(int64_t start_a, int64_t id_a, int64_t start_b, int64_t id_b) {
+  return std::tie(start_a, id_a) > std::tie(start_b, id_b);
+}
+
+}  // namespace
+
+SuggestionIndex::RawStatement::RawStatement(const Connection& db, const char* sql) {
+  if (sqlite3_prepare_v2(db.getHandle(), sql, -1, &s, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(s);
+    s = nullptr;
+  }
+}
+
+SuggestionIndex::RawStatement::~RawStatement() { sqlite3_finalize(s); }
+
+void SuggestionIndex::note_changed(int64_t rowid) {
+  if (!built_) {
+    // The row that stopped the index may be gone now.
+    unusable_ = false;
+    return;
+  }
+  if (too_many_changed_) return;
+  if (changed_.size() >= kMostChanges) {
+    too_many_changed_ = true;
+    changed_.clear();
+    return;
+  }
+  changed_.push_back(rowid);
+}
+
+void SuggestionIndex::clear() {
+  built_ = false;
+  groups_ = {};
+  free_groups_ = {};
+  keys_ = {};
+  dead_key_bytes_ = 0;
+  slots_ = {};
+  changed_ = {};
+  too_many_changed_ = false;
+}
+
+uint32_t SuggestionIndex::hash_of(std::string_view k) {
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(k));
+}
+
+uint32_t SuggestionIndex::group_for(std::string_view k) {
+  const uint32_t h = hash_of(k);
+  if (!slots_.empty()) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = h & mask; slots_[i].group != kNone; i = (i + 1) & mask)
+      if (slots_[i].hash == h && key(groups_[slots_[i].group]) == k) return slots_[i].group;
+  }
+  uint32_t g;
+  if (!free_groups_.empty()) {
+    g = free_groups_.back();
+    free_groups_.pop_back();
+  } else {
+    g = static_cast<uint32_t>(groups_.size());
+    groups_.emplace_back();
+  }
+  Group& group = groups_[g];
+  group.key_off = static_cast<uint32_t>(keys_.size());
+  group.key_len = static_cast<uint32_t>(k.size());
+  group.match_len = static_cast<uint32_t>(std::min(k.find('\0'), k.size()));
+  group.members = 0;
+  keys_.append(k);
+  if (groups() * 2 > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
+  const size_t mask = slots_.size() - 1;
+  size_t i = h & mask;
+  while (slots_[i].group != kNone) i = (i + 1) & mask;
+  slots_[i] = Slot{g, h};
+  return g;
+}
+
+void SuggestionIndex::rehash(size_t capacity) {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(capacity, Slot{});
+  for (const Slot& s : old) {
+    if (s.group == kNone) continue;
+    size_t i = s.hash & (capacity - 1);
+    while (slots_[i].group != kNone) i = (i + 1) & (capacity - 1);
+    slots_[i] = s;
+  }
+}
+
+void SuggestionIndex::erase_slot(uint32_t g) {
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash_of(key(groups_[g])) & mask;
+  while (slots_[i].group != g) i = (i + 1) & mask;
+  // Linear probing: pull later entries of the run back into the hole.
+  for (size_t j = (i + 1) & mask; slots_[j].group != kNone; j = (j + 1) & mask) {
+    const size_t home = slots_[j].hash & mask;
+    const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (stays) continue;
+    slots_[i] = slots_[j];
+    i = j;
+  }
+  slots_[i] = Slot{};
+}
+
+void SuggestionIndex::free_group(uint32_t g) {
+  erase_slot(g);
+  dead_key_bytes_ += groups_[g].key_len;
+  groups_[g].members = 0;
+  free_groups_.push_back(g);
+  if (dead_key_bytes_ > 65536 && dead_key_bytes_ * 2 > keys_.size()) {
+    std::string packed;
+    packed.reserve(keys_.size() - dead_key_bytes_);
+    for (Group& group : groups_) {
+      if (group.members == 0) continue;
+      const uint32_t off = static_cast<uint32_t>(packed.size());
+      packed.append(key(group));
+      group.key_off = off;
+    }
+    keys_ = std::move(packed);
+    dead_key_bytes_ = 0;
+  }
+}
+
+void SuggestionIndex::join(uint32_t g, int64_t id, int64_t start) {
+  Group& group = groups_[g];
+  if (group.members++ == 0 || later(start, id, group.latest_start, group.latest_id)) {
+    group.latest_start = start;
+    group.latest_id = id;
+  }
+}
+
+bool SuggestionIndex::find_latest(sqlite3_stmt* latest_of, uint32_t g) {
+  const std::string_view k = key(groups_[g]);
+  sqlite3_reset(latest_of);
+  sqlite3_bind_text(latest_of, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(latest_of);
+  if (rc == SQLITE_DONE) {  // the count was high: nothing of the group is left
+    free_group(g);
+    return true;
+  }
+  if (rc != SQLITE_ROW) return false;
+  groups_[g].latest_id = sqlite3_column_int64(latest_of, 0);
+  groups_[g].latest_start = sqlite3_column_int64(latest_of, 1);
+  return true;
+}
+
+bool SuggestionIndex::build(const Connection& db) {
+  clear();
+  RawStatement all(db, "SELECT id, description, start_ts FROM entry");
+  if (!all.s) return false;
+  std::string lowered;
+  int rc;
+  while ((rc = sqlite3_step(all.s)) == SQLITE_ROW) {
+    const RowFields f = read_fields(all.s, 1, 2);
+    if (!f.usable) {
+      clear();
+      unusable_ = true;
+      return false;
+    }
+    if (f.description.empty()) continue;
+    ascii_lower(f.description, lowered);
+    join(group_for(lowered), sqlite3_column_int64(all.s, 0), f.start);
+  }
+  if (rc != SQLITE_DONE) {
+    clear();
+    return false;
+  }
+  built_ = true;
+  groups_.shrink_to_fit();
+  keys_.shrink_to_fit();
+  // The scan filled the page cache with rows no later query needs.
+  sqlite3_db_release_memory(db.getHandle());
+  return true;
+}
+
+// Each changed row is read as it is now. Only a group's latest entry can
+// change what the group shows when it goes, so only then is the group's new
+// latest entry looked up; a count that only errs high tells when nothing of
+// the group can be left.
+bool SuggestionIndex::apply_changes(const Connection& db) {
+  if (changed_.empty()) return true;
+  std::sort(changed_.begin(), changed_.end());
+  changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+  RawStatement row(db, "SELECT description, start_ts FROM entry WHERE id = ?1");
+  if (!row.s) return false;
+  RawStatement latest_of(db,
+                         "SELECT id, start_ts FROM entry WHERE description <> '' AND "
+                         "lower(description) = ?1 ORDER BY start_ts DESC, id DESC LIMIT 1");
+  if (!latest_of.s) return false;
+  std::string lowered;
+  for (const int64_t id : changed_) {
+    sqlite3_reset(row.s);
+    sqlite3_bind_int64(row.s, 1, id);
+    const int rc = sqlite3_step(row.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+    const RowFields f = rc == SQLITE_ROW ? read_fields(row.s, 0, 1) : RowFields{true, {}, 0};
+    if (!f.usable) {
+      clear();
+      unusable_ = true;
+      return false;
+    }
+    ascii_lower(f.description, lowered);
+    uint32_t led = kNone;
+    for (uint32_t g = 0; g < groups_.size(); ++g)
+      if (groups_[g].members != 0 && groups_[g].latest_id == id) {
+        led = g;
+        break;
+      }
+    if (led != kNone) {
+      Group& group = groups_[led];
+      if (!f.description.empty() && key(group) == lowered && f.start >= group.latest_start) {
+        group.latest_start = f.start;  // still the latest of its group
+        continue;
+      }
+      // It leaves the lead of its group (gone, another text, or earlier).
+      if (--group.members == 0)
+        free_group(led);
+      else if (!find_latest(latest_of.s, led))
+        return false;
+    }
+    if (!f.description.empty()) join(group_for(lowered), id, f.start);
+  }
+  changed_.clear();
+  return true;
+}
+
+bool SuggestionIndex::ensure_current(const Connection& db) {
+  const int64_t version = data_version(db);
+  if (version < 0) return false;
+  if (built_ && (version != data_version_ || too_many_changed_)) clear();
+  if (!built_) {
+    if (unusable_ && version == data_version_) return false;
+    unusable_ = false;
+    data_version_ = version;
+    return build(db);
+  }
+  return apply_changes(db);
+}
+
+std::optional<Result<std::vector<Suggestion>, StoreError>> SuggestionIndex::find(
+    const Connection& db, std::string_view typed, size_t limit) {
+  last_answered_ = false;
+  if (typed.empty() || typed.size() > kLongestTyped || typed.find('\0') != std::string::npos ||
+      !is_valid_utf8(typed))
+    return std::nullopt;
+  // Rows changed inside a transaction may still be rolled back, and the old
+  // ones come back unannounced: the index only reads committed states.
+  if (sqlite3_get_autocommit(db.getHandle()) == 0) return std::nullopt;
+  try {
+    ReadSnapshot snapshot(db);
+    if (!snapshot.ok() || !ensure_current(db)) return std::nullopt;
+
+    std::string text;
+    ascii_lower(typed, text);
+    struct Pick {
+      bool prefix;
+      int64_t start;
+      uint32_t group;
+    };
+    const auto better = [&](const Pick& a, const Pick& b) {
+      if (a.prefix != b.prefix) return a.prefix;
+      if (a.start != b.start) return a.start > b.start;
+      return key(groups_[a.group]) < key(groups_[b.group]);
+    };
+    std::vector<Pick> best;
+    best.reserve(limit + 1);
+    for (uint32_t g = 0; g < groups_.size() && limit > 0; ++g) {
+      const Group& group = groups_[g];
+      if (group.members == 0) continue;
+      const std::string_view seen(keys_.data() + group.key_off, group.match_len);
+      const Pick pick{
+          seen.size() >= text.size() && std::memcmp(seen.data(), text.data(), text.size()) == 0,
+          group.latest_start, g};
+      if (best.size() == limit && !better(pick, best.back())) continue;
+      if (!pick.prefix && seen.find(text) == std::string_view::npos) continue;
+      best.insert(std::upper_bound(best.begin(), best.end(), pick, better), pick);
+      if (best.size() > limit) best.pop_back();
+    }
+
+    std::vector<Suggestion> out;
+    out.reserve(best.size());
+    SQLite::Statement row(db, "SELECT description, task_id FROM entry WHERE id = ?1");
+    std::string stored;
+    for (const Pick& p : best) {
+      row.reset();
+      row.bind(1, groups_[p.group].latest_id);
+      if (!row.executeStep()) {
+        clear();
+        return std::nullopt;
+      }
+      auto s = map_suggestion_row(row);
+      if (!s) {
+        last_answered_ = true;  // the statement fails on the same row
+        return Result<std::vector<Suggestion>, StoreError>(make_err(std::move(s).error()));
+      }
+      ascii_lower(s->description, stored);
+      if (stored != key(groups_[p.group])) {  // out of step: let the statement answer
+        clear();
+        return std::nullopt;
+      }
+      out.push_back(std::move(s).value());
+    }
+    last_answered_ = true;
+    return Result<std::vector<Suggestion>, StoreError>(std::move(out));
+  } catch (const std::exception&) {
+    clear();
+    return std::nullopt;
+  }
+}
+
+}  // namespace tolva
