@@ -21,6 +21,7 @@
 
 #include "store/database.h"
 #include "tracker/import.h"
+#include "tracker/queries.h"
 #include "tracker/search.h"
 #include "tracker/tracker.h"
 #include "ui/reports/week_report.h"
@@ -405,6 +406,64 @@ void BM_WeekReportOnly(benchmark::State& state) {
   }
 }
 
+// The tracked time of every task, as the Projects page asks for it after a
+// change of the Tracker: from the running totals, which read back the rows
+// written since the last answer (none here).
+void BM_TaskTotals(benchmark::State& state) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  (void)task_totals(tracker, kNow);  // filled on first use
+  size_t rows = 0;
+  for (auto _ : state) {
+    auto totals = task_totals(tracker, kNow);
+    if (!totals) state.SkipWithError("totals failed");
+    rows = totals->size();
+  }
+  if (!tracker.task_totals_cache().last_answered()) state.SkipWithError("statement answered");
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The grouped statement alone, as every change ran it before.
+void BM_TaskTotalsPlain(benchmark::State& state) {
+  Tracker& tracker = shared_tracker(state.range(0));
+  for (auto _ : state) {
+    auto totals = task_totals(tracker.connection, kNow);
+    if (!totals) state.SkipWithError("totals failed");
+    benchmark::DoNotOptimize(totals);
+  }
+}
+
+// The first answer of a session: the totals are filled by one scan.
+void BM_TaskTotalsFirstUse(benchmark::State& state) {
+  WorkCopy copy(program_db(state.range(0)), "totals");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto tracker = open_tracker(copy.path);
+    state.ResumeTiming();
+    auto totals = task_totals(*tracker, kNow);
+    benchmark::DoNotOptimize(totals);
+    state.PauseTiming();
+    tracker.reset();
+    state.ResumeTiming();
+  }
+}
+
+// The answer after the timer started (untimed): the two rows it wrote are
+// read back.
+void BM_TaskTotalsAfterStart(benchmark::State& state) {
+  WorkCopy copy(program_db(state.range(0)), "totals-start");
+  auto tracker = open_tracker(copy.path);
+  const int64_t task = tracker->tasks.front().id;
+  (void)task_totals(*tracker, kNow);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!tracker->start_entry("Benchmark run", task)) state.SkipWithError("start failed");
+    state.ResumeTiming();
+    auto totals = task_totals(*tracker, kNow);
+    benchmark::DoNotOptimize(totals);
+  }
+  if (!tracker->task_totals_cache().last_answered()) state.SkipWithError("statement answered");
+}
+
 // For comparison only: statements run as given, rows counted.
 void plain_scan(benchmark::State& state, const std::string& sql) {
   Tracker& tracker = shared_tracker(state.range(0));
@@ -523,6 +582,10 @@ BENCHMARK(BM_EntriesOverlappingWeek)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::
 BENCHMARK(BM_EntriesOverlappingWeekPlain)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WeekReport)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WeekReportOnly)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TaskTotals)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TaskTotalsPlain)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskTotalsFirstUse)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskTotalsAfterStart)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexWalkSearchCommon)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexWalkSearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScanRecentEntries)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);

@@ -100,6 +100,19 @@ struct Page {
     (void)tracker->start_entry("Running now", int64_t{2});
     if (with_view) show_view();
   }
+  // A new Tracker on the same file, as at start-up: nothing of it is cached.
+  void reopen() {
+    window.reset();
+    tracker.reset();
+    auto db = open_database(dir / "tolva.db");
+    auto settings = load_settings(*db);
+    const auto* zone = date::locate_zone("Europe/Berlin");
+    TrackerClock clock;
+    clock.now = [this] { return now; };
+    clock.zone = [zone] { return zone; };
+    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
+    (void)tracker->reload();
+  }
   void show_view() {
     window = std::make_unique<QWidget>();
     window->resize(1180, 760);
@@ -119,12 +132,17 @@ struct Page {
 // A change: a task renamed and the Tracker reloaded (its own cost, not
 // timed); then the page follows: the totals query and the redraw. With
 // `paint`, the time also covers the repaint of what changed.
-void run_change(benchmark::State& state, bool paint) {
+// With `entry`, the change is an entry's end moved instead, which the
+// totals read back.
+void run_change(benchmark::State& state, bool paint, bool entry = false) {
   Page page;
   int n = 0;
   for (auto _ : state) {
-    page.tracker->connection.exec("UPDATE task SET name = 'Renamed " + std::to_string(++n) +
-                                  "' WHERE id = 3");
+    if (entry)
+      page.tracker->connection.exec("UPDATE entry SET end_ts = end_ts + 1 WHERE id = 5");
+    else
+      page.tracker->connection.exec("UPDATE task SET name = 'Renamed " + std::to_string(++n) +
+                                    "' WHERE id = 3");
     (void)page.tracker->reload();
     const auto t0 = Clock::now();
     page.tracker->notify();
@@ -147,8 +165,17 @@ void run_tick(benchmark::State& state, bool paint) {
   }
 }
 
-// The totals query alone, the larger part of a change.
+// The totals query alone, as the page runs it.
 void BM_TotalsQuery(benchmark::State& state) {
+  Page page(false);
+  for (auto _ : state) {
+    auto rows = task_totals(*page.tracker, page.now);
+    benchmark::DoNotOptimize(rows);
+  }
+}
+
+// The grouped statement the totals agree with, for comparison.
+void BM_TotalsStatement(benchmark::State& state) {
   Page page(false);
   for (auto _ : state) {
     auto rows = task_totals(page.tracker->connection, page.now);
@@ -170,15 +197,39 @@ void BM_PageFirstShown(benchmark::State& state) {
   }
 }
 
+// The same with a Tracker just opened, as the first show after start-up:
+// the totals are filled by one scan.
+void BM_PageFirstShownAfterStart(benchmark::State& state) {
+  Page page(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    page.reopen();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    page.show_view();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    state.SetIterationTime(seconds_since(t0));
+  }
+}
+
 void BM_PageAfterChange(benchmark::State& state) { run_change(state, false); }
 void BM_PageAfterChangePainted(benchmark::State& state) { run_change(state, true); }
+void BM_PageAfterEntryChange(benchmark::State& state) { run_change(state, false, true); }
 void BM_PageTick(benchmark::State& state) { run_tick(state, false); }
 void BM_PageTickPainted(benchmark::State& state) { run_tick(state, true); }
 
-BENCHMARK(BM_TotalsQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotalsQuery)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TotalsStatement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageFirstShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageFirstShownAfterStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_PageAfterChange)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageAfterChangePainted)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageAfterEntryChange)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageTickPainted)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -42,6 +42,11 @@ Result<std::vector<TaskTotal>, StoreError> task_totals(const Connection& db, int
   return query<TaskTotal>(db, kTaskTotalsSql, map_task_total_row, now);
 }
 
+Result<std::vector<TaskTotal>, StoreError> task_totals(const Tracker& tracker, int64_t now) {
+  if (auto rows = tracker.task_totals_.answer(tracker.connection, now)) return std::move(*rows);
+  return task_totals(tracker.connection, now);
+}
+
 Result<void, StoreError> checkpoint_database(Connection& db) {
   return guarded([&] {
     SQLite::Statement s(db, kCheckpointSql);

@@ -31,6 +31,9 @@ bool has_older_entries(const Tracker& tracker);
 // a running entry ending at `now`. Tasks without entries have no row. A row
 // that cannot be read fails the whole query.
 Result<std::vector<TaskTotal>, StoreError> task_totals(const Connection& db, int64_t now);
+// The same rows, from the Tracker's running totals where they can answer
+// (tracker/task_totals.h), else by the statement: what pages call.
+Result<std::vector<TaskTotal>, StoreError> task_totals(const Tracker& tracker, int64_t now);
 
 // "PRAGMA wal_checkpoint(TRUNCATE)": moves the write-ahead journal into the
 // database file, before the file is shown to the user. A checkpoint that

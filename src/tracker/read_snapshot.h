@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the caches the Tracker keeps of its entries: one read snapshot
-// around several statements, and the counter that tells whether another
-// connection has committed since a cache was filled.
+// around several statements, the counters that tell whether another
+// connection has committed or the schema has changed since a cache was
+// filled, and a statement without exceptions for their scans.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -31,16 +32,36 @@ class ReadSnapshot {
   bool ok_ = false;
 };
 
-// PRAGMA data_version: changes when another connection commits to the file,
-// never for this connection's own commits. -1 when it cannot be read.
-inline int64_t data_version(const Connection& db) {
+// The integer a PRAGMA returns; -1 when it cannot be read.
+inline int64_t pragma_integer(const Connection& db, const char* pragma) {
   sqlite3_stmt* s = nullptr;
   int64_t v = -1;
-  if (sqlite3_prepare_v2(db.getHandle(), "PRAGMA data_version", -1, &s, nullptr) == SQLITE_OK &&
+  if (sqlite3_prepare_v2(db.getHandle(), pragma, -1, &s, nullptr) == SQLITE_OK &&
       sqlite3_step(s) == SQLITE_ROW)
     v = sqlite3_column_int64(s, 0);
   sqlite3_finalize(s);
   return v;
 }
+
+// PRAGMA data_version: changes when another connection commits to the file,
+// never for this connection's own commits. -1 when it cannot be read.
+inline int64_t data_version(const Connection& db) {
+  return pragma_integer(db, "PRAGMA data_version");
+}
+
+// A prepared statement read column by column through the engine's own calls;
+// `s` is null when it could not be prepared.
+struct RawStatement {
+  RawStatement(const Connection& db, const char* sql) {
+    if (sqlite3_prepare_v2(db.getHandle(), sql, -1, &s, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(s);
+      s = nullptr;
+    }
+  }
+  ~RawStatement() { sqlite3_finalize(s); }
+  RawStatement(const RawStatement&) = delete;
+  RawStatement& operator=(const RawStatement&) = delete;
+  sqlite3_stmt* s = nullptr;
+};
 
 }  // namespace tolva

@@ -60,15 +60,6 @@ bool later(int64_t start_a, int64_t id_a, int64_t start_b, int64_t id_b) {
 
 }  // namespace
 
-SuggestionIndex::RawStatement::RawStatement(const Connection& db, const char* sql) {
-  if (sqlite3_prepare_v2(db.getHandle(), sql, -1, &s, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(s);
-    s = nullptr;
-  }
-}
-
-SuggestionIndex::RawStatement::~RawStatement() { sqlite3_finalize(s); }
-
 void SuggestionIndex::note_changed(int64_t rowid) {
   if (!built_) {
     // The row that stopped the index may be gone now.

@@ -61,13 +61,6 @@ class SuggestionIndex {
     int64_t latest_start = 0;
     int64_t latest_id = 0;
   };
-  struct RawStatement {
-    RawStatement(const Connection& db, const char* sql);
-    ~RawStatement();
-    RawStatement(const RawStatement&) = delete;
-    RawStatement& operator=(const RawStatement&) = delete;
-    sqlite3_stmt* s = nullptr;
-  };
 
   bool ensure_current(const Connection& db);
   bool build(const Connection& db);

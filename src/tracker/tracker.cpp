@@ -22,9 +22,13 @@ Tracker::Tracker(Connection conn, SettingsValues values, TrackerClock clock)
     : connection(std::move(conn)), settings(values), clock_(std::move(clock)) {
   today = today_now();
   sqlite3_update_hook(connection.getHandle(), &Tracker::on_row_changed, this);
+  sqlite3_preupdate_hook(connection.getHandle(), &Tracker::on_row_changing, this);
 }
 
-Tracker::~Tracker() { sqlite3_update_hook(connection.getHandle(), nullptr, nullptr); }
+Tracker::~Tracker() {
+  sqlite3_update_hook(connection.getHandle(), nullptr, nullptr);
+  sqlite3_preupdate_hook(connection.getHandle(), nullptr, nullptr);
+}
 
 static_assert(std::is_same_v<sqlite3_int64, long long>);
 
@@ -35,6 +39,12 @@ void Tracker::on_row_changed(void* tracker, int op, const char* db, const char* 
   // A deleted row shortens nothing the overlap query relies on.
   if (op != SQLITE_DELETE) t->spans_.note_written(rowid);
   t->suggestion_index_.note_changed(rowid);
+}
+
+void Tracker::on_row_changing(void* tracker, sqlite3* db, int op, const char* schema,
+                              const char* table, long long old_rowid, long long new_rowid) {
+  if (std::strcmp(table, "entry") != 0 || std::strcmp(schema, "main") != 0) return;
+  static_cast<Tracker*>(tracker)->task_totals_.note_change(db, op, old_rowid, new_rowid);
 }
 
 Result<void, StoreError> Tracker::reload() {

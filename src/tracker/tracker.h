@@ -17,6 +17,7 @@
 #include "tracker/overlap.h"
 #include "tracker/settings.h"
 #include "tracker/suggestion_index.h"
+#include "tracker/task_totals.h"
 #include "util/result.h"
 
 namespace tolva {
@@ -182,22 +183,28 @@ class Tracker {
   // What the caches of entry data know; for tests and benchmarks.
   const EntrySpans& entry_spans() const { return spans_; }
   const SuggestionIndex& suggestion_index() const { return suggestion_index_; }
+  const TaskTotalsCache& task_totals_cache() const { return task_totals_; }
 
  private:
   friend Result<std::vector<Entry>, StoreError> entries_overlapping(const Tracker&, int64_t,
                                                                     int64_t);
   friend Result<std::vector<Suggestion>, StoreError> query_suggestions(const Tracker&,
                                                                        std::string_view);
+  friend Result<std::vector<TaskTotal>, StoreError> task_totals(const Tracker&, int64_t);
   // Every row of `entry` this connection writes, as the engine reports it,
   // whichever code runs the statement.
   static void on_row_changed(void* tracker, int op, const char* db, const char* table,
                              long long rowid);
+  // The same rows with their values before the change (the pre-update hook).
+  static void on_row_changing(void* tracker, sqlite3* db, int op, const char* schema,
+                              const char* table, long long old_rowid, long long new_rowid);
 
   TrackerClock clock_;
   std::shared_ptr<ObserverList> observers_ = std::make_shared<ObserverList>();
   // Caches of the connection's entries; reading them keeps them current.
   mutable EntrySpans spans_;
   mutable SuggestionIndex suggestion_index_;
+  mutable TaskTotalsCache task_totals_;
 };
 
 }  // namespace tolva

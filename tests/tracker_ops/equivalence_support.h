@@ -6,7 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include "store/database.h"
 #include "store/records.h"
+#include "store/rows.h"
 
 namespace tolva {
 // Readable failures.
@@ -32,6 +34,15 @@ inline void write_import_source(const std::filesystem::path& path, const std::st
       "CREATE TABLE entries (id INTEGER PRIMARY KEY, description TEXT NOT NULL, task_id "
       "INTEGER, start_ts INTEGER NOT NULL, end_ts INTEGER);");
   s.exec("INSERT INTO entries (description, start_ts, end_ts) VALUES " + values);
+}
+
+// The entry with that id as stored; the id must exist.
+inline Entry stored_entry(const Connection& db, int64_t id) {
+  return std::move(*query<Entry>(db,
+                                 "SELECT id, description, task_id, start_ts, end_ts FROM entry "
+                                 "WHERE id = ?1",
+                                 map_entry_row, id))
+      .front();
 }
 
 }  // namespace tolva::test

@@ -177,13 +177,7 @@ class SuggestionEquivalence : public TrackerFixture {
     s.executeStep();
     return s.getColumn(0).getInt64();
   }
-  Entry entry(int64_t id) {
-    return std::move(*query<Entry>(db(),
-                                   "SELECT id, description, task_id, start_ts, end_ts FROM "
-                                   "entry WHERE id = ?1",
-                                   map_entry_row, id))
-        .front();
-  }
+  Entry entry(int64_t id) { return stored_entry(db(), id); }
 
   std::vector<int64_t> task_ids;
   int64_t next_id = 1;

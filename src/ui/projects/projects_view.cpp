@@ -185,7 +185,7 @@ void ProjectsView::query_task_totals() {
   // Run when the page is next drawn, with the time of the change: a hidden
   // page queries once when it is shown and sees what it would have seen.
   totals_due_ = false;
-  auto rows = tolva::task_totals(tracker_.connection, totals_now_);
+  auto rows = tolva::task_totals(tracker_, totals_now_);
   task_totals_ = rows ? totals_from_rows(*rows) : TaskTotals{};
 }
 
