@@ -237,7 +237,12 @@ Button::Button(std::string_view icon_path, const QString& label, Variant variant
   set_icon(icon_path);
 }
 
-void Button::repolish() { kit::repolish(this); }
+// A button not styled yet takes its properties as they are when it is first
+// polished (its size hint polishes it first); styling it now as well would
+// work the style sheet out twice more for every button built.
+void Button::repolish() {
+  if (testAttribute(Qt::WA_WState_Polished)) kit::repolish(this);
+}
 
 void Button::set_label(const QString& label) {
   label_ = label;
