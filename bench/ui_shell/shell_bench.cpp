@@ -2,8 +2,10 @@
 // Qt window, memory two seconds after the window, and one tick of the Shell
 // while an entry runs.
 //
-//   bench_ui_shell [--runs N] [--program PATH]
+//   bench_ui_shell [--runs N] [--program PATH] [--baseline PATH]
 //                                 everything; starts Xvfb for the windows
+//                                 (--baseline: another build of the program
+//                                 in the same turns, for a before and after)
 //   bench_ui_shell --one DB T0    the phases of one start-up in this process
 //
 // The windows are real processes under an X server of their own (Xvfb on a
@@ -333,9 +335,22 @@ double median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The program against the bare window on one database, in turn.
-void compare_starts(const XServer& x, const std::string& program, const std::string& name,
-                    const fs::path& data_home, int runs) {
+struct Figures {
+  std::vector<double> map, cpu, rss, map_ratio, cpu_ratio, rss_ratio;
+  void add(const Start& s, const Start& bare) {
+    map.push_back(s.mapped_ms);
+    cpu.push_back(s.cpu_ms);
+    rss.push_back(s.rss_mib);
+    map_ratio.push_back(s.mapped_ms / bare.mapped_ms);
+    cpu_ratio.push_back(s.cpu_ms / bare.cpu_ms);
+    rss_ratio.push_back(s.rss_mib / bare.rss_mib);
+  }
+};
+
+// The program (and a baseline build, when given) against the bare window on
+// one database, in turn.
+void compare_starts(const XServer& x, const std::string& program, const std::string& baseline,
+                    const std::string& name, const fs::path& data_home, int runs) {
   const fs::path db = data_home / "tolva" / "tolva.db";
   std::map<std::string, std::string> env = {
       {"DISPLAY", x.display()},
@@ -347,36 +362,40 @@ void compare_starts(const XServer& x, const std::string& program, const std::str
       {"LC_ALL", "C.UTF-8"},
       {"no_proxy", "*"},
   };
-  std::vector<double> map_a, map_b, rss_a, rss_b, map_ratio, rss_ratio, cpu_a, cpu_b, cpu_ratio;
+  Figures a, c;
+  std::vector<double> map_b, cpu_b, rss_b;
   for (int run = -1; run < runs; ++run) {
-    const Start a = measure(x, {program}, env);
-    const Start b = measure(x, {TOLVA_BARE_WINDOW, db.string()}, env);
-    if (run < 0 || a.mapped_ms < 0 || b.mapped_ms < 0) continue;  // warm-up, or no window
-    map_a.push_back(a.mapped_ms);
-    map_b.push_back(b.mapped_ms);
-    rss_a.push_back(a.rss_mib);
-    rss_b.push_back(b.rss_mib);
-    map_ratio.push_back(a.mapped_ms / b.mapped_ms);
-    cpu_a.push_back(a.cpu_ms);
-    cpu_b.push_back(b.cpu_ms);
-    cpu_ratio.push_back(a.cpu_ms / b.cpu_ms);
-    rss_ratio.push_back(a.rss_mib / b.rss_mib);
+    const Start sa = measure(x, {program}, env);
+    const Start sb = measure(x, {TOLVA_BARE_WINDOW, db.string()}, env);
+    const Start sc = baseline.empty() ? Start{} : measure(x, {baseline}, env);
+    // The warm-up, or no window.
+    if (run < 0 || sa.mapped_ms < 0 || sb.mapped_ms < 0) continue;
+    if (!baseline.empty() && sc.mapped_ms < 0) continue;
+    a.add(sa, sb);
+    if (!baseline.empty()) c.add(sc, sb);
+    map_b.push_back(sb.mapped_ms);
+    cpu_b.push_back(sb.cpu_ms);
+    rss_b.push_back(sb.rss_mib);
   }
-  if (map_ratio.empty()) {
+  if (a.map_ratio.empty()) {
     std::printf("%s database: no window was mapped\n", name.c_str());
     return;
   }
   const auto range = [](const std::vector<double>& v) {
     return std::pair{*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end())};
   };
-  std::printf(
-      "%s database, %zu pairs: start to window mapped %.1f ms, bare window %.1f ms, ratio %.2f "
-      "(%.2f..%.2f); processor time until then %.1f ms, bare %.1f ms, ratio %.2f (%.2f..%.2f); "
-      "resident 2 s after %.1f MiB, bare %.1f MiB, ratio %.2f (%.2f..%.2f)\n",
-      name.c_str(), map_ratio.size(), median(map_a), median(map_b), median(map_ratio),
-      range(map_ratio).first, range(map_ratio).second, median(cpu_a), median(cpu_b),
-      median(cpu_ratio), range(cpu_ratio).first, range(cpu_ratio).second, median(rss_a),
-      median(rss_b), median(rss_ratio), range(rss_ratio).first, range(rss_ratio).second);
+  const auto report = [&](const char* who, const Figures& f) {
+    std::printf(
+        "%s database, %s, %zu pairs: start to window mapped %.1f ms, bare window %.1f ms, ratio "
+        "%.2f (%.2f..%.2f); processor time until then %.1f ms, bare %.1f ms, ratio %.2f "
+        "(%.2f..%.2f); resident 2 s after %.1f MiB, bare %.1f MiB, ratio %.2f (%.2f..%.2f)\n",
+        name.c_str(), who, f.map_ratio.size(), median(f.map), median(map_b), median(f.map_ratio),
+        range(f.map_ratio).first, range(f.map_ratio).second, median(f.cpu), median(cpu_b),
+        median(f.cpu_ratio), range(f.cpu_ratio).first, range(f.cpu_ratio).second, median(f.rss),
+        median(rss_b), median(f.rss_ratio), range(f.rss_ratio).first, range(f.rss_ratio).second);
+  };
+  report("program", a);
+  if (!baseline.empty()) report("baseline", c);
 }
 
 void seed(const std::string& db_path, int entries) {
@@ -411,10 +430,12 @@ int main(int argc, char** argv) {
   }
   int runs = 7;
   std::string program = TOLVA_PROGRAM;
+  std::string baseline;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--program") program = argv[i + 1];  // another build of the program
+    if (option == "--baseline") baseline = argv[i + 1];
   }
 
   const fs::path dir =
@@ -434,8 +455,8 @@ int main(int argc, char** argv) {
 
   XServer x;
   if (x.start()) {
-    compare_starts(x, program, "empty", empty_home, runs);
-    compare_starts(x, program, "100k entries", large_home, runs);
+    compare_starts(x, program, baseline, "empty", empty_home, runs);
+    compare_starts(x, program, baseline, "100k entries", large_home, runs);
     x.stop();
   } else {
     std::printf("no X server: install the package xvfb to measure the window\n");

@@ -767,6 +767,21 @@ TEST_F(ProjectsPage, DragsOfOtherKindsAreRefused) {
   EXPECT_TRUE(find<projects::Grip>(id("grip", a))->isVisibleTo(view));
 }
 
+TEST_F(ProjectsPage, TheTimeHeadingStandsOverTheTimesWhenTheListScrolls) {
+  const int64_t work = project("Work");
+  for (int i = 0; i < 30; ++i) task(work, "task " + std::to_string(i));
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_GT(find<QScrollArea>("projects")->verticalScrollBar()->maximum(), 0);
+  QLabel* heading = nullptr;
+  for (QLabel* l : view->findChildren<QLabel*>())
+    if (l->text() == "Time" && !qobject_cast<projects::TimeLabel*>(l)) heading = l;
+  ASSERT_NE(heading, nullptr);
+  auto* time = view->findChild<projects::TimeLabel*>();
+  ASSERT_NE(time, nullptr);
+  auto right = [this](QWidget* w) { return w->mapTo(view, QPoint(w->width(), 0)).x(); };
+  EXPECT_EQ(right(heading), right(time));
+}
+
 TEST_F(ProjectsPage, LongListsBuildTheRowsInSightAndTabReachesTheOthers) {
   const int64_t work = project("Work");
   std::vector<int64_t> ids;

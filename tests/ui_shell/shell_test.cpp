@@ -117,6 +117,24 @@ TEST_F(ShellTest, StartsOnTodayWithTheWindowOptions) {
   EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);
 }
 
+TEST_F(ShellTest, TheIconIsDecodedToTheSamePixelsAsQtsImageReader) {
+  const QImage icon = application_icon();
+  ASSERT_EQ(icon.format(), QImage::Format_RGBA8888);
+  const QImage read = QImage(QStringLiteral(":/tolva/app-icon.png"), "PNG")
+                          .convertToFormat(QImage::Format_RGBA8888);
+  ASSERT_FALSE(read.isNull());
+  EXPECT_EQ(icon, read);
+  // Not a blank picture: some pixels are clear, some opaque.
+  bool clear = false, opaque = false;
+  for (int y = 0; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x) {
+      const int alpha = qAlpha(icon.pixel(x, y));
+      clear |= alpha == 0;
+      opaque |= alpha == 255;
+    }
+  EXPECT_TRUE(clear && opaque);
+}
+
 TEST_F(ShellTest, CtrlBTogglesTheSidebarFromTextInputsAndStoresTheChoice) {
   auto* line = new kit::TextInput(shell->today_view());
   line->setObjectName("probe-input");

@@ -23,10 +23,21 @@
 
 namespace tolva::kit {
 
-void repolish(QWidget* w) {
+namespace {
+
+void restyle(QWidget* w) {
   w->style()->unpolish(w);
   w->style()->polish(w);
   w->update();
+}
+
+}  // namespace
+
+void repolish(QWidget* w) {
+  // A widget not styled yet takes its properties as they are when it is
+  // first polished (a size hint or its first show polishes it); styling it
+  // now as well would work the style sheet out once more for nothing.
+  if (w->testAttribute(Qt::WA_WState_Polished)) restyle(w);
 }
 
 QString tooltip_with_key(const QString& text, const QString& key) {
@@ -68,7 +79,8 @@ Card* card(const QString& title, QWidget* body) { return new Card(title, body); 
 void make_caption(QLabel* label) {
   label->setProperty("kit", "caption");
   label->setTextFormat(Qt::PlainText);
-  repolish(label);
+  // Styled at once: a caption has its muted colours before it is shown.
+  restyle(label);
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {

@@ -281,7 +281,8 @@ void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap
 // "Collapse (Ctrl+B)": a tooltip naming the key binding.
 QString tooltip_with_key(const QString& text, const QString& key);
 
-// Re-applies the style sheet after a dynamic property used by it changed.
+// Re-applies the style sheet after a dynamic property used by it changed;
+// nothing for a widget not polished yet, which picks it up when it is.
 void repolish(QWidget* w);
 
 // The large title at the head of a page ("page-title"), plain text.

@@ -52,13 +52,13 @@ void set_text_if(QLabel* label, const QString& text) {
 ProjectsView::ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent)
     : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { render(); }) {
   setObjectName("projects-page");
-  build();
+  // The tabs, the empty state and the list wait for the first show (build()).
   naming_ = new InlineName(this);
   connect(naming_, &InlineName::submit, this, &ProjectsView::submit_naming);
   connect(naming_, &InlineName::cancel, this, &ProjectsView::cancel_naming);
   subscription_ = tracker_.observe([this] { on_tracker_changed(); });
   connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] {
-    empty_icon_->setPixmap(QPixmap());
+    if (empty_icon_) empty_icon_->setPixmap(QPixmap());
     shown_key_.reset();
     request_render();
   });
@@ -70,7 +70,12 @@ ProjectsView::ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent)
 
 ProjectsView::~ProjectsView() {
   subscription_.reset();
-  list_->viewport()->removeEventFilter(this);
+  if (list_) list_->viewport()->removeEventFilter(this);
+}
+
+void ProjectsView::setVisible(bool visible) {
+  if (visible && !list_) build();
+  QWidget::setVisible(visible);
 }
 
 void ProjectsView::build() {
@@ -158,10 +163,11 @@ void ProjectsView::build() {
   };
   list_->viewport()->setAcceptDrops(true);
   list_->viewport()->installEventFilter(this);
-  // The headings keep above their columns while the scroll bar shows.
+  // The headings keep above their columns while the scroll bar shows. Its
+  // width as the scroll area lays it out: its geometry may not be set yet.
   connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
-    heading_->layout()->setContentsMargins(16, 0, max > 0 ? list_->verticalScrollBar()->width() : 0,
-                                           0);
+    const int bar = list_->verticalScrollBar()->sizeHint().width();
+    heading_->layout()->setContentsMargins(16, 0, max > 0 ? bar : 0, 0);
   });
   bbox->addWidget(list_, 1);
   root->addWidget(block_, 1);
@@ -506,7 +512,7 @@ void ProjectsView::autoscroll_step() {
 }
 
 bool ProjectsView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_->viewport()) return QWidget::eventFilter(watched, event);
+  if (!list_ || watched != list_->viewport()) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -77,6 +77,9 @@ class ProjectsView : public QWidget {
   // How many times the page was drawn.
   uint64_t renders() const { return gate_.renders(); }
 
+  // Builds the page's widgets on the first show.
+  void setVisible(bool visible) override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -36,23 +36,28 @@ void set_text_if(QLabel* label, const QString& text) {
 ReportsView::ReportsView(Tracker& tracker, QWidget* window, QWidget* parent)
     : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { render(); }) {
   setObjectName("reports-page");
-  build();
+  // The widgets wait for the first show (build()): until then nothing can be
+  // typed, so the note is read when it is first shown.
   subscription_ = tracker_.observe([this] { on_tracker_changed(); });
-  connect(notes_, &reports::WeekNotes::generate_clicked, this, &ReportsView::on_generate_clicked);
   if (window_) window_->installEventFilter(this);
   week_start_ = week_start_date(tracker_.today_now(), tracker_.settings.week_start);
   load_week_entries();
-  notes_->load(week_start_);
   gate_.request();
 }
 
 ReportsView::~ReportsView() {
   subscription_.reset();
   if (window_) window_->removeEventFilter(this);
-  notes_->flush_for_exit();
+  if (notes_) notes_->flush_for_exit();
+}
+
+void ReportsView::setVisible(bool visible) {
+  if (visible) build();
+  QWidget::setVisible(visible);
 }
 
 void ReportsView::build() {
+  if (notes_) return;
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
@@ -103,6 +108,8 @@ void ReportsView::build() {
   connect(previous_, &QPushButton::clicked, this, &ReportsView::go_to_previous_week);
   connect(this_week_, &QPushButton::clicked, this, &ReportsView::go_to_this_week);
   connect(next_, &QPushButton::clicked, this, &ReportsView::go_to_next_week);
+  connect(notes_, &reports::WeekNotes::generate_clicked, this, &ReportsView::on_generate_clicked);
+  notes_->load(week_start_);
 }
 
 void ReportsView::on_tracker_changed() {
@@ -110,11 +117,11 @@ void ReportsView::on_tracker_changed() {
   const LocalDate anchored = week_start_date(week_start_, first);
   if (anchored != week_start_) {
     // A new first weekday: the note typed so far belongs to the old week.
-    (void)notes_->flush();
+    if (notes_) (void)notes_->flush();
     const LocalDate anchor = add_days(week_start_, 3).value_or(week_start_);
     week_start_ = week_start_date(anchor, first);
     load_week_entries();
-    notes_->load(week_start_);
+    if (notes_) notes_->load(week_start_);
   } else if (tracker_.revision != seen_revision_) {
     load_week_entries();
   }
@@ -124,10 +131,10 @@ void ReportsView::on_tracker_changed() {
 void ReportsView::set_week(LocalDate date) {
   // A note that could not be saved keeps its week on screen, so the typed
   // text is not replaced by another week's.
-  if (!notes_->flush()) return;
+  if (notes_ && !notes_->flush()) return;
   week_start_ = week_start_date(date, tracker_.settings.week_start);
   load_week_entries();
-  notes_->load(week_start_);
+  if (notes_) notes_->load(week_start_);
   gate_.request();
 }
 
@@ -154,6 +161,7 @@ void ReportsView::load_week_entries() {
 }
 
 void ReportsView::on_generate_clicked() {
+  build();
   if (is_blank(notes_->text().toStdString())) {
     generate_notes();
     return;
@@ -169,6 +177,7 @@ void ReportsView::on_generate_clicked() {
 }
 
 void ReportsView::generate_notes() {
+  build();
   const WeekReport report = week_report(tracker_, entries_, week_start_, tracker_.now());
   notes_->replace_and_save(reports::notes_outline(report, tracker_.projects, tracker_.tasks));
   gate_.request();

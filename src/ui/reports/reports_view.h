@@ -61,15 +61,20 @@ class ReportsView : public QWidget {
   const std::vector<Entry>& entries() const { return entries_; }
   // How many times the week's entries were queried (for tests and benchmarks).
   uint64_t week_queries() const { return week_queries_; }
+  // The page's widgets exist from its first show on; null before.
   reports::WeekNotes* notes() const { return notes_; }
   reports::WeekTableWidget* table() const { return table_; }
   const kit::RenderGate& gate() const { return gate_; }
+
+  // Builds the widgets on the first show.
+  void setVisible(bool visible) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The widgets, once; the shown week's note is loaded into them.
   void build();
   void on_tracker_changed();
   void load_week_entries();

@@ -34,6 +34,24 @@ SettingsView::SettingsView(Tracker& tracker, QWidget* window, Updates* updates, 
       updates_(updates ? updates : Updates::global()),
       gate_(this, [this] { render(); }) {
   setObjectName("settings-page");
+  // The cards are the page; it has no title of its own.
+  title()->hide();
+  // The inputs and cards wait for the first show (build()); until then
+  // nothing can be typed or chosen, so they start from the settings then.
+  tracker_subscription_ = tracker_.observe([this] { on_tracker_changed(); });
+  updates_subscription_ = updates_->observe([this] { gate_.request(); });
+  gate_.request();
+}
+
+SettingsView::~SettingsView() = default;
+
+void SettingsView::setVisible(bool visible) {
+  if (visible) build();
+  kit::PageFrame::setVisible(visible);
+}
+
+void SettingsView::build() {
+  if (language_select_) return;
   const SettingsValues values = tracker_.settings;
 
   // The four inputs, then the language select: they keep what the user typed
@@ -53,8 +71,6 @@ SettingsView::SettingsView(Tracker& tracker, QWidget* window, Updates* updates, 
   connect(language_select_, &kit::SearchableSelect::confirmed, this,
           &SettingsView::on_language_confirmed);
 
-  // The cards are the page; it has no title of its own.
-  title()->hide();
   auto* row = new QWidget;
   auto* row_layout = new QHBoxLayout(row);
   row_layout->setContentsMargins(0, 0, 0, 0);
@@ -98,13 +114,7 @@ SettingsView::SettingsView(Tracker& tracker, QWidget* window, Updates* updates, 
   connect(data, &settings::DataCard::import_clicked, this, &SettingsView::import_previous_tracker);
   connect(data, &settings::DataCard::import_file_clicked, this,
           [this] { prompt_import_file(*this, window_); });
-
-  tracker_subscription_ = tracker_.observe([this] { on_tracker_changed(); });
-  updates_subscription_ = updates_->observe([this] { gate_.request(); });
-  gate_.request();
 }
-
-SettingsView::~SettingsView() = default;
 
 kit::TextInput* SettingsView::new_settings_input(SettingsInputKind kind,
                                                  const SettingsValues& values) {
@@ -137,6 +147,7 @@ void SettingsView::on_language_confirmed(const QVariant& value) {
 }
 
 void SettingsView::sync_language_select() {
+  if (!language_select_) return;
   const QVariant in_force = settings::language_value(tracker_.settings.language);
   const kit::SelectItem* selected = language_select_->selected_item();
   if (!selected || selected->value != in_force)
@@ -150,6 +161,7 @@ void SettingsView::set_language(std::optional<Language> language) {
 // --- typed inputs ---------------------------------------------------------------
 
 void SettingsView::commit_input(SettingsInputKind kind) {
+  if (!input(kind)) return;
   const SettingsValues in_force = tracker_.settings;
   const std::optional<uint32_t> value =
       settings::parse_input(kind, input(kind)->text().toStdString());
@@ -172,6 +184,7 @@ void SettingsView::commit_input(SettingsInputKind kind) {
 }
 
 void SettingsView::refresh_input(SettingsInputKind kind) {
+  if (!input(kind)) return;
   const QString text = QString::fromStdString(format_settings_input(kind, tracker_.settings));
   if (input(kind)->text() != text) input(kind)->setText(text);
 }

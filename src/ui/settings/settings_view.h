@@ -43,6 +43,9 @@ class SettingsView : public kit::PageFrame {
   // How many renders ran (for tests and benchmarks).
   uint64_t renders() const { return gate_.renders(); }
 
+  // Builds the cards on the first show.
+  void setVisible(bool visible) override;
+
   // --- language ---
   void on_language_confirmed(const QVariant& value);
   // Puts the select on the language in force; never saves.
@@ -73,6 +76,8 @@ class SettingsView : public kit::PageFrame {
   void import_previous_tracker();
 
  private:
+  // The inputs, the language select and the cards, once.
+  void build();
   // Brings every card up to date from the Tracker and Updates.
   void render();
   void on_tracker_changed();

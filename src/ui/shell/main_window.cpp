@@ -1,11 +1,14 @@
 #include "ui/shell/main_window.h"
 
+#include <png.h>
+
 #include <cstdio>
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QResource>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -54,11 +57,25 @@ std::optional<WindowBounds> primary_screen_bounds() {
                       static_cast<float>(g.width()), static_cast<float>(g.height())};
 }
 
+// Decoded with libpng itself: Qt's image reader loads every image format
+// plugin on its first use, which the start would pay for this one picture.
 QImage application_icon() {
   init_shell_resources();
-  QImage image(QStringLiteral(":/tolva/app-icon.png"), "PNG");
-  if (image.isNull() || image.width() != 128 || image.height() != 128) return {};
-  return image.convertToFormat(QImage::Format_RGBA8888);
+  const QByteArray data = QResource(QStringLiteral(":/tolva/app-icon.png")).uncompressedData();
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data.constData(), static_cast<size_t>(data.size())))
+    return {};
+  QImage image;
+  if (png.width == 128 && png.height == 128) {
+    png.format = PNG_FORMAT_RGBA;
+    image = QImage(128, 128, QImage::Format_RGBA8888);
+    if (!image.isNull() &&
+        !png_image_finish_read(&png, nullptr, image.bits(), image.bytesPerLine(), nullptr))
+      image = QImage();
+  }
+  png_image_free(&png);
+  return image;
 }
 
 Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker) {

@@ -132,10 +132,12 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   row->addWidget(main_column, 1);
 
   // 6-9. The four pages, built once and kept for the life of the window.
-  today_view_ = new TodayView(tracker_, window_);
-  projects_view_ = new ProjectsView(tracker_, window_);
-  reports_view_ = new ReportsView(tracker_, window_);
-  settings_view_ = new SettingsView(tracker_, window_);
+  // Each is built inside the page stack: a widget tree moved there after its
+  // style was worked out would be styled again.
+  today_view_ = new TodayView(tracker_, window_, content_);
+  projects_view_ = new ProjectsView(tracker_, window_, content_);
+  reports_view_ = new ReportsView(tracker_, window_, content_);
+  settings_view_ = new SettingsView(tracker_, window_, nullptr, content_);
   content_->addWidget(today_view_);
   content_->addWidget(projects_view_);
   content_->addWidget(reports_view_);

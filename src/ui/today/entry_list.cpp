@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
@@ -232,10 +233,21 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
   assign_overlaps(days_, closed, now, overlaps, totals);
 
   // Only the days that get widgets now are worked out; those further down
-  // wait until they are scrolled to.
+  // wait until they are scrolled to. The days just below the visible part
+  // follow once this render has been shown: they are not seen before.
   const int screen = std::max(entries_->viewport()->height(), screen_height);
-  const size_t count =
-      std::min(days_.size(), std::max(built_groups_, groups_wanted(0, screen + kBuildAhead)));
+  const size_t count = std::min(days_.size(), std::max(built_groups_, groups_wanted(0, screen)));
+  const size_t ahead = std::min(days_.size(), groups_wanted(0, screen + kBuildAhead));
+  if (ahead > count && !ahead_due_) {
+    ahead_due_ = true;
+    QTimer::singleShot(0, this, [this, ahead] {
+      ahead_due_ = false;
+      if (built_groups_ >= ahead || !entries_->isVisible()) return;
+      built_groups_ = ahead;
+      body_key_.reset();
+      gate_.request();
+    });
+  }
   auto has_widget = [&](size_t i) {
     return i < groups_.size() && groups_[i]->day_number() == days_[i].day_number;
   };

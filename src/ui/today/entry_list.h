@@ -117,6 +117,7 @@ class EntryList : public QStackedWidget {
   kit::Button* older_ = nullptr;
   std::vector<DayGroupWidget*> groups_;  // in shown order, the first days
   size_t built_groups_ = 0;              // days that have their widgets
+  bool ahead_due_ = false;               // the days below the visible part follow
   QWidget* unbuilt_ = nullptr;           // stands in for the other days
 };
 

@@ -51,8 +51,7 @@ void set_kit_prop(QWidget* w, const char* value) {
   QVariant want = value ? QVariant(QString::fromLatin1(value)) : QVariant();
   if (w->property("kit") == want) return;
   w->setProperty("kit", want);
-  // An unpolished widget takes the property into account when it is first shown.
-  if (w->testAttribute(Qt::WA_WState_Polished)) kit::repolish(w);
+  kit::repolish(w);
 }
 
 // --- Edged --------------------------------------------------------------
