@@ -5,56 +5,31 @@
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <memory>
-
-#include "store/database.h"
-#include "store/rows.h"
-#include "tracker/settings.h"
-#include "tracker/tracker.h"
+#include <string>
 
 #include <QApplication>
-#include <QVBoxLayout>
 
+#include "store/rows.h"
+#include "support/page_bench.h"
 #include "tracker/queries.h"
-#include "ui/kit/kit.h"
 #include "ui/projects/projects_view.h"
 
 namespace {
 
 using namespace tolva;
-namespace fs = std::filesystem;
+using bench::seconds_since;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kProjects = 30;
 constexpr int kTasksPerProject = 20;
 constexpr int kEntries = 100000;
 
-double seconds_since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-struct Page {
-  fs::path dir;
-  int64_t now = 0;
-  std::unique_ptr<Tracker> tracker;
-  std::unique_ptr<QWidget> window;
+struct Page : bench::PageBench {
   ProjectsView* view = nullptr;
 
-  explicit Page(bool with_view = true) {
-    dir = fs::temp_directory_path() / ("tolva-projects-bench-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    auto db = open_database(dir / "tolva.db");
-    auto settings = load_settings(*db);
-    const auto* zone = date::locate_zone("Europe/Berlin");
-    now = day_start_timestamp(date::year{2026} / 3 / 10, zone) + 17 * 3600;
-    TrackerClock clock;
-    clock.now = [this] { return now; };
-    clock.zone = [zone] { return zone; };
-    Connection& c = *db;
+  explicit Page(bool with_view = true) : PageBench("projects", date::year{2026} / 3 / 10, 17) {
+    Connection& c = db();
     {
       SQLite::Transaction tx(c);
       SQLite::Statement project(c, "INSERT INTO project (name, archived) VALUES (?1, ?2)");
@@ -95,74 +70,48 @@ struct Page {
       }
       tx.commit();
     }
-    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
-    (void)tracker->reload();
+    start_tracker();
     (void)tracker->start_entry("Running now", int64_t{2});
     if (with_view) show_view();
   }
-  // A new Tracker on the same file, as at start-up: nothing of it is cached.
-  void reopen() {
-    window.reset();
-    tracker.reset();
-    auto db = open_database(dir / "tolva.db");
-    auto settings = load_settings(*db);
-    const auto* zone = date::locate_zone("Europe/Berlin");
-    TrackerClock clock;
-    clock.now = [this] { return now; };
-    clock.zone = [zone] { return zone; };
-    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
-    (void)tracker->reload();
-  }
-  void show_view() {
-    window = std::make_unique<QWidget>();
-    window->resize(1180, 760);
-    auto* layout = new QVBoxLayout(window.get());
-    view = new ProjectsView(*tracker, window.get());
-    layout->addWidget(view);
-    window->show();
-    QApplication::processEvents();
-  }
-  ~Page() {
-    window.reset();
-    tracker.reset();
-    fs::remove_all(dir);
-  }
+  void show_view() { view = show<ProjectsView>(); }
 };
 
 // A change: a task renamed and the Tracker reloaded (its own cost, not
 // timed); then the page follows: the totals query and the redraw. With
 // `paint`, the time also covers the repaint of what changed.
 // With `entry`, the change is an entry's end moved instead, which the
-// totals read back.
+// totals read back. Here the first event loop turn is part of every step.
 void run_change(benchmark::State& state, bool paint, bool entry = false) {
   Page page;
   int n = 0;
-  for (auto _ : state) {
-    if (entry)
-      page.tracker->connection.exec("UPDATE entry SET end_ts = end_ts + 1 WHERE id = 5");
-    else
-      page.tracker->connection.exec("UPDATE task SET name = 'Renamed " + std::to_string(++n) +
-                                    "' WHERE id = 3");
-    (void)page.tracker->reload();
-    const auto t0 = Clock::now();
-    page.tracker->notify();
-    QApplication::processEvents();
-    if (paint) QApplication::processEvents();
-    state.SetIterationTime(seconds_since(t0));
-    QApplication::processEvents();
-  }
+  bench::time_steps(
+      state, paint,
+      [&] {
+        if (entry)
+          page.tracker->connection.exec("UPDATE entry SET end_ts = end_ts + 1 WHERE id = 5");
+        else
+          page.tracker->connection.exec("UPDATE task SET name = 'Renamed " + std::to_string(++n) +
+                                        "' WHERE id = 3");
+        (void)page.tracker->reload();
+      },
+      [&] {
+        page.tracker->notify();
+        QApplication::processEvents();
+      });
 }
 
+// One tick while an entry runs and the event loop turn after it; no untimed
+// turn follows.
 void run_tick(benchmark::State& state, bool paint) {
   Page page;
-  for (auto _ : state) {
-    page.now += 1;
-    const auto t0 = Clock::now();
-    page.tracker->tick();
-    QApplication::processEvents();
-    if (paint) QApplication::processEvents();
-    state.SetIterationTime(seconds_since(t0));
-  }
+  bench::time_steps(
+      state, paint, [&] { page.now += 1; },
+      [&] {
+        page.tracker->tick();
+        QApplication::processEvents();
+      },
+      false);
 }
 
 // The totals query alone, as the page runs it.
@@ -235,13 +184,4 @@ BENCHMARK(BM_PageTickPainted)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  kit::init(app);
-  kit::Theme::instance().apply(kit::ThemeChoice::Light);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tolva::bench::run_benchmarks(argc, argv); }

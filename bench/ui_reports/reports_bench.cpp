@@ -7,50 +7,29 @@
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
-#include "store/database.h"
+#include "support/page_bench.h"
 #include "tracker/reports_queries.h"
-#include "tracker/settings.h"
-#include "tracker/tracker.h"
-
-#include <QApplication>
-#include <QVBoxLayout>
-
-#include "ui/kit/kit.h"
 #include "ui/reports/reports_view.h"
 
 namespace {
 
 using namespace tolva;
-namespace fs = std::filesystem;
 
 constexpr int kEntries = 100'000;
 constexpr int kWeekEntries = 60;
+constexpr LocalDate kMonday = date::year{2026} / 3 / 9;
 
-struct Page {
-  fs::path dir;
-  int64_t now = 0;
-  std::unique_ptr<Tracker> tracker;
-  std::unique_ptr<QWidget> window;
+struct Page : bench::PageBench {
   ReportsView* view = nullptr;
 
-  Page() {
-    dir = fs::temp_directory_path() / ("tolva-reports-bench-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    auto db = open_database(dir / "tolva.db");
-    auto settings = load_settings(*db);
-    const auto* zone = date::locate_zone("Europe/Berlin");
-    const LocalDate monday = date::year{2026} / 3 / 9;
-    now = day_start_timestamp(*add_days(monday, 4), zone) + 17 * 3600;
-    TrackerClock clock;
-    clock.now = [this] { return now; };
-    clock.zone = [zone] { return zone; };
-    Connection& c = *db;
+  // The clock stands at Friday 17:00 of the shown week.
+  Page() : PageBench("reports", *add_days(kMonday, 4), 17) {
+    Connection& c = db();
     {
       SQLite::Transaction tx(c);
       c.exec("INSERT INTO project (name) VALUES ('Client'), ('Internal'), ('Research')");
@@ -78,45 +57,26 @@ struct Page {
       for (int i = 0; i < past; ++i) {
         const int64_t day = past / 10 - i / 10;
         const int64_t start =
-            day_start_timestamp(*add_days(monday, -day), zone) + 8 * 3600 + (i % 10) * 45 * 60;
+            day_start_timestamp(*add_days(kMonday, -day), zone) + 8 * 3600 + (i % 10) * 45 * 60;
         add(i, start, start + 40 * 60);
       }
       // Twelve a day from Monday to Friday of the shown week, the last one running.
       for (int i = 0; i < kWeekEntries; ++i) {
         const int64_t start =
-            day_start_timestamp(*add_days(monday, i / 12), zone) + 7 * 3600 + (i % 12) * 40 * 60;
+            day_start_timestamp(*add_days(kMonday, i / 12), zone) + 7 * 3600 + (i % 12) * 40 * 60;
         add(i, start, i + 1 == kWeekEntries ? std::nullopt : std::optional(start + 35 * 60));
       }
       tx.commit();
     }
-    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
-    (void)tracker->reload();
-    window = std::make_unique<QWidget>();
-    window->resize(1180, 760);
-    auto* layout = new QVBoxLayout(window.get());
-    view = new ReportsView(*tracker, window.get());
-    layout->addWidget(view);
-    window->show();
-    QApplication::processEvents();
-  }
-  ~Page() {
-    window.reset();
-    tracker.reset();
-    fs::remove_all(dir);
+    start_tracker();
+    view = show<ReportsView>();
   }
 };
 
 template <class Step>
 void timed(benchmark::State& state, Page& page, Step step) {
-  const bool paint = state.range(0) != 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    step();
-    if (paint) QApplication::processEvents();
-    auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    QApplication::processEvents();
-  }
+  bench::time_steps(
+      state, state.range(0) != 0, [] {}, step);
   state.counters["week_entries"] = static_cast<double>(page.view->entries().size());
 }
 
@@ -155,15 +115,8 @@ void BM_Tick(benchmark::State& state) {
 void BM_RedrawAfterChange(benchmark::State& state) {
   Page& p = page();
   p.view->go_to_this_week();
-  for (auto _ : state) {
-    (void)p.tracker->reload();
-    auto t0 = std::chrono::steady_clock::now();
-    p.tracker->notify();
-    if (state.range(0) != 0) QApplication::processEvents();
-    auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    QApplication::processEvents();
-  }
+  bench::time_steps(
+      state, state.range(0) != 0, [&] { (void)p.tracker->reload(); }, [&] { p.tracker->notify(); });
 }
 
 // The query alone: the entries of the week before the shown one.
@@ -171,11 +124,11 @@ void BM_WeekQuery(benchmark::State& state) {
   Page& p = page();
   const LocalDate before = *add_days(p.view->week_start(), -7);
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = std::chrono::steady_clock::now();
     auto week = week_entries(*p.tracker, before);
-    auto t1 = std::chrono::steady_clock::now();
+    const double seconds = bench::seconds_since(t0);
     benchmark::DoNotOptimize(week);
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.SetIterationTime(seconds);
   }
 }
 
@@ -187,13 +140,5 @@ BENCHMARK(BM_RedrawAfterChange)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tolva::kit::init(app);
-  tolva::kit::Theme::instance().apply(tolva::kit::ThemeChoice::Light);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  shared_page.reset();
-  return 0;
+  return tolva::bench::run_benchmarks(argc, argv, [] { shared_page.reset(); });
 }

@@ -5,47 +5,27 @@
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <memory>
-
-#include "store/database.h"
-#include "tracker/settings.h"
-#include "tracker/tracker.h"
+#include <string>
 
 #include <QApplication>
-#include <QVBoxLayout>
+#include <QWidget>
 
-#include "ui/kit/kit.h"
+#include "support/page_bench.h"
 #include "ui/today/today_view.h"
 
 namespace {
 
 using namespace tolva;
-namespace fs = std::filesystem;
 
-struct Page {
-  fs::path dir;
-  int64_t now = 0;
-  std::unique_ptr<Tracker> tracker;
-  std::unique_ptr<QWidget> window;
+constexpr LocalDate kToday = date::year{2026} / 3 / 10;
+
+struct Page : bench::PageBench {
   TodayView* view = nullptr;
 
-  explicit Page(int days, bool with_view = true) {
-    dir = fs::temp_directory_path() /
-          ("tolva-today-bench-" + std::to_string(::getpid()) + "-" + std::to_string(days));
-    fs::remove_all(dir);
-    auto db = open_database(dir / "tolva.db");
-    auto settings = load_settings(*db);
-    const auto* zone = date::locate_zone("Europe/Berlin");
-    LocalDate today = date::year{2026} / 3 / 10;
-    now = day_start_timestamp(today, zone) + 17 * 3600;
-    TrackerClock clock;
-    clock.now = [this] { return now; };
-    clock.zone = [zone] { return zone; };
-    Connection& c = *db;
+  explicit Page(int days, bool with_view = true)
+      : PageBench("today-" + std::to_string(days), kToday, 17) {
+    Connection& c = db();
     {
       SQLite::Transaction tx(c);
       c.exec("INSERT INTO project (name) VALUES ('Client'), ('Internal')");
@@ -56,7 +36,7 @@ struct Page {
                             "INSERT INTO entry (description, task_id, start_ts, end_ts) "
                             "VALUES (?1, ?2, ?3, ?4)");
       for (int d = days; d >= 1; --d) {
-        int64_t start = day_start_timestamp(*add_days(today, -d), zone) + 8 * 3600;
+        int64_t start = day_start_timestamp(*add_days(kToday, -d), zone) + 8 * 3600;
         for (int i = 0; i < 10; ++i) {
           ins.bind(1, "Piece of work number " + std::to_string(i));
           ins.bind(2, int64_t{1 + i % 3});
@@ -69,50 +49,30 @@ struct Page {
       }
       tx.commit();
     }
-    tracker = std::make_unique<Tracker>(std::move(db).value(), *settings, clock);
+    start_tracker();
     tracker->shown_days = static_cast<uint64_t>(days);
     (void)tracker->reload();
     (void)tracker->start_entry("Running now", int64_t{2});
     if (with_view) show_view();
   }
-  void show_view() {
-    window = std::make_unique<QWidget>();
-    window->resize(1180, 760);
-    auto* layout = new QVBoxLayout(window.get());
-    view = new TodayView(*tracker, window.get());
-    layout->addWidget(view);
-    window->show();
-    QApplication::processEvents();
-  }
-  ~Page() {
-    window.reset();
-    tracker.reset();
-    fs::remove_all(dir);
-  }
+  void show_view() { view = show<TodayView>(); }
 };
 
 // With `paint`, the time also covers the event loop turn that repaints what changed.
 void run(benchmark::State& state, bool tick, bool paint = false) {
   Page page(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    page.now += 1;
-    if (tick) {
-      auto t0 = std::chrono::steady_clock::now();
-      page.tracker->tick();
-      if (paint) QApplication::processEvents();
-      auto t1 = std::chrono::steady_clock::now();
-      state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    } else {
-      // A change: the Tracker reloads (its own cost, not timed), then the page follows.
-      (void)page.tracker->reload();
-      auto t0 = std::chrono::steady_clock::now();
-      page.view->sync_from_tracker();
-      if (paint) QApplication::processEvents();
-      auto t1 = std::chrono::steady_clock::now();
-      state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    QApplication::processEvents();
-  }
+  if (tick)
+    bench::time_steps(
+        state, paint, [&] { page.now += 1; }, [&] { page.tracker->tick(); });
+  else
+    // A change: the Tracker reloads (its own cost, not timed), then the page follows.
+    bench::time_steps(
+        state, paint,
+        [&] {
+          page.now += 1;
+          (void)page.tracker->reload();
+        },
+        [&] { page.view->sync_from_tracker(); });
   state.counters["entries"] = static_cast<double>(page.tracker->recent_entries.size());
 }
 
@@ -120,14 +80,13 @@ void run(benchmark::State& state, bool tick, bool paint = false) {
 void BM_PageFirstShown(benchmark::State& state) {
   Page page(static_cast<int>(state.range(0)), false);
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = std::chrono::steady_clock::now();
     page.show_view();
     for (int i = 0; i < 50 && !page.view->findChild<QWidget*>("entries")->isVisible(); ++i)
       QApplication::processEvents();
     QApplication::processEvents();
     QApplication::processEvents();
-    auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.SetIterationTime(bench::seconds_since(t0));
     page.window.reset();
     QApplication::processEvents();
   }
@@ -150,13 +109,4 @@ BENCHMARK(BM_PageTickPainted)->Arg(14)->Arg(140)->UseManualTime()->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tolva::kit::init(app);
-  tolva::kit::Theme::instance().apply(tolva::kit::ThemeChoice::Light);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tolva::bench::run_benchmarks(argc, argv); }
