@@ -117,6 +117,28 @@ TEST_F(ShellTest, StartsOnTodayWithTheWindowOptions) {
   EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);
 }
 
+TEST_F(ShellTest, OpensReadyForTypingWithARunningDescriptionShownFromItsStart) {
+  auto* description = shell->today_view()->description_input();
+  EXPECT_EQ(QApplication::focusWidget(), description);
+  QTest::keyClicks(QApplication::focusWidget(), "Re");
+  EXPECT_EQ(description->text(), "Re");
+
+  // Opened again over a running entry: focused, yet parked at its start.
+  window.reset();
+  ASSERT_TRUE(tracker->start_entry("A description long enough to be read", std::nullopt).ok());
+  MainWindowOptions options;
+  options.bounds = main_window_bounds(std::nullopt);
+  auto opened = open_main_window(options, *tracker);
+  ASSERT_TRUE(opened.ok());
+  window.reset(*opened);
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  description = window->shell()->today_view()->description_input();
+  EXPECT_EQ(QApplication::focusWidget(), description);
+  EXPECT_EQ(description->cursorPosition(), 0);
+}
+
 TEST_F(ShellTest, TheIconIsDecodedToTheSamePixelsAsQtsImageReader) {
   const QImage icon = application_icon();
   ASSERT_EQ(icon.format(), QImage::Format_RGBA8888);

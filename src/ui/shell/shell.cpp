@@ -152,8 +152,11 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   tracker_subscription_ = tracker_.observe([this] { render(); });
   updates_connection_ = connect(updates_, &Updates::changed, this, [this] { render(); });
 
-  // 11. Today first.
+  // 11. Today first, ready for typing what the user works on. Given with the
+  // window's activation as its reason, so a running entry's description stays
+  // shown from its beginning.
   page_ = Page::Today;
+  today_view_->description_input()->setFocus(Qt::ActiveWindowFocusReason);
   render();
 }
 
