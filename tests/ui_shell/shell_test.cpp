@@ -44,6 +44,12 @@ class ShellTest : public test::TrackerFixture {
     ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
 
     reset_updates();
+    ASSERT_NO_FATAL_FAILURE(open_window());
+  }
+
+  // A main window as start-up opens it, shown and active.
+  void open_window() {
+    window.reset();
     MainWindowOptions options;
     options.bounds = main_window_bounds(std::nullopt);
     options.icon = application_icon();
@@ -126,15 +132,8 @@ TEST_F(ShellTest, OpensReadyForTypingWithARunningDescriptionShownFromItsStart) {
   // Opened again over a running entry: focused, yet parked at its start.
   window.reset();
   ASSERT_TRUE(tracker->start_entry("A description long enough to be read", std::nullopt).ok());
-  MainWindowOptions options;
-  options.bounds = main_window_bounds(std::nullopt);
-  auto opened = open_main_window(options, *tracker);
-  ASSERT_TRUE(opened.ok());
-  window.reset(*opened);
-  window->show();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  description = window->shell()->today_view()->description_input();
+  ASSERT_NO_FATAL_FAILURE(open_window());
+  description = shell->today_view()->description_input();
   EXPECT_EQ(QApplication::focusWidget(), description);
   EXPECT_EQ(description->cursorPosition(), 0);
 }
