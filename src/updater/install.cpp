@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sodium.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "updater/sodium_library.h"
 #include "updater/updater.h"
 
 extern char** environ;
@@ -57,21 +57,22 @@ std::vector<std::string> temp_locations(const std::string& image) {
   return out;
 }
 
-std::string random_suffix() {
+std::string random_suffix(const SodiumLibrary& sodium) {
   static constexpr char alphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::string s(6, 'a');
-  for (char& c : s) c = alphabet[randombytes_uniform(sizeof alphabet - 1)];
+  for (char& c : s) c = alphabet[sodium.random_uniform(sizeof alphabet - 1)];
   return s;
 }
 
 // A new 0700 directory on the image's file system.
-Result<std::string> make_temp_dir(const std::string& image, dev_t device) {
+Result<std::string> make_temp_dir(const SodiumLibrary& sodium, const std::string& image,
+                                  dev_t device) {
   for (const std::string& location : temp_locations(image)) {
     std::string dir;
     for (int attempt = 0;; ++attempt) {
       if (attempt == 65536) return make_err(std::string("too many temporary files exist"));
-      std::string candidate = location + "/current_app" + random_suffix();
+      std::string candidate = location + "/current_app" + random_suffix(sodium);
       if (mkdir(candidate.c_str(), 0700) == 0) {
         dir = std::move(candidate);
         break;
@@ -143,7 +144,8 @@ Result<void> install_update(const Update& update, const InstallOptions& options)
     return make_err(r.error());
   if (update.format != "appimage")
     return make_err(std::string("Unsupported update format for the current target"));
-  if (sodium_init() < 0) return make_err(std::string("the cryptography library failed to start"));
+  Result<const SodiumLibrary*> sodium = sodium_library();
+  if (!sodium) return make_err(sodium.error());
 
   std::unique_lock<std::mutex> guard;
   if (options.swap_lock) guard = std::unique_lock<std::mutex>(*options.swap_lock);
@@ -153,7 +155,7 @@ Result<void> install_update(const Update& update, const InstallOptions& options)
   const std::string& image = update.executable_path;
   struct stat st {};
   if (stat(image.c_str(), &st) != 0) return make_err(system_error(errno));
-  auto dir = make_temp_dir(image, st.st_dev);
+  auto dir = make_temp_dir(**sodium, image, st.st_dev);
   if (!dir) return make_err(dir.error());
 
   if (stat(image.c_str(), &st) != 0) {

@@ -1,9 +1,9 @@
 // minisign public keys and signatures, verified with libsodium.
-#include <sodium.h>
 
 #include <cstring>
 #include <vector>
 
+#include "updater/sodium_library.h"
 #include "updater/updater.h"
 #include "util/text.h"
 
@@ -15,17 +15,14 @@ constexpr const char* kInvalidEncoding = "Invalid encoding in minisign data";
 constexpr std::string_view kUntrusted = "untrusted comment: ";
 constexpr std::string_view kTrusted = "trusted comment: ";
 
-bool sodium_ready() {
-  static const bool ok = sodium_init() >= 0;
-  return ok;
-}
-
 Result<std::vector<unsigned char>> decode_base64(std::string_view text) {
+  Result<const SodiumLibrary*> sodium = sodium_library();
+  if (!sodium) return make_err(sodium.error());
   std::vector<unsigned char> out(text.size() / 4 * 3 + 3);
   std::size_t len = 0;
   const char* end = nullptr;
-  if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, &end,
-                        sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if ((*sodium)->base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, &end,
+                            sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size())
     return make_err(std::string("Invalid symbol, length or padding in base64 text"));
   out.resize(len);
@@ -78,7 +75,9 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text) {
 
 Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view signature_file,
                              std::string_view data) {
-  if (!sodium_ready()) return make_err(std::string("the cryptography library failed to start"));
+  Result<const SodiumLibrary*> loaded = sodium_library();
+  if (!loaded) return make_err(loaded.error());
+  const SodiumLibrary& sodium = **loaded;
   auto lines = split_lines(signature_file);
   // Trailing empty lines (a final line feed) are allowed.
   while (lines.size() > 4 && lines.back().empty()) lines.pop_back();
@@ -107,11 +106,11 @@ Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view sign
   int rc;
   if (prehashed) {
     unsigned char hash[crypto_generichash_BYTES_MAX];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()),
+    sodium.generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()),
                        data.size(), nullptr, 0);
-    rc = crypto_sign_verify_detached(signature, hash, sizeof hash, key.key);
+    rc = sodium.sign_verify_detached(signature, hash, sizeof hash, key.key);
   } else {
-    rc = crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(data.data()),
+    rc = sodium.sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(data.data()),
                                      data.size(), key.key);
   }
   if (rc != 0) return make_err(std::string("The signature verification failed"));
@@ -120,7 +119,7 @@ Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view sign
   std::string_view trusted = lines[2].substr(kTrusted.size());
   std::vector<unsigned char> global_data(signature, signature + crypto_sign_BYTES);
   global_data.insert(global_data.end(), trusted.begin(), trusted.end());
-  if (crypto_sign_verify_detached(global->data(), global_data.data(), global_data.size(),
+  if (sodium.sign_verify_detached(global->data(), global_data.data(), global_data.size(),
                                   key.key) != 0)
     return make_err(std::string("The signature verification failed"));
   return {};

@@ -1,5 +1,6 @@
-// The program binary starts without the update check's HTTP client: it is
-// loaded only when the first check runs, 8 seconds after launch.
+// The program binary starts without the update check's HTTP client and the
+// signature library: the first is loaded when the first check runs, 8 seconds
+// after launch, the second when a download is verified.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,7 +22,7 @@ std::string maps_of(qint64 pid) {
   return std::string((std::istreambuf_iterator<char>(maps)), {});
 }
 
-TEST(LightStart, TheWindowOpensWithoutTheHttpClient) {
+TEST(LightStart, TheWindowOpensWithoutTheUpdatersLibraries) {
   const fs::path home =
       fs::temp_directory_path() / ("tolva-light-start-" + std::to_string(::getpid()));
   fs::remove_all(home);
@@ -43,7 +44,8 @@ TEST(LightStart, TheWindowOpensWithoutTheHttpClient) {
   const std::string maps = maps_of(process.processId());
   EXPECT_EQ(process.state(), QProcess::Running);
   EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos);
-  EXPECT_EQ(maps.find("libcurl"), std::string::npos);
+  for (const char* library : {"libcurl", "libsodium"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library;
   process.kill();
   process.waitForFinished(5000);
   fs::remove_all(home);
