@@ -1,9 +1,8 @@
 #include "updater/sodium_library.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
 #include <string>
+
+#include "updater/shared_library.h"
 
 namespace tolva {
 
@@ -12,25 +11,18 @@ namespace {
 constexpr const char* kSoname = "libsodium.so.23";
 constexpr const char* kFailed = "the cryptography library failed to start";
 
-template <class F>
-bool resolve(void* handle, const char* name, F& out) {
-  out = reinterpret_cast<F>(dlsym(handle, name));
-  return out != nullptr;
-}
-
 Result<SodiumLibrary> load() {
-  void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    return make_err(std::string(kFailed) + ": " + (why ? why : kSoname));
-  }
+  Result<void*> opened = open_shared_library(kSoname, kFailed);
+  if (!opened) return make_err(opened.error());
+  void* handle = *opened;
   SodiumLibrary lib{};
   int (*init)() = nullptr;
-  const bool found = resolve(handle, "sodium_init", init) &&
-                     resolve(handle, "sodium_base642bin", lib.base642bin) &&
-                     resolve(handle, "crypto_generichash", lib.generichash) &&
-                     resolve(handle, "crypto_sign_verify_detached", lib.sign_verify_detached) &&
-                     resolve(handle, "randombytes_uniform", lib.random_uniform);
+  const bool found =
+      resolve_symbol(handle, "sodium_init", init) &&
+      resolve_symbol(handle, "sodium_base642bin", lib.base642bin) &&
+      resolve_symbol(handle, "crypto_generichash", lib.generichash) &&
+      resolve_symbol(handle, "crypto_sign_verify_detached", lib.sign_verify_detached) &&
+      resolve_symbol(handle, "randombytes_uniform", lib.random_uniform);
   // The handle stays open for the life of the process: the table points into it.
   if (!found) return make_err(std::string(kFailed) + ": " + kSoname + " is too old");
   if (init() < 0) return make_err(std::string(kFailed));
@@ -39,12 +31,6 @@ Result<SodiumLibrary> load() {
 
 }  // namespace
 
-Result<const SodiumLibrary*> sodium_library() {
-  static std::once_flag once;
-  static Result<SodiumLibrary>* loaded = nullptr;
-  std::call_once(once, [] { loaded = new Result<SodiumLibrary>(load()); });
-  if (!*loaded) return make_err(loaded->error());
-  return &loaded->value();
-}
+Result<const SodiumLibrary*> sodium_library() { return load_once(&load); }
 
 }  // namespace tolva
