@@ -9,41 +9,27 @@
 #include <QTest>
 
 #include "i18n/i18n.h"
-#include "support/tracker_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/widgets.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/shell.h"
 #include "ui/today/today_view.h"
+#include "ui_shell/main_window_fixture.h"
 
 namespace tolva {
 namespace {
 
-class EnterOnButtons : public test::TrackerFixture {
+class EnterOnButtons : public test::MainWindowFixture {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
     ASSERT_TRUE(tracker->add_entry("Chapter", std::nullopt, now - 7200, now - 3600).ok());
     ended = tracker->recent_entries.front().id;
-    MainWindowOptions options;
-    options.bounds = main_window_bounds(std::nullopt);
-    auto opened = open_main_window(options, *tracker);
-    ASSERT_TRUE(opened.ok());
-    window.reset(*opened);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_NO_FATAL_FAILURE(open_window());
     // The requests the Today page sends for the entry form.
     TodayView* today = window->shell()->today_view();
     QObject::connect(today, &TodayView::add_time_requested, [this] { forms.emplace_back(); });
     QObject::connect(today, &TodayView::edit_entry_requested,
                      [this](const Entry& e) { forms.emplace_back(e); });
-  }
-
-  void TearDown() override {
-    window.reset();
-    test::TrackerFixture::TearDown();
   }
 
   template <class T = kit::Button>
@@ -61,7 +47,6 @@ class EnterOnButtons : public test::TrackerFixture {
     QCoreApplication::processEvents();
   }
 
-  std::unique_ptr<MainWindow> window;
   int64_t ended = 0;
   std::vector<std::optional<Entry>> forms;
 };
@@ -89,7 +74,6 @@ TEST_F(EnterOnButtons, ReturnAndEnterPressStartStopAddTimeAndContinue) {
 }
 
 TEST_F(EnterOnButtons, SidebarItemsAndTheSidebarToggleTakeEnter) {
-  Shell* shell = window->shell();
   press(find<QWidget>("nav-reports"), Qt::Key_Return);
   EXPECT_EQ(shell->page(), Page::Reports);
   press(find<QWidget>("nav-today"), Qt::Key_Enter);

@@ -17,7 +17,6 @@
 #include "i18n/i18n.h"
 #include "store/database.h"
 #include "support/find.h"
-#include "support/tracker_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
 #include "ui/entry_form/entry_form.h"
@@ -27,18 +26,17 @@
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"
 #include "ui/settings/settings_view.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/shell.h"
 #include "ui/shell/update_dialog.h"
 #include "ui/today/today_view.h"
 #include "ui/updates/updates.h"
+#include "ui_shell/main_window_fixture.h"
 
 namespace tolva {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ShellTest : public test::TrackerFixture {
+class ShellTest : public test::MainWindowFixture {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
@@ -47,25 +45,10 @@ class ShellTest : public test::TrackerFixture {
     ASSERT_NO_FATAL_FAILURE(open_window());
   }
 
-  // A main window as start-up opens it, shown and active.
-  void open_window() {
-    window.reset();
-    MainWindowOptions options;
-    options.bounds = main_window_bounds(std::nullopt);
-    options.icon = application_icon();
-    auto opened = open_main_window(options, *tracker);
-    ASSERT_TRUE(opened.ok());
-    window.reset(*opened);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    shell = window->shell();
-  }
-
   void TearDown() override {
     window.reset();
     reset_updates();
-    test::TrackerFixture::TearDown();
+    test::MainWindowFixture::TearDown();
   }
 
   static void reset_updates() {
@@ -106,9 +89,6 @@ class ShellTest : public test::TrackerFixture {
     u.executable_path = (dir / "image").string();
     return u;
   }
-
-  std::unique_ptr<MainWindow> window;
-  Shell* shell = nullptr;
 };
 
 TEST_F(ShellTest, StartsOnTodayWithTheWindowOptions) {
