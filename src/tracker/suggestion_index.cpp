@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 
 #include "store/rows.h"
 #include "tracker/read_snapshot.h"
@@ -219,7 +220,9 @@ bool SuggestionIndex::build(const Connection& db) {
 // Each changed row is read as it is now. Only a group's latest entry can
 // change what the group shows when it goes, so only then is the group's new
 // latest entry looked up; a count that only errs high tells when nothing of
-// the group can be left.
+// the group can be left. Those lookups wait until every changed row is
+// placed: done at once, one could pick a changed row not yet seen, which
+// would then lead two groups.
 bool SuggestionIndex::apply_changes(const Connection& db) {
   if (changed_.empty()) return true;
   std::sort(changed_.begin(), changed_.end());
@@ -230,6 +233,13 @@ bool SuggestionIndex::apply_changes(const Connection& db) {
                          "SELECT id, start_ts FROM entry WHERE description <> '' AND "
                          "lower(description) = ?1 ORDER BY start_ts DESC, id DESC LIMIT 1");
   if (!latest_of.s) return false;
+  // The groups that changed rows lead, in one pass over the groups.
+  std::unordered_map<int64_t, uint32_t> led_by;
+  for (uint32_t g = 0; g < groups_.size(); ++g)
+    if (groups_[g].members != 0 &&
+        std::binary_search(changed_.begin(), changed_.end(), groups_[g].latest_id))
+      led_by.emplace(groups_[g].latest_id, g);
+  std::vector<uint32_t> lost_lead;
   std::string lowered;
   for (const int64_t id : changed_) {
     sqlite3_reset(row.s);
@@ -243,26 +253,25 @@ bool SuggestionIndex::apply_changes(const Connection& db) {
       return false;
     }
     ascii_lower(f.description, lowered);
-    uint32_t led = kNone;
-    for (uint32_t g = 0; g < groups_.size(); ++g)
-      if (groups_[g].members != 0 && groups_[g].latest_id == id) {
-        led = g;
-        break;
-      }
-    if (led != kNone) {
-      Group& group = groups_[led];
+    if (const auto led = led_by.find(id); led != led_by.end()) {
+      const uint32_t g = led->second;
+      Group& group = groups_[g];
       if (!f.description.empty() && key(group) == lowered && f.start >= group.latest_start) {
         group.latest_start = f.start;  // still the latest of its group
         continue;
       }
       // It leaves the lead of its group (gone, another text, or earlier).
       if (--group.members == 0)
-        free_group(led);
-      else if (!find_latest(latest_of.s, led))
-        return false;
+        free_group(g);
+      else
+        lost_lead.push_back(g);
     }
     if (!f.description.empty()) join(group_for(lowered), id, f.start);
   }
+  // A group freed above may since serve another text; its latest entry is
+  // then looked up again, which is right for any group that has members.
+  for (const uint32_t g : lost_lead)
+    if (groups_[g].members != 0 && !find_latest(latest_of.s, g)) return false;
   changed_.clear();
   return true;
 }

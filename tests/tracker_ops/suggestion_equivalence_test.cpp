@@ -303,6 +303,26 @@ TEST_F(SuggestionEquivalence, ManyGroupsComingAndGoing) {
             scalar("SELECT COUNT(DISTINCT lower(description)) FROM entry WHERE description <> ''"));
 }
 
+// In one batch of changes, the latest entry of "review" goes and the latest
+// of "report" is renamed so that it becomes the latest of "review": the row
+// leaves one group's lead and takes another's.
+TEST_F(SuggestionEquivalence, ARowThatLeadsTwoGroupsInOneBatch) {
+  insert(1, "review", std::nullopt, kLateNow - 5 * kDay);
+  insert(3, "review", std::nullopt, kLateNow - 3 * kDay);
+  insert(5, "report", std::nullopt, kLateNow - 1 * kDay);
+  insert(6, "report", std::nullopt, kLateNow - 2 * kDay);
+  {
+    SCOPED_TRACE("before");
+    expect_same_for_all();
+  }
+  sql("DELETE FROM entry WHERE id = 3");
+  sql("UPDATE entry SET description = 'review' WHERE id = 5");
+  expect_same_for_all();
+  sql("DELETE FROM entry WHERE id = 1");
+  expect_same_for_all();
+  EXPECT_EQ(static_cast<int64_t>(tracker->suggestion_index().groups()), 2);
+}
+
 TEST_F(SuggestionEquivalence, ARolledBackChangeLeavesItExact) {
   generate();
   expect_same_for_all();
