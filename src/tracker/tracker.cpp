@@ -21,30 +21,21 @@ Result<std::vector<Entry>, StoreError> entries_overlapping(const Tracker& tracke
 Tracker::Tracker(Connection conn, SettingsValues values, TrackerClock clock)
     : connection(std::move(conn)), settings(values), clock_(std::move(clock)) {
   today = today_now();
-  sqlite3_update_hook(connection.getHandle(), &Tracker::on_row_changed, this);
   sqlite3_preupdate_hook(connection.getHandle(), &Tracker::on_row_changing, this);
 }
 
-Tracker::~Tracker() {
-  sqlite3_update_hook(connection.getHandle(), nullptr, nullptr);
-  sqlite3_preupdate_hook(connection.getHandle(), nullptr, nullptr);
-}
+Tracker::~Tracker() { sqlite3_preupdate_hook(connection.getHandle(), nullptr, nullptr); }
 
 static_assert(std::is_same_v<sqlite3_int64, long long>);
-
-void Tracker::on_row_changed(void* tracker, int op, const char* db, const char* table,
-                             long long rowid) {
-  if (std::strcmp(table, "entry") != 0 || std::strcmp(db, "main") != 0) return;
-  auto* t = static_cast<Tracker*>(tracker);
-  // A deleted row shortens nothing the overlap query relies on.
-  if (op != SQLITE_DELETE) t->spans_.note_written(rowid);
-  t->suggestion_index_.note_changed(rowid);
-}
 
 void Tracker::on_row_changing(void* tracker, sqlite3* db, int op, const char* schema,
                               const char* table, long long old_rowid, long long new_rowid) {
   if (std::strcmp(table, "entry") != 0 || std::strcmp(schema, "main") != 0) return;
-  static_cast<Tracker*>(tracker)->task_totals_.note_change(db, op, old_rowid, new_rowid);
+  auto* t = static_cast<Tracker*>(tracker);
+  // A deleted row shortens nothing the overlap query relies on.
+  if (op != SQLITE_DELETE) t->spans_.note_written(new_rowid);
+  t->suggestion_index_.note_changed(op == SQLITE_DELETE ? old_rowid : new_rowid);
+  t->task_totals_.note_change(db, op, old_rowid, new_rowid);
 }
 
 Result<void, StoreError> Tracker::reload() {

@@ -191,11 +191,8 @@ class Tracker {
   friend Result<std::vector<Suggestion>, StoreError> query_suggestions(const Tracker&,
                                                                        std::string_view);
   friend Result<std::vector<TaskTotal>, StoreError> task_totals(const Tracker&, int64_t);
-  // Every row of `entry` this connection writes, as the engine reports it,
-  // whichever code runs the statement.
-  static void on_row_changed(void* tracker, int op, const char* db, const char* table,
-                             long long rowid);
-  // The same rows with their values before the change (the pre-update hook).
+  // Every row of `entry` this connection writes, as the engine reports it
+  // just before the change, whichever code runs the statement.
   static void on_row_changing(void* tracker, sqlite3* db, int op, const char* schema,
                               const char* table, long long old_rowid, long long new_rowid);
 
