@@ -252,6 +252,7 @@ Button::Button(std::string_view icon_path, const QString& label, Variant variant
 void Button::repolish() { kit::repolish(this); }
 
 void Button::set_label(const QString& label) {
+  if (label == label_) return;
   label_ = label;
   refresh_text();
 }

@@ -27,10 +27,6 @@ QVBoxLayout* block(QVBoxLayout* column) {
   return inner;
 }
 
-void set_label(kit::Button* button, const QString& label) {
-  if (button->label() != label) button->set_label(label);
-}
-
 }  // namespace
 
 DataCard::DataCard(QWidget* parent) : SettingsCard(parent) {
@@ -73,13 +69,13 @@ void DataCard::render(const PageState& state) {
       state.previous_tracker ? *state.previous_tracker : previous_tracker_db_path());
   if (state.language_changed) {
     set_text(title_label(), text_of("settings.data"));
-    set_label(reveal_, text_of("settings.reveal_files"));
+    reveal_->set_label(text_of("settings.reveal_files"));
     set_text(backup_hint_, text_of("settings.backup_hint"));
-    set_label(import_, text_of("settings.import_previous"));
+    import_->set_label(text_of("settings.import_previous"));
   }
   set_text(where_, texts.where);
   import_->setVisible(texts.found);
-  set_label(import_file_, QString::fromStdString(texts.import_file_label));
+  import_file_->set_label(QString::fromStdString(texts.import_file_label));
   set_text(import_hint_, texts.import_hint);
 }
 

@@ -90,8 +90,7 @@ void UpdateCard::render(const PageState& state) {
   kit::Button* hidden = install ? check_ : install_;
   hidden->setVisible(false);
   hidden->set_busy(false);
-  if (shown->label() != QString::fromStdString(texts.button_label))
-    shown->set_label(QString::fromStdString(texts.button_label));
+  shown->set_label(QString::fromStdString(texts.button_label));
   if (shown->busy() != texts.busy) shown->set_busy(texts.busy);
   shown->setVisible(true);
 }
