@@ -222,11 +222,15 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
   if (!stable) last_closed_ = closed;
   // The texts of ended rows depend only on the entry, its shown start and
   // this context; they are kept per entry across redraws.
-  RowContext row_context{twelve,           current_language(), zone,       tracker.tasks,
-                         tracker.projects, no_description,     start_again};
-  if (!(row_context == row_context_)) {
-    row_context_ = std::move(row_context);
-    row_cache_.clear();
+  // All of it follows the body's key: the tasks and projects change only
+  // with the revision.
+  if (!same_key) {
+    RowContext row_context{twelve,           current_language(), zone,       tracker.tasks,
+                           tracker.projects, no_description,     start_again};
+    if (!(row_context == row_context_)) {
+      row_context_ = std::move(row_context);
+      row_cache_.clear();
+    }
   }
   std::vector<std::vector<size_t>> overlaps;
   std::vector<int64_t> totals;

@@ -57,14 +57,13 @@ TimerRow::TimerRow(QWidget* parent) : Edged(Edged::Bottom, parent) {
 void TimerRow::set_language_texts() {
   description_->setPlaceholderText(tr_key("today.describe"));
   choice_select(task_picker_);  // its placeholders in the new language
+  start_stop_->keep_room_for({tr_key("today.start"), tr_key("today.stop")});
 }
 
 void TimerRow::render(int64_t elapsed_seconds, bool running) {
   set_text_if(running_time_, qs(format_elapsed(elapsed_seconds)));
   set_kit_prop(running_time_, running ? nullptr : "muted");
-  QString label = tr_key(running ? "today.stop" : "today.start");
-  start_stop_->keep_room_for({tr_key("today.start"), tr_key("today.stop")});
-  if (start_stop_->label() != label) start_stop_->set_label(label);
+  start_stop_->set_label(tr_key(running ? "today.stop" : "today.start"));
   kit::Variant v = running ? kit::Variant::Danger : kit::Variant::Primary;
   if (start_stop_->variant() != v) {
     start_stop_->set_variant(v);

@@ -370,6 +370,9 @@ void TodayView::draw() {
   if (gate_.language_changed()) {
     timer_->set_language_texts();
     search_->setPlaceholderText(tr_key("today.search"));
+    add_time_->set_label(tr_key("today.add_time"));
+    list_->render_texts();
+    dashboard_column_->render_texts();
   }
   const int64_t now = tracker_.now();
   const SettingsValues& s = tracker_.settings;
@@ -379,10 +382,6 @@ void TodayView::draw() {
   const bool wide = dashboard_fits(
       win->width(),
       kit::Sidebar::width_for(s.sidebar_collapsed, current_language() == Language::De));
-  // The texts that change only with the language.
-  add_time_->set_label(tr_key("today.add_time"));
-  list_->render_texts();
-  dashboard_column_->render_texts();
   timer_->render(running_elapsed(tracker_.running, closed_recent, now),
                  tracker_.running.has_value());
   render_suggestions();
