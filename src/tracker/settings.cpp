@@ -2,8 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
-#include <charconv>
-
+#include "clock/clock.h"
 #include "store/rows.h"
 #include "tracker/tracker.h"
 #include "util/text.h"
@@ -11,21 +10,6 @@
 namespace tolva {
 
 namespace {
-
-template <class T>
-std::optional<T> parse_unsigned(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  std::string_view s = *text;
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  T value{};
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
-  return value;
-}
 
 enum Key : size_t {
   kTheme,
@@ -46,12 +30,11 @@ std::string decimal(uint64_t v) { return std::to_string(v); }
 }  // namespace
 
 std::optional<uint32_t> parse_setting_u32(const std::optional<std::string>& text) {
-  return parse_unsigned<uint32_t>(text);
+  return text ? parse_unsigned_decimal(*text) : std::nullopt;
 }
 
 std::optional<uint8_t> parse_setting_u8(const std::optional<std::string>& text) {
-  // from_chars has no 8-bit overload worth trusting for char-like types.
-  auto v = parse_unsigned<uint32_t>(text);
+  const std::optional<uint32_t> v = parse_setting_u32(text);
   if (!v || *v > 255) return std::nullopt;
   return static_cast<uint8_t>(*v);
 }
