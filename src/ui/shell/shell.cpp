@@ -21,6 +21,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/projects/projects_view.h"
 #include "ui/reports/reports_view.h"
+#include "ui/settings/commit_setting.h"
 #include "ui/settings/settings_view.h"
 #include "ui/shell/update_dialog.h"
 #include "ui/updates/updates.h"
@@ -449,13 +450,8 @@ void Shell::show_settings() {
 }
 
 void Shell::toggle_sidebar() {
-  SettingsValues copy = tracker_.settings;
-  copy.sidebar_collapsed = !copy.sidebar_collapsed;
-  const Result<void, StoreError> saved = tracker_.save_settings(copy);
-  if (!saved) {
-    kit::push_notification(this, kit::ToastKind::Error,
-                           QString::fromStdString(fmt_store_error(saved.error())));
-  }
+  settings::commit_setting(tracker_, this,
+                           [](SettingsValues& v) { v.sidebar_collapsed = !v.sidebar_collapsed; });
 }
 
 void Shell::tick() { tracker_.tick(); }
