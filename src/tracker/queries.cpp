@@ -60,10 +60,4 @@ WeekBounds week_bounds(LocalDate week_start, const date::time_zone* zone) {
   return {day_start_timestamp(week_start, zone), day_start_timestamp(end, zone)};
 }
 
-Result<std::vector<Entry>, StoreError> week_entries(Connection& db, LocalDate week_start,
-                                                    const date::time_zone* zone) {
-  const WeekBounds week = week_bounds(week_start, zone);
-  return entries_overlapping(db, week.from, week.to);
-}
-
 }  // namespace tolva

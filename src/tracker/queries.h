@@ -49,8 +49,4 @@ struct WeekBounds {
 };
 WeekBounds week_bounds(LocalDate week_start, const date::time_zone* zone = local_zone());
 
-// The entries overlapping week_bounds (as entries_overlapping returns them).
-Result<std::vector<Entry>, StoreError> week_entries(Connection& db, LocalDate week_start,
-                                                    const date::time_zone* zone = local_zone());
-
 }  // namespace tolva

@@ -16,8 +16,9 @@ namespace tolva {
 
 class Tracker;
 
-// week_entries (tracker/queries.h) over the seven local days from
-// `week_start` in the Tracker's zone.
+// The entries overlapping week_bounds (tracker/queries.h) of the seven local
+// days from `week_start` in the Tracker's zone, as entries_overlapping
+// returns them.
 Result<std::vector<Entry>, StoreError> week_entries(Tracker& tracker, LocalDate week_start);
 
 // load_week_notes and save_week_note (tracker/notes.h) on the Tracker's connection.

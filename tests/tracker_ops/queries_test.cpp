@@ -6,6 +6,7 @@
 
 #include "support/tracker_fixture.h"
 #include "tracker/queries.h"
+#include "tracker/reports_queries.h"
 
 namespace tolva::test {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(QueriesTest, AWeekIsSevenLocalDaysAlsoWhenTheClocksChange) {
     insert_entry("ends at the start", from - 60, from);
     insert_entry("next Monday", to, to + 60);
     insert_entry("next Monday 00:30", to + 1800, to + 2400);
-    auto week = week_entries(db(), c.monday, berlin());
+    auto week = week_entries(*tracker, c.monday);
     ASSERT_TRUE(week.ok());
     EXPECT_EQ(ids(*week), (std::vector<int64_t>{across, late_sunday, first}));
   }
