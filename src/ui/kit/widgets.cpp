@@ -721,10 +721,7 @@ QLabel* page_title(QWidget* parent) {
   auto* title = new QLabel(parent);
   title->setObjectName("page-title");
   title->setTextFormat(Qt::PlainText);
-  QFont font = title->font();
-  font.setPixelSize(rem(1.25));
-  font.setWeight(QFont::DemiBold);
-  title->setFont(font);
+  set_pixel_font(title, rem(1.25), QFont::DemiBold);
   return title;
 }
 
