@@ -28,16 +28,12 @@ constexpr int kBuildAhead = 360;
 std::vector<EntryList::DayShape> day_shapes(const std::vector<Entry>& list,
                                             const date::time_zone* zone) {
   std::vector<EntryList::DayShape> out;
-  for (size_t i = 0; i < list.size(); ++i) {
-    LocalDate d = local_date_from_ts(list[i].start_ts, zone);
-    if (out.empty() || out.back().date != d) {
-      EntryList::DayShape g;
-      g.date = d;
-      g.bounds = day_bounds(d, zone);
-      g.day_number = day_number(d);
-      out.push_back(std::move(g));
-    }
-    out.back().rows.push_back(i);
+  for (DayGroup& day : group_by_day(list, zone)) {
+    EntryList::DayShape& g = out.emplace_back();
+    g.date = day.date;
+    g.bounds = day_bounds(day.date, zone);
+    g.day_number = day_number(day.date);
+    g.rows = std::move(day.rows);
   }
   return out;
 }
@@ -309,7 +305,7 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
       RowModel rm;
       rm.entry = e;
       RowTexts t = row_texts(e, shown_start, now, twelve, zone);
-      rm.no_description = e.description.empty();
+      rm.no_description = shows_no_description(e);
       rm.description = rm.no_description ? no_description : qs(e.description);
       if (auto l = tracker.task_label(e.task_id)) rm.task_label = qs(*l);
       rm.dot = task_color(e.task_id, tracker.tasks);

@@ -37,14 +37,19 @@ bool dashboard_fits(double window_width, int sidebar) {
 
 bool is_searching(std::string_view search_text) { return !is_blank(search_text); }
 
-std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vector<Entry>& closed,
-                                 int64_t now, const date::time_zone* zone) {
+std::vector<DayGroup> group_by_day(const std::vector<Entry>& list, const date::time_zone* zone) {
   std::vector<DayGroup> groups;
   for (size_t i = 0; i < list.size(); ++i) {
     LocalDate d = local_date_from_ts(list[i].start_ts, zone);
     if (groups.empty() || groups.back().date != d) groups.push_back(DayGroup{d, {}, 0});
     groups.back().rows.push_back(i);
   }
+  return groups;
+}
+
+std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vector<Entry>& closed,
+                                 int64_t now, const date::time_zone* zone) {
+  std::vector<DayGroup> groups = group_by_day(list, zone);
   for (DayGroup& g : groups) g.total = worked_seconds_in_day(closed, g.date, now, zone);
   return groups;
 }

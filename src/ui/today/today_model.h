@@ -40,8 +40,11 @@ struct DayGroup {
   friend bool operator==(const DayGroup&, const DayGroup&) = default;
 };
 
-// Groups the list (newest first) by the local date of each start; totals
-// come from the closed list.
+// Groups the list (newest first) by the local date of each start, with
+// totals of 0.
+std::vector<DayGroup> group_by_day(const std::vector<Entry>& list, const date::time_zone* zone);
+
+// group_by_day with the totals, which come from the closed list.
 std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vector<Entry>& closed,
                                  int64_t now, const date::time_zone* zone);
 
