@@ -299,21 +299,10 @@ void DateTimePicker::resizeEvent(QResizeEvent* e) {
 }
 
 void DateTimePicker::paintEvent(QPaintEvent*) {
-  QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  // The frame alone: the border shows the focus, and the whole control's
-  // inner focus rectangle would draw a second one after keyboard use.
-  painter.drawControl(QStyle::CE_PushButtonBevel, option);
-  const bool empty = !value_.date;
   const int reserved = 28 + (clear_->isVisible() ? clear_->width() + 2 : 0);
-  const QRect inner = rect().adjusted(kit::rem(0.75), 0, -reserved, 0);
-  painter.setPen(empty ? kit::palette().muted_foreground
-                       : QWidget::palette().color(QPalette::ButtonText));
-  const QString shown = fontMetrics().elidedText(display_text(), Qt::ElideRight, inner.width());
-  painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
-  const QRect icon_rect(width() - 24, (height() - 14) / 2, 14, 14);
-  kit::icon("icons/calendar.svg", kit::IconColor::Muted).paint(&painter, icon_rect);
+  kit::paint_field_box(this, option, display_text(), !value_.date, "icons/calendar.svg", reserved);
 }
 
 void DateTimePicker::keyPressEvent(QKeyEvent* e) {

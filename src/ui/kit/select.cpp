@@ -395,20 +395,9 @@ QSize SearchableSelect::minimumSizeHint() const {
 }
 
 void SearchableSelect::paintEvent(QPaintEvent*) {
-  QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  // The frame alone: the border shows the focus, and the whole control's
-  // inner focus rectangle would draw a second one after keyboard use.
-  painter.drawControl(QStyle::CE_PushButtonBevel, option);
-  const bool placeholder = !selected_item();
-  const QRect inner = rect().adjusted(rem(0.75), 0, -28, 0);
-  painter.setPen(placeholder ? kit::palette().muted_foreground
-                             : this->QWidget::palette().color(QPalette::ButtonText));
-  const QString shown = fontMetrics().elidedText(display_text(), Qt::ElideRight, inner.width());
-  painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
-  const QRect chevron(width() - 24, (height() - 14) / 2, 14, 14);
-  kit::icon("icons/chevron-down.svg", IconColor::Muted).paint(&painter, chevron);
+  paint_field_box(this, option, display_text(), !selected_item(), "icons/chevron-down.svg", 28);
 }
 
 }  // namespace tolva::kit

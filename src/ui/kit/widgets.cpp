@@ -336,6 +336,19 @@ void Button::set_busy(bool busy) {
   repolish();
 }
 
+void paint_field_box(QPushButton* box, const QStyleOptionButton& option, const QString& text,
+                     bool placeholder, std::string_view icon, int reserved_right) {
+  QStylePainter painter(box);
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
+  const QRect inner = box->rect().adjusted(rem(0.75), 0, -reserved_right, 0);
+  painter.setPen(placeholder ? kit::palette().muted_foreground
+                             : box->palette().color(QPalette::ButtonText));
+  const QString shown = box->fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
+  painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+  const QRect icon_rect(box->width() - 24, (box->height() - 14) / 2, 14, 14);
+  kit::icon(icon, IconColor::Muted).paint(&painter, icon_rect);
+}
+
 void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left) {
   QStylePainter painter(button);
   if (option.icon.isNull() || option.text.isEmpty()) {

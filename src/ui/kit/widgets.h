@@ -278,6 +278,13 @@ inline constexpr int kSmallIconGap = 6;
 // Buttons without icon or label are painted the ordinary way.
 void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left);
 
+// Paints a button that stands for a field (a select, a date): its frame
+// without the inner focus rectangle (the border shows the focus), `text`
+// elided at the left (muted when it is a placeholder) clear of the
+// `reserved_right` px at the right, and the 14 px muted `icon` there.
+void paint_field_box(QPushButton* box, const QStyleOptionButton& option, const QString& text,
+                     bool placeholder, std::string_view icon, int reserved_right);
+
 // "Collapse (Ctrl+B)": a tooltip naming the key binding.
 QString tooltip_with_key(const QString& text, const QString& key);
 
