@@ -215,8 +215,8 @@ void ProjectsView::render() {
   empty_->setVisible(page.empty_state);
   if (page.empty_state) {
     const char* icon = show_archived_ ? "icons/archive.svg" : "icons/folder.svg";
-    empty_icon_->setPixmap(kit::render_icon(icon, kit::palette().muted_foreground,
-                                            QSize(kit::rem(2), kit::rem(2)), devicePixelRatioF()));
+    empty_icon_->setPixmap(kit::icon(icon, kit::IconColor::Muted)
+                               .pixmap(QSize(kit::rem(2), kit::rem(2)), devicePixelRatioF()));
     set_text_if(empty_title_,
                 tr_key(show_archived_ ? "projects.nothing_archived" : "projects.none"));
     set_text_if(empty_text_,
