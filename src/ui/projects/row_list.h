@@ -28,10 +28,7 @@ class RowList : public QWidget {
   // places, the widgets of rows that went are deleted later (`keep` is
   // released first by `release`), and the rows in sight are built.
   void set_rows(std::vector<Row> rows, const RowTexts& texts);
-  const std::vector<Row>& rows() const { return rows_; }
 
-  // The built widget of the row with that key, or null.
-  ListRow* find(const Row::Key& key) const;
   // The widget of the row with that key, built when it is not yet; null when
   // no row has the key.
   ListRow* build(const Row::Key& key);
