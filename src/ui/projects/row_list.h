@@ -34,6 +34,8 @@ class RowList : public QWidget {
   ListRow* build(const Row::Key& key);
   // Every built row, top to bottom.
   std::vector<ListRow*> built() const;
+  // The row holding `w` (a row's own widget or one inside it), or null.
+  ListRow* row_of(QWidget* w) const;
 
   // Called for every row created, so the page can connect it.
   std::function<void(ListRow*)> on_new_row;
@@ -51,8 +53,6 @@ class RowList : public QWidget {
   ListRow* build_at(size_t index);
   void build_in_sight();
   void place(size_t index);
-  // The row holding `w`, or null.
-  ListRow* row_of(QWidget* w) const;
   // Where the focus goes from `from` (in `row` at `index`) with Tab or Backtab.
   QWidget* next_focus(size_t index, QWidget* from, bool next);
 
