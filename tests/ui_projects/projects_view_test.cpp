@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollArea>
@@ -24,6 +25,8 @@
 #include "i18n/i18n.h"
 #include "store/rows.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/projects/colour_picker.h"
 #include "ui/projects/projects_view.h"
@@ -319,6 +322,31 @@ TEST_F(ProjectsPage, EmptyStatesOfBothTabs) {
   settle();
   EXPECT_EQ(text_of("projects-empty-title"), "Nothing archived");
   EXPECT_FALSE(shown("projects"));
+}
+
+TEST_F(ProjectsPage, TheEmptyStateIconFollowsTheTabAndTheTheme) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  QLabel* icon = nullptr;
+  for (QLabel* l : find("projects-empty")->findChildren<QLabel*>())
+    if (l->objectName().isEmpty()) icon = l;
+  ASSERT_NE(icon, nullptr);
+  auto shows = [&](const char* path) {
+    const QSize size(kit::rem(2), kit::rem(2));
+    const QImage want = kit::render_icon(path, kit::palette().muted_foreground, size, 1.0)
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == want;
+  };
+  EXPECT_TRUE(shows("icons/folder.svg"));
+  kit::Theme::instance().apply(kit::ThemeChoice::Dark);
+  settle();
+  EXPECT_TRUE(shows("icons/folder.svg"));
+  QTest::mouseClick(find<kit::ToggleGroup>("projects-view")->toggle(1), Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(shows("icons/archive.svg"));
+  kit::Theme::instance().apply(kit::ThemeChoice::Light);
+  settle();
+  EXPECT_TRUE(shows("icons/archive.svg"));
 }
 
 TEST_F(ProjectsPage, ALanguageChangeSetsEveryTextAgain) {
@@ -765,6 +793,38 @@ TEST_F(ProjectsPage, DragsOfOtherKindsAreRefused) {
   settle();
   EXPECT_FALSE(find<projects::Grip>(id("grip", a))->draggable());
   EXPECT_TRUE(find<projects::Grip>(id("grip", a))->isVisibleTo(view));
+}
+
+// The grip shows the grip icon in the muted colour of the theme in force,
+// also after the theme changed.
+TEST(Grip, PaintsTheMutedIconOfTheCurrentTheme) {
+  projects::Grip grip;
+  grip.set_draggable(true);
+  auto painted = [&] {
+    QImage image(grip.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    grip.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+  };
+  auto expected = [&] {
+    return kit::render_icon("icons/grip-vertical.svg", kit::palette().muted_foreground, grip.size(),
+                            1.0)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  kit::Theme::instance().apply(kit::ThemeChoice::Light);
+  const QImage light = painted();
+  EXPECT_EQ(light, expected());
+  kit::Theme::instance().apply(kit::ThemeChoice::Dark);
+  const QImage dark = painted();
+  EXPECT_EQ(dark, expected());
+  EXPECT_NE(dark, light);
+  kit::Theme::instance().apply(kit::ThemeChoice::Light);
+  EXPECT_EQ(painted(), light);
+  grip.set_draggable(false);
+  QImage empty(grip.size(), QImage::Format_ARGB32_Premultiplied);
+  empty.fill(Qt::transparent);
+  EXPECT_EQ(painted(), empty);
 }
 
 TEST_F(ProjectsPage, TheTimeHeadingStandsOverTheTimesWhenTheListScrolls) {

@@ -202,20 +202,20 @@ TEST_F(ReportsModel, CellsShowADashForNoTimeAndFollowTheTimeFormat) {
 TEST_F(ReportsModel, BarsShowTheShareOfTheWholeWeekInTheWideLayoutOnly) {
   WeekReport week;
   week.total = 7200;
-  ReportCellContext wide{&week, 112, true, false};
+  ReportCellContext wide{&week, true, false};
   EXPECT_EQ(bar_cell(wide, 7200, false).fill, 1.0f);
   EXPECT_EQ(bar_cell(wide, 3600, false).fill, 0.5f);  // 16 of 32 px
   EXPECT_EQ(bar_cell(wide, 0, false).fill, 0.0f);
   EXPECT_EQ(bar_cell(wide, 9000, false).fill, 1.0f);
   EXPECT_EQ(bar_cell(wide, 3600, true).label, (CellText{"1h 00", Tone::Strong}));
 
-  ReportCellContext narrow{&week, 76, false, true};
+  ReportCellContext narrow{&week, false, true};
   BarCell cell = bar_cell(narrow, 1800, false);
   EXPECT_FALSE(cell.fill.has_value());
   EXPECT_EQ(cell.label, (CellText{"0.5", Tone::Muted}));
 
   WeekReport none;
-  ReportCellContext empty{&none, 112, true, false};
+  ReportCellContext empty{&none, true, false};
   EXPECT_EQ(bar_cell(empty, 0, true).fill, 0.0f);
   EXPECT_EQ(bar_fraction(100, 0), 0.0f);
   EXPECT_EQ(bar_fraction(-5, 100), 0.0f);

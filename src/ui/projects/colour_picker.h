@@ -56,7 +56,6 @@ class ColourPicker : public kit::Popover {
   Q_OBJECT
  public:
   ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current);
-  int64_t task_id() const { return task_id_; }
 
  signals:
   void picked(int64_t task_id, uint32_t rgb);

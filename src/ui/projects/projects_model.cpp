@@ -203,7 +203,6 @@ Row project_row(const Project& p, const ProjectTasks& pt, bool show_archived) {
   Row row;
   row.kind = RowKind::Project;
   row.id = p.id;
-  row.project_id = p.id;
   row.name = p.name;
   row.archived = p.archived;
   row.seconds = pt.total;
@@ -223,7 +222,6 @@ Row task_row(const Task& t, bool project_active, const TaskTotals& totals) {
   Row row;
   row.kind = RowKind::Task;
   row.id = t.id;
-  row.project_id = t.project_id;
   row.name = t.name;
   row.color = t.color;
   row.archived = t.archived;
@@ -236,7 +234,6 @@ Row add_task_row(int64_t project_id) {
   Row row;
   row.kind = RowKind::AddTask;
   row.id = project_id;
-  row.project_id = project_id;
   row.zone = DropZone{end_of(project_id), end_of(project_id)};
   return row;
 }
@@ -313,7 +310,6 @@ Page build_page(const std::vector<Project>& projects, const std::vector<Task>& t
     Row label;
     label.kind = RowKind::ProjectLabel;
     label.id = p.id;
-    label.project_id = p.id;
     label.name = p.name;
     label.seconds = pt.archived_total;
     page.rows.push_back(std::move(label));

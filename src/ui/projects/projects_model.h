@@ -126,12 +126,11 @@ enum class RowKind : uint8_t {
 // One row of the list, with everything its widgets show.
 struct Row {
   RowKind kind = RowKind::Project;
-  int64_t id = 0;               // project (Project, ProjectLabel, AddTask) or task (Task)
-  int64_t project_id = 0;       // the project the row belongs to (0 for AddProject, WithoutTask)
-  std::string name;             // the project's or task's name as stored
-  uint32_t color = 0;           // Task
-  bool archived = false;        // the project's (Project, ProjectLabel) or the task's flag
-  bool project_active = false;  // Task: its project is not archived
+  int64_t id = 0;                    // project (Project, ProjectLabel, AddTask) or task (Task)
+  std::string name;                  // the project's or task's name as stored
+  uint32_t color = 0;                // Task
+  bool archived = false;             // the project's (Project, ProjectLabel) or the task's flag
+  bool project_active = false;       // Task: its project is not archived
   std::optional<int64_t> next_task;  // Task, Active tab: the next listed task
   int64_t seconds = 0;               // the time column
   std::optional<DropZone> zone;

@@ -215,8 +215,8 @@ void ProjectsView::render() {
   empty_->setVisible(page.empty_state);
   if (page.empty_state) {
     const char* icon = show_archived_ ? "icons/archive.svg" : "icons/folder.svg";
-    empty_icon_->setPixmap(kit::render_icon(icon, kit::palette().muted_foreground,
-                                            QSize(kit::rem(2), kit::rem(2)), devicePixelRatioF()));
+    empty_icon_->setPixmap(kit::icon(icon, kit::IconColor::Muted)
+                               .pixmap(QSize(kit::rem(2), kit::rem(2)), devicePixelRatioF()));
     set_text_if(empty_title_,
                 tr_key(show_archived_ ? "projects.nothing_archived" : "projects.none"));
     set_text_if(empty_text_,
@@ -294,14 +294,12 @@ void ProjectsView::begin_naming(const NameTarget& target) {
   // One draw once both steps are done.
   gate_.hold();
   if (naming_->target()) submit_naming(true);
-  open_name_input(target, initial_text(target, tracker_.projects, tracker_.tasks),
-                  placeholder_key(target));
+  open_name_input(target, initial_text(target, tracker_.projects, tracker_.tasks));
   gate_.release();
 }
 
-void ProjectsView::open_name_input(const NameTarget& target, const std::string& text,
-                                   const char* key) {
-  naming_->open(target, qs(text), tr_key(key));
+void ProjectsView::open_name_input(const NameTarget& target, const std::string& text) {
+  naming_->open(target, qs(text), tr_key(placeholder_key(target)));
   request_render();
 }
 
@@ -356,7 +354,7 @@ void ProjectsView::submit_naming(bool finish) {
   if (!next) {
     close_naming(!finish);
   } else if (ok) {
-    open_name_input(*next, {}, placeholder_key(*next));
+    open_name_input(*next, {});
   }
   request_render();
   submitting_ = false;
@@ -475,10 +473,7 @@ void ProjectsView::drop_task(int64_t task_id) {
 
 bool ProjectsView::on_drag_move(QPointF viewport_pos) {
   const QPoint content_pos = rows_->mapFrom(list_->viewport(), viewport_pos.toPoint());
-  QWidget* hit = rows_->childAt(content_pos);
-  ListRow* row = nullptr;
-  for (QWidget* w = hit; w && w != rows_; w = w->parentWidget())
-    if ((row = qobject_cast<ListRow*>(w))) break;
+  ListRow* row = rows_->row_of(rows_->childAt(content_pos));
   DropWrap* part = row ? row->zone_part() : nullptr;
   if (!part) return false;
   const QRect r(part->mapTo(rows_, QPoint(0, 0)), part->size());

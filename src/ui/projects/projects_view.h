@@ -100,8 +100,7 @@ class ProjectsView : public QWidget {
   void render();
   void render_rows(const projects::Page& page);
   void update_marks();
-  void open_name_input(const projects::NameTarget& target, const std::string& text,
-                       const char* placeholder_key);
+  void open_name_input(const projects::NameTarget& target, const std::string& text);
   void close_naming(bool focus_row);
   void release_later();
   void connect_row(projects::ListRow* row);

@@ -72,11 +72,6 @@ void RowList::set_rows(std::vector<Row> rows, const RowTexts& texts) {
   build_in_sight();
 }
 
-ListRow* RowList::find(const Row::Key& key) const {
-  auto it = index_.find(key);
-  return it == index_.end() ? nullptr : widgets_[it->second];
-}
-
 ListRow* RowList::build(const Row::Key& key) {
   auto it = index_.find(key);
   return it == index_.end() ? nullptr : build_at(it->second);

@@ -28,15 +28,14 @@ class RowList : public QWidget {
   // places, the widgets of rows that went are deleted later (`keep` is
   // released first by `release`), and the rows in sight are built.
   void set_rows(std::vector<Row> rows, const RowTexts& texts);
-  const std::vector<Row>& rows() const { return rows_; }
 
-  // The built widget of the row with that key, or null.
-  ListRow* find(const Row::Key& key) const;
   // The widget of the row with that key, built when it is not yet; null when
   // no row has the key.
   ListRow* build(const Row::Key& key);
   // Every built row, top to bottom.
   std::vector<ListRow*> built() const;
+  // The row holding `w` (a row's own widget or one inside it), or null.
+  ListRow* row_of(QWidget* w) const;
 
   // Called for every row created, so the page can connect it.
   std::function<void(ListRow*)> on_new_row;
@@ -54,8 +53,6 @@ class RowList : public QWidget {
   ListRow* build_at(size_t index);
   void build_in_sight();
   void place(size_t index);
-  // The row holding `w`, or null.
-  ListRow* row_of(QWidget* w) const;
   // Where the focus goes from `from` (in `row` at `index`) with Tab or Backtab.
   QWidget* next_focus(size_t index, QWidget* from, bool next);
 

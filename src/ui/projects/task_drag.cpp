@@ -116,7 +116,8 @@ Qt::DropAction run_task_drag(QWidget* source, const DraggedTask& task) {
 
 // --- Grip ---------------------------------------------------------------
 
-Grip::Grip(QWidget* parent) : QWidget(parent) {
+Grip::Grip(QWidget* parent)
+    : QWidget(parent), icon_(kit::icon("icons/grip-vertical.svg", kit::IconColor::Muted)) {
   setFixedSize(kit::rem(1), kit::rem(1));
   connect(&kit::Theme::instance(), &kit::Theme::changed, this, qOverload<>(&QWidget::update));
 }
@@ -136,9 +137,7 @@ void Grip::set_draggable(bool on) {
 void Grip::paintEvent(QPaintEvent*) {
   if (!draggable_) return;
   QPainter p(this);
-  const QPixmap icon = kit::render_icon("icons/grip-vertical.svg", kit::palette().muted_foreground,
-                                        size(), devicePixelRatioF());
-  p.drawPixmap(0, 0, icon);
+  p.drawPixmap(0, 0, icon_.pixmap(size(), devicePixelRatioF()));
 }
 
 void Grip::mousePressEvent(QMouseEvent* e) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 
@@ -59,6 +60,7 @@ class Grip : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  QIcon icon_;  // reads the theme's colour when painted
   bool draggable_ = false;
   DraggedTask task_;
   std::optional<QPoint> press_;

@@ -46,7 +46,6 @@ class DropWrap : public QWidget {
  public:
   DropWrap(int inset, QWidget* parent);
   QHBoxLayout* box() const { return box_; }
-  int inset() const { return inset_; }
   void set_marked(bool on);
   bool marked() const { return marked_; }
 
@@ -141,7 +140,6 @@ class TaskRow : public ListRow {
   void host_input(QWidget* input) override;
   void release_input(QWidget* input) override;
   QWidget* name_focus() const override;
-  Grip* grip() const { return grip_; }
 
  private:
   DropWrap* wrap_;

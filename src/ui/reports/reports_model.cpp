@@ -138,8 +138,7 @@ BarCell bar_cell(const ReportCellContext& context, int64_t seconds, bool strong)
 }
 
 CellText day_total_cell(int64_t seconds, bool decimal) {
-  if (seconds <= 0) return {std::string(kNoTime), Tone::Faded};
-  return {figure(seconds, decimal), Tone::Strong};
+  return duration_cell(decimal, seconds, true);
 }
 
 TargetBar target_bar(int64_t seconds, uint32_t target_minutes) {
@@ -198,7 +197,6 @@ WeekTable week_table(const WeekReport& report, const TableInputs& in) {
 
   ReportCellContext context;
   context.report = &report;
-  context.total_column_width = static_cast<float>(in.layout.total_column_width);
   context.wide_layout = in.layout.wide;
   context.decimal = in.decimal;
 

@@ -82,7 +82,6 @@ CellText duration_cell(bool decimal, int64_t seconds, bool strong);
 // What every total cell of one draw shares.
 struct ReportCellContext {
   const WeekReport* report = nullptr;  // its total is the scale of every bar
-  float total_column_width = kWideTotalWidth;
   bool wide_layout = true;
   bool decimal = false;
 };

@@ -64,7 +64,6 @@ class ReportsView : public QWidget {
   // The page's widgets exist from its first show on; null before.
   reports::WeekNotes* notes() const { return notes_; }
   reports::WeekTableWidget* table() const { return table_; }
-  const kit::RenderGate& gate() const { return gate_; }
 
   // Builds the widgets on the first show.
   void setVisible(bool visible) override;

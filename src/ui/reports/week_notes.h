@@ -56,8 +56,6 @@ class WeekNotes : public QWidget {
 
   // Whether an edit waits for its save.
   bool pending() const { return save_.pending(); }
-  // Whether the last save of the shown text failed.
-  bool unsaved() const { return unsaved_; }
   // Drops the waiting save and writes the whole text as the week's note
   // (blank text deletes it). Refused while the week's note is unreadable.
   Result<void, StoreError> save();
@@ -77,7 +75,6 @@ class WeekNotes : public QWidget {
   void retranslate();
 
   kit::TextArea* text_area() const { return area_; }
-  kit::Button* generate_button() const { return generate_; }
 
  signals:
   void generate_clicked();

@@ -254,7 +254,6 @@ void WeekTableWidget::set_text(QLabel* label, const std::string& text) {
   const QString q = qs(text);
   if (label->text() == q) return;
   label->setText(q);
-  ++changes_;
 }
 
 void WeekTableWidget::set_cell(kit::FigureLabel* label, const CellText& cell) {
@@ -264,7 +263,6 @@ void WeekTableWidget::set_cell(kit::FigureLabel* label, const CellText& cell) {
     return;
   label->setProperty(kToneProperty, tone);
   label->set_color(tone_color(cell.tone));
-  ++changes_;
 }
 
 void WeekTableWidget::recolour() {
@@ -290,7 +288,6 @@ void WeekTableWidget::apply_columns(const WeekTable& table) {
     totals_.cells[d]->setVisible(days[d]);
     for (Body& body : bodies_) body.days[d]->setVisible(days[d]);
   }
-  ++changes_;
 }
 
 void WeekTableWidget::apply_total_width(int width) {
@@ -299,7 +296,6 @@ void WeekTableWidget::apply_total_width(int width) {
   header_.total->setFixedWidth(width);
   totals_.total->setFixedWidth(width);
   for (Body& body : bodies_) body.total_cell->setFixedWidth(width);
-  ++changes_;
 }
 
 void WeekTableWidget::apply_header(const WeekTable& table, bool texts_changed) {
@@ -315,7 +311,6 @@ void WeekTableWidget::apply_header(const WeekTable& table, bool texts_changed) {
     if (header_.days[d]->property("today").toBool() != it->today) {
       header_.days[d]->setProperty("today", it->today);
       header_.days[d]->set_color(it->today ? kit::palette().accent : tone_color(Tone::Muted));
-      ++changes_;
     }
   }
 }
@@ -344,7 +339,6 @@ void WeekTableWidget::apply_body(Body& body, const TableRow& row, const WeekTabl
     body.name->setProperty("kit", project ? QVariant() : QVariant(QStringLiteral("muted")));
     kit::repolish(body.name);
     update();
-    ++changes_;
   }
   if (!body.shown || body.shown->id != row.id || body.shown->kind != row.kind) {
     body.row->setObjectName(row_name(row));
@@ -366,11 +360,7 @@ void WeekTableWidget::apply_body(Body& body, const TableRow& row, const WeekTabl
 }
 
 void WeekTableWidget::apply(const WeekTable& table, bool texts_changed) {
-  if (!texts_changed && table == shown_) {
-    changes_ = 0;
-    return;
-  }
-  changes_ = 0;
+  if (!texts_changed && table == shown_) return;
   apply_columns(table);
   apply_total_width(table.layout.total_column_width);
   apply_header(table, texts_changed);

@@ -32,7 +32,6 @@ class TrackBar : public QWidget {
  public:
   TrackBar(int width, int height, QWidget* parent = nullptr);
   void set_fill(float fraction);
-  float fill() const { return fill_; }
   // The fill's colour: a task colour, else the role below.
   enum class Role : uint8_t { Primary, Success, MutedForeground, FadedTask };
   void set_fill_color(std::optional<uint32_t> rgb, Role role);
@@ -54,8 +53,6 @@ class WeekTableWidget : public QFrame {
   // again only when `texts_changed` (a new language).
   void apply(const WeekTable& table, bool texts_changed);
   const WeekTable& shown() const { return shown_; }
-  // How many labels the last apply changed (for tests and benchmarks).
-  int last_changes() const { return changes_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -111,7 +108,6 @@ class WeekTableWidget : public QFrame {
   bool columns_set_ = false;
   int total_width_ = 0;
   WeekTable shown_;
-  int changes_ = 0;
 };
 
 // The colour of a figure of that tone in the current theme.
