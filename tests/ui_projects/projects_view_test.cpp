@@ -202,7 +202,7 @@ class ProjectsPage : public test::WindowFixture {
   // take the focus and have no name.
   struct Walk {
     std::set<QObject*> reached;
-    std::vector<QString> unnamed;
+    std::vector<std::string> unnamed;
   };
   Walk walk_tree() const {
     Walk out;
@@ -215,7 +215,7 @@ class ProjectsPage : public test::WindowFixture {
     if (w && w->isVisible() && a->state().focusable &&
         a->text(QAccessible::Name).trimmed().isEmpty())
       out.unnamed.push_back(w->objectName().isEmpty() ? w->metaObject()->className()
-                                                      : w->objectName());
+                                                      : w->objectName().toStdString());
     for (int i = 0; i < a->childCount(); ++i) walk(a->child(i), out, depth + 1);
   }
   static QString name_of(QObject* o) {
@@ -1136,7 +1136,7 @@ TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {
   ASSERT_EQ(view->name_target(), NameTarget::new_task(work));
 
   Walk walk = walk_tree();
-  EXPECT_EQ(walk.unnamed, std::vector<QString>{});
+  EXPECT_EQ(walk.unnamed, std::vector<std::string>{});
   EXPECT_TRUE(walk.reached.count(input()));
   EXPECT_TRUE(walk.reached.count(picker)) << "the popup is in the tree";
   QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(picker);
@@ -1164,13 +1164,13 @@ TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {
   QTest::mouseClick(find<kit::ToggleGroup>("projects-view")->toggle(1), Qt::LeftButton);
   settle();
   walk = walk_tree();
-  EXPECT_EQ(walk.unnamed, std::vector<QString>{});
+  EXPECT_EQ(walk.unnamed, std::vector<std::string>{});
   EXPECT_EQ(name_of(find(id("archive-task", old))), "Restore");
   apply_language(Language::De);
   tracker->notify();
   settle();
   walk = walk_tree();
-  EXPECT_EQ(walk.unnamed, std::vector<QString>{});
+  EXPECT_EQ(walk.unnamed, std::vector<std::string>{});
   EXPECT_EQ(name_of(find(id("archive-task", old))), "Wiederherstellen");
   EXPECT_EQ(name_of(find(id("archive-project", gone))), "Wiederherstellen");
   EXPECT_EQ(name_of(find(id("delete-task", old))), "L\u00f6schen");
