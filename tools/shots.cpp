@@ -15,10 +15,12 @@
 #include <string>
 #include <string_view>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "i18n/i18n.h"
@@ -165,6 +167,23 @@ int main(int argc, char** argv) {
         // The Projects page's second tab.
         auto* tabs = page.page == Page::Projects ? w->findChild<kit::ToggleGroup*>("projects-view")
                                                  : nullptr;
+        // The colour popup of the first task, opened from its dot.
+        if (page.page == Page::Projects) {
+          const auto dots =
+              w->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^dot-\\d+$")));
+          if (!dots.isEmpty()) {
+            dots.front()->click();
+            settle();
+            auto* picker = dots.front()->findChild<kit::Popover*>();
+            if (picker && picker->is_open()) {
+              ok &= save(
+                  picker,
+                  QString("%1/projects-colours-%2-%3.png").arg(out, language.code, theme.name));
+              picker->close();
+              settle();
+            }
+          }
+        }
         if (tabs && tabs->count() == 2) {
           tabs->toggle(1)->click();
           ok &= save(w,
