@@ -1093,6 +1093,7 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   settle();
   EXPECT_EQ(task_of(api)->color, task_palette[16]);
   EXPECT_TRUE(!picker || !picker->is_open());
+  EXPECT_EQ(focused(), id("dot", api)) << "back where the popup opened";
 
   // A colour outside the palette starts on the first swatch; Escape writes nothing.
   click(id("dot", odd));
