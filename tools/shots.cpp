@@ -3,16 +3,24 @@
 // and German, for review without a display. Not part of the application; it
 // writes nothing to the database.
 //
-//   tolva-shots --db FILE --out DIR [--scale N]
+//   tolva-shots --db FILE --out DIR [--scale N] [--width PX]
+//
+// --width sets the window's width for every shot (default 1180); a width
+// under the window's minimum lowers the minimum for the run, to show what a
+// desktop that ignores it would show.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "i18n/i18n.h"
@@ -34,7 +42,7 @@ namespace {
 using namespace tolva;
 
 int usage() {
-  std::fprintf(stderr, "usage: tolva-shots --db FILE --out DIR [--scale N]\n");
+  std::fprintf(stderr, "usage: tolva-shots --db FILE --out DIR [--scale N] [--width PX]\n");
   return 2;
 }
 
@@ -69,16 +77,22 @@ int main(int argc, char** argv) {
   std::string db_path;
   std::string out_dir;
   std::string scale = "1";
+  int width = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string_view a = argv[i];
-    if (a == "--db")
-      db_path = argv[i + 1];
-    else if (a == "--out")
-      out_dir = argv[i + 1];
-    else if (a == "--scale")
-      scale = argv[i + 1];
-    else
+    std::string_view v = argv[i + 1];
+    if (a == "--db") {
+      db_path = v;
+    } else if (a == "--out") {
+      out_dir = v;
+    } else if (a == "--scale") {
+      scale = v;
+    } else if (a == "--width") {
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), width);
+      if (ec != std::errc() || end != v.data() + v.size() || width < 1) return usage();
+    } else {
       return usage();
+    }
   }
   if (db_path.empty() || out_dir.empty() || argc % 2 == 0) return usage();
 
@@ -115,6 +129,10 @@ int main(int argc, char** argv) {
   auto window = open_main_window(options, tracker);
   if (!window) return 1;
   MainWindow* w = *window;
+  if (width > 0) {
+    w->setMinimumWidth(std::min(width, w->minimumWidth()));
+    w->resize(width, w->height());
+  }
   w->show();
   Shell* shell = w->shell();
   const bool collapsed = tracker.settings.sidebar_collapsed;
@@ -149,6 +167,23 @@ int main(int argc, char** argv) {
         // The Projects page's second tab.
         auto* tabs = page.page == Page::Projects ? w->findChild<kit::ToggleGroup*>("projects-view")
                                                  : nullptr;
+        // The colour popup of the first task, opened from its dot.
+        if (page.page == Page::Projects) {
+          const auto dots =
+              w->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^dot-\\d+$")));
+          if (!dots.isEmpty()) {
+            dots.front()->click();
+            settle();
+            auto* picker = dots.front()->findChild<kit::Popover*>();
+            if (picker && picker->is_open()) {
+              ok &= save(
+                  picker,
+                  QString("%1/projects-colours-%2-%3.png").arg(out, language.code, theme.name));
+              picker->close();
+              settle();
+            }
+          }
+        }
         if (tabs && tabs->count() == 2) {
           tabs->toggle(1)->click();
           ok &= save(w,
@@ -157,11 +192,13 @@ int main(int argc, char** argv) {
           settle();
         }
       }
-      // The Reports page narrow (the window's least width) and on a week
-      // without entries (four weeks ahead).
-      shell->select_page(Page::Reports);
+      // The Reports and Projects pages narrow (the window's least width),
+      // and Reports on a week without entries (four weeks ahead).
       const QSize size = w->size();
       w->resize(w->minimumWidth(), size.height());
+      shell->select_page(Page::Projects);
+      ok &= save(w, QString("%1/projects-narrow-%2-%3.png").arg(out, language.code, theme.name));
+      shell->select_page(Page::Reports);
       ok &= save(w, QString("%1/reports-narrow-%2-%3.png").arg(out, language.code, theme.name));
       w->resize(size);
       ReportsView* reports = shell->reports_view();

@@ -254,5 +254,53 @@ TEST(ColorDot, PaintsTheTaskColourOrTheThemesRole) {
   EXPECT_NEAR(image.pixelColor(4, 4).alphaF(), half.alphaF(), 0.01);
 }
 
+TEST(ColorDot, ContrastIsTheRatioOfRelativeLuminances) {
+  struct Case {
+    QColor a;
+    QColor b;
+    double ratio;
+  } cases[] = {
+      {QColor(0x000000u), QColor(0xffffffu), 21.0}, {QColor(0xffffffu), QColor(0xffffffu), 1.0},
+      {QColor(0x767676u), QColor(0xffffffu), 4.54}, {QColor(0xf2f3f4u), QColor(0xffffffu), 1.11},
+      {QColor(0x222222u), QColor(0x121214u), 1.18},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(contrast_ratio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
+    EXPECT_DOUBLE_EQ(contrast_ratio(c.a, c.b), contrast_ratio(c.b, c.a));
+  }
+}
+
+TEST(ColorDot, RingsATaskColourThatStandsOutTooLittleByOneRuleInBothThemes) {
+  for (ThemeChoice theme : {ThemeChoice::Light, ThemeChoice::Dark}) {
+    Theme::instance().apply(theme);
+    const Palette& pal = palette();
+    ColorDot dot(16);
+    auto left_edge = [&] {
+      QImage image(16, 16, QImage::Format_ARGB32);
+      image.fill(pal.background);
+      dot.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+      return image.pixelColor(0, 8);
+    };
+    for (uint32_t rgb : {0xf2f3f4u, 0x222222u, 0xbe0032u, 0xa1caf1u, 0x848482u}) {
+      const QColor fill(rgb);
+      const bool low = contrast_ratio(fill, pal.background) < kLeastDotContrast;
+      const std::optional<QColor> ring = dot_outline(fill, pal.background, pal.foreground);
+      EXPECT_EQ(ring.has_value(), low) << fill.name().toStdString();
+      dot.set_color(rgb);
+      // A ring stands out from the background more than the colour does.
+      if (ring) {
+        EXPECT_GT(contrast_ratio(*ring, pal.background), contrast_ratio(fill, pal.background));
+        EXPECT_GT(contrast_ratio(left_edge(), pal.background), 2.0) << fill.name().toStdString();
+      }
+      EXPECT_EQ(dot.grab().toImage().pixelColor(8, 8), fill) << "the colour itself fills it";
+    }
+    // Theme colours are never ringed.
+    dot.set_color(std::nullopt);
+    dot.set_fallback(&Palette::background);
+    EXPECT_EQ(left_edge(), pal.background);
+  }
+  Theme::instance().apply(ThemeChoice::Light);
+}
+
 }  // namespace
 }  // namespace tolva::kit

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "i18n/i18n.h"
 #include "store/rows.h"
 
 namespace tolva::projects {
@@ -335,6 +338,44 @@ TEST_F(ProjectsRows, EachRowHostsTheNamingOfItsOwnTarget) {
   EXPECT_EQ(row_of(page, RowKind::AddTask, 1).name_target(), NameTarget::new_task(1));
   EXPECT_EQ(row_of(page, RowKind::AddProject, 0).name_target(), NameTarget::new_project());
   EXPECT_EQ(row_of(page, RowKind::WithoutTask, 0).name_target(), std::nullopt);
+}
+
+// --- the colour grid ----------------------------------------------------------
+
+TEST(ProjectsModel, GridStepsMoveWithinTheGridAndStopAtItsEdges) {
+  // 22 cells, 5 to a row: the last row holds 20 and 21.
+  struct Case {
+    int from;
+    GridStep step;
+    int lands;
+  } cases[] = {
+      {7, GridStep::Right, 8},   {7, GridStep::Left, 6},   {7, GridStep::Up, 2},
+      {7, GridStep::Down, 12},   {4, GridStep::Right, 4},  {5, GridStep::Left, 5},
+      {2, GridStep::Up, 2},      {17, GridStep::Down, 17}, {16, GridStep::Down, 21},
+      {21, GridStep::Right, 21}, {20, GridStep::Up, 15},   {13, GridStep::First, 0},
+      {3, GridStep::Last, 21},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(grid_step(c.from, 22, 5, c.step), c.lands)
+        << c.from << " step " << static_cast<int>(c.step);
+  EXPECT_EQ(grid_step(0, 0, 5, GridStep::Right), 0);
+}
+
+TEST(ProjectsModel, EveryPaletteColourHasItsOwnTranslatedName) {
+  EXPECT_EQ(swatch_name_key(0x123456), nullptr);
+  for (Language language : {Language::En, Language::De, Language::Fr, Language::Es}) {
+    apply_language(language);
+    std::set<std::string> names;
+    for (uint32_t c : task_palette) {
+      const char* key = swatch_name_key(c);
+      ASSERT_NE(key, nullptr) << c;
+      const std::string name = translate_key(key);
+      EXPECT_NE(name, key) << language_code(language) << " has no text for " << key;
+      names.insert(name);
+    }
+    EXPECT_EQ(names.size(), task_palette.size()) << language_code(language);
+  }
+  apply_language(Language::En);
 }
 
 }  // namespace

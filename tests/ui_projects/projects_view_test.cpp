@@ -9,6 +9,9 @@
 #include "tracker/moving.h"
 #include "tracker/tracker.h"
 
+#include <set>
+
+#include <QAccessible>
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -24,6 +27,7 @@
 
 #include "i18n/i18n.h"
 #include "store/rows.h"
+#include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
@@ -170,6 +174,55 @@ class ProjectsPage : public test::WindowFixture {
     drag_move(mime.get(), p);
     drop(mime.get(), p);
   }
+  // The focus widget's element id.
+  static QString focused() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString("<none>");
+  }
+  // Space on the focused control, as the keyboard presses it.
+  void press_space() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+  }
+  // The whole widget lies in the visible part of the list.
+  bool in_sight(QWidget* w) const {
+    if (!w || !w->isVisibleTo(view)) return false;
+    const QRect r(w->mapTo(viewport(), QPoint(0, 0)), w->size());
+    return viewport()->rect().contains(r);
+  }
+  QScrollBar* scroll_bar() const { return find<QScrollArea>("projects")->verticalScrollBar(); }
+  // Scrolls so that row `index` of the list is the last one in sight.
+  void scroll_to_bottom_edge(int index) {
+    scroll_bar()->setValue((index + 1) * projects::kRowHeight - viewport()->height());
+    settle();
+  }
+
+  // The accessibility tree from the page down, as a screen reader walks it:
+  // every object reached, and the ids (or classes) of the shown controls that
+  // take the focus and have no name.
+  struct Walk {
+    std::set<QObject*> reached;
+    std::vector<std::string> unnamed;
+  };
+  Walk walk_tree() const {
+    Walk out;
+    walk(QAccessible::queryAccessibleInterface(view), out, 0);
+    return out;
+  }
+  static void walk(QAccessibleInterface* a, Walk& out, int depth) {
+    if (!a || !a->isValid() || depth > 64 || !out.reached.insert(a->object()).second) return;
+    auto* w = qobject_cast<QWidget*>(a->object());
+    if (w && w->isVisible() && a->state().focusable &&
+        a->text(QAccessible::Name).trimmed().isEmpty())
+      out.unnamed.push_back(w->objectName().isEmpty() ? w->metaObject()->className()
+                                                      : w->objectName().toStdString());
+    for (int i = 0; i < a->childCount(); ++i) walk(a->child(i), out, depth + 1);
+  }
+  static QString name_of(QObject* o) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+    return a ? a->text(QAccessible::Name) : QString("<no interface>");
+  }
+
   std::vector<QString> marked() const {
     std::vector<QString> out;
     for (projects::DropWrap* w : find("projects-rows")->findChildren<projects::DropWrap*>())
@@ -878,6 +931,337 @@ TEST_F(ProjectsPage, LongListsBuildTheRowsInSightAndTabReachesTheOthers) {
   type(" b");
   key(Qt::Key_Return);
   EXPECT_EQ(task_of(ids.back())->name, "task 79 b");
+}
+
+// --- keyboard, focus and screen readers ---------------------------------------
+
+TEST_F(ProjectsPage, ArchiveAndRestoreKeepTheFocusOnTheNextRowOfTheList) {
+  const int64_t home = project("Home");
+  const int64_t work = project("Work");
+  const int64_t a = task(work, "a");
+  const int64_t b = task(work, "b");
+  const int64_t c = task(work, "c");
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+
+  // Active tab. The mouse: the next row's button of the same kind.
+  click(id("archive-task", a));
+  ASSERT_TRUE(task_of(a)->archived);
+  EXPECT_EQ(focused(), id("archive-task", b));
+  // The keyboard; after the last task comes its project's add row.
+  find(id("archive-task", c))->setFocus(Qt::TabFocusReason);
+  press_space();
+  ASSERT_TRUE(task_of(c)->archived);
+  EXPECT_EQ(focused(), QString("add-NewTask(%1)").arg(work));
+  // A project goes with its rows: the next project's header.
+  click(id("archive-project", home));
+  ASSERT_TRUE(project_of(home)->archived);
+  EXPECT_EQ(focused(), id("archive-project", work));
+
+  // Archived tab: Work's label, a, c; then the archived Home.
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  settle();
+  click(id("archive-task", a));
+  ASSERT_FALSE(task_of(a)->archived);
+  EXPECT_EQ(focused(), id("archive-task", c));
+  // Work's label goes with its last archived task.
+  press_space();
+  ASSERT_FALSE(task_of(c)->archived);
+  EXPECT_EQ(focused(), id("archive-project", home));
+  // Nothing left to list: the tabs.
+  press_space();
+  ASSERT_FALSE(project_of(home)->archived);
+  EXPECT_EQ(QApplication::focusWidget(), tabs->toggle(1));
+  EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(ProjectsPage, RowsThatTakeTheFocusScrollIntoSight) {
+  // Each project lists its header, "one", "two" and its add row.
+  std::vector<int64_t> ids;
+  for (char c = 'b'; c <= 'm'; ++c) {
+    const int64_t p = project(std::string("Project ") + c);
+    task(p, "one");
+    task(p, "two");
+    ids.push_back(p);
+  }
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_GT(scroll_bar()->maximum(), 0);
+
+  // Enter on a new task in the last add row in sight: the next input is a
+  // row further down. Opening the input there scrolls nothing.
+  const int64_t fifth = ids[5];
+  scroll_to_bottom_edge(4 * 5 + 3);
+  const int scrolled = scroll_bar()->value();
+  click(QString("add-NewTask(%1)").arg(fifth));
+  ASSERT_TRUE(in_sight(input()));
+  EXPECT_EQ(scroll_bar()->value(), scrolled);
+  type("three");
+  key(Qt::Key_Return);
+  ASSERT_EQ(task_names(fifth).size(), 3u);
+  ASSERT_EQ(view->name_target(), NameTarget::new_task(fifth));
+  EXPECT_TRUE(in_sight(input()));
+  key(Qt::Key_Escape);
+
+  // A new project named to the top of the list while its end is shown.
+  scroll_bar()->setValue(scroll_bar()->maximum());
+  settle();
+  click("add-NewProject");
+  type("Aardvark");
+  key(Qt::Key_Return);
+  ASSERT_EQ(tracker->projects.front().name, "Aardvark");
+  EXPECT_EQ(view->name_target(), NameTarget::new_task(tracker->projects.front().id));
+  EXPECT_TRUE(in_sight(input()));
+  key(Qt::Key_Escape);
+
+  // A rename that sorts the project to the end: its name keeps the focus.
+  scroll_bar()->setValue(0);
+  settle();
+  click(id("project-name", ids[0]));
+  input()->selectAll();
+  type("Zulu");
+  key(Qt::Key_Return);
+  ASSERT_EQ(project_of(ids[0])->name, "Zulu");
+  EXPECT_EQ(focused(), id("project-name", ids[0]));
+  EXPECT_TRUE(in_sight(find(id("project-name", ids[0]))));
+
+  // A drop on the last header in sight puts the task below it.
+  scroll_bar()->setValue(0);
+  settle();
+  // Aardvark's two rows, then Project c, d and e (its header is row 10).
+  const int64_t target = ids[3];
+  scroll_to_bottom_edge(10);
+  ASSERT_TRUE(in_sight(find(id("project-drop", target))));
+  const int64_t moved = tracker->tasks.back().id;  // a task of the last project
+  drag_drop(moved, id("project-drop", target), 0.5);
+  ASSERT_EQ(task_of(moved)->project_id, target);
+  EXPECT_EQ(focused(), id("task-name", moved));
+  EXPECT_TRUE(in_sight(find(id("task-name", moved))));
+}
+
+TEST_F(ProjectsPage, TabFromTheTabsGoesStraightToTheFirstRow) {
+  const int64_t work = project("Work");
+  task(work, "api");
+  const int64_t old = task(work, "old");
+  ASSERT_TRUE(tracker->update_task(Task{old, work, "old", 0x123456, true}).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+  QWidget* archived = tabs->toggle(1);
+
+  archived->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(archived, Qt::Key_Tab);
+  EXPECT_EQ(focused(), id("project-name", work));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), archived);
+
+  // The Archived tab: the label row has no control, the task's colour is first.
+  press_space();
+  ASSERT_TRUE(view->show_archived());
+  ASSERT_EQ(QApplication::focusWidget(), archived);
+  QTest::keyClick(archived, Qt::Key_Tab);
+  EXPECT_EQ(focused(), id("dot", old));
+}
+
+TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
+  const int64_t work = project("Work");
+  const int64_t api = task(work, "api", task_palette[7]);
+  const int64_t odd = task(work, "odd", 0x123456);
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_EQ(projects::ColourPicker::columns(), 5);
+  auto swatch = [](QWidget* picker, size_t index) -> QWidget* {
+    return picker ? picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[index]))
+                  : nullptr;
+  };
+
+  // Opened from the keyboard, on the current colour.
+  find(id("dot", api))->setFocus(Qt::TabFocusReason);
+  press_space();
+  QPointer<projects::ColourPicker> picker = find<projects::ColourPicker>(id("colour", api));
+  ASSERT_TRUE(picker && picker->is_open());
+  EXPECT_EQ(QApplication::focusWidget(), swatch(picker, 7));
+  struct Step {
+    Qt::Key key;
+    size_t lands;
+  } steps[] = {{Qt::Key_Right, 8}, {Qt::Key_Down, 13},  {Qt::Key_Left, 12}, {Qt::Key_Up, 7},
+               {Qt::Key_Home, 0},  {Qt::Key_Left, 0},   {Qt::Key_Up, 0},    {Qt::Key_End, 21},
+               {Qt::Key_Down, 21}, {Qt::Key_Right, 21}, {Qt::Key_Up, 16}};
+  for (const Step& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    EXPECT_EQ(QApplication::focusWidget(), swatch(picker, step.lands))
+        << "key " << step.key << " to " << step.lands;
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(task_of(api)->color, task_palette[16]);
+  EXPECT_TRUE(!picker || !picker->is_open());
+  EXPECT_EQ(focused(), id("dot", api)) << "back where the popup opened";
+
+  // A colour outside the palette starts on the first swatch; Escape writes nothing.
+  click(id("dot", odd));
+  picker = find<projects::ColourPicker>(id("colour", odd));
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(QApplication::focusWidget(), swatch(picker, 0));
+  const uint64_t revision = tracker->revision;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  settle();
+  EXPECT_TRUE(!picker || !picker->is_open());
+  EXPECT_EQ(tracker->revision, revision);
+  // Space picks.
+  click(id("dot", odd));
+  picker = find<projects::ColourPicker>(id("colour", odd));
+  ASSERT_TRUE(picker);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  settle();
+  EXPECT_EQ(task_of(odd)->color, task_palette[5]);
+}
+
+TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {
+  const int64_t work = project("Work");
+  const int64_t api = task(work, "api", 0xf2f3f4);
+  const int64_t old = task(work, "old");
+  ASSERT_TRUE(tracker->update_task(Task{old, work, "old", 0x123456, true}).ok());
+  const int64_t gone = project("Gone");
+  task(gone, "kept");
+  ASSERT_TRUE(tracker->update_project(Project{gone, "Gone", true}).ok());
+  ASSERT_TRUE(tracker->add_entry("loose", std::nullopt, now - 600, now).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+
+  // A new task being named, and the colour popup open over it.
+  click(QString("add-NewTask(%1)").arg(work));
+  ASSERT_TRUE(input()->hasFocus());
+  auto* dot = find<QAbstractButton>(id("dot", api));
+  dot->click();
+  settle();
+  auto* picker = find<projects::ColourPicker>(id("colour", api));
+  ASSERT_TRUE(picker && picker->is_open());
+  ASSERT_EQ(view->name_target(), NameTarget::new_task(work));
+
+  Walk walk = walk_tree();
+  EXPECT_EQ(walk.unnamed, std::vector<std::string>{});
+  EXPECT_TRUE(walk.reached.count(input()));
+  EXPECT_TRUE(walk.reached.count(picker)) << "the popup is in the tree";
+  QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(picker);
+  ASSERT_TRUE(popup && popup->parent());
+  EXPECT_EQ(popup->parent()->object(), dot);
+  EXPECT_EQ(popup->text(QAccessible::Name), "Colour");
+  const auto swatches = picker->findChildren<projects::Swatch*>();
+  ASSERT_EQ(swatches.size(), 22u);
+  for (projects::Swatch* s : swatches) EXPECT_TRUE(walk.reached.count(s)) << s->color();
+  EXPECT_EQ(name_of(dot), "Colour");
+  EXPECT_EQ(name_of(find(id("archive-task", api))), "Archive");
+  EXPECT_EQ(name_of(find(id("delete-project", work))), "Delete");
+  EXPECT_EQ(name_of(input()), "Task name");
+  EXPECT_EQ(name_of(find("swatch-" + QString::number(0xf2f3f4))), "White");
+  EXPECT_EQ(name_of(find("swatch-" + QString::number(0x222222))), "Black");
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(find("swatch-" + QString::number(0xf2f3f4)))
+                  ->state()
+                  .checked)
+      << "the current colour";
+  picker->close();
+  key(Qt::Key_Escape);
+  settle();
+
+  // The Archived tab, in German: the names follow the language.
+  QTest::mouseClick(find<kit::ToggleGroup>("projects-view")->toggle(1), Qt::LeftButton);
+  settle();
+  walk = walk_tree();
+  EXPECT_EQ(walk.unnamed, std::vector<std::string>{});
+  EXPECT_EQ(name_of(find(id("archive-task", old))), "Restore");
+  apply_language(Language::De);
+  tracker->notify();
+  settle();
+  walk = walk_tree();
+  EXPECT_EQ(walk.unnamed, std::vector<std::string>{});
+  EXPECT_EQ(name_of(find(id("archive-task", old))), "Wiederherstellen");
+  EXPECT_EQ(name_of(find(id("archive-project", gone))), "Wiederherstellen");
+  EXPECT_EQ(name_of(find(id("delete-task", old))), "L\u00f6schen");
+  EXPECT_EQ(name_of(find(id("dot", old))), "Farbe");
+  find<QAbstractButton>(id("dot", old))->click();
+  settle();
+  auto* german = find<projects::ColourPicker>(id("colour", old));
+  ASSERT_TRUE(german);
+  EXPECT_EQ(name_of(german), "Farbe");
+  EXPECT_EQ(name_of(german->findChild<QWidget*>("swatch-" + QString::number(0xf2f3f4))),
+            "Wei\u00df");
+  german->close();
+  settle();
+}
+
+TEST_F(ProjectsPage, TheDropLineShowsOnlyWhereADropMoves) {
+  const int64_t work = project("Work");
+  const int64_t a = task(work, "a");
+  const int64_t b = task(work, "b");
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto time_column = [&](int64_t task_id) {
+    QWidget* row = find(id("task-drop", task_id))->parentWidget();
+    auto* time = row->findChild<projects::TimeLabel*>();
+    return time->mapTo(viewport(), QPoint(time->width() / 2, time->height() / 4));
+  };
+  std::unique_ptr<QMimeData> mime(projects::task_mime_data({b, "b"}));
+  drag_enter(mime.get(), at_part(id("task-drop", a), 0.25));
+  ASSERT_EQ(marked(), (std::vector<QString>{id("task-drop", a)}));
+
+  struct Place {
+    const char* what;
+    QPoint at;
+  } nowhere[] = {
+      {"a task's time column", time_column(a)},
+      {"the new-project row", at_part("add-drop-NewProject", 0.25)},
+  };
+  for (const Place& place : nowhere) {
+    EXPECT_FALSE(drag_move(mime.get(), place.at)) << place.what;
+    EXPECT_TRUE(marked().empty()) << place.what;
+    EXPECT_EQ(view->drop_target(), std::nullopt) << place.what;
+    // Back on a zone, the line shows again.
+    EXPECT_TRUE(drag_move(mime.get(), at_part(id("task-drop", a), 0.25)));
+    EXPECT_EQ(marked(), (std::vector<QString>{id("task-drop", a)}));
+  }
+  drag_move(mime.get(), time_column(a));
+  drop(mime.get(), time_column(a));
+  EXPECT_EQ(task_names(work), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(marked().empty());
+}
+
+TEST_F(ProjectsPage, AddRowsUseTheWholeWidthOfANarrowPage) {
+  const int64_t work = project("Work");
+  task(work, "api");
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // A 560 px window with the sidebar at its 200 px.
+  window->resize(360, 700);
+  settle();
+  for (const QString& name : {QString("add-NewTask(%1)").arg(work), QString("add-NewProject")}) {
+    auto* add = find<kit::Button>(name);
+    ASSERT_TRUE(add);
+    EXPECT_GE(add->width(), add->sizeHint().width()) << name.toStdString() << ": its text is cut";
+  }
+  click(QString("add-NewTask(%1)").arg(work));
+  QWidget* row = find(QString("add-drop-NewTask(%1)").arg(work));
+  EXPECT_GE(input()->mapTo(row, QPoint(input()->width(), 0)).x(), row->width() - kit::rem(0.75));
+}
+
+TEST_F(ProjectsPage, ALowContrastColourGetsARingInBothThemes) {
+  const int64_t work = project("Work");
+  const int64_t white = task(work, "white", 0xf2f3f4);
+  const int64_t black = task(work, "black", 0x222222);
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // The dot's leftmost pixel on its middle line, over the page's background.
+  auto edge = [&](int64_t task_id) {
+    auto* dot = find(id("dot", task_id))->findChild<kit::ColorDot*>();
+    QImage image(dot->size(), QImage::Format_ARGB32);
+    image.fill(kit::palette().background);
+    dot->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image.pixelColor(0, dot->height() / 2);
+  };
+  struct Case {
+    kit::ThemeChoice theme;
+    int64_t low;  // the task whose colour all but vanishes on the background
+  } cases[] = {{kit::ThemeChoice::Light, white}, {kit::ThemeChoice::Dark, black}};
+  for (const Case& c : cases) {
+    kit::Theme::instance().apply(c.theme);
+    settle();
+    EXPECT_GT(kit::contrast_ratio(edge(c.low), kit::palette().background), 2.0);
+  }
+  kit::Theme::instance().apply(kit::ThemeChoice::Light);
 }
 
 }  // namespace

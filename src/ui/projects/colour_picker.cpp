@@ -1,15 +1,24 @@
 #include "ui/projects/colour_picker.h"
 
+#include <algorithm>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 
+#include "i18n/i18n.h"
 #include "store/rows.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/theme.h"
+#include "ui/projects/projects_model.h"
 
 namespace tolva::projects {
 
 namespace {
+
+QString tr_key(std::string_view key) { return QString::fromStdString(translate_key(key)); }
 
 constexpr int kDot = 12;                // 0.75 rem
 constexpr int kDotButton = 20;          // room for the focus ring around the dot
@@ -24,12 +33,14 @@ void paint_focus_ring(QPainter& p, const QRectF& r) {
   p.drawEllipse(r.adjusted(0.75, 0.75, -0.75, -0.75));
 }
 
+constexpr int kColumns = std::max(1, (kPickerWidth + kSwatchGap) / (kSwatch + kSwatchGap));
+
 // Swatches keep their order when the block is narrower than a row of all.
 class SwatchGrid : public QWidget {
  public:
   explicit SwatchGrid(QWidget* parent) : QWidget(parent) {}
   void place() {
-    const int per_row = std::max(1, (kPickerWidth + kSwatchGap) / (kSwatch + kSwatchGap));
+    const int per_row = kColumns;
     int i = 0;
     for (QObject* o : children()) {
       auto* w = qobject_cast<QWidget*>(o);
@@ -43,11 +54,84 @@ class SwatchGrid : public QWidget {
   }
 };
 
+// The picker is a popup window: Qt lists no popup among the application's
+// windows, so a screen reader walking the tree would never reach it. The dot
+// lists its open picker as a child, and the picker names the dot its parent.
+ColourPicker* open_picker_of(const QWidget* dot) {
+  for (QObject* o : dot->children())
+    if (auto* picker = qobject_cast<ColourPicker*>(o); picker && picker->isVisible()) return picker;
+  return nullptr;
+}
+
+class DotAccessible : public QAccessibleWidget {
+ public:
+  explicit DotAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.hasPopup = true;
+    s.expanded = open_picker_of(widget()) != nullptr;
+    s.collapsed = !s.expanded;
+    if (static_cast<const QAbstractButton*>(widget())->isDown()) s.pressed = true;
+    return s;
+  }
+  QStringList actionNames() const override {
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction())
+      static_cast<QAbstractButton*>(widget())->click();
+    else
+      QAccessibleWidget::doAction(action);
+  }
+  int childCount() const override {
+    return QAccessibleWidget::childCount() + (open_picker_of(widget()) ? 1 : 0);
+  }
+  QAccessibleInterface* child(int index) const override {
+    const int own = QAccessibleWidget::childCount();
+    if (index < own) return QAccessibleWidget::child(index);
+    ColourPicker* picker = open_picker_of(widget());
+    return index == own && picker ? QAccessible::queryAccessibleInterface(picker) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    ColourPicker* picker = open_picker_of(widget());
+    if (picker && child && child->object() == picker) return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(child);
+  }
+};
+
+class PickerAccessible : public QAccessibleWidget {
+ public:
+  explicit PickerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Grouping) {}
+  QAccessibleInterface* parent() const override {
+    if (QWidget* dot = widget()->parentWidget()) return QAccessible::queryAccessibleInterface(dot);
+    return QAccessibleWidget::parent();
+  }
+};
+
+QAccessibleInterface* accessible_for(const QString& key, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  auto* w = static_cast<QWidget*>(object);
+  if (key == QLatin1String(DotButton::staticMetaObject.className())) return new DotAccessible(w);
+  if (key == QLatin1String(ColourPicker::staticMetaObject.className()))
+    return new PickerAccessible(w);
+  return nullptr;
+}
+
+void install_accessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(accessible_for);
+    return true;
+  }();
+  (void)installed;
+}
+
 }  // namespace
 
 // --- DotButton ------------------------------------------------------------
 
 DotButton::DotButton(QWidget* parent) : QAbstractButton(parent) {
+  install_accessibility();
   setFixedSize(kDotButton, kDotButton);
   dot_ = new kit::ColorDot(kDot, this);
   dot_->move((kDotButton - kDot) / 2, (kDotButton - kDot) / 2);
@@ -83,7 +167,10 @@ Swatch::Swatch(uint32_t c, bool current, QWidget* parent)
   setFixedSize(kSwatch, kSwatch);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  setCheckable(true);
+  setChecked(current);
   setToolTip(QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')));
+  if (const char* key = swatch_name_key(c)) setAccessibleName(tr_key(key));
   auto* disc = new kit::ColorDot(kSwatchDisc, this);
   disc->move((kSwatch - kSwatchDisc) / 2, (kSwatch - kSwatchDisc) / 2);
   disc->set_color(c);
@@ -101,25 +188,30 @@ void Swatch::paintEvent(QPaintEvent*) {
     p.setBrush(pal.hover);
     p.drawEllipse(r);
   }
+  const bool focus = hasFocus();
   if (current_) {
-    p.setPen(QPen(pal.foreground, 2));
+    // With the focus too, the mark moves inwards and the focus ring takes the edge.
+    p.setPen(QPen(pal.foreground, focus ? 1.5 : 2));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(r.adjusted(1, 1, -1, -1));
-  } else if (hasFocus()) {
-    paint_focus_ring(p, r);
+    p.drawEllipse(focus ? r.adjusted(3, 3, -3, -3) : r.adjusted(1, 1, -1, -1));
   }
+  if (focus) paint_focus_ring(p, r);
 }
 
 // --- ColourPicker ---------------------------------------------------------
 
 ColourPicker::ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current)
     : kit::Popover(anchor), task_id_(task_id) {
+  install_accessibility();
   setObjectName(QStringLiteral("colour-%1").arg(task_id));
+  setAccessibleName(tr_key("projects.colour"));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* grid = new SwatchGrid(this);
   Swatch* focus = nullptr;
   for (uint32_t c : task_palette) {
     auto* s = new Swatch(c, c == current, grid);
+    swatches_.push_back(s);
+    s->installEventFilter(this);
     if (c == current || !focus) focus = s;
     connect(s, &QAbstractButton::clicked, this, [this, c] {
       QPointer<ColourPicker> self(this);
@@ -129,7 +221,53 @@ ColourPicker::ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current)
   }
   grid->place();
   set_content(grid);
-  if (focus) setFocusProxy(focus);
+  if (focus) {
+    setFocusProxy(focus);
+    // The popup's focus widget is what gets the focus when it opens.
+    focus->setFocus(Qt::PopupFocusReason);
+  }
+}
+
+int ColourPicker::columns() { return kColumns; }
+
+bool ColourPicker::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return kit::Popover::eventFilter(watched, event);
+  auto at = std::find(swatches_.begin(), swatches_.end(), watched);
+  if (at == swatches_.end()) return kit::Popover::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & ~Qt::KeypadModifier) return false;
+  GridStep step = GridStep::First;
+  switch (key->key()) {
+    case Qt::Key_Left:
+      step = GridStep::Left;
+      break;
+    case Qt::Key_Right:
+      step = GridStep::Right;
+      break;
+    case Qt::Key_Up:
+      step = GridStep::Up;
+      break;
+    case Qt::Key_Down:
+      step = GridStep::Down;
+      break;
+    case Qt::Key_Home:
+      step = GridStep::First;
+      break;
+    case Qt::Key_End:
+      step = GridStep::Last;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // A held key picks once.
+      if (!key->isAutoRepeat()) (*at)->click();
+      return true;
+    default:
+      return false;
+  }
+  const int from = static_cast<int>(at - swatches_.begin());
+  const int to = grid_step(from, static_cast<int>(swatches_.size()), kColumns, step);
+  swatches_[static_cast<size_t>(to)]->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 }  // namespace tolva::projects

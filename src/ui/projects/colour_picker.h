@@ -2,6 +2,7 @@
 // A task's colour control: the dot button on its row and the popover with
 // the 22 palette swatches.
 #include <cstdint>
+#include <vector>
 
 #include <QAbstractButton>
 
@@ -14,7 +15,7 @@ class ColorDot;
 namespace tolva::projects {
 
 // The round button showing a task's colour (0.75 rem across); a click opens
-// the picker.
+// the picker. Screen readers find the open picker as its child.
 class DotButton : public QAbstractButton {
   Q_OBJECT
  public:
@@ -32,7 +33,8 @@ class DotButton : public QAbstractButton {
 };
 
 // One palette colour ("swatch-<colour>"): a 1.5 rem circle holding a 1 rem
-// disc of the colour, ringed in the foreground colour when it is the task's.
+// disc of the colour, ringed in the foreground colour when it is the task's
+// (checked, for screen readers). Named by the colour's name.
 class Swatch : public QAbstractButton {
   Q_OBJECT
  public:
@@ -50,18 +52,27 @@ class Swatch : public QAbstractButton {
 };
 
 // The popover "colour-<task id>" under a dot: the palette in table order,
-// wrapping in a 140 px wide block. A pick reports the colour and closes it;
+// wrapping in a 140 px wide block. It opens with the focus on the current
+// colour (else the first); arrow keys, Home and End move in the grid, Enter
+// and Space pick, Escape closes. A pick reports the colour and closes it;
 // the popover deletes itself once closed.
 class ColourPicker : public kit::Popover {
   Q_OBJECT
  public:
   ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current);
+  // Swatches to a row of the grid.
+  static int columns();
+  const std::vector<Swatch*>& swatches() const { return swatches_; }
 
  signals:
   void picked(int64_t task_id, uint32_t rgb);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   int64_t task_id_;
+  std::vector<Swatch*> swatches_;
 };
 
 }  // namespace tolva::projects

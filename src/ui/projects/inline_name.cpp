@@ -26,6 +26,8 @@ InlineName::~InlineName() { moving_ = true; }
 void InlineName::open(const NameTarget& target, const QString& text, const QString& placeholder) {
   target_ = target;
   input_->setPlaceholderText(placeholder);
+  // Qt reads a placeholder only as the description; it is all the label there is.
+  input_->setAccessibleName(placeholder);
   input_->setText(text);
   focus_pending_ = true;
   if (host_) {

@@ -72,9 +72,10 @@ void ProjectRow::apply(const Row& row, const RowTexts& texts) {
 }
 
 void ProjectRow::host_input(QWidget* input) {
-  name_->hide();
   wrap_->box()->insertWidget(0, input, 1);
   input->show();
+  hand_focus(name_, input);
+  name_->hide();
 }
 
 void ProjectRow::release_input(QWidget* input) {
@@ -119,10 +120,8 @@ AddRow::AddRow(const NameTarget& target, QWidget* parent) : ListRow(parent), tar
   button_->setObjectName(QStringLiteral("add-") + QString::fromStdString(debug_text(target)));
   button_->set_icon_color(kit::IconColor::Muted);
   button_->setProperty("tone", "muted");
-  // An input opened here ends where the names of the other rows end.
-  QMargins m = wrap_->box()->contentsMargins();
-  m.setRight(m.right() + kTimeWidth + kActionWidth);
-  wrap_->box()->setContentsMargins(m);
+  // The row has no time or action column: the button and an input opened
+  // here take the whole width, so a narrow window still shows their text.
   wrap_->box()->addWidget(button_, 0, Qt::AlignLeft);
   box->addWidget(wrap_, 1);
   connect(button_, &QAbstractButton::clicked, this, [this] { emit naming_requested(target_); });
@@ -139,9 +138,10 @@ void AddRow::apply(const Row& row, const RowTexts& texts) {
 }
 
 void AddRow::host_input(QWidget* input) {
-  button_->hide();
   wrap_->box()->insertWidget(0, input, 1);
   input->show();
+  hand_focus(button_, input);
+  button_->hide();
 }
 
 void AddRow::release_input(QWidget* input) {

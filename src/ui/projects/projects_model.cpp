@@ -57,6 +57,59 @@ uint32_t next_task_color(const std::vector<Task>& tasks) {
   return task_palette[tasks.size() % task_palette.size()];
 }
 
+const char* swatch_name_key(uint32_t colour) {
+  // Kelly's names for his colours of maximum contrast, in palette order.
+  static constexpr std::array<const char*, task_palette.size()> keys = {
+      "projects.swatch.red",
+      "projects.swatch.reddish_orange",
+      "projects.swatch.yellowish_pink",
+      "projects.swatch.orange",
+      "projects.swatch.orange_yellow",
+      "projects.swatch.yellow",
+      "projects.swatch.greenish_yellow",
+      "projects.swatch.yellow_green",
+      "projects.swatch.green",
+      "projects.swatch.olive_green",
+      "projects.swatch.light_blue",
+      "projects.swatch.blue",
+      "projects.swatch.violet",
+      "projects.swatch.purple",
+      "projects.swatch.purplish_red",
+      "projects.swatch.purplish_pink",
+      "projects.swatch.reddish_brown",
+      "projects.swatch.yellowish_brown",
+      "projects.swatch.sand",
+      "projects.swatch.grey",
+      "projects.swatch.white",
+      "projects.swatch.black"};
+  auto it = std::find(task_palette.begin(), task_palette.end(), colour);
+  return it == task_palette.end() ? nullptr : keys[static_cast<size_t>(it - task_palette.begin())];
+}
+
+int grid_step(int index, int count, int columns, GridStep step) {
+  if (count <= 0 || columns <= 0) return index;
+  int to = index;
+  switch (step) {
+    case GridStep::Left:
+      to = index % columns == 0 ? index : index - 1;
+      break;
+    case GridStep::Right:
+      to = index % columns == columns - 1 ? index : index + 1;
+      break;
+    case GridStep::Up:
+      to = index - columns;
+      break;
+    case GridStep::Down:
+      to = index + columns;
+      break;
+    case GridStep::First:
+      return 0;
+    case GridStep::Last:
+      return count - 1;
+  }
+  return to >= 0 && to < count ? to : index;
+}
+
 // --- naming -------------------------------------------------------------
 
 std::string debug_text(const NameTarget& target) {

@@ -33,6 +33,17 @@ int64_t total_of(const TaskTotals& totals, std::optional<int64_t> task_id);
 // count); with all in use, the palette entry at the number of tasks mod 22.
 uint32_t next_task_color(const std::vector<Task>& tasks);
 
+// The translation key naming a palette colour for screen readers
+// ("projects.swatch.red"); null for a colour outside the palette.
+const char* swatch_name_key(uint32_t colour);
+
+// A move of the keyboard focus in the colour grid.
+enum class GridStep : uint8_t { Left, Right, Up, Down, First, Last };
+
+// The index the focus moves to from `index` in a grid of `count` cells laid
+// out `columns` to a row. A step off the grid stays where it is.
+int grid_step(int index, int count, int columns, GridStep step);
+
 // --- naming -------------------------------------------------------------
 
 // What the one name input is editing.

@@ -150,6 +150,9 @@ void ProjectsView::build() {
 
   list_ = new QScrollArea(block_);
   list_->setObjectName("projects");
+  // No Tab stop of its own, where its focus would show nothing: Tab goes from
+  // the tabs to the first row (focusNextPrevChild).
+  list_->setFocusPolicy(Qt::NoFocus);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setWidgetResizable(true);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -171,6 +174,36 @@ void ProjectsView::build() {
   });
   bbox->addWidget(list_, 1);
   root->addWidget(block_, 1);
+
+  // A row that takes the focus comes into sight, however it got it; but not
+  // under a pressed button, where scrolling would move the row away from
+  // the release that ends the click.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && rows_ && rows_->isAncestorOf(now) && QApplication::mouseButtons() == Qt::NoButton)
+      reveal(now);
+  });
+}
+
+bool ProjectsView::focusNextPrevChild(bool next) {
+  QWidget* focus = QApplication::focusWidget();
+  if (next && tabs_ && focus && tabs_->isAncestorOf(focus) && block_->isVisible()) {
+    bool last = true;
+    for (int i = tabs_->count() - 1; i >= 0; --i) {
+      QWidget* t = tabs_->toggle(i);
+      if (t == focus) break;
+      if (t->isVisible() && t->isEnabled() && (t->focusPolicy() & Qt::TabFocus)) {
+        last = false;
+        break;
+      }
+    }
+    if (last) {
+      if (QWidget* first = rows_->first_control()) {
+        first->setFocus(Qt::TabFocusReason);
+        return true;
+      }
+    }
+  }
+  return QWidget::focusNextPrevChild(next);
 }
 
 // --- totals and rendering ---------------------------------------------------
@@ -202,8 +235,13 @@ void ProjectsView::render() {
   if (gate_.language_changed()) shown_key_.reset();
   RenderKey key{tracker_.revision, show_archived_, naming_->target()};
   // Nothing but the clock moved (the one-second tick): nothing to do.
-  if (shown_key_ && *shown_key_ == key) return;
+  if (shown_key_ && *shown_key_ == key) {
+    apply_focus_plan();
+    return;
+  }
   shown_key_ = key;
+  if (const QString name = tr_key("nav.projects"); rows_->accessibleName() != name)
+    rows_->setAccessibleName(name);
 
   const Page page = build_page(tracker_.projects, tracker_.tasks, task_totals_, show_archived_);
   shown_tab_ = show_archived_ ? 1 : 0;
@@ -232,6 +270,10 @@ void ProjectsView::render() {
 }
 
 void ProjectsView::render_rows(const Page& page) {
+  // A focused row that moves (a rename re-sorts, a new task pushes the add
+  // row down) is followed into sight.
+  ListRow* focused = rows_->row_of(QApplication::focusWidget());
+  const int focused_y = focused ? focused->y() : -1;
   rows_->set_rows(page.rows, current_row_texts());
   // The input moves to the row that shows the name being edited.
   ListRow* host = nullptr;
@@ -239,11 +281,65 @@ void ProjectsView::render_rows(const Page& page) {
     for (const Row& row : page.rows)
       if (row.name_target() == *target) host = rows_->build(row.key());
   }
-  ListRow* before = naming_->host();
   naming_->place(host);
   if (naming_->target() && !host) naming_->close();
-  if (host && host != before) list_->ensureWidgetVisible(host, 0, 0);
+  apply_focus_plan();
+  if (ListRow* now = rows_->row_of(QApplication::focusWidget());
+      now && (now != focused || now->y() != focused_y))
+    reveal(now);
   update_marks();
+}
+
+void ProjectsView::reveal(QWidget* w) {
+  if (ListRow* row = rows_->row_of(w)) list_->ensureWidgetVisible(row, 0, 0);
+}
+
+void ProjectsView::keep_focus_in_list(ListRow* row) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!row || !focus || !row->isAncestorOf(focus)) return;
+  FocusPlan plan;
+  plan.control = row->control_of(focus);
+  plan.tabs_when_none = true;
+  plan.only_from = this;
+  // The row itself if it stays, then the rows below it, then those above.
+  const Row::Key key = row->row().key();
+  plan.keys.push_back(key);
+  const std::vector<Row>& rows = rows_->rows();
+  auto at = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.key() == key; });
+  if (at != rows.end()) {
+    for (auto it = at + 1; it != rows.end(); ++it) plan.keys.push_back(it->key());
+    for (auto it = at; it != rows.begin();) plan.keys.push_back((--it)->key());
+  }
+  focus_plan_ = std::move(plan);
+  // Off the row before it may go: a focused widget that is hidden hands the
+  // focus down the window's chain, to the sidebar. The page itself stays
+  // when the whole list goes.
+  setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectsView::apply_focus_plan() {
+  if (!focus_plan_) return;
+  const FocusPlan plan = std::move(*focus_plan_);
+  focus_plan_.reset();
+  if (plan.only_from && QApplication::focusWidget() != plan.only_from) return;
+  auto takes_focus = [](QWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+  };
+  for (const Row::Key& key : plan.keys) {
+    if (!rows_->has(key)) continue;
+    ListRow* row = rows_->build(key);
+    QWidget* target = row->control(plan.control);
+    if (!takes_focus(target)) target = row->control(ListRow::Control::Name);
+    if (!takes_focus(target)) {
+      const std::vector<QWidget*> controls = RowList::controls(row);
+      target = controls.empty() ? nullptr : controls.front();
+    }
+    if (target) {
+      target->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  if (plan.tabs_when_none && tabs_) tabs_->toggle(shown_tab_)->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectsView::update_marks() {
@@ -253,11 +349,15 @@ void ProjectsView::update_marks() {
 
 void ProjectsView::connect_row(ListRow* row) {
   connect(row, &ListRow::naming_requested, this, &ProjectsView::begin_naming);
-  connect(row, &ListRow::archive_requested, this, [this](RowKind kind, int64_t id, bool flag) {
+  connect(row, &ListRow::archive_requested, this, [this, row](RowKind kind, int64_t id, bool flag) {
+    keep_focus_in_list(row);
     if (kind == RowKind::Task)
       set_task_archived(id, flag);
     else
       set_project_archived(id, flag);
+    // Drawn now unless renders are held; a failed write leaves the
+    // rows as they are and the focus goes back.
+    request_render();
   });
   connect(row, &ListRow::delete_requested, this,
           [this](RowKind kind, int64_t id, const QString& name) {
@@ -464,7 +564,14 @@ void ProjectsView::drop_task(int64_t task_id) {
     const bool known = std::any_of(tracker_.tasks.begin(), tracker_.tasks.end(),
                                    [&](const Task& t) { return t.id == task_id; });
     if (known) {
-      if (auto r = tracker_.move_task(task_id, *target); !r) show_error(r.error());
+      if (auto r = tracker_.move_task(task_id, *target); !r) {
+        show_error(r.error());
+      } else {
+        // The moved row takes the focus once it is drawn in its new place.
+        FocusPlan plan;
+        plan.keys.push_back(Row::Key{RowKind::Task, task_id});
+        focus_plan_ = std::move(plan);
+      }
     }
   }
   update_marks();
@@ -475,12 +582,23 @@ bool ProjectsView::on_drag_move(QPointF viewport_pos) {
   const QPoint content_pos = rows_->mapFrom(list_->viewport(), viewport_pos.toPoint());
   ListRow* row = rows_->row_of(rows_->childAt(content_pos));
   DropWrap* part = row ? row->zone_part() : nullptr;
-  if (!part) return false;
-  const QRect r(part->mapTo(rows_, QPoint(0, 0)), part->size());
-  const std::optional<DropTarget> hit_target = zone_hit(
-      *row->row().zone, Bounds{double(r.x()), double(r.y()), double(r.width()), double(r.height())},
-      content_pos.x(), content_pos.y());
-  if (!hit_target) return false;
+  std::optional<DropTarget> hit_target;
+  if (part) {
+    const QRect r(part->mapTo(rows_, QPoint(0, 0)), part->size());
+    hit_target =
+        zone_hit(*row->row().zone,
+                 Bounds{double(r.x()), double(r.y()), double(r.width()), double(r.height())},
+                 content_pos.x(), content_pos.y());
+  }
+  if (!hit_target) {
+    // Where a release would do nothing (a time column, the new-project row,
+    // below the rows) no line shows.
+    if (drop_target_) {
+      drop_target_.reset();
+      update_marks();
+    }
+    return false;
+  }
   if (drop_target_ != hit_target) {
     drop_target_ = hit_target;
     update_marks();

@@ -20,6 +20,7 @@
 #include "ui/kit/page.h"
 #include "ui/projects/inline_name.h"
 #include "ui/projects/projects_model.h"
+#include "ui/projects/task_row.h"
 
 class QLabel;
 class QScrollArea;
@@ -82,6 +83,8 @@ class ProjectsView : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab from the last tab goes to the list's first row.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // What a draw depends on besides the language: a draw with the same key
@@ -99,6 +102,22 @@ class ProjectsView : public QWidget {
   void request_render();
   void render();
   void render_rows(const projects::Page& page);
+  // Scrolls the row holding `w` into sight.
+  void reveal(QWidget* w);
+  // Where the focus goes once the rows were drawn again: the first of `keys`
+  // still listed, on its control like `control`; else the shown tab when
+  // `tabs_when_none`. Applies only while the focus is still on `only_from`
+  // (when set), so nothing that took the focus meanwhile loses it.
+  struct FocusPlan {
+    std::vector<projects::Row::Key> keys;
+    projects::ListRow::Control control = projects::ListRow::Control::Name;
+    bool tabs_when_none = false;
+    QPointer<QWidget> only_from;
+  };
+  // The row's control has the focus and the row may go (archive, restore):
+  // the focus waits on the list, then moves to the row that takes its place.
+  void keep_focus_in_list(projects::ListRow* row);
+  void apply_focus_plan();
   void update_marks();
   void open_name_input(const projects::NameTarget& target, const std::string& text);
   void close_naming(bool focus_row);
@@ -127,6 +146,7 @@ class ProjectsView : public QWidget {
   bool dragging_ = false;   // a drag started from a grip is running
   bool drag_over_ = false;  // a task drag is over the list
   bool submitting_ = false;
+  std::optional<FocusPlan> focus_plan_;
 
   // --- rendering ---
   kit::RenderGate gate_;

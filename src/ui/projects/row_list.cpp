@@ -20,8 +20,9 @@ bool takes_tab(const QWidget* w) {
   return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible();
 }
 
-// The row's controls that Tab reaches, left to right.
-std::vector<QWidget*> focusables(ListRow* row) {
+}  // namespace
+
+std::vector<QWidget*> RowList::controls(ListRow* row) {
   std::vector<std::pair<int, QWidget*>> found;
   for (QWidget* w : row->findChildren<QWidget*>())
     if (takes_tab(w)) found.emplace_back(w->mapTo(row, QPoint(0, 0)).x(), w);
@@ -32,7 +33,13 @@ std::vector<QWidget*> focusables(ListRow* row) {
   return out;
 }
 
-}  // namespace
+QWidget* RowList::first_control() {
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    std::vector<QWidget*> there = controls(build_at(i));
+    if (!there.empty()) return there.front();
+  }
+  return nullptr;
+}
 
 RowList::RowList(QScrollArea* area) : QWidget(area), area_(area) {
   area->setWidget(this);
@@ -68,7 +75,14 @@ void RowList::set_rows(std::vector<Row> rows, const RowTexts& texts) {
     w->hide();
     w->deleteLater();
   }
-  if (resized) updateGeometry();
+  if (resized) {
+    updateGeometry();
+    // The scroll range follows at once, so a row can be scrolled to in this
+    // same pass (the area would only catch up from the event loop).
+    const int tall = static_cast<int>(rows_.size()) * kRowHeight;
+    if (height() != std::max(tall, area_->viewport()->height()))
+      resize(width(), std::max(tall, area_->viewport()->height()));
+  }
   build_in_sight();
 }
 
@@ -124,7 +138,7 @@ ListRow* RowList::row_of(QWidget* w) const {
 }
 
 QWidget* RowList::next_focus(size_t index, QWidget* from, bool next) {
-  std::vector<QWidget*> here = focusables(widgets_[index]);
+  std::vector<QWidget*> here = controls(widgets_[index]);
   auto at = std::find(here.begin(), here.end(), from);
   if (at != here.end()) {
     if (next && at + 1 != here.end()) return *(at + 1);
@@ -133,7 +147,7 @@ QWidget* RowList::next_focus(size_t index, QWidget* from, bool next) {
   // On to the next row with a control, built when it is not yet.
   for (size_t i = index; next ? i + 1 < rows_.size() : i > 0;) {
     i = next ? i + 1 : i - 1;
-    std::vector<QWidget*> there = focusables(build_at(i));
+    std::vector<QWidget*> there = controls(build_at(i));
     if (!there.empty()) return next ? there.front() : there.back();
   }
   return nullptr;
@@ -141,6 +155,13 @@ QWidget* RowList::next_focus(size_t index, QWidget* from, bool next) {
 
 bool RowList::focusNextPrevChild(bool next) {
   QWidget* focus = QApplication::focusWidget();
+  // The list itself (clicked where no control is): Tab goes to its first row.
+  if (focus == this && next) {
+    if (QWidget* first = first_control()) {
+      first->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
   ListRow* row = row_of(focus);
   if (!row) return QWidget::focusNextPrevChild(next);
   auto it = index_.find(row->row().key());

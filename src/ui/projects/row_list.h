@@ -34,6 +34,13 @@ class RowList : public QWidget {
   ListRow* build(const Row::Key& key);
   // Every built row, top to bottom.
   std::vector<ListRow*> built() const;
+  // The rows shown, in order.
+  const std::vector<Row>& rows() const { return rows_; }
+  bool has(const Row::Key& key) const { return index_.count(key) != 0; }
+  // The controls of the row that Tab reaches, left to right.
+  static std::vector<QWidget*> controls(ListRow* row);
+  // The first control of the first row that has one (built for it), or null.
+  QWidget* first_control();
   // The row holding `w` (a row's own widget or one inside it), or null.
   ListRow* row_of(QWidget* w) const;
 

@@ -20,6 +20,13 @@ void set_tip(QWidget* w, const QString& tip) {
   if (w->toolTip() != tip) w->setToolTip(tip);
 }
 
+// An icon-only control is named by its tooltip: Qt reads a tooltip only as
+// the description.
+void set_tip_and_name(QWidget* w, const QString& text) {
+  set_tip(w, text);
+  if (w->accessibleName() != text) w->setAccessibleName(text);
+}
+
 }  // namespace
 
 QString element_id(const char* name, int64_t id) {
@@ -35,6 +42,7 @@ RowTexts current_row_texts() {
   t.new_project = tr_key("projects.new_project");
   t.add_task = tr_key("projects.add_task");
   t.without_task = tr_key("projects.without_task");
+  t.colour = tr_key("projects.colour");
   return t;
 }
 
@@ -129,6 +137,12 @@ void TimeLabel::set_seconds(int64_t seconds) {
 
 // --- ListRow --------------------------------------------------------------
 
+void hand_focus(QWidget* from, QWidget* to) {
+  // A focused widget that is hidden passes the focus down the window's chain
+  // (to the next row, which scrolls into sight): hand it over first.
+  if (from->hasFocus()) to->setFocus(Qt::OtherFocusReason);
+}
+
 ListRow::ListRow(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kRowHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -170,8 +184,31 @@ QWidget* ListRow::add_actions(RowKind kind, int64_t id, const char* archive_name
 
 void ListRow::apply_actions(bool archived, const RowTexts& texts) {
   archive_->set_icon(archived ? "icons/archive-restore.svg" : "icons/archive.svg");
-  set_tip(archive_, archived ? texts.restore : texts.archive);
-  set_tip(delete_, texts.remove);
+  set_tip_and_name(archive_, archived ? texts.restore : texts.archive);
+  set_tip_and_name(delete_, texts.remove);
+}
+
+ListRow::Control ListRow::control_of(const QWidget* w) const {
+  if (!w) return Control::Other;
+  if (w == archive_) return Control::Archive;
+  if (w == delete_) return Control::Delete;
+  if (w == name_focus()) return Control::Name;
+  return Control::Other;
+}
+
+QWidget* ListRow::control(Control c) const {
+  switch (c) {
+    case Control::Archive:
+      return archive_;
+    case Control::Delete:
+      return delete_;
+    case Control::Name:
+      return name_focus();
+    case Control::Colour:
+    case Control::Other:
+      break;
+  }
+  return nullptr;
 }
 
 // --- TaskRow --------------------------------------------------------------
@@ -221,6 +258,7 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
   grip_->set_draggable(row.draggable());
   grip_->set_task(DraggedTask{row.id, row.name});
   dot_->set_color(row.color);
+  set_tip_and_name(dot_, texts.colour);
   time_->set_seconds(row.seconds);
   archive_->setVisible(row.shows_archive());
   apply_actions(row.archived, texts);
@@ -228,9 +266,10 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
 }
 
 void TaskRow::host_input(QWidget* input) {
-  name_->hide();
   wrap_->box()->insertWidget(2, input, 1);
   input->show();
+  hand_focus(name_, input);
+  name_->hide();
 }
 
 void TaskRow::release_input(QWidget* input) {
@@ -239,5 +278,13 @@ void TaskRow::release_input(QWidget* input) {
 }
 
 QWidget* TaskRow::name_focus() const { return name_; }
+
+ListRow::Control TaskRow::control_of(const QWidget* w) const {
+  return w && w == dot_ ? Control::Colour : ListRow::control_of(w);
+}
+
+QWidget* TaskRow::control(Control c) const {
+  return c == Control::Colour ? dot_ : ListRow::control(c);
+}
 
 }  // namespace tolva::projects

@@ -31,6 +31,7 @@ struct RowTexts {
   QString new_project;    // "projects.new_project"
   QString add_task;       // "projects.add_task"
   QString without_task;   // "projects.without_task"
+  QString colour;         // "projects.colour"
   friend bool operator==(const RowTexts&, const RowTexts&) = default;
 };
 
@@ -82,6 +83,9 @@ class TimeLabel : public kit::FigureLabel {
   void set_seconds(int64_t seconds);
 };
 
+// Moves the focus from `from` to `to` when `from` has it, before `from` is hidden.
+void hand_focus(QWidget* from, QWidget* to);
+
 // What every row offers the page.
 class ListRow : public QWidget {
   Q_OBJECT
@@ -98,6 +102,11 @@ class ListRow : public QWidget {
   virtual void release_input(QWidget* input) = 0;
   // What gets the focus after the naming hosted here closed.
   virtual QWidget* name_focus() const = 0;
+  // The row's controls by what they do, so the focus can go to the same
+  // control of another row.
+  enum class Control : uint8_t { Name, Colour, Archive, Delete, Other };
+  virtual Control control_of(const QWidget* w) const;
+  virtual QWidget* control(Control c) const;
   bool marked() const { return zone_part() && zone_part()->marked(); }
   void set_marked(bool on) {
     if (DropWrap* w = zone_part()) w->set_marked(on);
@@ -140,6 +149,8 @@ class TaskRow : public ListRow {
   void host_input(QWidget* input) override;
   void release_input(QWidget* input) override;
   QWidget* name_focus() const override;
+  Control control_of(const QWidget* w) const override;
+  QWidget* control(Control c) const override;
 
  private:
   DropWrap* wrap_;
