@@ -280,7 +280,7 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
 
   for (const ImportedProject& p : *projects) {
     std::string name = trim_whitespace(p.name);
-    if (name.empty()) continue;
+    if (shows_nothing(name)) continue;
     auto found = find_project_by_name(db, name);
     if (!found) return make_err(std::move(found).error());
     if (*found) {
@@ -297,7 +297,7 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
     auto project = project_map.find(t.project_id);
     if (project == project_map.end()) continue;
     std::string name = trim_whitespace(t.name);
-    if (name.empty()) continue;
+    if (shows_nothing(name)) continue;
     auto found = find_task_by_name(db, project->second, name);
     if (!found) return make_err(std::move(found).error());
     if (*found) {

@@ -114,6 +114,31 @@ TEST_F(ImportTest, CopiesMatchesAndSkipsThenCountsDuplicatesOnTheSecondRun) {
   EXPECT_EQ(dump(), after_first);
 }
 
+TEST_F(ImportTest, NamesThatShowNothingAreSkippedAndVisibleOnesKeptByteForByte) {
+  // Zero-width characters, with and without blanks around them; the source
+  // holds them as SQL literals of their UTF-8 bytes.
+  auto path = source("zw.db", std::string(kGoodSchema) +
+                                  "INSERT INTO projects VALUES"
+                                  "  (1, CAST(x'e2808b' AS TEXT), 0),"              // U+200B
+                                  "  (2, CAST(x'20efbbbf2009e281a0' AS TEXT), 0),"  // BOM, WJ
+                                  "  (3, CAST(x'61e2808b' AS TEXT), 0);"            // a U+200B
+                                  "INSERT INTO tasks VALUES"
+                                  "  (1, 1, 'Under invisible', 0, 0),"
+                                  "  (2, 3, CAST(x'e2808d' AS TEXT), 0, 0),"    // U+200D
+                                  "  (3, 3, CAST(x'e2808b62' AS TEXT), 0, 0);"  // U+200B b
+                                  "INSERT INTO entries VALUES"
+                                  "  (1, 'one', 1, 100, 200),"
+                                  "  (2, 'two', 2, 300, 400),"
+                                  "  (3, 'three', 3, 500, 600);");
+  EXPECT_EQ(import_ok(path), (ImportSummary{1, 1, 3, 0, 0}));
+  ASSERT_EQ(tracker->projects.size(), 1u);
+  EXPECT_EQ(tracker->projects[0].name, "a\u200b");
+  ASSERT_EQ(tracker->tasks.size(), 1u);
+  EXPECT_EQ(tracker->tasks[0].name, "\u200bb");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE task_id IS NULL"), 2);
+  EXPECT_EQ(scalar("SELECT task_id FROM entry WHERE description = 'three'"), tracker->tasks[0].id);
+}
+
 TEST_F(ImportTest, RunningEntriesNeverBecomeTwo) {
   ASSERT_TRUE(tracker->start_entry("here", std::nullopt).ok());
   const int64_t start = tracker->running->start_ts;
