@@ -314,6 +314,51 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
   EXPECT_TRUE(tracker->import_tracker_database(dir / "link.db").ok());
 }
 
+TEST_F(ImportTest, ABusySourceSaysSoAndChangesNothing) {
+  project("Work");
+  ASSERT_TRUE(tracker->add_entry("kept", std::nullopt, 10, 20).ok());
+  const std::string before = dump();
+  const std::string good = std::string(kGoodSchema) + kGoodRows;
+
+  // Another program is writing the source (rollback journal, exclusive lock).
+  auto locked = source("locked.db", good);
+  SQLite::Database writer(locked.string(), SQLite::OPEN_READWRITE);
+  writer.exec("BEGIN EXCLUSIVE");
+  writer.exec("INSERT INTO projects VALUES (10, 'Writing', 0)");
+
+  // A writer that crashed mid-transaction: a copy of its file and journal
+  // once a full cache has made it sync the journal and write pages.
+  auto writing = source("writing.db", good);
+  SQLite::Database crashing(writing.string(), SQLite::OPEN_READWRITE);
+  crashing.exec("PRAGMA cache_size = 2");
+  crashing.exec("BEGIN");
+  crashing.exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+      "INSERT INTO entries (description, start_ts, end_ts) SELECT hex(randomblob(40)), i, i FROM "
+      "n");
+  const std::filesystem::path hot = dir / "hot.db";
+  std::filesystem::copy_file(writing, hot);
+  std::filesystem::copy_file(writing.string() + "-journal", hot.string() + "-journal");
+  crashing.exec("ROLLBACK");
+
+  for (const auto& path : {locked, hot}) {
+    SCOPED_TRACE(path.filename().string());
+    const int notes = notified;
+    auto r = tracker->import_tracker_database(path);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), StoreError::message("error.source_busy"));
+    EXPECT_EQ(fmt_store_error(r.error()), text_of("error.source_busy"));
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(notified, notes + 1);
+    EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
+  }
+  // The journal stays for the program it belongs to.
+  EXPECT_TRUE(std::filesystem::exists(hot.string() + "-journal"));
+  // Once the other program is done, the same source imports.
+  writer.exec("ROLLBACK");
+  EXPECT_TRUE(tracker->import_tracker_database(locked).ok());
+}
+
 TEST_F(ImportTest, UnreadableFileCannotBeOpened) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   auto path = source("locked.db", kGoodSchema);
