@@ -57,12 +57,20 @@ Result<void> check_rfc3339(std::string_view text);
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
+// Limits of the update transfers; tests give shorter ones.
+// A check (the request and the whole manifest) ends within this.
+inline constexpr std::chrono::seconds check_time_limit{60};
+// A download fails when less than this many bytes a second arrive for
+// download_slow_time: a trickling server ends like a broken one.
+inline constexpr long download_min_speed = 4096;
+inline constexpr std::chrono::seconds download_slow_time{60};
+
 // How long a request may take before it ends as an ordinary failure.
 struct HttpOptions {
   std::chrono::milliseconds connect_timeout{30'000};
   // Abort when fewer than low_speed_bytes per second arrive for low_speed_time.
-  long low_speed_bytes = 1;
-  std::chrono::seconds low_speed_time{60};
+  long low_speed_bytes = download_min_speed;
+  std::chrono::seconds low_speed_time{download_slow_time};
   // Polled while a transfer runs (at least once a second); true aborts it.
   std::function<bool()> aborted;
 };
@@ -109,6 +117,7 @@ struct CheckRequest {
   std::string current_version{app_version};
   std::string executable_path;  // empty: running_image_path()
   HttpOptions http;
+  std::chrono::milliseconds time_limit{check_time_limit};
 };
 
 // Reads the manifest body; none when its version is not newer than `current`.

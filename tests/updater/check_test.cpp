@@ -179,6 +179,21 @@ TEST_F(Check, AStalledServerEndsAsAnOrdinaryFailure) {
   }
 }
 
+TEST_F(Check, ATricklingServerEndsAtTheCheckTimeLimit) {
+  Answer trickling{200, "OK", manifest("1.2.0")};
+  trickling.trickle = 20ms;
+  server.set("/latest.json", trickling);
+  CheckRequest r = request();
+  r.http.low_speed_bytes = 1;  // fast enough for any lowest speed
+  r.time_limit = 500ms;
+  auto start = std::chrono::steady_clock::now();
+  auto result = check_for_update(r);
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.error().find("timed out"), std::string::npos) << result.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_EQ(CheckRequest().time_limit, check_time_limit);
+}
+
 TEST_F(Check, AnAbortEndsTheRequest) {
   server.set("/latest.json", Answer{200, "OK", "", true, false});
   CheckRequest r = request();

@@ -141,6 +141,22 @@ TEST_F(Install, AStalledDownloadFailsWithTheClientsText) {
   expect_untouched();
 }
 
+TEST_F(Install, ATricklingDownloadEndsAtTheLowSpeedLimit) {
+  Answer trickling{200, "OK", new_image};
+  trickling.trickle = 10ms;  // about 100 bytes a second
+  server.set("/trickle", trickling);
+  Update u = update();
+  u.download_url = server.url("/trickle");
+  InstallOptions o = options();  // the lowest speed as given, over a shorter time
+  ASSERT_EQ(o.http.low_speed_bytes, download_min_speed);
+  auto start = std::chrono::steady_clock::now();
+  auto r = install_update(u, o);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().find("too slow"), std::string::npos) << r.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+  expect_untouched();
+}
+
 TEST_F(Install, NoSwapStartsOnceQuittingHasBegun) {
   std::mutex lock;
   InstallOptions o = options();

@@ -26,6 +26,8 @@ struct Answer {
   bool stall;
   bool partial;
   std::string extra_headers;  // whole lines, each ending in "\r\n"
+  // Send the body one byte at a time with this pause between bytes.
+  std::chrono::milliseconds trickle{0};
 
   Answer(int status = 200, std::string reason = "OK", std::string body = "", bool stall = false,
          bool partial = false, std::string extra_headers = "")
@@ -138,7 +140,15 @@ class LocalServer {
     if (answer.status != 204)
       out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
     out += answer.extra_headers + "Connection: close\r\n\r\n";
-    if (answer.stall) {
+    if (answer.trickle.count() > 0) {
+      send_all(fd, out);
+      for (char c : answer.body) {
+        if (stop_ || send(fd, &c, 1, MSG_NOSIGNAL) != 1) break;
+        std::this_thread::sleep_for(answer.trickle);
+      }
+      shutdown(fd, SHUT_WR);
+      go_quiet(fd);
+    } else if (answer.stall) {
       send_all(fd, out + answer.body.substr(0, answer.body.size() / 2));
       go_quiet(fd);
     } else {
