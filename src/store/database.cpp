@@ -1,12 +1,15 @@
 #include "store/database.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <system_error>
 #include <vector>
@@ -35,7 +38,41 @@ std::optional<std::string> passwd_home() {
 
 bool non_empty(const char* v) { return v != nullptr && v[0] != '\0'; }
 
+// SQLite would create the file 0644 less the umask and give its journal, -wal
+// and -shm files the same bits; made owner-only here first, they all are. A
+// file that exists keeps its mode, and names SQLite reads otherwise (URIs,
+// ":memory:") are left to it.
+void create_private_file(const std::string& native) {
+  if (native.empty() || native == ":memory:" || native.rfind("file:", 0) == 0) return;
+  int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) return;  // it exists, or the open reports why it cannot be made
+  // The umask may have taken bits from the owner too.
+  (void)::fchmod(fd, 0600);
+  ::close(fd);
+}
+
 }  // namespace
+
+std::error_code create_private_folders(const std::filesystem::path& folder) {
+  // The missing folders, deepest first.
+  std::vector<std::filesystem::path> missing;
+  for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0) break;
+    if (errno != ENOENT) return {errno, std::system_category()};
+    missing.push_back(p);
+    if (p.parent_path() == p) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0) {
+      if (errno == EEXIST) continue;  // made meanwhile: its mode is not ours to set
+      return {errno, std::system_category()};
+    }
+    // The umask may have taken bits from the owner too.
+    (void)::chmod(it->c_str(), 0700);
+  }
+  return {};
+}
 
 std::filesystem::path user_data_dir(const EnvLookup& env, const AccountHome& account_home) {
   const char* xdg = env("XDG_DATA_HOME");
@@ -211,9 +248,9 @@ Result<Connection, StoreError> open_database(const std::filesystem::path& path,
         "unable to open database file: the path contains a NUL byte", SQLITE_CANTOPEN));
   }
   if (path.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);  // the open reports a failure
+    (void)create_private_folders(path.parent_path());  // the open reports a failure
   }
+  create_private_file(native);
   auto opened = guarded([&]() -> Result<Connection, StoreError> {
     Connection db(native, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI |
                               SQLite::OPEN_NOMUTEX);

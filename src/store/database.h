@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "store/store_error.h"
 #include "util/result.h"
@@ -30,6 +31,11 @@ std::filesystem::path user_data_dir();
 std::filesystem::path database_path(const EnvLookup& env, const AccountHome& account_home);
 std::filesystem::path database_path();
 
+// Creates `folder` and every missing folder above it with mode 0700, as the
+// XDG base directory rules ask of the data directory; folders that exist keep
+// their mode. The first failure is returned (the open then reports it).
+std::error_code create_private_folders(const std::filesystem::path& folder);
+
 inline constexpr int64_t kSchemaVersion = 5;
 
 // Script N brings schema version N-1 to N; each is one transaction.
@@ -51,7 +57,8 @@ struct OpenOptions {
   std::function<void(int milliseconds)> sleep;
 };
 
-// Creates the parent folders, opens (read-write, create, URI, no mutex,
+// Creates the parent folders (create_private_folders) and a missing file with
+// mode 0600, which its journals then share; opens (read-write, create, URI, no mutex,
 // extended codes), enables foreign keys, reads the schema version before
 // anything is written, migrates, and enables WAL (a WAL failure is ignored).
 // All statements of the open together wait at most kBusyTimeoutMs for a

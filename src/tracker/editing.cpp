@@ -95,7 +95,7 @@ Result<void, StoreError> Tracker::delete_entry(int64_t id) {
 Result<int64_t, StoreError> Tracker::add_project(std::string_view name) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(name);
-  if (trimmed.empty()) return make_err(StoreError::message("error.project_needs_name"));
+  if (shows_nothing(trimmed)) return make_err(StoreError::message("error.project_needs_name"));
   if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
   auto inserted = execute(connection, kAddProjectSql, trimmed);
   if (!inserted) return make_err(inserted.error());
@@ -108,7 +108,7 @@ Result<int64_t, StoreError> Tracker::add_project(std::string_view name) {
 Result<void, StoreError> Tracker::update_project(const Project& project) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(project.name);
-  if (trimmed.empty()) return message("error.project_needs_name");
+  if (shows_nothing(trimmed)) return message("error.project_needs_name");
   if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
   return reload_after(
       done(execute(connection, kUpdateProjectSql, trimmed, flag(project.archived), project.id)));
@@ -123,7 +123,7 @@ Result<int64_t, StoreError> Tracker::add_task(int64_t project_id, std::string_vi
                                               uint32_t color) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(name);
-  if (trimmed.empty()) return make_err(StoreError::message("error.task_needs_name"));
+  if (shows_nothing(trimmed)) return make_err(StoreError::message("error.task_needs_name"));
   if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
   auto inserted = execute(connection, kAddTaskSql, project_id, trimmed, int64_t{color});
   if (!inserted) return make_err(inserted.error());
@@ -136,7 +136,7 @@ Result<int64_t, StoreError> Tracker::add_task(int64_t project_id, std::string_vi
 Result<void, StoreError> Tracker::update_task(const Task& task) {
   NotifyGuard notify_at_end(*this);
   std::string trimmed = trim_whitespace(task.name);
-  if (trimmed.empty()) return message("error.task_needs_name");
+  if (shows_nothing(trimmed)) return message("error.task_needs_name");
   if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
   return reload_after(done(execute(connection, kUpdateTaskSql, task.project_id, trimmed,
                                    int64_t{task.color}, flag(task.archived), task.id)));

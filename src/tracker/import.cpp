@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <SQLiteCpp/Exception.h>
 #include <cstdint>
 #include <optional>
 #include <system_error>
@@ -46,10 +47,22 @@ constexpr const char* kInsertEntrySql =
 StoreError not_tracker() { return StoreError::message("error.not_tracker"); }
 StoreError cannot_open() { return StoreError::message("error.cannot_open"); }
 
-// Any failure while reading the source means it is not what we expect.
+// A failure while reading the source means it is not what we expect, unless
+// the file is busy: another program holds it locked, or a writer that crashed
+// left a journal behind that only a writing connection may roll back.
+StoreError source_error(const StoreError& e) {
+  const bool busy =
+      e.is_database() && ((e.code & 0xff) == SQLITE_BUSY || e.code == SQLITE_READONLY_ROLLBACK);
+  return busy ? StoreError::message("error.source_busy") : not_tracker();
+}
+StoreError source_error(const std::exception& e) {
+  const auto* engine = dynamic_cast<const SQLite::Exception*>(&e);
+  return engine ? source_error(store_error_from_sqlite(*engine)) : not_tracker();
+}
+
 template <class T>
 Result<T, StoreError> as_source_result(Result<T, StoreError> r) {
-  if (!r) return make_err(not_tracker());
+  if (!r) return make_err(source_error(r.error()));
   return r;
 }
 
@@ -73,12 +86,12 @@ Result<bool, StoreError> query_exists(const SQLite::Database& db, const char* sq
   return v->value_or(0) != 0;
 }
 
-// "column" when the table has it, else "0"; a failing test is not_tracker.
+// "column" when the table has it, else "0"; a failing test is source_error.
 Result<std::string, StoreError> optional_column(const SQLite::Database& source,
                                                 const std::string& table,
                                                 const std::string& column) {
   auto has = column_exists(source, table, column);
-  if (!has) return make_err(not_tracker());
+  if (!has) return make_err(source_error(has.error()));
   return *has ? column : std::string("0");
 }
 
@@ -247,7 +260,8 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
       {"projects", "name"}, {"tasks", "project_id"}, {"entries", "start_ts"}};
   for (const auto& [table, column] : required) {
     auto has = column_exists(source, table, column);
-    if (!has || !*has) return make_err(not_tracker());
+    if (!has) return make_err(source_error(has.error()));
+    if (!*has) return make_err(not_tracker());
   }
   auto color_expr = optional_column(source, "tasks", "color");
   if (!color_expr) return make_err(std::move(color_expr).error());
@@ -280,7 +294,7 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
 
   for (const ImportedProject& p : *projects) {
     std::string name = trim_whitespace(p.name);
-    if (name.empty()) continue;
+    if (shows_nothing(name)) continue;
     auto found = find_project_by_name(db, name);
     if (!found) return make_err(std::move(found).error());
     if (*found) {
@@ -297,7 +311,7 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
     auto project = project_map.find(t.project_id);
     if (project == project_map.end()) continue;
     std::string name = trim_whitespace(t.name);
-    if (name.empty()) continue;
+    if (shows_nothing(name)) continue;
     auto found = find_task_by_name(db, project->second, name);
     if (!found) return make_err(std::move(found).error());
     if (*found) {
@@ -319,8 +333,8 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
   std::unique_ptr<SQLite::Statement> rows;
   try {
     rows = std::make_unique<SQLite::Statement>(source, kEntriesSql);
-  } catch (const std::exception&) {
-    return make_err(not_tracker());
+  } catch (const std::exception& e) {
+    return make_err(source_error(e));
   }
   std::unique_ptr<SQLite::Statement> duplicate;
   std::unique_ptr<SQLite::Statement> insert;
@@ -334,8 +348,8 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
     bool has_row = false;
     try {
       has_row = rows->executeStep();
-    } catch (const std::exception&) {
-      return make_err(not_tracker());
+    } catch (const std::exception& e) {
+      return make_err(source_error(e));
     }
     if (!has_row) break;
     auto description = column_text(*rows, 0, "description");

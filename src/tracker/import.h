@@ -62,7 +62,8 @@ Result<bool, StoreError> column_exists(const SQLite::Database& source, const std
                                        const std::string& column);
 
 // "archived" when the source's tasks have that column, else "0";
-// "error.not_tracker" when the test fails.
+// "error.not_tracker" when the test fails ("error.source_busy" when the file
+// is locked by another program or holds a journal to roll back).
 Result<std::string, StoreError> import_archived_column(const SQLite::Database& source);
 
 // Lookups on the program's database; names compare under the columns' NOCASE.

@@ -150,7 +150,8 @@ class Tracker {
   // write and notifies on every path. The error keeps its kind (a used name
   // is the message "error.name_used", a failure of the database a database
   // error); fmt_store_error gives the text to show. Descriptions and names
-  // are trimmed. See tracker/editing.h for the entry form's save.
+  // are trimmed; a name that then shows nothing (see shows_nothing) is
+  // refused as blank. See tracker/editing.h for the entry form's save.
   // Adds an ended entry; end == start is allowed.
   Result<void, StoreError> add_entry(std::string_view description, std::optional<int64_t> task_id,
                                      int64_t start, int64_t end);

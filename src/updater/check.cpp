@@ -203,7 +203,10 @@ Result<std::optional<Update>> check_for_update(const CheckRequest& given) {
   auto current = parse_semver(request.current_version);
   if (!current) return make_err("invalid running version: " + current.error());
   std::string endpoint = fill_endpoint(request.endpoint, request.current_version);
-  auto response = http_get(endpoint, {}, "application/json", std::nullopt, request.http);
+  // The whole check has a time limit: a server that trickles would
+  // otherwise keep it running for as long as it likes.
+  auto response = http_get(endpoint, {}, "application/json", request.time_limit, request.http,
+                           BodyLimit{request.size_limit, "the release manifest"});
   if (!response) return make_err(response.error());
   if (response->status == 204) return std::optional<Update>();
   if (response->status < 200 || response->status > 299)

@@ -1,7 +1,9 @@
 // Blocking HTTP GET with libcurl, for the manifest and the image download.
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "updater/curl_library.h"
 #include "updater/updater.h"
@@ -10,10 +12,79 @@ namespace tolva {
 
 namespace {
 
+// What the body callback needs; `failure` says why it stopped the transfer.
+struct Transfer {
+  Transfer(const CurlLibrary& lib, CURL* curl, const BodyLimit& limit, const BodySink& sink)
+      : lib(&lib), curl(curl), limit(&limit), sink(&sink) {}
+  const CurlLibrary* lib;
+  CURL* curl;
+  const BodyLimit* limit;
+  const BodySink* sink;
+  bool started = false;
+  bool unwanted = false;  // a status outside 200 to 299: the body is not read
+  std::uint64_t received = 0;
+  std::optional<std::string> failure;
+};
+
+std::string size_text(std::uint64_t bytes) {
+  constexpr std::uint64_t kKiB = 1024, kMiB = kKiB * 1024;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+std::string too_large(const BodyLimit& limit) {
+  return std::string(limit.name) + " is larger than " + size_text(limit.bytes);
+}
+
+// Returning less than `size * n` makes the client end the transfer.
+std::size_t on_header(char* data, std::size_t size, std::size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * n;
+  const std::string_view line(data, bytes);
+  if (line != "\r\n" && line != "\n") return bytes;
+  // The end of a response's headers: its status and announced length are
+  // known before any of its body has come.
+  long status = 0;
+  t->lib->easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200) return bytes;  // an interim response; the real one follows
+  // A failure needs no body; a redirect may still be followed.
+  if (status >= 400) {
+    t->unwanted = true;
+    return 0;
+  }
+  curl_off_t announced = -1;
+  t->lib->easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  if (status <= 299 && announced > 0 && static_cast<std::uint64_t>(announced) > t->limit->bytes) {
+    t->failure = too_large(*t->limit);
+    return 0;
+  }
+  return bytes;
+}
+
 std::size_t on_body(char* data, std::size_t size, std::size_t n, void* user) {
-  auto* body = static_cast<std::string*>(user);
-  body->append(data, size * n);
-  return size * n;
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * n;
+  if (!t->started) {
+    // The final response (bodies of followed redirects never come here).
+    t->started = true;
+    long status = 0;
+    t->lib->easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) {
+      t->unwanted = true;
+      return 0;
+    }
+  }
+  if (bytes > t->limit->bytes - t->received) {
+    t->failure = too_large(*t->limit);
+    return 0;
+  }
+  t->received += bytes;
+  if (auto taken = (*t->sink)(std::string_view(data, bytes)); !taken) {
+    t->failure = taken.error();
+    return 0;
+  }
+  return bytes;
 }
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -47,10 +118,9 @@ struct SlistDeleter {
 
 }  // namespace
 
-Result<HttpResponse> http_get(const std::string& url, const Headers& headers,
-                              std::string_view accept,
-                              std::optional<std::chrono::milliseconds> timeout,
-                              const HttpOptions& options) {
+Result<long> http_get_to(const std::string& url, const Headers& headers, std::string_view accept,
+                         std::optional<std::chrono::milliseconds> timeout,
+                         const HttpOptions& options, const BodyLimit& limit, const BodySink& sink) {
   auto loaded = curl_library();
   if (!loaded) return make_err(loaded.error());
   const CurlLibrary& lib = **loaded;
@@ -76,7 +146,7 @@ Result<HttpResponse> http_get(const std::string& url, const Headers& headers,
   if (!has_header(headers, "accept")) add("Accept: " + std::string(accept));
   if (!has_header(headers, "user-agent")) add("User-Agent: " + std::string(updater_user_agent));
 
-  HttpResponse response;
+  Transfer transfer(lib, c, limit, sink);
   char error[CURL_ERROR_SIZE] = {};
   lib.easy_setopt(c, CURLOPT_URL, url.c_str());
   lib.easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -92,7 +162,9 @@ Result<HttpResponse> http_get(const std::string& url, const Headers& headers,
   lib.easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
   lib.easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   lib.easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-  lib.easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+  lib.easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  lib.easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+  lib.easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
   lib.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   lib.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
   lib.easy_setopt(c, CURLOPT_XFERINFODATA, &options);
@@ -102,12 +174,29 @@ Result<HttpResponse> http_get(const std::string& url, const Headers& headers,
   if (timeout) lib.easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout->count()));
 
   CURLcode rc = lib.easy_perform(c);
-  if (rc != CURLE_OK) {
+  if (transfer.failure) return make_err(std::move(*transfer.failure));
+  if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && transfer.unwanted)) {
     std::string text = error[0] ? std::string(error) : std::string(lib.easy_strerror(rc));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return make_err(std::move(text));
   }
-  lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+  long status = 0;
+  lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  return status;
+}
+
+Result<HttpResponse> http_get(const std::string& url, const Headers& headers,
+                              std::string_view accept,
+                              std::optional<std::chrono::milliseconds> timeout,
+                              const HttpOptions& options, const BodyLimit& limit) {
+  HttpResponse response;
+  auto status = http_get_to(url, headers, accept, timeout, options, limit,
+                            [&](std::string_view piece) -> Result<void> {
+                              response.body.append(piece);
+                              return {};
+                            });
+  if (!status) return make_err(status.error());
+  response.status = *status;
   return response;
 }
 

@@ -9,7 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "updater/sodium_library.h"
 #include "updater/updater.h"
@@ -65,9 +68,10 @@ std::string random_suffix(const SodiumLibrary& sodium) {
   return s;
 }
 
-// A new 0700 directory on the image's file system.
+// A new 0700 directory in the first temporary location, or with `device`
+// in the first on the image's file system.
 Result<std::string> make_temp_dir(const SodiumLibrary& sodium, const std::string& image,
-                                  dev_t device) {
+                                  std::optional<dev_t> device) {
   for (const std::string& location : temp_locations(image)) {
     std::string dir;
     for (int attempt = 0;; ++attempt) {
@@ -85,7 +89,7 @@ Result<std::string> make_temp_dir(const SodiumLibrary& sodium, const std::string
       rmdir(dir.c_str());
       return make_err(system_error(err));
     }
-    if (st.st_dev == device) {
+    if (!device || st.st_dev == *device) {
       if (chmod(dir.c_str(), 0700) != 0) {
         int err = errno;
         rmdir(dir.c_str());
@@ -98,87 +102,131 @@ Result<std::string> make_temp_dir(const SodiumLibrary& sodium, const std::string
   return make_err(std::string("temp directory is not on the same mount point as the AppImage"));
 }
 
-// Writes the whole image and gives it `mode`.
-Result<void> write_image(const std::string& path, std::string_view bytes, mode_t mode) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return make_err(system_error(errno));
+Result<void> write_all(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      close(fd);
-      return make_err(system_error(err));
+      return make_err(system_error(errno));
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (fsync(fd) != 0 || fchmod(fd, mode) != 0) {
-    int err = errno;
-    close(fd);
-    return make_err(system_error(err));
-  }
-  if (close(fd) != 0) return make_err(system_error(errno));
   return {};
 }
 
-void remove_tree(const std::string& dir) {
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+// Closes the descriptor on every path.
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() {
+    if (fd >= 0) close(fd);
+  }
+  Result<void> close_now() {
+    int rc = close(std::exchange(fd, -1));
+    if (rc != 0) return make_err(system_error(errno));
+    return {};
+  }
+};
+
+// Removes the temporary directory at the end of the install unless kept.
+struct TempDirRemoval {
+  std::string dir;
+  bool keep = false;
+  ~TempDirRemoval() {
+    if (keep) return;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+// Streams the image into `path`, a new file, never holding it whole.
+Result<void> download_image(const Update& update, const InstallOptions& options,
+                            const std::string& path) {
+  FileDescriptor file{open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+  if (file.fd < 0) return make_err(system_error(errno));
+  auto status =
+      http_get_to(update.download_url, update.headers, "application/octet-stream", update.timeout,
+                  options.http, BodyLimit{options.size_limit, "the download"},
+                  [&](std::string_view piece) { return write_all(file.fd, piece); });
+  if (!status) return make_err(status.error());
+  if (*status < 200 || *status > 299)
+    return make_err("Download request failed with status: " + std::to_string(*status) + " " +
+                    std::string(http_reason_phrase(*status)));
+  return file.close_now();
+}
+
+// Writes the downloaded image to `path` (a new file) and gives it `mode`.
+Result<void> write_image(const std::string& path, const std::string& downloaded, mode_t mode) {
+  FileDescriptor from{open(downloaded.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (from.fd < 0) return make_err(system_error(errno));
+  FileDescriptor to{open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
+  if (to.fd < 0) return make_err(system_error(errno));
+  std::vector<char> buffer(1 << 16);
+  while (true) {
+    ssize_t n = read(from.fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return make_err(system_error(errno));
+    if (n == 0) break;
+    if (auto w = write_all(to.fd, std::string_view(buffer.data(), static_cast<std::size_t>(n))); !w)
+      return w;
+  }
+  if (fsync(to.fd) != 0 || fchmod(to.fd, mode) != 0) return make_err(system_error(errno));
+  return to.close_now();
 }
 
 }  // namespace
 
 Result<void> install_update(const Update& update, const InstallOptions& options) {
-  auto response = http_get(update.download_url, update.headers, "application/octet-stream",
-                           update.timeout, options.http);
-  if (!response) return make_err(response.error());
-  if (response->status < 200 || response->status > 299)
-    return make_err("Download request failed with status: " + std::to_string(response->status) +
-                    " " + std::string(http_reason_phrase(response->status)));
-  const std::string& body = response->body;
-
-  if (auto r = verify_minisign_base64(update.public_key, update.signature, body); !r)
+  Result<const SodiumLibrary*> sodium = sodium_library();
+  if (!sodium) return make_err(sodium.error());
+  const std::string& image = update.executable_path;
+  // The download goes to a file, never whole into memory, and is verified
+  // from there. Its folder also takes the backup when it lies on the image's
+  // file system, which a memory-backed /tmp does not.
+  struct stat st {};
+  std::optional<dev_t> image_device;
+  if (stat(image.c_str(), &st) == 0) image_device = st.st_dev;
+  auto download_dir = make_temp_dir(**sodium, image, image_device);
+  if (!download_dir) return make_err(download_dir.error());
+  TempDirRemoval download_removal{*download_dir};
+  const std::string downloaded = *download_dir + "/download";
+  if (auto fetched = download_image(update, options, downloaded); !fetched)
+    return make_err(fetched.error());
+  if (auto r = verify_minisign_base64_file(update.public_key, update.signature, downloaded); !r)
     return make_err(r.error());
   if (update.format != "appimage")
     return make_err(std::string("Unsupported update format for the current target"));
-  Result<const SodiumLibrary*> sodium = sodium_library();
-  if (!sodium) return make_err(sodium.error());
 
   std::unique_lock<std::mutex> guard;
   if (options.swap_lock) guard = std::unique_lock<std::mutex>(*options.swap_lock);
   if (options.http.aborted && options.http.aborted())
     return make_err(std::string("the program is quitting"));
 
-  const std::string& image = update.executable_path;
-  struct stat st {};
   if (stat(image.c_str(), &st) != 0) return make_err(system_error(errno));
-  auto dir = make_temp_dir(**sodium, image, st.st_dev);
-  if (!dir) return make_err(dir.error());
+  std::string dir = *download_dir;
+  std::optional<TempDirRemoval> backup_removal;
+  if (image_device != st.st_dev) {
+    auto made = make_temp_dir(**sodium, image, st.st_dev);
+    if (!made) return make_err(made.error());
+    dir = *made;
+    backup_removal.emplace(TempDirRemoval{*made});
+  }
+  TempDirRemoval& removal = backup_removal ? *backup_removal : download_removal;
 
-  if (stat(image.c_str(), &st) != 0) {
-    int err = errno;
-    remove_tree(*dir);
-    return make_err(system_error(err));
-  }
+  if (stat(image.c_str(), &st) != 0) return make_err(system_error(errno));
   const mode_t mode = st.st_mode & 07777;
-  const std::string backup = *dir + "/current_app.AppImage";
-  if (rename(image.c_str(), backup.c_str()) != 0) {
-    int err = errno;
-    remove_tree(*dir);
-    return make_err(system_error(err));
-  }
-  if (auto written = write_image(image, body, mode); !written) {
+  const std::string backup = dir + "/current_app.AppImage";
+  if (rename(image.c_str(), backup.c_str()) != 0) return make_err(system_error(errno));
+  if (auto written = write_image(image, downloaded, mode); !written) {
     if (rename(backup.c_str(), image.c_str()) != 0) {
       // Keep the directory: it holds the only copy of the old image.
+      removal.keep = true;
       return make_err(system_error(errno) + " (the previous image is kept at " + backup + ")");
     }
-    remove_tree(*dir);
     return make_err(written.error());
   }
-  remove_tree(*dir);
   return {};
 }
 

@@ -1,6 +1,13 @@
 // minisign public keys and signatures, verified with libsodium.
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "updater/sodium_library.h"
@@ -73,11 +80,19 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text) {
   return key;
 }
 
-Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view signature_file,
-                             std::string_view data) {
-  Result<const SodiumLibrary*> loaded = sodium_library();
-  if (!loaded) return make_err(loaded.error());
-  const SodiumLibrary& sodium = **loaded;
+namespace {
+
+// The lines of a signature file, decoded.
+struct SignatureFile {
+  bool prehashed = false;          // "ED": the signature covers the BLAKE2b-512 hash
+  std::vector<unsigned char> sig;  // algorithm, key id, signature
+  std::vector<unsigned char> global;
+  std::string trusted;
+  const unsigned char* signature() const { return sig.data() + 10; }
+};
+
+Result<SignatureFile> read_signature_file(const MinisignPublicKey& key,
+                                          std::string_view signature_file) {
   auto lines = split_lines(signature_file);
   // Trailing empty lines (a final line feed) are allowed.
   while (lines.size() > 4 && lines.back().empty()) lines.pop_back();
@@ -88,52 +103,140 @@ Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view sign
   auto global = decode_base64(lines[3]);
   if (!sig || !global || sig->size() != 74 || global->size() != crypto_sign_BYTES)
     return make_err(std::string(kInvalidEncoding));
-  const unsigned char* alg = sig->data();
-  const unsigned char* key_id = sig->data() + 2;
-  const unsigned char* signature = sig->data() + 10;
-
-  bool prehashed;
+  SignatureFile out;
+  out.sig = std::move(*sig);
+  out.global = std::move(*global);
+  out.trusted = std::string(lines[2].substr(kTrusted.size()));
+  const unsigned char* alg = out.sig.data();
   if (alg[0] == 'E' && alg[1] == 'd')
-    prehashed = false;
+    out.prehashed = false;
   else if (alg[0] == 'E' && alg[1] == 'D')
-    prehashed = true;
+    out.prehashed = true;
   else
     return make_err(std::string("Unexpected signature algorithm"));
-  if (std::memcmp(key_id, key.key_id, 8) != 0)
+  if (std::memcmp(out.sig.data() + 2, key.key_id, 8) != 0)
     return make_err(
         std::string("The signature was created with a different key than the one provided"));
+  return out;
+}
 
-  int rc;
-  if (prehashed) {
-    unsigned char hash[crypto_generichash_BYTES_MAX];
-    sodium.generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()),
-                       data.size(), nullptr, 0);
-    rc = sodium.sign_verify_detached(signature, hash, sizeof hash, key.key);
-  } else {
-    rc = sodium.sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(data.data()),
-                                     data.size(), key.key);
-  }
-  if (rc != 0) return make_err(std::string("The signature verification failed"));
-
+// `message` is the data itself, or its hash for a prehashed signature.
+Result<void> check_signatures(const SodiumLibrary& sodium, const MinisignPublicKey& key,
+                              const SignatureFile& file, const unsigned char* message,
+                              std::size_t size) {
+  if (sodium.sign_verify_detached(file.signature(), message, size, key.key) != 0)
+    return make_err(std::string("The signature verification failed"));
   // The global signature covers the signature and the trusted comment.
-  std::string_view trusted = lines[2].substr(kTrusted.size());
-  std::vector<unsigned char> global_data(signature, signature + crypto_sign_BYTES);
-  global_data.insert(global_data.end(), trusted.begin(), trusted.end());
-  if (sodium.sign_verify_detached(global->data(), global_data.data(), global_data.size(),
+  std::vector<unsigned char> global_data(file.signature(), file.signature() + crypto_sign_BYTES);
+  global_data.insert(global_data.end(), file.trusted.begin(), file.trusted.end());
+  if (sodium.sign_verify_detached(file.global.data(), global_data.data(), global_data.size(),
                                   key.key) != 0)
     return make_err(std::string("The signature verification failed"));
   return {};
 }
 
-Result<void> verify_minisign_base64(std::string_view public_key_b64, std::string_view signature_b64,
-                                    std::string_view data) {
+std::string system_error(int err) { return std::error_code(err, std::system_category()).message(); }
+
+// BLAKE2b-512 of the file, read in pieces.
+Result<void> hash_file(const SodiumLibrary& sodium, int fd,
+                       unsigned char (&hash)[crypto_generichash_BYTES_MAX]) {
+  crypto_generichash_state state;
+  sodium.generichash_init(&state, nullptr, 0, sizeof hash);
+  std::vector<unsigned char> buffer(1 << 16);
+  while (true) {
+    ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return make_err(system_error(errno));
+    if (n == 0) break;
+    sodium.generichash_update(&state, buffer.data(), static_cast<unsigned long long>(n));
+  }
+  sodium.generichash_final(&state, hash, sizeof hash);
+  return {};
+}
+
+// Closes the descriptor on every path.
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view signature_file,
+                             std::string_view data) {
+  Result<const SodiumLibrary*> loaded = sodium_library();
+  if (!loaded) return make_err(loaded.error());
+  const SodiumLibrary& sodium = **loaded;
+  auto file = read_signature_file(key, signature_file);
+  if (!file) return make_err(file.error());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  if (!file->prehashed) return check_signatures(sodium, key, *file, bytes, data.size());
+  unsigned char hash[crypto_generichash_BYTES_MAX];
+  sodium.generichash(hash, sizeof hash, bytes, data.size(), nullptr, 0);
+  return check_signatures(sodium, key, *file, hash, sizeof hash);
+}
+
+Result<void> verify_minisign_file(const MinisignPublicKey& key, std::string_view signature_file,
+                                  const std::string& path) {
+  Result<const SodiumLibrary*> loaded = sodium_library();
+  if (!loaded) return make_err(loaded.error());
+  const SodiumLibrary& sodium = **loaded;
+  auto file = read_signature_file(key, signature_file);
+  if (!file) return make_err(file.error());
+  FileDescriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (fd.fd < 0) return make_err(system_error(errno));
+  if (file->prehashed) {
+    unsigned char hash[crypto_generichash_BYTES_MAX];
+    if (auto read = hash_file(sodium, fd.fd, hash); !read) return make_err(read.error());
+    return check_signatures(sodium, key, *file, hash, sizeof hash);
+  }
+  // Ed25519 over the data itself needs all of it at once: the file is mapped,
+  // so its pages stay the file's, which the kernel may drop and read again.
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0) return make_err(system_error(errno));
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size == 0) return check_signatures(sodium, key, *file, nullptr, 0);
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.fd, 0);
+  if (mapped == MAP_FAILED) return make_err(system_error(errno));
+  auto checked =
+      check_signatures(sodium, key, *file, static_cast<const unsigned char*>(mapped), size);
+  ::munmap(mapped, size);
+  return checked;
+}
+
+namespace {
+
+// Decodes the two files from base64 and hands them to `verify`.
+template <class F>
+Result<void> with_decoded(std::string_view public_key_b64, std::string_view signature_b64,
+                          F verify) {
   auto key_text = decode_base64_text(public_key_b64);
   if (!key_text) return make_err(key_text.error());
   auto key = parse_minisign_public_key(*key_text);
   if (!key) return make_err(key.error());
   auto sig_text = decode_base64_text(signature_b64);
   if (!sig_text) return make_err(sig_text.error());
-  return verify_minisign(*key, *sig_text, data);
+  return verify(*key, *sig_text);
+}
+
+}  // namespace
+
+Result<void> verify_minisign_base64(std::string_view public_key_b64, std::string_view signature_b64,
+                                    std::string_view data) {
+  return with_decoded(public_key_b64, signature_b64,
+                      [&](const MinisignPublicKey& key, const std::string& sig) {
+                        return verify_minisign(key, sig, data);
+                      });
+}
+
+Result<void> verify_minisign_base64_file(std::string_view public_key_b64,
+                                         std::string_view signature_b64, const std::string& path) {
+  return with_decoded(public_key_b64, signature_b64,
+                      [&](const MinisignPublicKey& key, const std::string& sig) {
+                        return verify_minisign_file(key, sig, path);
+                      });
 }
 
 }  // namespace tolva

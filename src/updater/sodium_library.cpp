@@ -21,6 +21,9 @@ Result<SodiumLibrary> load() {
       resolve_symbol(handle, "sodium_init", init) &&
       resolve_symbol(handle, "sodium_base642bin", lib.base642bin) &&
       resolve_symbol(handle, "crypto_generichash", lib.generichash) &&
+      resolve_symbol(handle, "crypto_generichash_init", lib.generichash_init) &&
+      resolve_symbol(handle, "crypto_generichash_update", lib.generichash_update) &&
+      resolve_symbol(handle, "crypto_generichash_final", lib.generichash_final) &&
       resolve_symbol(handle, "crypto_sign_verify_detached", lib.sign_verify_detached) &&
       resolve_symbol(handle, "randombytes_uniform", lib.random_uniform);
   // The handle stays open for the life of the process: the table points into it.

@@ -14,6 +14,9 @@ struct SodiumLibrary {
                     int);
   int (*generichash)(unsigned char*, size_t, const unsigned char*, unsigned long long,
                      const unsigned char*, size_t);
+  int (*generichash_init)(crypto_generichash_state*, const unsigned char*, size_t, size_t);
+  int (*generichash_update)(crypto_generichash_state*, const unsigned char*, unsigned long long);
+  int (*generichash_final)(crypto_generichash_state*, unsigned char*, size_t);
   int (*sign_verify_detached)(const unsigned char*, const unsigned char*, unsigned long long,
                               const unsigned char*);
   uint32_t (*random_uniform)(uint32_t);

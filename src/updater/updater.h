@@ -57,28 +57,60 @@ Result<void> check_rfc3339(std::string_view text);
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
+// Limits of the update transfers; tests give shorter ones.
+// A check (the request and the whole manifest) ends within this.
+inline constexpr std::chrono::seconds check_time_limit{60};
+// A download fails when less than this many bytes a second arrive for
+// download_slow_time: a trickling server ends like a broken one.
+inline constexpr long download_min_speed = 4096;
+inline constexpr std::chrono::seconds download_slow_time{60};
+// The largest manifest and application image that are read.
+inline constexpr std::uint64_t manifest_size_limit = std::uint64_t{1} << 20;  // 1 MiB
+inline constexpr std::uint64_t image_size_limit = std::uint64_t{512} << 20;   // 512 MiB
+
 // How long a request may take before it ends as an ordinary failure.
 struct HttpOptions {
   std::chrono::milliseconds connect_timeout{30'000};
   // Abort when fewer than low_speed_bytes per second arrive for low_speed_time.
-  long low_speed_bytes = 1;
-  std::chrono::seconds low_speed_time{60};
+  long low_speed_bytes = download_min_speed;
+  std::chrono::seconds low_speed_time{download_slow_time};
   // Polled while a transfer runs (at least once a second); true aborts it.
   std::function<bool()> aborted;
 };
+
+// The most a response body may hold, and what it is called in the error
+// ("the release manifest is larger than 1 MiB").
+struct BodyLimit {
+  std::uint64_t bytes;
+  std::string_view name;
+};
+
+// Takes the body piece by piece as it arrives; an error ends the transfer
+// with that error.
+using BodySink = std::function<Result<void>(std::string_view piece)>;
+
+// GET over http or https (redirects followed), with Accept: `accept` and the
+// updater's User-Agent unless `headers` hold their own, and `timeout` as the
+// limit of the whole request when given. The body of a response with a
+// status of 200 to 299 goes to `sink`; other bodies are not read. A body
+// announced (Content-Length) or found to be larger than the limit ends the
+// transfer with "<name> is larger than <limit>", and no more than the limit
+// reaches the sink. Fails with the HTTP client's error text when the request
+// cannot be made or is cut off; the result is the status.
+Result<long> http_get_to(const std::string& url, const Headers& headers, std::string_view accept,
+                         std::optional<std::chrono::milliseconds> timeout,
+                         const HttpOptions& options, const BodyLimit& limit, const BodySink& sink);
 
 struct HttpResponse {
   long status = 0;
   std::string body;
 };
 
-// GET over http or https (redirects followed), with Accept: `accept` and the
-// updater's User-Agent unless `headers` hold their own. Fails with the HTTP
-// client's error text when the request cannot be made or is cut off.
+// The same with the body kept in memory, so only for small bounded bodies.
 Result<HttpResponse> http_get(const std::string& url, const Headers& headers,
                               std::string_view accept,
                               std::optional<std::chrono::milliseconds> timeout,
-                              const HttpOptions& options);
+                              const HttpOptions& options, const BodyLimit& limit);
 
 // "Not Found" for 404; "<unknown status code>" for numbers without a phrase.
 std::string_view http_reason_phrase(long status);
@@ -109,6 +141,8 @@ struct CheckRequest {
   std::string current_version{app_version};
   std::string executable_path;  // empty: running_image_path()
   HttpOptions http;
+  std::chrono::milliseconds time_limit{check_time_limit};
+  std::uint64_t size_limit = manifest_size_limit;
 };
 
 // Reads the manifest body; none when its version is not newer than `current`.
@@ -133,21 +167,31 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text);
 // global signature over the trusted comment.
 Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view signature_file,
                              std::string_view data);
+// The same for the data in the file at `path`: hashed piece by piece for "ED";
+// an "Ed" signature covers the data itself, so the file is mapped whole then.
+Result<void> verify_minisign_file(const MinisignPublicKey& key, std::string_view signature_file,
+                                  const std::string& path);
 // Both given as base64 of the files, as the manifest and the build carry them.
 Result<void> verify_minisign_base64(std::string_view public_key_b64, std::string_view signature_b64,
                                     std::string_view data);
+Result<void> verify_minisign_base64_file(std::string_view public_key_b64,
+                                         std::string_view signature_b64, const std::string& path);
 
 // ---- Install ----------------------------------------------------------------
 
 struct InstallOptions {
   HttpOptions http;
+  // A larger image is refused while it downloads.
+  std::uint64_t size_limit = image_size_limit;
   // Held while the image is swapped, so that quitting can wait for a swap to
   // end and no swap starts once http.aborted() is true.
   std::mutex* swap_lock = nullptr;
 };
 
-// Downloads, verifies and puts the new image in the place of the old one.
-// On failure the running image is as it was (or put back from its backup).
+// Downloads the new image into a temporary folder (never whole into
+// memory), verifies it from there and puts it in the place of the old one.
+// On failure the running image is as it was (or put back from its backup),
+// and the temporary folders are gone.
 Result<void> install_update(const Update& update, const InstallOptions& options);
 
 // The new image to start: APPIMAGE when set, else where it was written.

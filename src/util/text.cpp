@@ -49,6 +49,18 @@ std::string trim_whitespace(std::string_view text) {
 
 bool is_blank(std::string_view text) { return trim_whitespace(text).empty(); }
 
+bool shows_nothing(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    UChar32 c;
+    int n = decode_at(text, i, c);
+    if (n == 0) return false;
+    if (!u_isUWhiteSpace(c) && u_charType(c) != U_FORMAT_CHAR) return false;
+    i += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool is_valid_utf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <SQLiteCpp/Statement.h>
 #include <map>
@@ -363,6 +364,73 @@ TEST(OpenDatabase, JournalModeFailureIsIgnored) {
   EXPECT_EQ(text_scalar(*r, "PRAGMA journal_mode"), "delete");
   EXPECT_EQ(*read_user_version(*r), 5);
   EXPECT_TRUE(std::filesystem::exists(dir / "tolva.db"));
+}
+
+// ---- modes of what the open creates ----
+
+mode_t mode_of(const std::filesystem::path& p) {
+  struct stat st {};
+  EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+// Sets the process's umask for one scope.
+struct UmaskScope {
+  mode_t old;
+  explicit UmaskScope(mode_t mask) : old(umask(mask)) {}
+  ~UmaskScope() { umask(old); }
+};
+
+TEST(OpenDatabase, MissingFoldersAreOwnerOnlyAndTheFilesPrivateWhateverTheUmask) {
+  for (mode_t mask : {mode_t{022}, mode_t{0}, mode_t{002}, mode_t{0277}}) {
+    SCOPED_TRACE(mask);
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0751), 0);
+    UmaskScope scope(mask);
+    const auto path = dir / "share" / "data" / "tolva" / "tolva.db";
+    auto r = open_database(path);
+    ASSERT_TRUE(r.ok()) << r.error().text;
+    r->exec("INSERT INTO setting VALUES ('k', 'v')");  // the journal files exist now
+    for (const char* folder : {"share", "share/data", "share/data/tolva"})
+      EXPECT_EQ(mode_of(dir / folder), 0700u) << folder;
+    for (const char* suffix : {"", "-wal", "-shm"})
+      EXPECT_EQ(mode_of(path.string() + suffix), 0600u) << suffix;
+    EXPECT_EQ(mode_of(dir.path()), 0751u);  // it existed
+  }
+}
+
+TEST(OpenDatabase, FoldersAndFilesThatExistKeepTheirModes) {
+  UmaskScope scope(0);
+  TempDir dir;
+  const auto folder = dir / "shared";
+  std::filesystem::create_directories(folder / "tolva");
+  ASSERT_EQ(chmod(folder.c_str(), 0775), 0);
+  ASSERT_EQ(chmod((folder / "tolva").c_str(), 0750), 0);
+  const auto path = folder / "tolva" / "tolva.db";
+  { Connection made(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE); }
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  auto r = open_database(path);
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  r->exec("INSERT INTO setting VALUES ('k', 'v')");
+  EXPECT_EQ(mode_of(folder), 0775u);
+  EXPECT_EQ(mode_of(folder / "tolva"), 0750u);
+  EXPECT_EQ(mode_of(path), 0640u);
+  EXPECT_EQ(mode_of(path.string() + "-wal"), 0640u);  // the engine copies the file's bits
+}
+
+TEST(CreatePrivateFolders, MakesEachMissingFolderAndStopsAtTheFirstFailure) {
+  UmaskScope scope(022);
+  TempDir dir;
+  EXPECT_FALSE(create_private_folders(dir / "a/b/c"));
+  EXPECT_EQ(mode_of(dir / "a"), 0700u);
+  EXPECT_EQ(mode_of(dir / "a/b/c"), 0700u);
+  EXPECT_FALSE(create_private_folders(dir / "a/b/c"));  // nothing to do
+  {
+    std::FILE* f = std::fopen((dir / "file").c_str(), "w");
+    std::fclose(f);
+  }
+  EXPECT_TRUE(create_private_folders(dir / "file/x/y"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "file/x"));
 }
 
 // ---- constraints and error conversion ----

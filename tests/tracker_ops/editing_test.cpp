@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/Statement.h>
+
 #include "support/tracker_fixture.h"
 #include "tracker/editing.h"
 
@@ -93,6 +95,56 @@ TEST_F(EditingTest, RefusedEditsReturnTheirTextWriteNothingAndStillNotify) {
     EXPECT_EQ(scalar("SELECT project_id FROM task WHERE id = " + std::to_string(mail)),
               mail_project);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM project WHERE name = 'Work'"), 1);
+  }
+}
+
+// Names that show nothing once trimmed: blanks and zero-width characters.
+constexpr const char* kInvisibleNames[] = {
+    "\u200b", "\u200d", "\u2060", "\ufeff", " \u200b\t\u200c ", "\u3000\u2060\u00a0\ufeff"};
+// Names that show something, stored with exactly these bytes.
+constexpr const char* kVisibleNames[] = {"a\u200b", "\u200bb", "x\u2060y", "Mail"};
+
+TEST_F(EditingTest, NamesThatShowNothingAreBlankInEveryNameOperation) {
+  int64_t work = project("Work");
+  int64_t mail = task(work, "Old");
+  for (const char* name : kInvisibleNames) {
+    SCOPED_TRACE(name);
+    const int64_t projects = count("project"), tasks = count("task");
+    auto added_project = tracker->add_project(name);
+    ASSERT_FALSE(added_project.ok());
+    EXPECT_EQ(added_project.error(), StoreError::message("error.project_needs_name"));
+    auto renamed_project = tracker->update_project({work, name, false});
+    ASSERT_FALSE(renamed_project.ok());
+    EXPECT_EQ(renamed_project.error(), StoreError::message("error.project_needs_name"));
+    auto added_task = tracker->add_task(work, name, 0);
+    ASSERT_FALSE(added_task.ok());
+    EXPECT_EQ(added_task.error(), StoreError::message("error.task_needs_name"));
+    auto renamed_task = tracker->update_task({mail, work, name, 1, false});
+    ASSERT_FALSE(renamed_task.ok());
+    EXPECT_EQ(renamed_task.error(), StoreError::message("error.task_needs_name"));
+    EXPECT_EQ(count("project"), projects);
+    EXPECT_EQ(count("task"), tasks);
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM project WHERE name = 'Work'"), 1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM task WHERE name = 'Old'"), 1);
+
+  for (const char* name : kVisibleNames) {
+    SCOPED_TRACE(name);
+    auto p = tracker->add_project(std::string(" ") + name + "\t");
+    ASSERT_TRUE(p.ok()) << fmt_store_error(p.error());
+    auto t = tracker->add_task(*p, name, 0);
+    ASSERT_TRUE(t.ok()) << fmt_store_error(t.error());
+    auto stored = [&](const char* table, int64_t id) {
+      SQLite::Statement s(db(), std::string("SELECT name FROM ") + table + " WHERE id = ?");
+      s.bind(1, static_cast<int64_t>(id));
+      return s.executeStep() ? s.getColumn(0).getString() : std::string("(none)");
+    };
+    EXPECT_EQ(stored("project", *p), name);
+    EXPECT_EQ(stored("task", *t), name);
+    ASSERT_TRUE(tracker->update_project({work, name + std::string("!"), false}).ok());
+    EXPECT_EQ(stored("project", work), name + std::string("!"));
+    ASSERT_TRUE(tracker->update_task({mail, work, name, 1, false}).ok());
+    EXPECT_EQ(stored("task", mail), name);
   }
 }
 

@@ -114,6 +114,31 @@ TEST_F(ImportTest, CopiesMatchesAndSkipsThenCountsDuplicatesOnTheSecondRun) {
   EXPECT_EQ(dump(), after_first);
 }
 
+TEST_F(ImportTest, NamesThatShowNothingAreSkippedAndVisibleOnesKeptByteForByte) {
+  // Zero-width characters, with and without blanks around them; the source
+  // holds them as SQL literals of their UTF-8 bytes.
+  auto path = source("zw.db", std::string(kGoodSchema) +
+                                  "INSERT INTO projects VALUES"
+                                  "  (1, CAST(x'e2808b' AS TEXT), 0),"              // U+200B
+                                  "  (2, CAST(x'20efbbbf2009e281a0' AS TEXT), 0),"  // BOM, WJ
+                                  "  (3, CAST(x'61e2808b' AS TEXT), 0);"            // a U+200B
+                                  "INSERT INTO tasks VALUES"
+                                  "  (1, 1, 'Under invisible', 0, 0),"
+                                  "  (2, 3, CAST(x'e2808d' AS TEXT), 0, 0),"    // U+200D
+                                  "  (3, 3, CAST(x'e2808b62' AS TEXT), 0, 0);"  // U+200B b
+                                  "INSERT INTO entries VALUES"
+                                  "  (1, 'one', 1, 100, 200),"
+                                  "  (2, 'two', 2, 300, 400),"
+                                  "  (3, 'three', 3, 500, 600);");
+  EXPECT_EQ(import_ok(path), (ImportSummary{1, 1, 3, 0, 0}));
+  ASSERT_EQ(tracker->projects.size(), 1u);
+  EXPECT_EQ(tracker->projects[0].name, "a\u200b");
+  ASSERT_EQ(tracker->tasks.size(), 1u);
+  EXPECT_EQ(tracker->tasks[0].name, "\u200bb");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE task_id IS NULL"), 2);
+  EXPECT_EQ(scalar("SELECT task_id FROM entry WHERE description = 'three'"), tracker->tasks[0].id);
+}
+
 TEST_F(ImportTest, RunningEntriesNeverBecomeTwo) {
   ASSERT_TRUE(tracker->start_entry("here", std::nullopt).ok());
   const int64_t start = tracker->running->start_ts;
@@ -287,6 +312,51 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
   }
   // The good source itself imports, also through a link.
   EXPECT_TRUE(tracker->import_tracker_database(dir / "link.db").ok());
+}
+
+TEST_F(ImportTest, ABusySourceSaysSoAndChangesNothing) {
+  project("Work");
+  ASSERT_TRUE(tracker->add_entry("kept", std::nullopt, 10, 20).ok());
+  const std::string before = dump();
+  const std::string good = std::string(kGoodSchema) + kGoodRows;
+
+  // Another program is writing the source (rollback journal, exclusive lock).
+  auto locked = source("locked.db", good);
+  SQLite::Database writer(locked.string(), SQLite::OPEN_READWRITE);
+  writer.exec("BEGIN EXCLUSIVE");
+  writer.exec("INSERT INTO projects VALUES (10, 'Writing', 0)");
+
+  // A writer that crashed mid-transaction: a copy of its file and journal
+  // once a full cache has made it sync the journal and write pages.
+  auto writing = source("writing.db", good);
+  SQLite::Database crashing(writing.string(), SQLite::OPEN_READWRITE);
+  crashing.exec("PRAGMA cache_size = 2");
+  crashing.exec("BEGIN");
+  crashing.exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+      "INSERT INTO entries (description, start_ts, end_ts) SELECT hex(randomblob(40)), i, i FROM "
+      "n");
+  const std::filesystem::path hot = dir / "hot.db";
+  std::filesystem::copy_file(writing, hot);
+  std::filesystem::copy_file(writing.string() + "-journal", hot.string() + "-journal");
+  crashing.exec("ROLLBACK");
+
+  for (const auto& path : {locked, hot}) {
+    SCOPED_TRACE(path.filename().string());
+    const int notes = notified;
+    auto r = tracker->import_tracker_database(path);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), StoreError::message("error.source_busy"));
+    EXPECT_EQ(fmt_store_error(r.error()), text_of("error.source_busy"));
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(notified, notes + 1);
+    EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
+  }
+  // The journal stays for the program it belongs to.
+  EXPECT_TRUE(std::filesystem::exists(hot.string() + "-journal"));
+  // Once the other program is done, the same source imports.
+  writer.exec("ROLLBACK");
+  EXPECT_TRUE(tracker->import_tracker_database(locked).ok());
 }
 
 TEST_F(ImportTest, UnreadableFileCannotBeOpened) {

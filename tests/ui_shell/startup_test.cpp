@@ -1,8 +1,11 @@
 // The program binary: the fatal start-up path and a first start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -81,6 +84,41 @@ TEST_F(Binary, FirstStartCreatesTheDatabaseAndKeepsRunning) {
   if (!process.waitForFinished(5000)) {
     process.kill();
     process.waitForFinished(5000);
+  }
+}
+
+TEST_F(Binary, AFirstStartKeepsTheDataPrivateWhateverTheUmask) {
+  auto mode_of = [](const fs::path& p) -> int {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  };
+  for (mode_t mask : {mode_t{022}, mode_t{0}}) {
+    SCOPED_TRACE(mask);
+    test::TempDir home;
+    ASSERT_EQ(chmod(home.path().c_str(), 0755), 0);
+    const fs::path data = home / "missing" / "share";
+    const fs::path db = data / "tolva" / "tolva.db";
+    QProcess process;
+    process.setProcessEnvironment(environment(data));
+    process.setChildProcessModifier([mask] { ::umask(mask); });
+    process.start(TOLVA_BINARY, {});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    // The journal files appear once the first load is done.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(fs::exists(db.string() + "-wal") && fs::exists(db.string() + "-shm")) &&
+           process.state() == QProcess::Running && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(mode_of(home.path()), 0755);  // it existed
+    EXPECT_EQ(mode_of(home / "missing"), 0700);
+    EXPECT_EQ(mode_of(data), 0700);
+    EXPECT_EQ(mode_of(data / "tolva"), 0700);
+    for (const char* file : {"tolva.db", "tolva.db-wal", "tolva.db-shm", "tolva.lock"})
+      EXPECT_EQ(mode_of(data / "tolva" / file), 0600) << file;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+      process.kill();
+      process.waitForFinished(5000);
+    }
   }
 }
 

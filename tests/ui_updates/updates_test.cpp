@@ -117,6 +117,23 @@ TEST_F(UpdatesModel, NoNewerReleaseClearsAKnownUpdate) {
   }
 }
 
+TEST_F(UpdatesModel, ATricklingServerEndsTheCheckAtItsTimeLimit) {
+  Answer trickling{200, "OK", manifest("1.2.0")};
+  trickling.trickle = 20ms;
+  server.set("/latest.json", trickling);
+  UpdatesConfig c = config();
+  c.http.low_speed_bytes = 1;  // fast enough for any lowest speed
+  c.check_time_limit = 300ms;
+  Updates u(c);
+  check(u, true);
+  ASSERT_TRUE(u.message());
+  EXPECT_EQ(u.message()->rfind("Couldn't check for updates: ", 0), 0u) << *u.message();
+  EXPECT_NE(u.message()->find("timed out"), std::string::npos) << *u.message();
+  EXPECT_FALSE(u.update());
+  EXPECT_FALSE(u.checked());
+  EXPECT_EQ(UpdatesConfig().check_time_limit, check_time_limit);
+}
+
 TEST_F(UpdatesModel, AManualFailureShowsTheTranslatedMessage) {
   serve(404, "");
   Updates u(config());

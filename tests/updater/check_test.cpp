@@ -179,6 +179,50 @@ TEST_F(Check, AStalledServerEndsAsAnOrdinaryFailure) {
   }
 }
 
+TEST_F(Check, ATricklingServerEndsAtTheCheckTimeLimit) {
+  Answer trickling{200, "OK", manifest("1.2.0")};
+  trickling.trickle = 20ms;
+  server.set("/latest.json", trickling);
+  CheckRequest r = request();
+  r.http.low_speed_bytes = 1;  // fast enough for any lowest speed
+  r.time_limit = 500ms;
+  auto start = std::chrono::steady_clock::now();
+  auto result = check_for_update(r);
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.error().find("timed out"), std::string::npos) << result.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_EQ(CheckRequest().time_limit, check_time_limit);
+}
+
+TEST_F(Check, AManifestOverTheBoundIsRefused) {
+  const std::string body = manifest("1.2.0");
+  ASSERT_GT(body.size(), 100u);
+  Answer unannounced{200, "OK", body};
+  unannounced.no_length = true;
+  for (const Answer& answer : {Answer{200, "OK", body}, unannounced}) {
+    server.set("/latest.json", answer);
+    CheckRequest r = request();
+    r.size_limit = 100;
+    auto result = check_for_update(r);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "the release manifest is larger than 100 bytes");
+  }
+  // The fixed bound, announced and then silent.
+  Answer announced{200, "OK", "{}", true, true};
+  announced.announced_length = manifest_size_limit + 1;
+  server.set("/latest.json", announced);
+  auto result = check_for_update(request());
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "the release manifest is larger than 1 MiB");  // not the stall's
+  // A status other than success is reported as such, whatever it announces.
+  Answer missing = announced;
+  missing.status = 404;
+  server.set("/latest.json", missing);
+  auto status = check_for_update(request());
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), "Could not fetch a valid release JSON from the remote");
+}
+
 TEST_F(Check, AnAbortEndsTheRequest) {
   server.set("/latest.json", Answer{200, "OK", "", true, false});
   CheckRequest r = request();

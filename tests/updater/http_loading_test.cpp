@@ -23,13 +23,15 @@ TEST(HttpLoading, TheFirstRequestLoadsTheClientAndRequestsWorkAsBefore) {
   ASSERT_FALSE(curl_mapped());
   LocalServer server;
   server.set("/latest.json", Answer(200, "OK", "{}"));
-  auto first = http_get(server.url("/latest.json"), {}, "application/json", std::nullopt, {});
+  const BodyLimit limit{manifest_size_limit, "the manifest"};
+  auto first =
+      http_get(server.url("/latest.json"), {}, "application/json", std::nullopt, {}, limit);
   ASSERT_TRUE(first.ok()) << first.error();
   EXPECT_EQ(first->status, 200);
   EXPECT_EQ(first->body, "{}");
   EXPECT_TRUE(curl_mapped());
   // Loaded once; the second request uses the same client.
-  auto second = http_get(server.url("/missing"), {}, "application/json", std::nullopt, {});
+  auto second = http_get(server.url("/missing"), {}, "application/json", std::nullopt, {}, limit);
   ASSERT_TRUE(second.ok()) << second.error();
   EXPECT_EQ(second->status, 404);
 }

@@ -141,6 +141,67 @@ TEST_F(Install, AStalledDownloadFailsWithTheClientsText) {
   expect_untouched();
 }
 
+TEST_F(Install, ADownloadOverTheBoundIsRefusedAndLeavesNothingBehind) {
+  InstallOptions o = options();
+  o.size_limit = 1000;  // the image is larger
+  Answer unannounced{200, "OK", new_image};
+  unannounced.no_length = true;
+  server.set("/unannounced", unannounced);
+  // Announced beyond the bound, then silence: refused at the announcement.
+  Answer announced{200, "OK", std::string(100, 'x'), true, true};
+  announced.announced_length = 2ull << 30;
+  server.set("/announced", announced);
+  for (const char* path : {"/tolva.AppImage", "/unannounced", "/announced"}) {
+    SCOPED_TRACE(path);
+    Update u = update();
+    u.download_url = server.url(path);
+    auto r = install_update(u, o);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "the download is larger than 1000 bytes");
+    expect_untouched();
+  }
+  // The fixed bound holds without a shorter one.
+  Answer beyond{200, "OK", "", true, true};  // headers only, then silence
+  beyond.announced_length = image_size_limit + 1;
+  server.set("/beyond", beyond);
+  Update u = update();
+  u.download_url = server.url("/beyond");
+  auto r = install_update(u, options());
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "the download is larger than 512 MiB");
+  expect_untouched();
+  // A status other than success is reported as such, whatever it announces.
+  Answer missing{404, "Not Found", "", true, true};
+  missing.announced_length = image_size_limit + 1;
+  server.set("/missing-large", missing);
+  u.download_url = server.url("/missing-large");
+  auto status = install_update(u, options());
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), "Download request failed with status: 404 Not Found");
+  // An image of exactly the bound installs.
+  o.size_limit = new_image.size();
+  auto at_bound = install_update(update(), o);
+  ASSERT_TRUE(at_bound.ok()) << at_bound.error();
+  EXPECT_EQ(read_file(image), new_image);
+  EXPECT_TRUE(no_temp_dirs());
+}
+
+TEST_F(Install, ATricklingDownloadEndsAtTheLowSpeedLimit) {
+  Answer trickling{200, "OK", new_image};
+  trickling.trickle = 10ms;  // about 100 bytes a second
+  server.set("/trickle", trickling);
+  Update u = update();
+  u.download_url = server.url("/trickle");
+  InstallOptions o = options();  // the lowest speed as given, over a shorter time
+  ASSERT_EQ(o.http.low_speed_bytes, download_min_speed);
+  auto start = std::chrono::steady_clock::now();
+  auto r = install_update(u, o);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().find("too slow"), std::string::npos) << r.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+  expect_untouched();
+}
+
 TEST_F(Install, NoSwapStartsOnceQuittingHasBegun) {
   std::mutex lock;
   InstallOptions o = options();
@@ -207,8 +268,17 @@ TEST_F(Install, NoCandidateFolderOnTheImagesFileSystem) {
   EXPECT_TRUE(no_temp_dirs());
 }
 
+// Whether a temporary folder holds a file of `size` bytes (the download).
+bool holds_file_of_size(const fs::path& location, std::uintmax_t size) {
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(location, ec))
+    if (e.is_regular_file(ec) && e.file_size(ec) == size) return true;
+  return false;
+}
+
 TEST_F(Install, AFailedWritePutsTheBackupBack) {
-  // A file size limit below the new image makes the write fail mid-way.
+  // A file size limit below the new image makes a write fail mid-way: first
+  // that of the download, then, set once the download is in, that of the image.
   struct rlimit old_limit {};
   getrlimit(RLIMIT_FSIZE, &old_limit);
   auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -217,9 +287,26 @@ TEST_F(Install, AFailedWritePutsTheBackupBack) {
   setrlimit(RLIMIT_FSIZE, &small);
   auto r = install_update(update(), options());
   setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "File too large");
+  expect_untouched();
+
+  std::mutex lock;
+  InstallOptions o = options();
+  o.swap_lock = &lock;
+  std::unique_lock held(lock);
+  Result<void> result;
+  std::thread worker([&] { result = install_update(update(), o); });
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (!holds_file_of_size(tmp, new_image.size()) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(5ms);
+  setrlimit(RLIMIT_FSIZE, &small);
+  held.unlock();
+  worker.join();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "File too large");
   expect_untouched();
 }
 

@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,12 @@ struct Answer {
   bool stall;
   bool partial;
   std::string extra_headers;  // whole lines, each ending in "\r\n"
+  // Send the body one byte at a time with this pause between bytes.
+  std::chrono::milliseconds trickle{0};
+  // No Content-Length: the body ends when the connection closes.
+  bool no_length = false;
+  // A Content-Length other than the body's own.
+  std::optional<std::uint64_t> announced_length;
 
   Answer(int status = 200, std::string reason = "OK", std::string body = "", bool stall = false,
          bool partial = false, std::string extra_headers = "")
@@ -135,10 +143,19 @@ class LocalServer {
       return;
     }
     std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + answer.reason + "\r\n";
-    if (answer.status != 204)
-      out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    if (answer.status != 204 && !answer.no_length)
+      out += "Content-Length: " +
+             std::to_string(answer.announced_length.value_or(answer.body.size())) + "\r\n";
     out += answer.extra_headers + "Connection: close\r\n\r\n";
-    if (answer.stall) {
+    if (answer.trickle.count() > 0) {
+      send_all(fd, out);
+      for (char c : answer.body) {
+        if (stop_ || send(fd, &c, 1, MSG_NOSIGNAL) != 1) break;
+        std::this_thread::sleep_for(answer.trickle);
+      }
+      shutdown(fd, SHUT_WR);
+      go_quiet(fd);
+    } else if (answer.stall) {
       send_all(fd, out + answer.body.substr(0, answer.body.size() / 2));
       go_quiet(fd);
     } else {

@@ -38,6 +38,44 @@ TEST_F(Minisign, RejectsChangedDataAndOtherKeys) {
   }
 }
 
+TEST_F(Minisign, VerifiesFromAFileWithEitherAlgorithm) {
+  // More than one piece of the hashing read, and nothing at all.
+  fs::path big = dir.path() / "big";
+  std::string big_data(300'000, '\0');
+  for (std::size_t i = 0; i < big_data.size(); ++i)
+    big_data[i] = static_cast<char>(i * 7 + i / 251);
+  write_file(big, big_data);
+  fs::path empty = dir.path() / "empty";
+  write_file(empty, "");
+  fs::path changed = dir.path() / "changed";
+  for (bool legacy : {true, false}) {
+    SCOPED_TRACE(legacy);
+    for (const fs::path& signed_file : {file, big, empty}) {
+      SCOPED_TRACE(signed_file.filename().string());
+      std::string sig = key.sign_b64(signed_file, legacy);
+      auto r = verify_minisign_base64_file(key.public_b64(), sig, signed_file.string());
+      EXPECT_TRUE(r.ok()) << r.error();
+      std::string altered = read_file(signed_file);
+      if (altered.empty())
+        altered = "x";
+      else
+        altered[altered.size() / 2] ^= 1;
+      write_file(changed, altered);
+      auto bad = verify_minisign_base64_file(key.public_b64(), sig, changed.string());
+      ASSERT_FALSE(bad.ok());
+      EXPECT_EQ(bad.error(), "The signature verification failed");
+      auto wrong = verify_minisign_base64_file(other.public_b64(), sig, signed_file.string());
+      ASSERT_FALSE(wrong.ok());
+      EXPECT_EQ(wrong.error(),
+                "The signature was created with a different key than the one provided");
+    }
+    auto missing = verify_minisign_base64_file(key.public_b64(), key.sign_b64(file, legacy),
+                                               (dir.path() / "gone").string());
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "No such file or directory");
+  }
+}
+
 // Lines of a decoded signature file.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;

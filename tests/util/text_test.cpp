@@ -25,6 +25,31 @@ TEST(TrimWhitespace, RemovesUnicodeWhiteSpaceAtBothEnds) {
   EXPECT_FALSE(is_blank(" . "));
 }
 
+TEST(ShowsNothing, OnlyWhiteSpaceAndFormatCharactersShowNothing) {
+  struct Case {
+    const char* text;
+    bool nothing;
+  };
+  const Case cases[] = {
+      {"", true},
+      {" \t\n", true},
+      {"\u200b", true},              // zero-width space
+      {"\u200c\u200d", true},        // zero-width non-joiner and joiner
+      {"\u2060", true},              // word joiner
+      {"\ufeff", true},              // byte order mark
+      {"\u00ad\u200e\u2066", true},  // soft hyphen, direction marks
+      {" \u200b\u3000\u2060 \t", true},
+      {"a\u200b", false},
+      {"\u200bb", false},
+      {"\u200d\U0001F44D", false},
+      {".", false},
+      {"\u0301", false},  // a combining mark shows
+      {"\xff", false},    // invalid bytes are not nothing
+      {"\u200b\xe2\x80", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shows_nothing(c.text), c.nothing) << c.text;
+}
+
 TEST(Utf8, ValidatesStrictly) {
   EXPECT_TRUE(is_valid_utf8(""));
   EXPECT_TRUE(is_valid_utf8("Grüße 🎉"));

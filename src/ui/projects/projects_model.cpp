@@ -159,7 +159,7 @@ NamingWrite plan_submit(const NameTarget& target, std::string_view typed,
                         const std::vector<Project>& projects, const std::vector<Task>& tasks) {
   NamingWrite write;
   std::string name = trim_whitespace(typed);
-  if (name.empty()) return write;
+  if (shows_nothing(name)) return write;
   switch (target.kind) {
     case NameTarget::Kind::Task: {
       const Task* t = find_task(tasks, target.id);

@@ -83,7 +83,8 @@ struct NamingWrite {
   friend bool operator==(const NamingWrite&, const NamingWrite&) = default;
 };
 
-// What submitting `typed` (untrimmed) for the target writes. An empty name, a
+// What submitting `typed` (untrimmed) for the target writes. A name that shows
+// nothing (empty, or only blanks and zero-width characters), a
 // name equal byte for byte to the current one, and a project or task that has
 // vanished (for a new task: its project) write nothing.
 NamingWrite plan_submit(const NameTarget& target, std::string_view typed,

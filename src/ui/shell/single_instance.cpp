@@ -22,6 +22,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include "store/database.h"
+
 namespace tolva {
 
 namespace {
@@ -55,8 +57,7 @@ QString instance_bus_name(const std::filesystem::path& folder) {
 }
 
 InstanceLock InstanceLock::acquire(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);  // opening the database reports a failure
+  (void)create_private_folders(folder);  // opening the database reports a failure
   const std::string file = (folder / "tolva.lock").native();
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);

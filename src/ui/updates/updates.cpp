@@ -143,6 +143,7 @@ void Updates::check(bool manual) {
   request.public_key = config_.public_key;
   request.current_version = config_.current_version;
   request.http = with_abort(config_.http);
+  request.time_limit = config_.check_time_limit;
   // Read on the UI thread, so the worker touches no shared state.
   Result<std::string> image = config_.executable_path.empty()
                                   ? running_image_path()

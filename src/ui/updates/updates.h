@@ -35,6 +35,8 @@ struct UpdatesConfig {
   std::string executable_path;
   // Time-outs of checks and downloads; `aborted` is set by the model.
   HttpOptions http;
+  // The whole of one check, request and manifest.
+  std::chrono::milliseconds check_time_limit{tolva::check_time_limit};
   std::chrono::milliseconds first_check{8'000};
   std::chrono::milliseconds check_interval{21'600'000};
 };
