@@ -133,7 +133,7 @@ Result<void, StoreError> WeekNotes::save() {
   if (load_failed_) return make_err(StoreError::message("reports.notes_unreadable"));
   auto saved = save_week_note(tracker_, week_start_, text().toStdString());
   unsaved_ = !saved.ok();
-  if (unsaved_) failed_at_.start();
+  if (!unsaved_) emit this->saved();
   return saved;
 }
 
@@ -142,20 +142,28 @@ void WeekNotes::save_after_delay() {
   if (!saved) show_error(saved.error());
 }
 
+bool WeekNotes::save_waiting() {
+  if (!pending()) return true;
+  auto saved = save();
+  if (!saved) show_error(saved.error());
+  return saved.ok();
+}
+
 bool WeekNotes::flush() {
-  if (!save_.pending()) {
-    if (!unsaved_) return true;
-    if (failed_at_.isValid() && failed_at_.elapsed() < 1000) return false;
-  }
+  if (!pending()) return true;
+  if (!save_.pending() && failed_on_leaving_.isValid() && failed_on_leaving_.elapsed() < 1000)
+    return false;
   auto saved = save();
   if (!saved) show_error(saved.error());
   return saved.ok();
 }
 
 void WeekNotes::flush_for_exit() {
-  if (!save_.pending()) return;
+  if (!pending()) return;
   auto saved = save();
   if (!saved) {
+    // Reported once: the release that follows a close or quit tries no more.
+    unsaved_ = false;
     std::fprintf(stderr, "the notes couldn't be saved: %s\n",
                  fmt_store_error(saved.error()).c_str());
     std::fflush(stderr);
@@ -189,8 +197,7 @@ void WeekNotes::show_error(const StoreError& error) {
 
 bool WeekNotes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && event->type() == QEvent::FocusOut) {
-    // Only a new edit: a failed save was shown once already.
-    if (save_.pending()) (void)flush();
+    if (!save_waiting()) failed_on_leaving_.start();
   } else if (watched == window_ && event->type() == QEvent::Close) {
     flush_for_exit();
   }
