@@ -612,6 +612,18 @@ TEST_F(LockedNotes, AFailedSaveWaitsForTheNextTrigger) {
       {"leaving the text area", [this] { find("this-week")->setFocus(); }},
       {"a week change", [this] { view->go_to_next_week(); }},
       {"a new first weekday", [this] { settings([](SettingsValues& v) { v.week_start = 6; }); }},
+      {"the session's data request",
+       [] {
+         // A QSessionManager cannot be made outside Qt; the handler reads none.
+         const QMetaObject& meta = QGuiApplication::staticMetaObject;
+         const int index = meta.indexOfSignal("commitDataRequest(QSessionManager&)");
+         ASSERT_GE(index, 0);
+         int local = 0;
+         for (int i = meta.methodOffset(); i < index; ++i)
+           if (meta.method(i).methodType() == QMetaMethod::Signal) ++local;
+         void* args[] = {nullptr, nullptr};
+         QMetaObject::activate(QCoreApplication::instance(), &meta, local, args);
+       }},
       {"closing the window", [this] { window->close(); }},
       {"quitting", [] { about_to_quit(); }},
       {"the page's release",

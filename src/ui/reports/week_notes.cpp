@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSessionManager>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -65,6 +66,10 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
   if (window_) window_->installEventFilter(this);
   if (auto* app = QCoreApplication::instance()) {
     connect(app, &QCoreApplication::aboutToQuit, this, &WeekNotes::flush_for_exit);
+  }
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    // The session is ending: the window may not get to close before the end.
+    connect(app, &QGuiApplication::commitDataRequest, this, &WeekNotes::save_waiting);
   }
   retranslate();
 }

@@ -4,13 +4,14 @@
 // note, which saves itself.
 //
 // A save waits 600 ms after the last edit; each newer edit replaces it. A
-// waiting save is done at once when the text area loses the focus (failure:
-// an error notification), and when the window closes, the application quits
-// or the block is destroyed (failure: a line on standard error). The page
-// flushes it before it shows another week. A save that failed leaves the
-// edit waiting, so the next of these tries again; only a failure at close or
-// quit gives it up. Every save writes under the week whose note was loaded,
-// whatever the page shows by then.
+// waiting save is done at once when the text area loses the focus or the
+// session manager asks for the data (failure: an error notification), and
+// when the window closes, the application quits or the block is destroyed
+// (failure: a line on standard error). The page flushes it before it shows
+// another week. A save that failed leaves the edit waiting, so the next of
+// these tries again; only a failure at close or quit gives it up. Every save
+// writes under the week whose note was loaded, whatever the page shows by
+// then.
 //
 // A note that cannot be read is never overwritten: the text area stays empty
 // and read-only with a line saying so, generation is off, and every save of
