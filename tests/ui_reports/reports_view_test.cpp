@@ -23,6 +23,7 @@
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,6 +31,8 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/reports/note_edit.h"
+#include "ui/reports/note_text.h"
 #include "ui/reports/reports_view.h"
 #include "ui/reports/week_notes.h"
 #include "ui/reports/week_table.h"
@@ -698,6 +701,44 @@ TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekWhenTheFirstWeekdayChanges
   EXPECT_EQ(text_of("week-range"), "8 Mar – 14 Mar 2026");
   EXPECT_EQ(notes()->toPlainText(), "Plan more");
   EXPECT_FALSE(view->notes()->pending());
+}
+
+TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
+  std::string long_line;
+  for (int i = 0; long_line.size() < 3 * reports::kPieceLength + 7; ++i)
+    long_line += static_cast<char>('a' + i % 26);
+  const std::string bodies[] = {
+      "a note\nof lines\n",
+      "no-break\u00a0spaces\u00a0: as French has them",
+      "lines\r\nfrom Windows\r\nand\ran old Mac",
+      "a line\u2028separator and a\u2029paragraph separator",
+      long_line,
+      long_line + "\r\n\u00a0" + long_line + "\n",
+  };
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body.substr(0, 40));
+    sql("DELETE FROM note");
+    SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+    insert.bind(1, body);
+    insert.exec();
+    view->go_to_this_week();
+    EXPECT_EQ(view->notes()->text().toStdString(), body);
+    // Shown in blocks that lay out quickly, whatever the lines.
+    for (QTextBlock b = notes()->document()->begin(); b.isValid(); b = b.next())
+      EXPECT_LE(b.length() - 1, reports::kPieceLength);
+    // Shown, it is not written again.
+    notes()->setFocus();
+    find("this-week")->setFocus();
+    EXPECT_FALSE(view->notes()->pending());
+    // Edited at both ends, it is written with the edits alone.
+    notes()->moveCursor(QTextCursor::Start);
+    type("<");
+    notes()->moveCursor(QTextCursor::End);
+    type(">");
+    find("this-week")->setFocus();
+    EXPECT_EQ(stored(), (Notes{{"2026-03-09", "<" + body + ">"}}));
+  }
 }
 
 }  // namespace

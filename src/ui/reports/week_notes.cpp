@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QSessionManager>
 #include <QSignalBlocker>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
@@ -16,6 +15,8 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/reports/note_edit.h"
+#include "ui/reports/note_text.h"
 #include "ui/reports/reports_model.h"
 
 namespace tolva::reports {
@@ -54,7 +55,7 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
   unreadable_->hide();
   column->addWidget(unreadable_);
 
-  area_ = new kit::TextArea(this);
+  area_ = new NoteEdit(this);
   area_->setObjectName("notes");
   area_->setMinimumHeight(kit::rem(10));
   area_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -89,10 +90,11 @@ void WeekNotes::retranslate() {
   refresh_button();
 }
 
-QString WeekNotes::text() const { return area_->toPlainText(); }
+QString WeekNotes::text() const { return area_->note(); }
 
 void WeekNotes::refresh_button() {
-  const QString label = tr_key(generate_label_key(text().toStdString()));
+  // On every keystroke: the text is not copied for it.
+  const QString label = tr_key(generate_label_key_for_blank(note_is_blank(*area_->document())));
   if (generate_->label() != label) generate_->set_label(label);
   generate_->setEnabled(!load_failed_);
 }
@@ -126,9 +128,9 @@ void WeekNotes::load(LocalDate week_start) {
   refresh_placeholder();
   unreadable_->hide();
   const QString stored = QString::fromStdString(*loaded);
-  if (area_->toPlainText() != stored) {
+  if (!note_equals(*area_->document(), stored)) {
     const QSignalBlocker block(area_);
-    area_->setPlainText(stored);
+    area_->set_note(stored);
   }
   refresh_button();
 }
@@ -178,11 +180,7 @@ void WeekNotes::flush_for_exit() {
 void WeekNotes::replace_and_save(const std::string& text) {
   {
     const QSignalBlocker block(area_);
-    QTextCursor cursor(area_->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(QString::fromStdString(text));
-    cursor.endEditBlock();
+    area_->replace_note(QString::fromStdString(text));
   }
   refresh_button();
   auto saved = save();

@@ -35,10 +35,11 @@ class QLabel;
 namespace tolva::kit {
 class Alert;
 class Button;
-class TextArea;
 }  // namespace tolva::kit
 
 namespace tolva::reports {
+
+class NoteEdit;
 
 inline constexpr int kNotesSaveDelayMs = 600;
 
@@ -79,7 +80,7 @@ class WeekNotes : public QWidget {
   // Texts of the current language: title, button, tooltip, placeholder.
   void retranslate();
 
-  kit::TextArea* text_area() const { return area_; }
+  NoteEdit* text_area() const { return area_; }
 
  signals:
   void generate_clicked();
@@ -108,7 +109,7 @@ class WeekNotes : public QWidget {
   QLabel* title_ = nullptr;
   kit::Button* generate_ = nullptr;
   kit::Alert* unreadable_ = nullptr;
-  kit::TextArea* area_ = nullptr;
+  NoteEdit* area_ = nullptr;
   kit::Debouncer save_;
 };
 
