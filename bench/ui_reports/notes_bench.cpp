@@ -1,9 +1,9 @@
 // The week notes on the Reports page with notes of every shape up to 10 MB:
 // one line without break opportunities of 300 KB, 1 MB and 10 MB, and 10 MB
 // of ordinary lines. Timed on the UI thread: showing the week of the note
-// (the query, the text area filled, laid out and painted) and one keystroke
-// in it (the edit, its layout and its repaint). Between two shows another
-// week with an empty note is shown, untimed.
+// (the query, the text area filled, laid out and painted), the save after a
+// pause in typing, and one keystroke (the edit, its layout and its repaint).
+// Between two shows another week with an empty note is shown, untimed.
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
@@ -112,10 +112,35 @@ void BM_Keystroke(benchmark::State& state) {
   p.show_empty_week();
 }
 
+// The save that follows a pause in typing: the whole note read out of the
+// text area and written in one transaction.
+void BM_SaveAfterTyping(benchmark::State& state) {
+  Page& p = page();
+  const auto shape = static_cast<Shape>(state.range(0));
+  p.view->set_week(week_of(shape));
+  QApplication::processEvents();
+  p.area()->setFocus();
+  p.area()->moveCursor(QTextCursor::Start);
+  bench::time_steps(
+      state, false, [&] { QTest::keyClick(p.area(), Qt::Key_A); },
+      [&] { (void)p.view->notes()->save(); });
+  // The note as it was.
+  p.area()->moveCursor(QTextCursor::Start);
+  for (int64_t i = 0; i < state.iterations(); ++i) QTest::keyClick(p.area(), Qt::Key_Delete);
+  (void)p.view->notes()->save();
+  p.show_empty_week();
+}
+
 BENCHMARK(BM_ShowNote)
     ->ArgName("shape")
     ->DenseRange(Line300K, Lines10M)
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAfterTyping)
+    ->ArgName("shape")
+    ->DenseRange(Line300K, Lines10M)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)

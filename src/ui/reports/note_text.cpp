@@ -78,6 +78,12 @@ qsizetype last_boundary(QTextBoundaryFinder::BoundaryType type, QStringView wind
 // Where the piece of a long line that starts at `from` ends.
 qsizetype cut_at(QStringView text, qsizetype from, qsizetype line_end, qsizetype limit) {
   const QStringView window = text.mid(from, std::min(limit + kLookahead, line_end - from));
+  // Latin letters and digits alone (a key, a hash) offer no break, and every
+  // one of them is a grapheme of its own.
+  const bool plain = std::all_of(window.begin(), window.end(), [](QChar c) {
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+  });
+  if (plain) return from + limit;
   if (qsizetype at = last_boundary(QTextBoundaryFinder::Line, window, limit)) return from + at;
   if (qsizetype at = last_boundary(QTextBoundaryFinder::Grapheme, window, limit)) return from + at;
   qsizetype at = from + limit;
@@ -85,19 +91,55 @@ qsizetype cut_at(QStringView text, qsizetype from, qsizetype line_end, qsizetype
   return at;
 }
 
-// The pieces at the cursor, lines joined by line feeds in one insertion.
+// The pieces at the cursor in one insertion, each joint a block separator;
+// then the separators that are no line feed get their marks.
 void insert_pieces(QTextCursor& cursor, QStringView text, const std::vector<NotePiece>& pieces) {
-  const QTextCharFormat plain;
-  size_t i = 0;
-  while (i < pieces.size()) {
-    if (i > 0) cursor.insertBlock(cursor.blockFormat(), joint_format(pieces[i].joint));
-    size_t last = i;
-    while (last + 1 < pieces.size() && pieces[last + 1].joint == Joint::LineFeed) ++last;
-    const qsizetype from = pieces[i].from;
-    const qsizetype to = pieces[last].from + pieces[last].length;
-    if (to > from) cursor.insertText(text.mid(from, to - from).toString(), plain);
-    i = last + 1;
+  QString joined;
+  joined.reserve(text.size() + static_cast<qsizetype>(pieces.size()));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) joined += QChar::ParagraphSeparator;
+    joined += text.mid(pieces[i].from, pieces[i].length);
   }
+  const int start = cursor.position();
+  cursor.insertText(joined, QTextCharFormat());
+  const int end = cursor.position();
+  QTextCursor mark(cursor.document());
+  qsizetype at = start;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) {
+      ++at;  // past the separator before the piece
+      if (pieces[i].joint != Joint::LineFeed) {
+        mark.setPosition(static_cast<int>(at));
+        mark.setBlockCharFormat(joint_format(pieces[i].joint));
+      }
+    }
+    at += pieces[i].length;
+  }
+  cursor.setPosition(end);
+}
+
+// joint_before() for the blocks after the first of one document: most
+// separators share one unmarked format, which is told by its index alone.
+class JointReader {
+ public:
+  Joint before(const QTextBlock& block) {
+    const int index = block.charFormatIndex();
+    if (index == plain_) return Joint::LineFeed;
+    const Joint joint = joint_before(block);
+    if (joint == Joint::LineFeed) plain_ = index;
+    return joint;
+  }
+
+ private:
+  int plain_ = -2;
+};
+
+// Whether any separator may carry a joint's mark. Formats stay in the
+// document once made, so false means every joint is a line feed.
+bool has_marks(const QTextDocument& doc) {
+  const QList<QTextFormat> formats = doc.allFormats();
+  return std::any_of(formats.begin(), formats.end(),
+                     [](const QTextFormat& f) { return f.hasProperty(kJointProperty); });
 }
 
 }  // namespace
@@ -173,45 +215,48 @@ void insert_note_text(QTextCursor& cursor, QStringView text, qsizetype limit) {
 }
 
 QString note_text(const QTextDocument& doc, int from, int to) {
-  const int end = doc.characterCount() - 1;  // the last block's separator is not text
-  if (to < 0 || to > end) to = end;
+  // One copy of the document's text, in which every block separator, and
+  // nothing else, is U+2029; the blocks after the first come in its order.
+  const QString raw = doc.toRawText();
+  if (to < 0 || to > raw.size()) to = static_cast<int>(raw.size());
   from = std::clamp(from, 0, to);
+  const QStringView part = QStringView(raw).mid(from, to - from);
+  if (!has_marks(doc)) return part.toString().replace(QChar::ParagraphSeparator, u'\n');
   QString out;
-  for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() <= to;
-       block = block.next()) {
-    const int position = block.position();
-    if (position > from) out += joint_text(joint_before(block));
-    const int begin = std::max(from, position) - position;
-    const int stop = std::min(to, position + block.length() - 1) - position;
-    if (stop > begin) out += QStringView(block.text()).mid(begin, stop - begin);
+  out.reserve(part.size() + part.count(QChar::ParagraphSeparator));
+  JointReader joints;
+  QTextBlock block = doc.findBlock(from);
+  qsizetype at = 0;
+  for (qsizetype i = part.indexOf(QChar::ParagraphSeparator); i >= 0;
+       i = part.indexOf(QChar::ParagraphSeparator, i + 1)) {
+    block = block.next();
+    out += part.mid(at, i - at);
+    out += joint_text(joints.before(block));
+    at = i + 1;
   }
+  out += part.mid(at);
   return out;
 }
 
 bool note_equals(const QTextDocument& doc, QStringView text) {
   // The lengths first: a note of another week rarely has the same.
-  qsizetype length = doc.begin().length() - 1;
-  for (QTextBlock block = doc.begin().next(); block.isValid(); block = block.next())
-    length += joint_text(joint_before(block)).size() + block.length() - 1;
-  if (length != text.size()) return false;
-  qsizetype at = 0;
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    if (block != doc.begin()) {
-      const QStringView joint = joint_text(joint_before(block));
-      if (text.mid(at, joint.size()) != joint) return false;
-      at += joint.size();
-    }
-    const QString piece = block.text();
-    if (text.mid(at, piece.size()) != piece) return false;
-    at += piece.size();
+  qsizetype length = doc.characterCount() - 1;
+  if (has_marks(doc)) {
+    JointReader joints;
+    length = doc.begin().length() - 1;
+    for (QTextBlock block = doc.begin().next(); block.isValid(); block = block.next())
+      length += joint_text(joints.before(block)).size() + block.length() - 1;
   }
-  return true;
+  return length == text.size() && note_text(doc) == text;
 }
 
 bool note_is_blank(const QTextDocument& doc) {
+  JointReader joints;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    const Joint joint = joint_before(block);
-    if (joint == Joint::FrameStart || joint == Joint::FrameEnd) return false;
+    if (block != doc.begin()) {
+      const Joint joint = joints.before(block);
+      if (joint == Joint::FrameStart || joint == Joint::FrameEnd) return false;
+    }
     if (!is_blank(block.text().toStdString())) return false;
   }
   return true;
