@@ -13,6 +13,7 @@
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/orderly_end.h"
 #include "ui/shell/single_instance.h"
 
 namespace {
@@ -82,16 +83,25 @@ int main() {
   QApplication::setApplicationName(QStringLiteral("tolva"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tolva"));
 
-  // 8. Run, launching once the loop has started.
+  // 8. Run, launching once the loop has started. A quit signal ends the loop
+  // as a close does; an exit() inside the loop (a lost display) still saves
+  // what the window would save on closing, and closes the data.
   Session session;
+  OrderlyEnd end(
+      [&session, &instance] {
+        session.end();
+        instance->release();
+      },
+      [&session, &instance] {
+        session.end_at_exit();
+        instance->release();
+      });
   QMetaObject::invokeMethod(
       &app, [&session, &tracker] { launch(session, std::move(tracker)); }, Qt::QueuedConnection);
   InstanceService service(path.parent_path(), [&session] { return session.window.get(); });
   const int status = app.exec();
   // 9. The window goes first, then the Tracker with its connection; then the
   // folder is free for the next start, a restart after an update included.
-  session.window.reset();
-  session.tracker.reset();
-  instance->release();
+  end.finish();
   return status;
 }

@@ -5,6 +5,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,9 +18,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +31,8 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/reports/note_edit.h"
+#include "ui/reports/note_text.h"
 #include "ui/reports/reports_view.h"
 #include "ui/reports/week_notes.h"
 #include "ui/reports/week_table.h"
@@ -417,10 +423,11 @@ TEST_F(ReportsPage, AFailedSaveShowsOneNotificationAndKeepsTheTextAndFocus) {
       << toasts()[0]->message().toStdString();
   EXPECT_TRUE(notes()->hasFocus());
   EXPECT_EQ(notes()->toPlainText(), "Kept");
-  EXPECT_FALSE(view->notes()->pending());
-  // Leaving without a new edit tries nothing more.
+  // The edit still waits: leaving the text area tries it again.
+  EXPECT_TRUE(view->notes()->pending());
   find("this-week")->setFocus();
-  EXPECT_EQ(toasts().size(), 1u);
+  EXPECT_EQ(toasts().size(), 2u);
+  EXPECT_TRUE(view->notes()->pending());
 }
 
 TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekOnScreen) {
@@ -568,6 +575,170 @@ TEST_F(ReportsPage, ANarrowHeaderShowsTheWeekButtonsAsIcons) {
   QApplication::processEvents();
   EXPECT_EQ(previous->text(), "Vorherige Woche");
   EXPECT_EQ(previous->toolTip(), "");
+}
+
+// Saves of notes fail while another connection holds the write lock;
+// loading still works. The Tracker's wait for the lock is cut short.
+class LockedNotes : public ReportsPage {
+ protected:
+  void lock() {
+    db().setBusyTimeout(50);
+    locker = std::make_unique<Connection>(db_path.string(), SQLite::OPEN_READWRITE);
+    locker->exec("BEGIN EXCLUSIVE");
+  }
+  void unlock() { locker.reset(); }
+  // "first" saved, " second" typed and its save failed under the lock, which
+  // is gone again.
+  void type_while_locked() {
+    ASSERT_NO_FATAL_FAILURE(show_page());
+    type("first");
+    QTest::qWait(700);
+    ASSERT_EQ(stored(), (Notes{{"2026-03-09", "first"}}));
+    lock();
+    type(" second");
+    QTest::qWait(700);
+    ASSERT_EQ(toasts().size(), 1u);
+    unlock();
+    ASSERT_EQ(stored(), (Notes{{"2026-03-09", "first"}}));
+    ASSERT_EQ(notes()->toPlainText(), "first second");
+    ASSERT_TRUE(view->notes()->pending());
+  }
+  void TearDown() override {
+    locker.reset();
+    ReportsPage::TearDown();
+  }
+  std::unique_ptr<Connection> locker;
+};
+
+TEST_F(LockedNotes, AFailedSaveWaitsForTheNextTrigger) {
+  const std::vector<std::pair<const char*, std::function<void()>>> triggers = {
+      {"leaving the text area", [this] { find("this-week")->setFocus(); }},
+      {"a week change", [this] { view->go_to_next_week(); }},
+      {"a new first weekday", [this] { settings([](SettingsValues& v) { v.week_start = 6; }); }},
+      {"the session's data request",
+       [] {
+         // A QSessionManager cannot be made outside Qt; the handler reads none.
+         const QMetaObject& meta = QGuiApplication::staticMetaObject;
+         const int index = meta.indexOfSignal("commitDataRequest(QSessionManager&)");
+         ASSERT_GE(index, 0);
+         int local = 0;
+         for (int i = meta.methodOffset(); i < index; ++i)
+           if (meta.method(i).methodType() == QMetaMethod::Signal) ++local;
+         void* args[] = {nullptr, nullptr};
+         QMetaObject::activate(QCoreApplication::instance(), &meta, local, args);
+       }},
+      {"closing the window", [this] { window->close(); }},
+      {"quitting", [] { about_to_quit(); }},
+      {"the page's release",
+       [this] {
+         window.reset();
+         view = nullptr;
+         root = nullptr;
+       }},
+  };
+  for (const auto& [name, trigger] : triggers) {
+    SCOPED_TRACE(name);
+    sql("DELETE FROM note");
+    settings([](SettingsValues& v) { v.week_start = 0; });
+    ASSERT_NO_FATAL_FAILURE(type_while_locked());
+    testing::internal::CaptureStderr();
+    trigger();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(stored(), (Notes{{"2026-03-09", "first second"}}));
+    if (view) {
+      EXPECT_FALSE(view->notes()->pending());
+      EXPECT_EQ(toasts().size(), 1u);
+    }
+    window.reset();
+    view = nullptr;
+    root = nullptr;
+  }
+}
+
+TEST_F(ReportsPage, AnEditWhoseSaveFailedIsTriedAtCloseAndReportedOnce) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  make_notes_unwritable();
+  type("Lost");
+  QTest::qWait(700);
+  ASSERT_EQ(toasts().size(), 1u);
+  testing::internal::CaptureStderr();
+  window->close();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kNotSaved), 1) << err;
+  // Given up: the release that follows says nothing more.
+  testing::internal::CaptureStderr();
+  window.reset();
+  view = nullptr;
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "");
+}
+
+TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekWhenTheFirstWeekdayChanges) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  sql("INSERT INTO note VALUES ('2026-03-09', 'Plan')");
+  view->go_to_this_week();
+  make_notes_unwritable();
+  notes()->moveCursor(QTextCursor::End);
+  type(" more");
+  QTest::qWait(700);
+  ASSERT_EQ(toasts().size(), 1u);
+  settings([](SettingsValues& v) { v.week_start = 6; });
+  EXPECT_EQ(text_of("week-range"), "9 Mar – 15 Mar 2026");
+  EXPECT_EQ(notes()->toPlainText(), "Plan more");
+  EXPECT_TRUE(view->notes()->pending());
+  // Later notifications do not try it every time.
+  const size_t shown = toasts().size();
+  tracker->notify();
+  tracker->notify();
+  EXPECT_EQ(toasts().size(), shown);
+  EXPECT_EQ(text_of("week-range"), "9 Mar – 15 Mar 2026");
+  // Once the note is saved, the week follows the setting.
+  sql("DROP VIEW note; ALTER TABLE note_kept RENAME TO note;");
+  notes()->setFocus();
+  find("this-week")->setFocus();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Plan more"}}));
+  QApplication::processEvents();
+  EXPECT_EQ(text_of("week-range"), "8 Mar – 14 Mar 2026");
+  EXPECT_EQ(notes()->toPlainText(), "Plan more");
+  EXPECT_FALSE(view->notes()->pending());
+}
+
+TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
+  std::string long_line;
+  for (int i = 0; long_line.size() < 3 * reports::kPieceLength + 7; ++i)
+    long_line += static_cast<char>('a' + i % 26);
+  const std::string bodies[] = {
+      "a note\nof lines\n",
+      "no-break\u00a0spaces\u00a0: as French has them",
+      "lines\r\nfrom Windows\r\nand\ran old Mac",
+      "a line\u2028separator and a\u2029paragraph separator",
+      long_line,
+      long_line + "\r\n\u00a0" + long_line + "\n",
+  };
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body.substr(0, 40));
+    sql("DELETE FROM note");
+    SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+    insert.bind(1, body);
+    insert.exec();
+    view->go_to_this_week();
+    EXPECT_EQ(view->notes()->text().toStdString(), body);
+    // Shown in blocks that lay out quickly, whatever the lines.
+    for (QTextBlock b = notes()->document()->begin(); b.isValid(); b = b.next())
+      EXPECT_LE(b.length() - 1, reports::kPieceLength);
+    // Shown, it is not written again.
+    notes()->setFocus();
+    find("this-week")->setFocus();
+    EXPECT_FALSE(view->notes()->pending());
+    // Edited at both ends, it is written with the edits alone.
+    notes()->moveCursor(QTextCursor::Start);
+    type("<");
+    notes()->moveCursor(QTextCursor::End);
+    type(">");
+    find("this-week")->setFocus();
+    EXPECT_EQ(stored(), (Notes{{"2026-03-09", "<" + body + ">"}}));
+  }
 }
 
 }  // namespace

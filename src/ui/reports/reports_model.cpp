@@ -256,7 +256,11 @@ std::string notes_outline(const WeekReport& report, std::span<const Project> pro
 }
 
 std::string_view generate_label_key(std::string_view notes) {
-  return is_blank(notes) ? "reports.generate" : "reports.regenerate";
+  return generate_label_key_for_blank(is_blank(notes));
+}
+
+std::string_view generate_label_key_for_blank(bool blank) {
+  return blank ? "reports.generate" : "reports.regenerate";
 }
 
 }  // namespace tolva::reports

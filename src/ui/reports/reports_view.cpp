@@ -109,29 +109,51 @@ void ReportsView::build() {
   connect(this_week_, &QPushButton::clicked, this, &ReportsView::go_to_this_week);
   connect(next_, &QPushButton::clicked, this, &ReportsView::go_to_next_week);
   connect(notes_, &reports::WeekNotes::generate_clicked, this, &ReportsView::on_generate_clicked);
+  // Queued: a save inside a week change must not move the week under it.
+  connect(
+      notes_, &reports::WeekNotes::saved, this,
+      [this] {
+        if (held_first_ && follow_first_weekday()) gate_.request();
+      },
+      Qt::QueuedConnection);
   notes_->load(week_start_);
 }
 
 void ReportsView::on_tracker_changed() {
   const uint8_t first = tracker_.settings.week_start;
-  const LocalDate anchored = week_start_date(week_start_, first);
-  if (anchored != week_start_) {
-    // A new first weekday: the note typed so far belongs to the old week.
-    if (notes_) (void)notes_->flush();
-    const LocalDate anchor = add_days(week_start_, 3).value_or(week_start_);
-    week_start_ = week_start_date(anchor, first);
-    load_week_entries();
-    if (notes_) notes_->load(week_start_);
+  if (week_start_date(week_start_, first) == week_start_) {
+    held_first_.reset();
+    if (tracker_.revision != seen_revision_) load_week_entries();
+  } else if (held_first_ != first) {
+    // Tried once for this weekday; the note's next save tries again.
+    if (!follow_first_weekday()) held_first_ = first;
   } else if (tracker_.revision != seen_revision_) {
     load_week_entries();
   }
   gate_.request();
 }
 
+bool ReportsView::follow_first_weekday() {
+  const uint8_t first = tracker_.settings.week_start;
+  if (week_start_date(week_start_, first) == week_start_) {
+    held_first_.reset();
+    return true;
+  }
+  // The note typed so far belongs to the old week.
+  if (notes_ && !notes_->flush()) return false;
+  held_first_.reset();
+  const LocalDate anchor = add_days(week_start_, 3).value_or(week_start_);
+  week_start_ = week_start_date(anchor, first);
+  load_week_entries();
+  if (notes_) notes_->load(week_start_);
+  return true;
+}
+
 void ReportsView::set_week(LocalDate date) {
   // A note that could not be saved keeps its week on screen, so the typed
   // text is not replaced by another week's.
   if (notes_ && !notes_->flush()) return;
+  held_first_.reset();
   week_start_ = week_start_date(date, tracker_.settings.week_start);
   load_week_entries();
   if (notes_) notes_->load(week_start_);

@@ -9,6 +9,7 @@
 // notification of a running entry only redraws, and a redraw changes only
 // the figures that differ.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The Tracker's header comes before any Qt header: it names a member
@@ -76,6 +77,11 @@ class ReportsView : public QWidget {
   // The widgets, once; the shown week's note is loaded into them.
   void build();
   void on_tracker_changed();
+  // Under a new first weekday, shows the week of the shown week's middle
+  // once the note typed so far is saved under its own week. Gives false
+  // while the note cannot be saved: its week stays on screen, as on a week
+  // change, and the move waits for the note's next save.
+  bool follow_first_weekday();
   void load_week_entries();
   void render();
   void render_texts();
@@ -92,6 +98,8 @@ class ReportsView : public QWidget {
   std::vector<Entry> entries_;
   uint64_t seen_revision_ = UINT64_MAX;
   uint64_t week_queries_ = 0;
+  // The first weekday the shown week could not move to yet.
+  std::optional<uint8_t> held_first_;
   int buttons_width_ = 0;
   bool compact_header_ = false;
 

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSessionManager>
 #include <QSignalBlocker>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
@@ -15,6 +15,8 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/reports/note_edit.h"
+#include "ui/reports/note_text.h"
 #include "ui/reports/reports_model.h"
 
 namespace tolva::reports {
@@ -53,7 +55,7 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
   unreadable_->hide();
   column->addWidget(unreadable_);
 
-  area_ = new kit::TextArea(this);
+  area_ = new NoteEdit(this);
   area_->setObjectName("notes");
   area_->setMinimumHeight(kit::rem(10));
   area_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -65,6 +67,10 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
   if (window_) window_->installEventFilter(this);
   if (auto* app = QCoreApplication::instance()) {
     connect(app, &QCoreApplication::aboutToQuit, this, &WeekNotes::flush_for_exit);
+  }
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    // The session is ending: the window may not get to close before the end.
+    connect(app, &QGuiApplication::commitDataRequest, this, &WeekNotes::save_waiting);
   }
   retranslate();
 }
@@ -84,10 +90,11 @@ void WeekNotes::retranslate() {
   refresh_button();
 }
 
-QString WeekNotes::text() const { return area_->toPlainText(); }
+QString WeekNotes::text() const { return area_->note(); }
 
 void WeekNotes::refresh_button() {
-  const QString label = tr_key(generate_label_key(text().toStdString()));
+  // On every keystroke: the text is not copied for it.
+  const QString label = tr_key(generate_label_key_for_blank(note_is_blank(*area_->document())));
   if (generate_->label() != label) generate_->set_label(label);
   generate_->setEnabled(!load_failed_);
 }
@@ -121,9 +128,9 @@ void WeekNotes::load(LocalDate week_start) {
   refresh_placeholder();
   unreadable_->hide();
   const QString stored = QString::fromStdString(*loaded);
-  if (area_->toPlainText() != stored) {
+  if (!note_equals(*area_->document(), stored)) {
     const QSignalBlocker block(area_);
-    area_->setPlainText(stored);
+    area_->set_note(stored);
   }
   refresh_button();
 }
@@ -133,7 +140,7 @@ Result<void, StoreError> WeekNotes::save() {
   if (load_failed_) return make_err(StoreError::message("reports.notes_unreadable"));
   auto saved = save_week_note(tracker_, week_start_, text().toStdString());
   unsaved_ = !saved.ok();
-  if (unsaved_) failed_at_.start();
+  if (!unsaved_) emit this->saved();
   return saved;
 }
 
@@ -142,20 +149,28 @@ void WeekNotes::save_after_delay() {
   if (!saved) show_error(saved.error());
 }
 
+bool WeekNotes::save_waiting() {
+  if (!pending()) return true;
+  auto saved = save();
+  if (!saved) show_error(saved.error());
+  return saved.ok();
+}
+
 bool WeekNotes::flush() {
-  if (!save_.pending()) {
-    if (!unsaved_) return true;
-    if (failed_at_.isValid() && failed_at_.elapsed() < 1000) return false;
-  }
+  if (!pending()) return true;
+  if (!save_.pending() && failed_on_leaving_.isValid() && failed_on_leaving_.elapsed() < 1000)
+    return false;
   auto saved = save();
   if (!saved) show_error(saved.error());
   return saved.ok();
 }
 
 void WeekNotes::flush_for_exit() {
-  if (!save_.pending()) return;
+  if (!pending()) return;
   auto saved = save();
   if (!saved) {
+    // Reported once: the release that follows a close or quit tries no more.
+    unsaved_ = false;
     std::fprintf(stderr, "the notes couldn't be saved: %s\n",
                  fmt_store_error(saved.error()).c_str());
     std::fflush(stderr);
@@ -165,11 +180,7 @@ void WeekNotes::flush_for_exit() {
 void WeekNotes::replace_and_save(const std::string& text) {
   {
     const QSignalBlocker block(area_);
-    QTextCursor cursor(area_->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(QString::fromStdString(text));
-    cursor.endEditBlock();
+    area_->replace_note(QString::fromStdString(text));
   }
   refresh_button();
   auto saved = save();
@@ -189,8 +200,7 @@ void WeekNotes::show_error(const StoreError& error) {
 
 bool WeekNotes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && event->type() == QEvent::FocusOut) {
-    // Only a new edit: a failed save was shown once already.
-    if (save_.pending()) (void)flush();
+    if (!save_waiting()) failed_on_leaving_.start();
   } else if (watched == window_ && event->type() == QEvent::Close) {
     flush_for_exit();
   }

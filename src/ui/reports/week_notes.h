@@ -4,11 +4,14 @@
 // note, which saves itself.
 //
 // A save waits 600 ms after the last edit; each newer edit replaces it. A
-// waiting save is done at once when the text area loses the focus (failure:
-// an error notification), and when the window closes, the application quits
-// or the block is destroyed (failure: a line on standard error). The page
-// flushes it before it shows another week. Every save writes under the week
-// whose note was loaded, whatever the page shows by then.
+// waiting save is done at once when the text area loses the focus or the
+// session manager asks for the data (failure: an error notification), and
+// when the window closes, the application quits or the block is destroyed
+// (failure: a line on standard error). The page flushes it before it shows
+// another week. A save that failed leaves the edit waiting, so the next of
+// these tries again; only a failure at close or quit gives it up. Every save
+// writes under the week whose note was loaded, whatever the page shows by
+// then.
 //
 // A note that cannot be read is never overwritten: the text area stays empty
 // and read-only with a line saying so, generation is off, and every save of
@@ -32,10 +35,11 @@ class QLabel;
 namespace tolva::kit {
 class Alert;
 class Button;
-class TextArea;
 }  // namespace tolva::kit
 
 namespace tolva::reports {
+
+class NoteEdit;
 
 inline constexpr int kNotesSaveDelayMs = 600;
 
@@ -54,17 +58,19 @@ class WeekNotes : public QWidget {
   LocalDate week_start() const { return week_start_; }
   bool load_failed() const { return load_failed_; }
 
-  // Whether an edit waits for its save.
-  bool pending() const { return save_.pending(); }
+  // Whether an edit waits for its save: its delay has not passed yet, or
+  // its save failed.
+  bool pending() const { return save_.pending() || unsaved_; }
   // Drops the waiting save and writes the whole text as the week's note
   // (blank text deletes it). Refused while the week's note is unreadable.
   Result<void, StoreError> save();
-  // Before another week is shown: a waiting save now, or the save that
-  // failed last once more (unless it failed just now, as when the click that
-  // asks for the week took the focus from the text). A failure is shown as an
-  // error notification and gives false. Nothing at all when nothing waits.
+  // Before another week is shown: a waiting save now, unless the focus
+  // leaving the text tried it just now (as when the click that asks for the
+  // week took the focus). A failure is shown as an error notification and
+  // gives false. Nothing at all when nothing waits.
   bool flush();
-  // A waiting save at close or quit; a failure goes to standard error.
+  // A waiting save at close or quit; a failure goes to standard error, and
+  // the edit is given up.
   void flush_for_exit();
   // Puts `text` in place of the whole text (an edit that Undo takes back) and
   // saves at once; a failure is an error notification.
@@ -74,10 +80,12 @@ class WeekNotes : public QWidget {
   // Texts of the current language: title, button, tooltip, placeholder.
   void retranslate();
 
-  kit::TextArea* text_area() const { return area_; }
+  NoteEdit* text_area() const { return area_; }
 
  signals:
   void generate_clicked();
+  // After every save that succeeded.
+  void saved();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +93,9 @@ class WeekNotes : public QWidget {
  private:
   void on_text_changed();
   void save_after_delay();
+  // A waiting save now, whatever failed before; a failure is an error
+  // notification, leaves the edit waiting and gives false.
+  bool save_waiting();
   void refresh_button();
   void refresh_placeholder();
   void show_error(const StoreError& error);
@@ -93,12 +104,12 @@ class WeekNotes : public QWidget {
   QPointer<QWidget> window_;
   LocalDate week_start_{};
   bool load_failed_ = false;
-  bool unsaved_ = false;  // the last save of the shown text failed
-  QElapsedTimer failed_at_;
+  bool unsaved_ = false;             // the last save of the shown text failed; it waits
+  QElapsedTimer failed_on_leaving_;  // the focus left the text, and its save failed
   QLabel* title_ = nullptr;
   kit::Button* generate_ = nullptr;
   kit::Alert* unreadable_ = nullptr;
-  kit::TextArea* area_ = nullptr;
+  NoteEdit* area_ = nullptr;
   kit::Debouncer save_;
 };
 

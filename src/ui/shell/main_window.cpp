@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -93,10 +94,20 @@ Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& 
   return window;
 }
 
-Session::~Session() {
+void Session::end() {
   window.reset();
   tracker.reset();
 }
+
+void Session::end_at_exit() {
+  if (window) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window.get(), &close);
+  }
+  tracker.reset();
+}
+
+Session::~Session() { end(); }
 
 void launch(Session& session, std::unique_ptr<Tracker> tracker) {
   // 1. The component layer (style, its texts, the theme registry).

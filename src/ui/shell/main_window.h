@@ -67,6 +67,12 @@ Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& 
 struct Session {
   std::unique_ptr<Tracker> tracker;
   std::unique_ptr<MainWindow> window;
+  // The window goes, saving what waits, then the Tracker closes the data.
+  void end();
+  // The same when the process ends inside the event loop, where Qt has begun
+  // to take its own objects down: the window is told it closes, so it saves
+  // what waits, but it stays.
+  void end_at_exit();
   ~Session();
 };
 
