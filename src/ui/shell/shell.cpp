@@ -439,14 +439,26 @@ void Shell::render_status_bar() {
 
 void Shell::select_page(Page page) {
   if (page == Page::Settings && page_ != Page::Settings) settings_view_->scroll_to_top();
+  if (page != page_) focus_sidebar_entry(page);
   page_ = page;
   render();
 }
 
 void Shell::show_settings() {
   settings_view_->scroll_to_top();
+  if (page_ != Page::Settings) focus_sidebar_entry(Page::Settings);
   page_ = Page::Settings;
   render();
+}
+
+void Shell::focus_sidebar_entry(Page page) {
+  // Left where it is, a focus inside the page that goes would pass to the
+  // first control of the page that comes, where Space acts on it (a week
+  // back, an update check); one on another sidebar entry would switch back.
+  // The entry of the page shown takes it, without a focus frame.
+  QWidget* focus = window_ ? window_->focusWidget() : nullptr;
+  if (!focus || !isAncestorOf(focus)) return;
+  if (kit::SidebarItem* item = sidebar_->item(item_id(page))) item->setFocus(Qt::OtherFocusReason);
 }
 
 void Shell::toggle_sidebar() {
