@@ -66,6 +66,8 @@ void SidebarItem::refresh() {
   shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
   setText(shown);
   setToolTip(!tooltip_.isEmpty() ? tooltip_ : collapsed_ ? label_ : QString());
+  // Collapsed, the label is not drawn; screen readers still get it.
+  setAccessibleName(label_);
 }
 
 QSize SidebarItem::sizeHint() const {
