@@ -46,6 +46,10 @@ QString tooltip_with_key(const QString& text, const QString& key) {
   return text + QStringLiteral(" (") + key + QStringLiteral(")");
 }
 
+QString plain_tooltip(const QString& text) {
+  return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
+}
+
 // --- Card, caption ---------------------------------------------------------
 
 Card::Card(const QString& title, QWidget* body, QWidget* parent) : QFrame(parent) {

@@ -294,6 +294,10 @@ void paint_field_box(QPushButton* box, const QStyleOptionButton& option, const Q
 // "Collapse (Ctrl+B)": a tooltip naming the key binding.
 QString tooltip_with_key(const QString& text, const QString& key);
 
+// A tooltip that shows `text` as typed: tooltips guess rich text from their
+// content, so text from a user or the network is escaped and marked as rich.
+QString plain_tooltip(const QString& text);
+
 // Re-applies the style sheet after a dynamic property used by it changed;
 // nothing for a widget not polished yet, which picks it up when it is.
 void repolish(QWidget* w);

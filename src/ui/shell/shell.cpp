@@ -68,12 +68,6 @@ bool set_visible_if_changed(QWidget* w, bool visible) {
 
 constexpr int kRunningLabelMaxWidth = 420;
 
-// Tooltips guess rich text from their content; text from outside (a version
-// from the update server) is escaped and marked as rich so it shows as typed.
-QString plain_tooltip(const QString& text) {
-  return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
-}
-
 }  // namespace
 
 // --- Shell ------------------------------------------------------------------
@@ -381,7 +375,8 @@ void Shell::render_sidebar() {
     const QString text = tr_key("nav.update_to", {{"version", *version}});
     if (update_button_->label() != text) {
       update_button_->set_label(text);
-      update_button_->setToolTip(plain_tooltip(text));
+      // The version comes from the update server.
+      update_button_->setToolTip(kit::plain_tooltip(text));
       update_button_->setAccessibleName(text);
       changed = true;
     }
