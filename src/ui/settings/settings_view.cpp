@@ -254,7 +254,15 @@ void SettingsView::reveal_database() {
   if (!folded)
     kit::push_notification(window_, kit::ToastKind::Error,
                            QString::fromStdString(fmt_store_error(folded.error())));
-  kit::reveal_in_file_manager(QString::fromStdString(database_path().string()));
+  // Where the desktop opens nothing, the folder's path at least is shown.
+  const QPointer<QWidget> window = window_;
+  kit::reveal_in_file_manager(
+      QString::fromStdString(database_path().string()), [window](const QString& folder) {
+        if (!window) return;
+        kit::push_notification(window, kit::ToastKind::Error,
+                               QString::fromStdString(translate_key(
+                                   "settings.reveal_failed", {{"path", folder.toStdString()}})));
+      });
 }
 
 void SettingsView::import_previous_tracker() {
