@@ -1,7 +1,7 @@
 // Every control the keyboard reaches has a name for screen readers: the
-// pages wide and narrow, the sidebar expanded and collapsed, the entry form,
-// a dialog and a notification, in English and after a change of language.
-// The Projects page is not walked here.
+// four pages wide and narrow, the sidebar expanded and collapsed, the entry
+// form, a dialog and a notification, in English and after a change of
+// language.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -56,7 +56,7 @@ class ControlNames : public test::MainWindowFixture {
   }
   // The pages this test walks, each in turn, with the window as it is.
   void expect_pages_named(const char* context) {
-    for (Page page : {Page::Today, Page::Reports, Page::Settings}) {
+    for (Page page : {Page::Today, Page::Reports, Page::Settings, Page::Projects}) {
       shell->select_page(page);
       settle();
       EXPECT_EQ(unnamed(window.get()), "") << context << ", page " << static_cast<int>(page);
