@@ -18,7 +18,9 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
+#include <QDesktopServices>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 #include "support/session_bus.h"
@@ -69,6 +71,16 @@ class DesktopStandIns {
 
   bool available() const { return connection_.isConnected(); }
 
+  // Takes the file manager's name off the bus, so a call to it fails as on
+  // a desktop without one (ServiceUnknown), or puts it back.
+  void set_file_manager(bool present) {
+    if (!available()) return;
+    if (present)
+      connection_.registerService(kFileManagerName);
+    else
+      connection_.unregisterService(kFileManagerName);
+  }
+
   // Answers the latest held prompt: 0 chosen, 1 cancelled, 2 failed.
   void respond(uint code, const QStringList& uris = {}) {
     if (prompts.empty()) return;
@@ -86,6 +98,7 @@ class DesktopStandIns {
     prompts.clear();
     shown_items.clear();
     startup_ids.clear();
+    set_file_manager(true);
   }
 
   // Lives until the program ends: the bus connection must not close after
@@ -152,12 +165,27 @@ class DesktopStandIns {
     connection_.registerVirtualObject("/org/freedesktop/portal/desktop", &portal_);
     connection_.registerService("org.freedesktop.portal.Desktop");
     connection_.registerVirtualObject("/org/freedesktop/FileManager1", &file_manager_);
-    connection_.registerService("org.freedesktop.FileManager1");
+    connection_.registerService(kFileManagerName);
   }
+
+  static constexpr const char* kFileManagerName = "org.freedesktop.FileManager1";
 
   QDBusConnection connection_;
   Portal portal_;
   FileManager file_manager_;
+};
+
+// While it lives, folders open "as a URL" here instead of reaching the
+// platform (which, under the offscreen platform of the tests, opens nothing).
+class FolderOpener : public QObject {
+  Q_OBJECT
+ public:
+  FolderOpener() { QDesktopServices::setUrlHandler("file", this, "open"); }
+  ~FolderOpener() override { QDesktopServices::unsetUrlHandler("file"); }
+  std::vector<QUrl> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened.push_back(url); }
 };
 
 }  // namespace tolva::test

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include "support/desktop_stand_ins.h"
@@ -118,6 +119,37 @@ TEST_F(DesktopServices, RevealAsksTheFileManagerToShowTheFileByItsUri) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
   EXPECT_EQ(desktop.shown_items.front(), QStringList{"file:///tmp/a%20folder/tolva.db"});
   EXPECT_EQ(desktop.startup_ids.front(), "");
+}
+
+TEST_F(DesktopServices, WithoutAFileManagerTheFolderOpensAsAUrl) {
+  desktop.set_file_manager(false);
+  test::FolderOpener opener;
+  QStringList not_shown;
+  reveal_in_file_manager("/tmp/a folder/tolva.db",
+                         [&](const QString& folder) { not_shown << folder; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.empty(); }, 5000));
+  EXPECT_EQ(opener.opened, std::vector<QUrl>{QUrl::fromLocalFile("/tmp/a folder")});
+  QTest::qWait(100);
+  EXPECT_TRUE(not_shown.isEmpty());
+  EXPECT_TRUE(desktop.shown_items.empty());
+}
+
+TEST_F(DesktopServices, WhenNothingOpensTheFolderItIsHandedBackOnce) {
+  desktop.set_file_manager(false);
+  QStringList not_shown;
+  reveal_in_file_manager("/tmp/a folder/tolva.db",
+                         [&](const QString& folder) { not_shown << folder; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !not_shown.isEmpty(); }, 5000));
+  QTest::qWait(100);
+  EXPECT_EQ(not_shown, QStringList{"/tmp/a folder"});
+}
+
+TEST_F(DesktopServices, AFileManagerThatTakesTheCallLeavesNothingToHandBack) {
+  QStringList not_shown;
+  reveal_in_file_manager("/tmp/tolva.db", [&](const QString& folder) { not_shown << folder; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
+  QTest::qWait(200);
+  EXPECT_TRUE(not_shown.isEmpty());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTest>
+#include <QTextDocument>
 
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
@@ -158,6 +161,65 @@ TEST_F(DialogsTest, ToastCloseButtonAndTheLimitOnShownToasts) {
   EXPECT_EQ(shown.front()->message(), "2") << "the oldest went first";
   QTest::mouseClick(shown.back()->findChild<QPushButton*>("toast-close"), Qt::LeftButton);
   EXPECT_EQ(root->toasts()->toasts().size(), static_cast<size_t>(ToastStack::kMaxToasts - 1));
+}
+
+// The tooltip as QToolTip shows it.
+QString shown_tooltip(const QWidget* w) {
+  const QString tip = w->toolTip();
+  if (!Qt::mightBeRichText(tip)) return tip;
+  QTextDocument doc;
+  doc.setHtml(tip);
+  return doc.toPlainText();
+}
+
+TEST_F(DialogsTest, ALongNameWithoutSpacesKeepsTheDialogInItsBoundAndIsElidedInTheMiddle) {
+  window->resize(1180, 760);
+  const QString name = QString("Quarterly<b>").repeated(20) + QString(60, QLatin1Char('W'));
+  ASSERT_EQ(name.size(), 300);
+  const QString title = "Delete " + name + "?";
+  const QString text = "Its time entries are kept, without a task. This cannot be undone.";
+  Dialog* d = confirm(window, title, text, "Delete", true, [] { return true; });
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  QApplication::processEvents();
+
+  EXPECT_LE(d->width(), Dialog::kMaxWidth);
+  QLabel* shown = d->title_label();
+  // Every line fits the label: nothing runs off its right edge.
+  EXPECT_LE(shown->minimumSizeHint().width(), shown->width());
+  EXPECT_LE(shown->geometry().right(), d->width());
+  // The lines get the height they need, above the description.
+  EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+  EXPECT_GE(d->description_label()->y(), shown->geometry().bottom());
+  EXPECT_GE(d->ok_button()->y(), d->description_label()->geometry().bottom());
+  // Elided in the middle: both ends stay.
+  EXPECT_TRUE(shown->text().startsWith("Delete Quarterly<b>")) << shown->text().toStdString();
+  EXPECT_TRUE(shown->text().endsWith("WW?")) << shown->text().toStdString();
+  EXPECT_TRUE(shown->text().contains(QChar(0x2026)));
+  EXPECT_EQ(shown_tooltip(shown), title);
+  EXPECT_EQ(shown->accessibleName(), title);
+  EXPECT_EQ(d->windowTitle(), title);
+  // The description could wrap: it stays whole.
+  EXPECT_EQ(d->description_label()->text(), text);
+  EXPECT_EQ(d->description_label()->toolTip(), "");
+}
+
+TEST_F(DialogsTest, TextsThatCanWrapAreNeverElided) {
+  const QString title = QString("Delete ") + QString("a long name with spaces ").repeated(12) + "?";
+  Dialog* d = open(title);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  QApplication::processEvents();
+  EXPECT_LE(d->width(), Dialog::kMaxWidth);
+  EXPECT_EQ(d->title_label()->text(), title);
+  EXPECT_EQ(d->title_label()->toolTip(), "");
+  EXPECT_GE(d->title_label()->height(), 3 * d->title_label()->fontMetrics().lineSpacing());
+  // Set again, a short title drops the tooltip of a long one.
+  d->set_title("Delete " + QString(300, QLatin1Char('x')) + "?");
+  EXPECT_NE(d->title_label()->toolTip(), "");
+  d->set_title("Delete Work?");
+  EXPECT_EQ(d->title_label()->text(), "Delete Work?");
+  EXPECT_EQ(d->title_label()->toolTip(), "");
+  EXPECT_EQ(d->title_label()->accessibleName(), "");
 }
 
 TEST(WindowRootLookup, WidgetsOutsideAnyRootGetNoNotification) {

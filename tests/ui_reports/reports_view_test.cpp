@@ -5,6 +5,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -557,6 +558,51 @@ TEST_F(ReportsPage, TheWindowsWidthPicksTheLayoutOfTheTotals) {
   window->resize(822, 760);
   QApplication::processEvents();
   EXPECT_TRUE(row->findChild<QWidget*>("bar")->isVisibleTo(view));
+}
+
+TEST_F(ReportsPage, TotalsOfAHundredHoursAndMoreAreShownWholeInBothLayouts) {
+  acme = project("Acme");
+  design = task(acme, "Design", 0x336699);
+  const int64_t calls = task(acme, "Calls", 0x993366);
+  // The week before: 145 h on one task and a day that overlaps it, 169 h in
+  // all, and half an hour on another task.
+  ASSERT_TRUE(tracker->add_entry("Long", design, at(2026, 3, 2, 0), at(2026, 3, 8, 1)).ok());
+  ASSERT_TRUE(tracker->add_entry("Twice", design, at(2026, 3, 4, 0), at(2026, 3, 5, 0)).ok());
+  ASSERT_TRUE(tracker->add_entry("Call", calls, at(2026, 3, 3, 9), at(2026, 3, 3, 9, 30)).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page(1180));
+  click("previous-week");
+  QApplication::processEvents();
+  const QString task_calls = QString("task-row-%1").arg(calls);
+  ASSERT_EQ(cell(task_row(), "total"), "169h 00");
+  ASSERT_EQ(cell(project_row(), "total"), "169h 30");
+  ASSERT_EQ(cell(task_calls, "total"), "30m");
+
+  for (int width : {1180, 973}) {
+    SCOPED_TRACE(width);
+    window->resize(width, 760);
+    QApplication::processEvents();
+    const bool wide = find(task_row())->findChild<QWidget*>("bar")->isVisibleTo(view);
+    EXPECT_EQ(wide, width == 1180);
+    const int column = find("head-total")->width();
+    int label_width = -1;
+    for (const QString& row : {project_row(), task_row(), task_calls}) {
+      auto* total = find(row)->findChild<kit::FigureLabel*>("total");
+      EXPECT_EQ(total->shown_text(), total->text()) << row.toStdString();
+      EXPECT_GE(total->width(), std::ceil(total->text_width(total->text())));
+      EXPECT_GE(total->width(), 52);
+      // One width for every row: figures and bars stay in line.
+      if (label_width < 0) label_width = total->width();
+      EXPECT_EQ(total->width(), label_width) << row.toStdString();
+      // The column holds the label, and every row's column is the header's.
+      QWidget* cell = total->parentWidget();
+      EXPECT_EQ(cell->width(), column) << row.toStdString();
+      EXPECT_LE(total->geometry().right(), cell->width() - 12);
+      EXPECT_GE(total->geometry().left(), wide ? 4 + 32 + 8 : 4);
+    }
+    auto* week = find<kit::FigureLabel>("total-week");
+    EXPECT_EQ(week->shown_text(), "169h 30");
+    EXPECT_EQ(week->width(), column);
+  }
 }
 
 TEST_F(ReportsPage, ANarrowHeaderShowsTheWeekButtonsAsIcons) {

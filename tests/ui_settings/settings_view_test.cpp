@@ -659,6 +659,38 @@ TEST_F(SettingsPage, AFailedCheckpointIsShownAndTheFileIsShownAllTheSame) {
   EXPECT_EQ(desktop.shown_items.front().size(), 1);
 }
 
+TEST_F(SettingsPage, WhenNothingCanShowTheFolderOneNotificationNamesIt) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  desktop.set_file_manager(false);
+  click(find("reveal"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts().isEmpty(); }, 5000));
+  QTest::qWait(100);
+  const std::string folder = database_path().parent_path().string();
+  EXPECT_EQ(toasts(), QStringList{QString::fromStdString(
+                          translate_key("settings.reveal_failed", {{"path", folder}}))});
+  EXPECT_TRUE(toasts().front().contains(QString::fromStdString(folder)));
+  EXPECT_TRUE(desktop.shown_items.empty());
+}
+
+TEST_F(SettingsPage, AFolderThatOpensOrAFileManagerThatAnswersShowsNoNotification) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  click(find("reveal"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
+  QTest::qWait(200);
+  EXPECT_TRUE(toasts().isEmpty());
+
+  desktop.set_file_manager(false);
+  test::FolderOpener opener;
+  click(find("reveal"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.empty(); }, 5000));
+  QTest::qWait(200);
+  EXPECT_EQ(opener.opened.front(),
+            QUrl::fromLocalFile(QString::fromStdString(database_path().parent_path().string())));
+  EXPECT_TRUE(toasts().isEmpty());
+}
+
 // --- updates -------------------------------------------------------------------
 
 Update release(const char* version, std::optional<std::string> notes) {

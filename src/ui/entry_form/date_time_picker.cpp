@@ -525,11 +525,14 @@ DateTimePopup::DateTimePopup(DateTimePicker* owner)
 
   auto* header = new QHBoxLayout();
   header->setSpacing(kit::rem(0.25));
-  prev_ = kit::icon_button("icons/chevron-left.svg", QString(), kit::IconColor::Foreground, this);
+  prev_ = kit::icon_button("icons/chevron-left.svg",
+                           kit::kit_text("Calendar.previous", "Previous month"),
+                           kit::IconColor::Foreground, this);
   prev_->setObjectName("calendar-prev");
   prev_->set_size(kit::ButtonSize::Small);
   prev_->setFocusPolicy(Qt::TabFocus);
-  next_ = kit::icon_button("icons/chevron-right.svg", QString(), kit::IconColor::Foreground, this);
+  next_ = kit::icon_button("icons/chevron-right.svg", kit::kit_text("Calendar.next", "Next month"),
+                           kit::IconColor::Foreground, this);
   next_->setObjectName("calendar-next");
   next_->set_size(kit::ButtonSize::Small);
   next_->setFocusPolicy(Qt::TabFocus);
@@ -568,6 +571,8 @@ DateTimePopup::DateTimePopup(DateTimePicker* owner)
   hour_->setObjectName("date-picker-hour");
   minute_ = new TimeSpin(0, 59, true, this);
   minute_->setObjectName("date-picker-minute");
+  hour_->setAccessibleName(kit::kit_text("DatePicker.hour", "Hour"));
+  minute_->setAccessibleName(kit::kit_text("DatePicker.minute", "Minute"));
   auto* colon = new QLabel(QStringLiteral(":"), this);
   time_row->addWidget(time_label);
   time_row->addStretch(1);
@@ -605,6 +610,8 @@ void DateTimePopup::update_title() {
   const LocalDate m = grid_->month();
   title_->setText(kit::calendar_month(static_cast<int>(static_cast<unsigned>(m.month()))) +
                   QLatin1Char(' ') + QString::number(static_cast<int>(m.year())));
+  // The grid takes the keys; screen readers name it by the month it shows.
+  grid_->setAccessibleName(title_->text());
 }
 
 void DateTimePopup::sync_from_owner() {

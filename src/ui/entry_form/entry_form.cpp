@@ -94,6 +94,7 @@ void EntryForm::build() {
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kit::rem(0.25));
     rows->addWidget(kit::caption(label, row));
+    control->setAccessibleName(label);
     control->setParent(row);
     rows->addWidget(control);
     column->addWidget(row);

@@ -139,24 +139,29 @@ void open_file_prompt(QWidget* window, const QString& prompt,
   (new FilePrompt(window, prompt, std::move(done)))->start();
 }
 
-void reveal_in_file_manager(const QString& path) {
-  const QString folder = QFileInfo(path).absolutePath();
+namespace {
+
+void open_folder(const QString& folder, const std::function<void(const QString&)>& not_shown) {
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)) && not_shown) not_shown(folder);
+}
+
+}  // namespace
+
+void reveal_in_file_manager(const QString& path,
+                            std::function<void(const QString& folder)> not_shown) {
+  const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    return;
-  }
+  if (!bus.isConnected()) return open_folder(folder, not_shown);
   QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService, kFileManagerPath,
                                                      kFileManagerService, "ShowItems");
   call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qApp);
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp,
-                   [folder](QDBusPendingCallWatcher* w) {
+                   [folder, not_shown = std::move(not_shown)](QDBusPendingCallWatcher* w) {
                      w->deleteLater();
                      // Only a desktop without a file manager service gets the folder.
                      const QDBusError error = w->error();
-                     if (error.type() == QDBusError::ServiceUnknown)
-                       QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+                     if (error.type() == QDBusError::ServiceUnknown) open_folder(folder, not_shown);
                    });
 }
 

@@ -24,7 +24,10 @@ void open_file_prompt(QWidget* window, const QString& prompt,
 
 // Asks the desktop's file manager (org.freedesktop.FileManager1 ShowItems) to
 // show the file in its folder. What it does is not observed; only where no
-// file manager takes the call, the folder is opened as a URL instead.
-void reveal_in_file_manager(const QString& path);
+// file manager takes the call, the folder is opened as a URL instead, and
+// where nothing opens that either, `not_shown` runs once with the folder's
+// path, on the UI thread.
+void reveal_in_file_manager(const QString& path,
+                            std::function<void(const QString& folder)> not_shown = {});
 
 }  // namespace tolva::kit

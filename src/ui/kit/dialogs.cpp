@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -14,12 +15,51 @@
 
 namespace tolva::kit {
 
+namespace {
+
+// The text with each run between two break opportunities that is wider than
+// `width` elided in its middle, so that word wrap can fit every line.
+QString elide_long_runs(const QString& text, const QFontMetrics& fm, int width) {
+  if (text.isEmpty() || fm.horizontalAdvance(text) <= width) return text;
+  QString out;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  qsizetype from = 0;
+  while (from < text.size()) {
+    qsizetype to = breaks.toNextBoundary();
+    if (to < 0 || to > text.size()) to = text.size();
+    if (to <= from) {
+      out += text.mid(from);
+      break;
+    }
+    // The run without the white space it ends in, which wrapping drops.
+    qsizetype end = to;
+    while (end > from && text[end - 1].isSpace()) --end;
+    const QString run = text.mid(from, end - from);
+    out += fm.horizontalAdvance(run) > width ? fm.elidedText(run, Qt::ElideMiddle, width) : run;
+    out += text.mid(end, to - end);
+    from = to;
+  }
+  return out;
+}
+
+void fit_text(QLabel* label, const QString& text, int width) {
+  label->ensurePolished();
+  const QString shown = elide_long_runs(text, label->fontMetrics(), width);
+  const bool cut = shown != text;
+  if (label->text() != shown) label->setText(shown);
+  label->setToolTip(cut ? plain_tooltip(text) : QString());
+  label->setAccessibleName(cut ? text : QString());
+}
+
+}  // namespace
+
 // --- Dialog ------------------------------------------------------------------
 
 Dialog::Dialog(QWidget* parent) : QDialog(parent) {
   setObjectName("dialog");
   setModal(false);
   setMinimumWidth(400);
+  setMaximumWidth(kMaxWidth);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(rem(1.5), rem(1.25), rem(1.5), rem(1.25));
   outer->setSpacing(rem(1));
@@ -62,13 +102,33 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent) {
 }
 
 void Dialog::set_title(const QString& title) {
-  title_->setText(title);
+  title_text_ = title;
   setWindowTitle(title);
+  fit_texts();
 }
 
 void Dialog::set_description(const QString& text) {
-  description_->setText(text);
+  description_text_ = text;
   description_->setVisible(!text.isEmpty());
+  fit_texts();
+}
+
+void Dialog::fit_texts() {
+  // The labels get the dialog's width less its margins, at most; a caller
+  // may have made the dialog narrower than the kit's bound.
+  const QMargins margins = layout()->contentsMargins();
+  const int width = std::min(maximumWidth(), kMaxWidth) - margins.left() - margins.right();
+  fit_text(title_, title_text_, width);
+  fit_text(description_, description_text_, width);
+}
+
+void Dialog::setVisible(bool visible) {
+  // Styled by now: the texts are measured in the fonts they are drawn in.
+  if (visible) {
+    ensurePolished();
+    fit_texts();
+  }
+  QDialog::setVisible(visible);
 }
 
 void Dialog::set_content(QWidget* content) {

@@ -20,9 +20,16 @@ namespace tolva::kit {
 // A window-modal dialog: title, description, optional content, and OK with an
 // optional Cancel. Open it with WindowRoot::open_dialog (never exec()).
 // Element ids: "dialog-title", "dialog-description", "dialog-ok", "dialog-cancel".
+//
+// At most kMaxWidth wide. Title and description wrap; a run of text that
+// cannot be broken and is wider than they are (a long name without spaces)
+// is elided in its middle, and the whole text is the label's tooltip and
+// accessible name.
 class Dialog : public QDialog {
   Q_OBJECT
  public:
+  static constexpr int kMaxWidth = 512;
+
   explicit Dialog(QWidget* parent = nullptr);
 
   void set_title(const QString& title);
@@ -54,7 +61,12 @@ class Dialog : public QDialog {
   // As if the user pressed OK.
   void press_ok();
 
+  void setVisible(bool visible) override;
+
  private:
+  // Title and description as they fit the dialog's width.
+  void fit_texts();
+
   QVBoxLayout* body_;
   QLabel* title_;
   QLabel* description_;
@@ -63,6 +75,8 @@ class Dialog : public QDialog {
   Button* cancel_;
   std::function<bool()> on_ok_;
   std::function<void()> on_cancel_;
+  QString title_text_;
+  QString description_text_;
 };
 
 enum class ToastKind { Error, Success };

@@ -224,7 +224,10 @@ void SearchableSelect::set_placeholder(const QString& text) {
 
 void SearchableSelect::set_search_placeholder(const QString& text) {
   search_placeholder_ = text;
-  if (popup_ && popup_->search->placeholderText() != text) popup_->search->setPlaceholderText(text);
+  if (popup_ && popup_->search->placeholderText() != text) {
+    popup_->search->setPlaceholderText(text);
+    popup_->search->setAccessibleName(text);
+  }
 }
 
 QString SearchableSelect::placeholder() const {
@@ -258,6 +261,7 @@ void SearchableSelect::ensure_popup() {
     popup_->ensurePolished();
   }
   popup_->search->setPlaceholderText(search_placeholder());
+  popup_->search->setAccessibleName(search_placeholder());
 }
 
 void SearchableSelect::open_list() {

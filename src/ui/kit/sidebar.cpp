@@ -1,5 +1,6 @@
 #include "ui/kit/sidebar.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyleOptionButton>
@@ -18,8 +19,9 @@ SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QS
   setProperty("kit", "sidebar-item");
   setAutoDefault(false);
   setCursor(Qt::PointingHandCursor);
-  // Reached with Tab; a click leaves the focus where it was, so the clicked
-  // entry shows its active mark without a focus frame around it.
+  // Reached with Tab; a click takes no focus of its own. Only a focus that
+  // came by the keyboard draws the frame (keyboard_focus), so an entry the
+  // focus was moved to after a click shows just its active mark.
   setFocusPolicy(Qt::TabFocus);
   setIconSize(QSize(16, 16));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -64,12 +66,39 @@ void SidebarItem::refresh() {
   shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
   setText(shown);
   setToolTip(!tooltip_.isEmpty() ? tooltip_ : collapsed_ ? label_ : QString());
+  // Collapsed, the label is not drawn; screen readers still get it.
+  setAccessibleName(label_);
 }
 
 QSize SidebarItem::sizeHint() const {
   QSize hint = QPushButton::sizeHint();
   if (!icon().isNull() && !text().isEmpty()) hint.rwidth() += kIconGap - 4;
   return hint;
+}
+
+void SidebarItem::focusInEvent(QFocusEvent* e) {
+  bool keyboard = keyboard_focus_;
+  switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+      keyboard = true;
+      break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+      break;  // back to the entry as it was
+    default:
+      // Put here by a click on the sidebar: the active mark says enough.
+      keyboard = false;
+      break;
+  }
+  if (keyboard != keyboard_focus_) {
+    keyboard_focus_ = keyboard;
+    setProperty("keyFocus", keyboard);
+    repolish(this);
+  }
+  QPushButton::focusInEvent(e);
 }
 
 void SidebarItem::paintEvent(QPaintEvent*) {

@@ -32,9 +32,13 @@ class SidebarItem : public QPushButton {
   void set_tooltip_text(const QString& text);
 
   QSize sizeHint() const override;
+  // Whether the focus came by the keyboard (Tab, a shortcut), which alone
+  // draws the focus frame.
+  bool keyboard_focus() const { return keyboard_focus_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
   void refresh();
@@ -43,6 +47,7 @@ class SidebarItem : public QPushButton {
   std::string icon_path_;
   bool active_ = false;
   bool collapsed_ = false;
+  bool keyboard_focus_ = false;
 };
 
 class Sidebar : public QFrame {

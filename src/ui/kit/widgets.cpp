@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +44,10 @@ void repolish(QWidget* w) {
 
 QString tooltip_with_key(const QString& text, const QString& key) {
   return text + QStringLiteral(" (") + key + QStringLiteral(")");
+}
+
+QString plain_tooltip(const QString& text) {
+  return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
 }
 
 // --- Card, caption ---------------------------------------------------------
@@ -262,6 +268,28 @@ void Button::refresh_text() {
   shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
   setText(shown);
   if (icon_only_ && toolTip().isEmpty()) setToolTip(label_);
+  refresh_name();
+}
+
+void Button::refresh_name() {
+  // A button with a drawn label is named by it; one without gets its name
+  // here, as screen readers would otherwise announce nothing.
+  if (accessibleName() != own_name_) return;
+  QString name;
+  if (icon_only_) {
+    name = label_;
+    if (name.isEmpty()) {
+      name = toolTip();
+      if (Qt::mightBeRichText(name)) name = QTextDocumentFragment::fromHtml(name).toPlainText();
+    }
+  }
+  own_name_ = name;
+  if (accessibleName() != name) setAccessibleName(name);
+}
+
+bool Button::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTipChange) refresh_name();
+  return QPushButton::event(e);
 }
 
 void Button::set_variant(Variant variant) {

@@ -109,7 +109,9 @@ class Button : public QPushButton {
   // unless set_icon_color gives one.
   void set_icon(std::string_view path);
   void set_icon_color(std::optional<IconColor> role);
-  // Icon only: the label is not drawn but becomes the tooltip when none is set.
+  // Icon only: the label is not drawn but becomes the tooltip when none is
+  // set, and the accessible name (else the tooltip does) unless the owner
+  // named the button itself.
   void set_icon_only(bool on);
   // Busy: an animated loader in place of the icon, the look of a disabled
   // button, clicks ignored.
@@ -129,13 +131,17 @@ class Button : public QPushButton {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   void refresh_icon();
   void refresh_text();
+  void refresh_name();
   void repolish();
 
   QString label_;
+  // The accessible name this class gave; another one is the owner's.
+  QString own_name_;
   QStringList room_for_;
   std::string icon_path_;
   std::optional<IconColor> icon_color_;
@@ -287,6 +293,10 @@ void paint_field_box(QPushButton* box, const QStyleOptionButton& option, const Q
 
 // "Collapse (Ctrl+B)": a tooltip naming the key binding.
 QString tooltip_with_key(const QString& text, const QString& key);
+
+// A tooltip that shows `text` as typed: tooltips guess rich text from their
+// content, so text from a user or the network is escaped and marked as rich.
+QString plain_tooltip(const QString& text);
 
 // Re-applies the style sheet after a dynamic property used by it changed;
 // nothing for a widget not polished yet, which picks it up when it is.

@@ -209,6 +209,8 @@ void ReportsView::render_texts() {
   previous_->set_label(tr_key("reports.previous"));
   this_week_->set_label(tr_key("reports.this_week"));
   next_->set_label(tr_key("reports.next"));
+  // The page scrolls by keys while its area has the focus.
+  scroll_->setAccessibleName(tr_key("nav.reports"));
   notes_->retranslate();
 }
 

@@ -84,6 +84,7 @@ WeekNotes::~WeekNotes() {
 
 void WeekNotes::retranslate() {
   title_->setText(tr_key("reports.notes"));
+  area_->setAccessibleName(tr_key("reports.notes"));
   generate_->setToolTip(tr_key("reports.generate_tip"));
   refresh_placeholder();
   unreadable_->set_text(tr_key("reports.notes_unreadable"));

@@ -1,5 +1,8 @@
 #include "ui/reports/week_table.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,6 +28,7 @@ constexpr int kTaskIndent = 28;
 constexpr int kCellPadding = 4;
 constexpr int kTotalRightPadding = 12;
 constexpr int kTotalLabelWidth = 52;
+constexpr int kBarWidth = 32;
 constexpr int kRadius = 8;
 const char* const kToneProperty = "tone";
 
@@ -58,6 +62,12 @@ kit::FigureLabel* figure(QWidget* parent, const QString& name, int width) {
 
 QString day_name(const char* prefix, size_t day) {
   return QString::fromLatin1(prefix) + QString::number(day);
+}
+
+// What a figure's text takes, its padding included.
+int text_width(const kit::FigureLabel* label) {
+  const QMargins m = label->contentsMargins();
+  return static_cast<int>(std::ceil(label->text_width(label->text()))) + m.left() + m.right();
 }
 
 QString row_name(const TableRow& row) {
@@ -239,11 +249,11 @@ WeekTableWidget::Body WeekTableWidget::make_body() {
   total->setContentsMargins(kCellPadding, 0, kTotalRightPadding, 0);
   total->setSpacing(kit::rem(0.5));
   total->addStretch(1);
-  body.bar = new TrackBar(32, 4, body.total_cell);
+  body.bar = new TrackBar(kBarWidth, 4, body.total_cell);
   body.bar->setObjectName("bar");
   total->addWidget(body.bar, 0, Qt::AlignVCenter);
   body.total = figure(body.total_cell, "total", 0);
-  body.total->setFixedWidth(kTotalLabelWidth);
+  body.total->set_base_width(kTotalLabelWidth);
   total->addWidget(body.total);
   row->addWidget(body.total_cell);
   layout_->addWidget(body.row);
@@ -359,10 +369,22 @@ void WeekTableWidget::apply_body(Body& body, const TableRow& row, const WeekTabl
   body.shown = row;
 }
 
+void WeekTableWidget::fit_totals(const Layout& layout) {
+  // A time is never cut off: the row totals share the width of the widest
+  // (52 px at least, so they line up, bars included), and the column grows
+  // with them and with the week's total.
+  int label = kTotalLabelWidth;
+  for (size_t i = 0; i < used_bodies_; ++i) label = std::max(label, text_width(bodies_[i].total));
+  for (Body& body : bodies_) body.total->set_base_width(label);
+  const int bar = layout.wide ? kBarWidth + kit::rem(0.5) : 0;
+  int column = std::max(layout.total_column_width, kCellPadding + bar + label + kTotalRightPadding);
+  column = std::max(column, kCellPadding + text_width(totals_.total) + kTotalRightPadding);
+  apply_total_width(column);
+}
+
 void WeekTableWidget::apply(const WeekTable& table, bool texts_changed) {
   if (!texts_changed && table == shown_) return;
   apply_columns(table);
-  apply_total_width(table.layout.total_column_width);
   apply_header(table, texts_changed);
   apply_totals(table, texts_changed);
   while (bodies_.size() < table.rows.size()) bodies_.push_back(make_body());
@@ -376,6 +398,7 @@ void WeekTableWidget::apply(const WeekTable& table, bool texts_changed) {
   }
   if (used_bodies_ != table.rows.size()) update();
   used_bodies_ = table.rows.size();
+  fit_totals(table.layout);
   shown_ = table;
 }
 

@@ -23,7 +23,7 @@ QWidget* input_box(kit::TextInput* input, int width, QWidget* parent) {
 
 }  // namespace
 
-InputRow::InputRow(kit::TextInput* input, QWidget* parent) : QWidget(parent) {
+InputRow::InputRow(kit::TextInput* input, QWidget* parent) : QWidget(parent), input_(input) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(kit::rem(0.5));
@@ -38,11 +38,13 @@ InputRow::InputRow(kit::TextInput* input, QWidget* parent) : QWidget(parent) {
 
 void InputRow::render(const QString& label, const QString& unit) {
   set_text(label_, label);
+  if (input_->accessibleName() != label) input_->setAccessibleName(label);
   set_text(unit_, unit);
   unit_->setVisible(!unit.isEmpty());
 }
 
-TargetCard::TargetCard(kit::TextInput* input, QWidget* parent) : SettingsCard(parent) {
+TargetCard::TargetCard(kit::TextInput* input, QWidget* parent)
+    : SettingsCard(parent), input_(input) {
   QVBoxLayout* column = body_column(kit::rem(0.5));
   column->addWidget(input_box(input, 120, body()), 0, Qt::AlignLeft);
   hint_ = hint_line(body());
@@ -50,7 +52,11 @@ TargetCard::TargetCard(kit::TextInput* input, QWidget* parent) : SettingsCard(pa
 }
 
 void TargetCard::render(const PageState& state) {
-  if (state.language_changed) set_text(title_label(), text_of("settings.target"));
+  if (state.language_changed) {
+    // The card's title is the input's only label.
+    set_text(title_label(), text_of("settings.target"));
+    input_->setAccessibleName(text_of("settings.target"));
+  }
   // Hours and minutes whatever the durations setting.
   const std::string time = format_duration(int64_t{state.settings.target_minutes} * 60);
   set_text(hint_, text_of("settings.target_hint", {{"time", time}}));

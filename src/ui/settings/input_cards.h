@@ -11,9 +11,11 @@ class InputRow : public QWidget {
   Q_OBJECT
  public:
   InputRow(kit::TextInput* input, QWidget* parent = nullptr);
+  // The label also names the input for screen readers.
   void render(const QString& label, const QString& unit);
 
  private:
+  kit::TextInput* input_;
   QLabel* label_;
   QLabel* unit_;
 };
@@ -25,6 +27,7 @@ class TargetCard : public SettingsCard {
   void render(const PageState& state) override;
 
  private:
+  kit::TextInput* input_;
   QLabel* hint_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/settings/settings_view.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
@@ -131,6 +132,8 @@ void SettingsView::render() {
   const std::optional<std::filesystem::path> previous =
       settings::previous_tracker_found(previous_tracker_db_path());
   const settings::PageState state{tracker_.settings, *updates_, previous, gate_.language_changed()};
+  // The page scrolls by keys while its area has the focus.
+  if (state.language_changed) scroll_area()->setAccessibleName(settings::text_of("nav.settings"));
   for (settings::SettingsCard* card : cards_) card->render(state);
 }
 
@@ -251,7 +254,15 @@ void SettingsView::reveal_database() {
   if (!folded)
     kit::push_notification(window_, kit::ToastKind::Error,
                            QString::fromStdString(fmt_store_error(folded.error())));
-  kit::reveal_in_file_manager(QString::fromStdString(database_path().string()));
+  // Where the desktop opens nothing, the folder's path at least is shown.
+  const QPointer<QWidget> window = window_;
+  kit::reveal_in_file_manager(
+      QString::fromStdString(database_path().string()), [window](const QString& folder) {
+        if (!window) return;
+        kit::push_notification(window, kit::ToastKind::Error,
+                               QString::fromStdString(translate_key(
+                                   "settings.reveal_failed", {{"path", folder.toStdString()}})));
+      });
 }
 
 void SettingsView::import_previous_tracker() {

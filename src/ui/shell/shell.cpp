@@ -68,12 +68,6 @@ bool set_visible_if_changed(QWidget* w, bool visible) {
 
 constexpr int kRunningLabelMaxWidth = 420;
 
-// Tooltips guess rich text from their content; text from outside (a version
-// from the update server) is escaped and marked as rich so it shows as typed.
-QString plain_tooltip(const QString& text) {
-  return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
-}
-
 }  // namespace
 
 // --- Shell ------------------------------------------------------------------
@@ -381,7 +375,8 @@ void Shell::render_sidebar() {
     const QString text = tr_key("nav.update_to", {{"version", *version}});
     if (update_button_->label() != text) {
       update_button_->set_label(text);
-      update_button_->setToolTip(plain_tooltip(text));
+      // The version comes from the update server.
+      update_button_->setToolTip(kit::plain_tooltip(text));
       update_button_->setAccessibleName(text);
       changed = true;
     }
@@ -439,14 +434,26 @@ void Shell::render_status_bar() {
 
 void Shell::select_page(Page page) {
   if (page == Page::Settings && page_ != Page::Settings) settings_view_->scroll_to_top();
+  if (page != page_) focus_sidebar_entry(page);
   page_ = page;
   render();
 }
 
 void Shell::show_settings() {
   settings_view_->scroll_to_top();
+  if (page_ != Page::Settings) focus_sidebar_entry(Page::Settings);
   page_ = Page::Settings;
   render();
+}
+
+void Shell::focus_sidebar_entry(Page page) {
+  // Left where it is, a focus inside the page that goes would pass to the
+  // first control of the page that comes, where Space acts on it (a week
+  // back, an update check); one on another sidebar entry would switch back.
+  // The entry of the page shown takes it, without a focus frame.
+  QWidget* focus = window_ ? window_->focusWidget() : nullptr;
+  if (!focus || !isAncestorOf(focus)) return;
+  if (kit::SidebarItem* item = sidebar_->item(item_id(page))) item->setFocus(Qt::OtherFocusReason);
 }
 
 void Shell::toggle_sidebar() {

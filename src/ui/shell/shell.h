@@ -82,6 +82,8 @@ class Shell : public QWidget {
   void render_sidebar();
   void render_status_bar();
   void schedule_tick();
+  // Before `page` is shown: a focus in the window moves to its sidebar entry.
+  void focus_sidebar_entry(Page page);
 
   Tracker& tracker_;
   QPointer<QWidget> window_;

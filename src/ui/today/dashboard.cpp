@@ -95,6 +95,7 @@ void DashboardColumn::render_texts() {
   where_card_->set_title(tr_key("today.where"));
   week_card_->set_title(tr_key("today.last_week"));
   set_text_if(nothing_today_, tr_key("today.nothing_today"));
+  dashboard_->setAccessibleName(tr_key("today.dashboard"));
 }
 
 void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& closed_recent,

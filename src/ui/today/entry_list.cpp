@@ -126,7 +126,11 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
   addWidget(entries_);
 }
 
-void EntryList::render_texts() { older_->set_label(tr_key("today.older")); }
+void EntryList::render_texts() {
+  older_->set_label(tr_key("today.older"));
+  // The list takes the focus to scroll by keys.
+  entries_->setAccessibleName(tr_key("today.entries"));
+}
 
 bool EntryList::eventFilter(QObject* watched, QEvent* event) {
   if (watched == unbuilt_ && event->type() == QEvent::FocusIn) {

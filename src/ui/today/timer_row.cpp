@@ -56,7 +56,10 @@ TimerRow::TimerRow(QWidget* parent) : Edged(Edged::Bottom, parent) {
 
 void TimerRow::set_language_texts() {
   description_->setPlaceholderText(tr_key("today.describe"));
-  choice_select(task_picker_);  // its placeholders in the new language
+  description_->setAccessibleName(tr_key("today.describe"));
+  // Its placeholders in the new language, and the name screen readers give it.
+  if (kit::SearchableSelect* select = choice_select(task_picker_))
+    select->setAccessibleName(tr_key("entry.task"));
   start_stop_->keep_room_for({tr_key("today.start"), tr_key("today.stop")});
 }
 

@@ -370,6 +370,7 @@ void TodayView::draw() {
   if (gate_.language_changed()) {
     timer_->set_language_texts();
     search_->setPlaceholderText(tr_key("today.search"));
+    search_->setAccessibleName(tr_key("today.search"));
     add_time_->set_label(tr_key("today.add_time"));
     list_->render_texts();
     dashboard_column_->render_texts();

@@ -230,10 +230,16 @@ void EntryRow::apply(const RowModel& m) {
     set_kit_prop(description_, m.no_description ? "muted" : nullptr);
   set_text_if(task_, m.task_label);
   task_->setVisible(!m.task_label.isEmpty());
+  if (first || m.description != model_.description || m.task_label != model_.task_label) {
+    edit_->setAccessibleName(m.task_label.isEmpty()
+                                 ? m.description
+                                 : m.description + QStringLiteral(", ") + m.task_label);
+  }
   set_text_if(range_, m.range);
   set_text_if(duration_, m.duration);
   set_tip_if(duration_, m.tip);
   set_tip_if(continue_, m.continue_tip);
+  continue_->set_label(m.continue_tip);  // its name, in the current language
   continue_->setVisible(!m.running);
   model_ = m;
   if (repaint) update();

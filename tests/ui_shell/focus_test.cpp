@@ -1,0 +1,140 @@
+// Where the keyboard focus goes when a page is opened from the sidebar, by
+// the mouse and by the keyboard, on the real main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+#include "tracker/tracker.h"
+#include "ui/kit/sidebar.h"
+#include "ui/reports/reports_view.h"
+#include "ui/updates/updates.h"
+#include "ui_shell/main_window_fixture.h"
+
+namespace tolva {
+namespace {
+
+class PageFocus : public test::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
+    ASSERT_NO_FATAL_FAILURE(open_window());
+  }
+
+  kit::SidebarItem* item(const char* id) const {
+    auto* found = window->findChild<kit::SidebarItem*>(id);
+    EXPECT_NE(found, nullptr) << id;
+    return found;
+  }
+  static QWidget* focused() { return QApplication::focusWidget(); }
+  void click(const char* id) {
+    QTest::mouseClick(item(id), Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  void key(Qt::Key k) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), k);
+    QApplication::processEvents();
+  }
+  // The sidebar as drawn, at the middle of an entry's left border.
+  QRgb border_pixel(const char* id) {
+    QWidget* entry = item(id);
+    const QImage shot = shell->sidebar()->grab().toImage();
+    const QPoint at = entry->mapTo(shell->sidebar(), QPoint(0, entry->height() / 2));
+    return shot.pixel(at * shot.devicePixelRatio());
+  }
+};
+
+TEST_F(PageFocus, AClickOnTheSidebarLeavesTheFocusOnItsEntryOnEveryPage) {
+  ASSERT_EQ(focused(), static_cast<QWidget*>(shell->today_view()->description_input()));
+  const struct {
+    const char* id;
+    Page page;
+  } visits[] = {{"nav-reports", Page::Reports},   {"nav-settings", Page::Settings},
+                {"nav-projects", Page::Projects}, {"nav-today", Page::Today},
+                {"nav-settings", Page::Settings}, {"nav-reports", Page::Reports}};
+  for (const auto& visit : visits) {
+    SCOPED_TRACE(visit.id);
+    // The focus starts inside the page shown.
+    QWidget* page = shell->page_widget(shell->page());
+    QWidget* inside = nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+      if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+        inside = w;
+        break;
+      }
+    }
+    ASSERT_NE(inside, nullptr);
+    inside->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(inside->hasFocus());
+
+    click(visit.id);
+    ASSERT_EQ(shell->page(), visit.page);
+    EXPECT_EQ(focused(), item(visit.id));
+    EXPECT_FALSE(item(visit.id)->keyboard_focus());
+    for (Page p : {Page::Today, Page::Projects, Page::Reports, Page::Settings})
+      ASSERT_FALSE(shell->page_widget(p)->isAncestorOf(focused()));
+  }
+
+  // Space acts on the entry, not on the page's first button: no week back,
+  // no update check.
+  const LocalDate week = shell->reports_view()->week_start();
+  key(Qt::Key_Space);
+  EXPECT_EQ(shell->page(), Page::Reports);
+  EXPECT_EQ(shell->reports_view()->week_start(), week);
+  click("nav-settings");
+  ASSERT_EQ(focused(), item("nav-settings"));
+  key(Qt::Key_Space);
+  EXPECT_EQ(shell->page(), Page::Settings);
+  EXPECT_FALSE(Updates::global()->checking());
+}
+
+TEST_F(PageFocus, AClickMovesTheFocusOffAnotherSidebarEntry) {
+  click("nav-reports");
+  ASSERT_EQ(focused(), item("nav-reports"));
+  click("nav-settings");
+  EXPECT_EQ(focused(), item("nav-settings"));
+  // Space stays on Settings rather than going back to Reports.
+  key(Qt::Key_Space);
+  EXPECT_EQ(shell->page(), Page::Settings);
+}
+
+TEST_F(PageFocus, TheKeyboardStillWalksTheSidebarAndIntoThePage) {
+  click("nav-reports");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), item("nav-projects"));
+  EXPECT_TRUE(item("nav-projects")->keyboard_focus());
+  key(Qt::Key_Backtab);
+  EXPECT_EQ(focused(), item("nav-reports"));
+  EXPECT_TRUE(item("nav-reports")->keyboard_focus());
+  key(Qt::Key_Backtab);
+  ASSERT_EQ(focused(), item("nav-today"));
+  key(Qt::Key_Space);
+  EXPECT_EQ(shell->page(), Page::Today);
+  EXPECT_EQ(focused(), item("nav-today")) << "the keyboard's entry keeps the focus";
+
+  // Past the sidebar, Tab reaches the controls of the page shown.
+  key(Qt::Key_Tab);
+  key(Qt::Key_Space);
+  ASSERT_EQ(shell->page(), Page::Reports);
+  QWidget* previous = window->findChild<QWidget*>("previous-week");
+  for (int i = 0; i < 20 && focused() != previous; ++i) key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), previous);
+}
+
+TEST_F(PageFocus, OnlyAFocusMovedByTheKeyboardDrawsAFrameOnTheEntry) {
+  click("nav-reports");
+  ASSERT_EQ(focused(), item("nav-reports"));
+  const QRgb clicked = border_pixel("nav-reports");
+  window->findChild<QWidget*>("previous-week")->setFocus(Qt::OtherFocusReason);
+  const QRgb unfocused = border_pixel("nav-reports");
+  item("nav-reports")->setFocus(Qt::TabFocusReason);
+  const QRgb tabbed = border_pixel("nav-reports");
+  EXPECT_EQ(clicked, unfocused);
+  EXPECT_NE(tabbed, unfocused);
+}
+
+}  // namespace
+}  // namespace tolva

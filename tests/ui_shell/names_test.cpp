@@ -1,0 +1,153 @@
+// Every control the keyboard reaches has a name for screen readers: the
+// four pages wide and narrow, the sidebar expanded and collapsed, the entry
+// form, a dialog and a notification, in English and after a change of
+// language.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include "i18n/i18n.h"
+#include "support/accessible_names.h"
+#include "tracker/tracker.h"
+#include "ui/entry_form/date_time_picker.h"
+#include "ui/kit/dialogs.h"
+#include "ui/kit/select.h"
+#include "ui/kit/widgets.h"
+#include "ui/shell/shell.h"
+#include "ui_shell/main_window_fixture.h"
+
+namespace tolva {
+namespace {
+
+class ControlNames : public test::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
+    const int64_t work = project("Work");
+    const int64_t mail = task(work, "Mail");
+    ASSERT_TRUE(tracker->add_entry("", std::nullopt, now - 9000, now - 8000).ok());
+    ASSERT_TRUE(tracker->add_entry("Earlier", mail, now - 7200, now - 3600).ok());
+    ASSERT_TRUE(tracker->start_entry("Now", mail).ok());
+    ASSERT_NO_FATAL_FAILURE(open_window());
+  }
+  void TearDown() override {
+    test::MainWindowFixture::TearDown();
+    apply_language(Language::En);
+  }
+
+  // The unnamed controls, readable in a failure.
+  static std::string unnamed(const QWidget* root) {
+    return test::unnamed_controls(root).join(", ").toStdString();
+  }
+  static std::string name_of(QWidget* w) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name).toStdString() : std::string();
+  }
+  QWidget* find(const char* id) const {
+    QWidget* w = window->findChild<QWidget*>(id);
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+  }
+  void settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+  // The pages this test walks, each in turn, with the window as it is.
+  void expect_pages_named(const char* context) {
+    for (Page page : {Page::Today, Page::Reports, Page::Settings, Page::Projects}) {
+      shell->select_page(page);
+      settle();
+      EXPECT_EQ(unnamed(window.get()), "") << context << ", page " << static_cast<int>(page);
+    }
+  }
+  void set_language(Language language) {
+    SettingsValues values = tracker->settings;
+    values.language = language;
+    ASSERT_TRUE(tracker->save_settings(values).ok());
+    settle();
+  }
+};
+
+TEST_F(ControlNames, EveryPageWideAndNarrowAndTheCollapsedSidebar) {
+  expect_pages_named("wide");
+
+  // Narrow, the week buttons show their icons alone.
+  window->resize(860, 600);
+  shell->select_page(Page::Reports);
+  settle();
+  ASSERT_TRUE(static_cast<kit::Button*>(find("previous-week"))->text().isEmpty());
+  EXPECT_EQ(name_of(find("previous-week")), "Previous week");
+  EXPECT_EQ(name_of(find("next-week")), "Next week");
+  expect_pages_named("narrow");
+
+  QTest::mouseClick(find("toggle-sidebar"), Qt::LeftButton);
+  settle();
+  ASSERT_TRUE(tracker->settings.sidebar_collapsed);
+  EXPECT_EQ(name_of(find("nav-reports")), "Reports");
+  expect_pages_named("collapsed");
+}
+
+TEST_F(ControlNames, TheEntryFormADialogAndANotification) {
+  shell->select_page(Page::Today);
+  for (const char* opener : {"add-time", "entry-edit-2", "entry-edit-3"}) {
+    QTest::mouseClick(find(opener), Qt::LeftButton);
+    settle();
+    kit::Dialog* form = window->root()->topmost();
+    ASSERT_NE(form, nullptr) << opener;
+    EXPECT_EQ(unnamed(form), "") << opener;
+    // The task list and the calendar, open.
+    auto* select = form->findChild<kit::SearchableSelect*>();
+    ASSERT_NE(select, nullptr);
+    select->open_list();
+    settle();
+    EXPECT_EQ(unnamed(select->popup()), "") << opener;
+    select->close_list();
+    auto* picker = form->findChild<DateTimePicker*>();
+    ASSERT_NE(picker, nullptr);
+    picker->open_popup();
+    settle();
+    auto* calendar = picker->findChild<QWidget*>("date-picker-popup");
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(unnamed(calendar), "") << opener;
+    picker->close_popup();
+    window->root()->close_topmost();
+    settle();
+  }
+
+  kit::confirm(window.get(), "Delete Work?", "This cannot be undone.", "Delete", true,
+               [] { return true; });
+  settle();
+  ASSERT_NE(window->root()->topmost(), nullptr);
+  EXPECT_EQ(unnamed(window->root()->topmost()), "");
+  window->root()->close_topmost();
+  settle();
+
+  kit::Toast* toast = window->root()->push_notification(kit::ToastKind::Error, "Oops");
+  settle();
+  EXPECT_EQ(unnamed(toast), "");
+  EXPECT_EQ(name_of(find("toast-close")), "Close");
+}
+
+TEST_F(ControlNames, NamesFollowTheLanguage) {
+  window->resize(860, 600);
+  QTest::mouseClick(find("toggle-sidebar"), Qt::LeftButton);
+  settle();
+  ASSERT_NO_FATAL_FAILURE(set_language(Language::De));
+  expect_pages_named("German");
+  shell->select_page(Page::Reports);
+  settle();
+  EXPECT_EQ(name_of(find("previous-week")), translate_key("reports.previous"));
+  EXPECT_EQ(name_of(find("nav-today")), translate_key("nav.today"));
+  EXPECT_EQ(name_of(find("toggle-sidebar")), translate_key("nav.expand"));
+  // Built in English, the rows' buttons follow.
+  EXPECT_EQ(name_of(find("continue-2")), translate_key("today.start_again"));
+  EXPECT_NE(translate_key("today.start_again"), "Start again");
+  window->root()->push_notification(kit::ToastKind::Success, "Gespeichert");
+  settle();
+  EXPECT_EQ(name_of(find("toast-close")), "Schließen");
+}
+
+}  // namespace
+}  // namespace tolva
