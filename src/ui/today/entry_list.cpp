@@ -38,32 +38,6 @@ std::vector<EntryList::DayShape> day_shapes(const std::vector<Entry>& list,
   return out;
 }
 
-// For each day, the positions of the closed entries that overlap it (the
-// others add nothing to its total or its bar), with the day's total.
-void assign_overlaps(const std::vector<EntryList::DayShape>& days, const std::vector<Entry>& closed,
-                     int64_t now, std::vector<std::vector<size_t>>& overlaps,
-                     std::vector<int64_t>& totals) {
-  overlaps.assign(days.size(), {});
-  totals.assign(days.size(), 0);
-  // Days ascending by start for the lookup; the list's days descend.
-  std::vector<size_t> by_start(days.size());
-  for (size_t i = 0; i < days.size(); ++i) by_start[i] = days.size() - 1 - i;
-  for (size_t k = 0; k < closed.size(); ++k) {
-    const Entry& e = closed[k];
-    int64_t end = std::max(e.end_ts.value_or(now), e.start_ts);
-    if (end <= e.start_ts) continue;
-    auto it = std::partition_point(by_start.begin(), by_start.end(),
-                                   [&](size_t g) { return days[g].bounds.end <= e.start_ts; });
-    for (; it != by_start.end() && days[*it].bounds.start < end; ++it) {
-      int64_t part = seconds_within(e, days[*it].bounds, now);
-      if (part > 0) {
-        overlaps[*it].push_back(k);
-        totals[*it] += part;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
@@ -228,9 +202,12 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
       row_cache_.clear();
     }
   }
-  std::vector<std::vector<size_t>> overlaps;
-  std::vector<int64_t> totals;
-  assign_overlaps(days_, closed, now, overlaps, totals);
+  std::vector<DayBounds> bounds;
+  bounds.reserve(days_.size());
+  for (const DayShape& day : days_) bounds.push_back(day.bounds);
+  const DayOverlaps overlap = day_overlaps(bounds, closed, now);
+  const std::vector<std::vector<size_t>>& overlaps = overlap.positions;
+  const std::vector<int64_t>& totals = overlap.totals;
 
   // Only the days that get widgets now are worked out; those further down
   // wait until they are scrolled to. The days just below the visible part
@@ -324,7 +301,9 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
   for (size_t i = 0; same_days && i < groups_.size(); ++i)
     same_days = groups_[i]->day_number() == days_[i].day_number;
   if (!same_days) {
-    std::unordered_map<int64_t, DayGroupWidget*> old;
+    // A date may head two groups (entries outside the calendar's range fall
+    // on the epoch's day), so every widget of it is kept for reuse.
+    std::unordered_multimap<int64_t, DayGroupWidget*> old;
     for (DayGroupWidget* g : groups_) {
       old.emplace(g->day_number(), g);
       groups_layout_->removeWidget(g);

@@ -1,0 +1,94 @@
+// The Today page with hostile data: a start the calendar cannot hold beside
+// an ordinary day, descriptions and names of megabytes, and a million
+// entries dated after today.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "page_window.h"
+#include "report/report.h"
+#include "tracker/tracker.h"
+#include "ui/today/today_model.h"
+#include "ui/today/today_widgets.h"
+
+namespace tolva {
+namespace {
+
+using test::berlin_ts;
+
+class HostileData : public test::PageWindow {
+ protected:
+  QWidget* day_group(LocalDate date) const {
+    return view->findChild<QWidget*>(QString("day-%1").arg(today::day_number(date)));
+  }
+  QString label_of(QWidget* group, const char* id) const {
+    auto* label = group ? group->findChild<QLabel*>(id) : nullptr;
+    return label ? label->text() : QString("(none)");
+  }
+};
+
+TEST_F(HostileData, AStartOutsideTheCalendarLeavesTodayItsTotalAndItsBar) {
+  // 6h 34 today in three pieces, and an entry far beyond the calendar's end,
+  // as an import brings it.
+  insert_entry("Morning", berlin_ts(2026, 3, 10, 6), berlin_ts(2026, 3, 10, 9, 4));
+  insert_entry("Late morning", berlin_ts(2026, 3, 10, 9, 30), berlin_ts(2026, 3, 10, 10));
+  const int64_t far = insert_entry("Far", 9000000000000000, 9000000000003600);
+  now = berlin_ts(2026, 3, 10, 14);
+  ASSERT_TRUE(tracker->start_entry("Now", std::nullopt).ok());
+  now = berlin_ts(2026, 3, 10, 17);
+  ASSERT_NO_FATAL_FAILURE(show_page());
+
+  QWidget* today = day_group(date::year{2026} / 3 / 10);
+  ASSERT_NE(today, nullptr);
+  EXPECT_EQ(label_of(today, "day-label"), "Today");
+  EXPECT_EQ(label_of(today, "day-total"), "6h 34");
+  auto* bar = today->findChild<today::DayBar*>("day-bar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->pieces().size(), 5u);  // three pieces, two breaks
+
+  // The far entry stays reachable, in a group of the epoch's day that counts nothing.
+  QWidget* epoch = day_group(date::year{1970} / 1 / 1);
+  ASSERT_NE(epoch, nullptr);
+  EXPECT_EQ(label_of(epoch, "day-label"), "Thu 1 Jan 1970");
+  EXPECT_EQ(label_of(epoch, "day-total"), "0m");
+  EXPECT_NE(epoch->findChild<QWidget*>(QString("entry-%1").arg(far)), nullptr);
+
+  // A tick keeps it so.
+  now += 60;
+  tracker->tick();
+  QApplication::processEvents();
+  EXPECT_EQ(label_of(today, "day-total"), "6h 35");
+}
+
+TEST_F(HostileData, StartsOnBothSidesOfTheCalendarMakeTwoGroupsOfOneDay) {
+  insert_entry("Today", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9));
+  const int64_t late = insert_entry("Late", 9000000000000000, 9000000000003600);
+  // Running since before the calendar began: it overlaps every day.
+  const int64_t early = insert_entry("Early", -9000000000000000, std::nullopt);
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto groups = view->findChildren<today::DayGroupWidget*>();
+  const int64_t epoch = today::day_number(date::year{1970} / 1 / 1);
+  int epoch_groups = 0;
+  for (auto* g : groups)
+    if (g->day_number() == epoch && g->isVisibleTo(view)) ++epoch_groups;
+  EXPECT_EQ(epoch_groups, 2);
+  EXPECT_NE(view->findChild<QWidget*>(QString("entry-%1").arg(late)), nullptr);
+  EXPECT_NE(view->findChild<QWidget*>(QString("entry-%1").arg(early)), nullptr);
+  // Today counts the running entry from midnight to now (10:00) and, on top,
+  // the hour that overlaps it.
+  EXPECT_EQ(label_of(day_group(date::year{2026} / 3 / 10), "day-total"), "11h 00");
+  // A change rebuilds the list without losing either group.
+  ASSERT_TRUE(tracker->add_entry("More", std::nullopt, berlin_ts(2026, 3, 10, 9),
+                                 berlin_ts(2026, 3, 10, 9, 30))
+                  .ok());
+  QApplication::processEvents();
+  epoch_groups = 0;
+  for (auto* g : view->findChildren<today::DayGroupWidget*>())
+    if (g->day_number() == epoch && g->isVisibleTo(view)) ++epoch_groups;
+  EXPECT_EQ(epoch_groups, 2);
+}
+
+}  // namespace
+}  // namespace tolva
