@@ -9,8 +9,10 @@
 #include "page_window.h"
 #include "report/report.h"
 #include "tracker/tracker.h"
+#include "ui/kit/elided_label.h"
 #include "ui/today/today_model.h"
 #include "ui/today/today_widgets.h"
+#include "util/text.h"
 
 namespace tolva {
 namespace {
@@ -80,14 +82,70 @@ TEST_F(HostileData, StartsOnBothSidesOfTheCalendarMakeTwoGroupsOfOneDay) {
   // the hour that overlaps it.
   EXPECT_EQ(label_of(day_group(date::year{2026} / 3 / 10), "day-total"), "11h 00");
   // A change rebuilds the list without losing either group.
-  ASSERT_TRUE(tracker->add_entry("More", std::nullopt, berlin_ts(2026, 3, 10, 9),
-                                 berlin_ts(2026, 3, 10, 9, 30))
+  ASSERT_TRUE(tracker
+                  ->add_entry("More", std::nullopt, berlin_ts(2026, 3, 10, 9),
+                              berlin_ts(2026, 3, 10, 9, 30))
                   .ok());
   QApplication::processEvents();
   epoch_groups = 0;
   for (auto* g : view->findChildren<today::DayGroupWidget*>())
     if (g->day_number() == epoch && g->isVisibleTo(view)) ++epoch_groups;
   EXPECT_EQ(epoch_groups, 2);
+}
+
+// About 10 MB of words on one line.
+std::string ten_megabytes() {
+  std::string text = "Lorem";
+  while (text.size() < 10'000'000) text += " ipsum dolor sit amet";
+  return text;
+}
+
+TEST_F(HostileData, TenMegabytesShowTheirStartAndShowingThemNeverShortensThem) {
+  const std::string long_text = ten_megabytes();
+  const int64_t project = this->project("Client");
+  const int64_t task = this->task(project, long_text);
+  const int64_t ended =
+      insert_entry(long_text, berlin_ts(2026, 3, 9, 9), berlin_ts(2026, 3, 9, 10));
+  insert_entry("Lorem review", berlin_ts(2026, 3, 9, 11), berlin_ts(2026, 3, 9, 12), task);
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+
+  // The ended entry's row shows the start of its description.
+  auto* row_text =
+      find(QString("entry-%1").arg(ended))->findChild<kit::ElidedLabel*>("entry-description");
+  ASSERT_NE(row_text, nullptr);
+  EXPECT_TRUE(row_text->shown_text().startsWith("Lorem ipsum"));
+
+  // Continued, it runs: the input shows its start, and leaving the input
+  // writes nothing.
+  auto* continue_button = find(QString("continue-%1").arg(ended));
+  QTest::mouseClick(continue_button, Qt::LeftButton);
+  ASSERT_TRUE(tracker->running.has_value());
+  EXPECT_EQ(tracker->running->description, long_text);
+  QLineEdit* input = view->description_input();
+  EXPECT_TRUE(input->text().startsWith("Lorem ipsum"));
+  EXPECT_LE(input->text().size(), static_cast<qsizetype>(kShownChars) + 1);
+  const uint64_t revision = tracker->revision;
+  input->setFocus();
+  find("add-time")->setFocus();
+  EXPECT_EQ(tracker->revision, revision);
+  EXPECT_EQ(tracker->running->description, long_text);
+  // A tick and the task picker leave it whole too.
+  now += 1;
+  tracker->tick();
+  EXPECT_EQ(tracker->running->description, long_text);
+  view->toggle_start_stop();
+  EXPECT_EQ(all_entries().back().description, long_text);
+
+  // The suggestion for it and its task's label are drawn as a bounded prefix.
+  input->setFocus();
+  QTest::keyClicks(input, "Lorem");
+  ASSERT_FALSE(view->suggestions().empty());
+  for (auto* label : find("suggestions")->findChildren<kit::ElidedLabel*>())
+    EXPECT_LE(label->bounded_text().size(), static_cast<qsizetype>(kShownChars) + 1);
+  auto* first = find("suggestion-0")->findChild<kit::ElidedLabel*>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->shown_text().startsWith("Lorem"));
 }
 
 }  // namespace

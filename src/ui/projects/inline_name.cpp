@@ -26,7 +26,7 @@ InlineName::~InlineName() { moving_ = true; }
 void InlineName::open(const NameTarget& target, const QString& text, const QString& placeholder) {
   target_ = target;
   input_->setPlaceholderText(placeholder);
-  input_->setText(text);
+  input_->set_kept_text(text.toStdString());  // a long name is not cut by showing it
   focus_pending_ = true;
   if (host_) {
     focus_pending_ = false;

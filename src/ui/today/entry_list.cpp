@@ -12,6 +12,7 @@
 
 #include "i18n/i18n.h"
 #include "tracker/tracker.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/page.h"
 #include "ui/kit/widgets.h"
@@ -173,6 +174,7 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
   }
 
   const bool twelve = s.clock_format == ClockFormat::H12;
+  const uint64_t generation = searching ? search.generation : 0;
   std::unordered_map<int64_t, int64_t> starts;  // built when a day is recomputed
   auto label_of = [&tracker](std::optional<int64_t> id) { return tracker.task_label(id); };
   const QString no_description = tr_key("today.no_description");
@@ -273,8 +275,10 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
       int64_t shown_start = it != starts.end() ? it->second : e.start_ts;
       if (e.end_ts) {
         auto c = row_cache_.find(e.id);
+        // Within a revision the list's entries stay as they are.
         if (c != row_cache_.end() && c->second.shown_start == shown_start &&
-            c->second.row.entry == e) {
+            ((c->second.revision == tracker.revision && c->second.generation == generation) ||
+             c->second.row.entry == e)) {
           gm.rows.push_back(c->second.row);
           continue;
         }
@@ -283,15 +287,15 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
       rm.entry = e;
       RowTexts t = row_texts(e, shown_start, now, twelve, zone);
       rm.no_description = shows_no_description(e);
-      rm.description = rm.no_description ? no_description : qs(e.description);
-      if (auto l = tracker.task_label(e.task_id)) rm.task_label = qs(*l);
+      rm.description = rm.no_description ? no_description : kit::shown_text(e.description);
+      if (auto l = tracker.task_label(e.task_id)) rm.task_label = kit::shown_text(*l);
       rm.dot = task_color(e.task_id, tracker.tasks);
       rm.range = qs(t.range);
       rm.duration = qs(t.duration);
       rm.tip = qs(t.tip);
       rm.running = !e.end_ts.has_value();
       rm.continue_tip = start_again;
-      if (e.end_ts) row_cache_[e.id] = CachedRow{shown_start, rm};
+      if (e.end_ts) row_cache_[e.id] = CachedRow{shown_start, tracker.revision, generation, rm};
       gm.rows.push_back(std::move(rm));
     }
   }

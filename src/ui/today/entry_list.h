@@ -103,6 +103,8 @@ class EntryList : public QStackedWidget {
   };
   struct CachedRow {
     int64_t shown_start = 0;
+    uint64_t revision = 0;    // of the list the row was made from
+    uint64_t generation = 0;  // of the search results, 0 for the recent entries
     RowModel row;
   };
   RowContext row_context_;

@@ -174,7 +174,7 @@ std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool tw
     name = translate_key("today.break");
   } else {
     auto l = label ? label(piece.task_id) : std::nullopt;
-    name = l ? *l : translate_key("common.no_task");
+    name = l ? shown_prefix(*l) : translate_key("common.no_task");
   }
   std::string time = format_duration(piece.end - piece.start);
   std::string start = format_time_of_day(piece.start, twelve_hour, zone);
