@@ -5,6 +5,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <string>
+#include <vector>
 
 #include "page_window.h"
 #include "report/report.h"
@@ -146,6 +151,77 @@ TEST_F(HostileData, TenMegabytesShowTheirStartAndShowingThemNeverShortensThem) {
   auto* first = find("suggestion-0")->findChild<kit::ElidedLabel*>();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->shown_text().startsWith("Lorem"));
+}
+
+// Qt's warnings while a test runs.
+std::vector<std::string>* g_warnings = nullptr;
+void keep_warning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (g_warnings && type == QtWarningMsg) g_warnings->push_back(text.toStdString());
+}
+
+TEST_F(HostileData, ThousandsOfLaterEntriesAreHeldAndBuiltAFewDaysAtATime) {
+  std::vector<std::string> warnings;
+  g_warnings = &warnings;
+  QtMessageHandler previous = qInstallMessageHandler(keep_warning);
+  const int64_t today_id =
+      insert_entry("Today's work", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9));
+  // 4000 entries from August 2035 on, 45 minutes apart.
+  sql("BEGIN");
+  {
+    SQLite::Statement s(db(),
+                        "INSERT INTO entry (description, start_ts, end_ts) VALUES (?1, ?2, ?3)");
+    int64_t start = berlin_ts(2035, 8, 1, 8);
+    for (int i = 0; i < 4000; ++i, start += 2700) {
+      s.bind(1, "Planned " + std::to_string(i));
+      s.bind(2, start);
+      s.bind(3, start + 2400);
+      s.exec();
+      s.reset();
+    }
+  }
+  sql("COMMIT");
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_FALSE(tracker->later_held);
+  EXPECT_EQ(tracker->recent_entries.size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(show_page());
+
+  auto rows = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return view->findChildren<today::EntryRow*>().size();
+  };
+  EXPECT_LE(rows(), 310u);
+  // The newest day, at the top, is of another year: it shows it.
+  today::DayGroupWidget* top = nullptr;
+  for (auto* g : view->findChildren<today::DayGroupWidget*>())
+    if (!top || g->day_number() > top->day_number()) top = g;
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(label_of(top, "day-label").endsWith(" 2035"))
+      << label_of(top, "day-label").toStdString();
+  const int64_t top_day = top->day_number();
+
+  // Down to today at the bottom: the list moves on and never holds more.
+  auto* area = find<QScrollArea>("entries");
+  for (int i = 0; i < 200 && !view->findChild<QWidget*>(QString("entry-%1").arg(today_id)); ++i) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_LE(rows(), 310u);
+  }
+  QWidget* today = day_group(date::year{2026} / 3 / 10);
+  ASSERT_NE(today, nullptr);
+  EXPECT_EQ(label_of(today, "day-label"), "Today");
+  EXPECT_EQ(label_of(today, "day-total"), "1h 00");
+  // And back up: the newest day again.
+  for (int i = 0; i < 200 && area->verticalScrollBar()->value() > 0; ++i) {
+    area->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+  }
+  QApplication::processEvents();
+  EXPECT_NE(view->findChild<QWidget*>(QString("day-%1").arg(top_day)), nullptr);
+  EXPECT_LE(rows(), 310u);
+  qInstallMessageHandler(previous);
+  g_warnings = nullptr;
+  for (const std::string& w : warnings)
+    EXPECT_EQ(w.find("largest allowed size"), std::string::npos) << w;
 }
 
 }  // namespace
