@@ -22,6 +22,9 @@ QString shown_text(const QString& text) {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
+  // Nothing to select or follow: QLabel then never lays out the whole text
+  // as a document for a click.
+  setTextInteractionFlags(Qt::NoTextInteraction);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
@@ -68,6 +71,9 @@ QSize ElidedLabel::minimumSizeHint() const {
   }
   return {std::min(kept, maximumWidth()), fm.height() + m.top() + m.bottom()};
 }
+
+void ElidedLabel::focusInEvent(QFocusEvent* e) { QWidget::focusInEvent(e); }
+void ElidedLabel::focusOutEvent(QFocusEvent* e) { QWidget::focusOutEvent(e); }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -36,6 +36,10 @@ class ElidedLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  // A label that takes the focus would have QLabel lay out its whole text
+  // for selecting: this one is never selectable, so focus changes skip that.
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   int kept_width_ = 0;
