@@ -105,6 +105,14 @@ std::vector<Entry> close_short_gaps(std::span<const Entry> entries, int64_t now,
   return sorted;
 }
 
+std::vector<Entry> close_short_gaps_of_times(std::span<const Entry> entries, int64_t now,
+                                             uint32_t threshold) {
+  std::vector<Entry> times;
+  times.reserve(entries.size());
+  for (const Entry& e : entries) times.push_back(Entry{e.id, {}, e.task_id, e.start_ts, e.end_ts});
+  return close_short_gaps(times, now, threshold);
+}
+
 std::vector<DaySegment> day_segments(std::span<const Entry> entries, LocalDate date, int64_t now,
                                      const date::time_zone* zone) {
   const DayBounds day = day_bounds(date, zone);

@@ -88,6 +88,10 @@ struct WeekReport {
 // at that end instead.
 std::vector<Entry> close_short_gaps(std::span<const Entry> entries, int64_t now,
                                     uint32_t threshold);
+// The same, with every description left empty: for the sums and timelines,
+// which never read one, so a description of megabytes is not copied.
+std::vector<Entry> close_short_gaps_of_times(std::span<const Entry> entries, int64_t now,
+                                             uint32_t threshold);
 
 // The worked pieces of one local day, sorted by start then end, with a gap
 // between pieces that do not touch. Empty when nothing was worked that day.

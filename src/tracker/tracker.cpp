@@ -9,9 +9,19 @@
 #include <type_traits>
 
 #include "store/rows.h"
+#include "tracker/later.h"
 #include "tracker/queries.h"
 
 namespace tolva {
+
+namespace {
+
+// The longest gap the closing of short gaps bridges (the gap setting's
+// highest value): an entry that starts later than that after today ends
+// adds nothing to today.
+constexpr int64_t kLongestGap = 900;
+
+}  // namespace
 
 Result<std::vector<Entry>, StoreError> entries_overlapping(const Tracker& tracker, int64_t from,
                                                            int64_t to) {
@@ -66,10 +76,24 @@ Result<void, StoreError> Tracker::reload() {
   if (!new_running) return make_err(std::move(new_running).error());
   running = std::move(new_running).value();
 
-  int64_t from = day_start_timestamp(first_shown_day(today, shown_days), zone());
-  auto recent = entries_overlapping(*this, from, std::numeric_limits<int64_t>::max());
+  const int64_t from = day_start_timestamp(first_shown_day(today, shown_days), zone());
+  const std::optional<LocalDate> tomorrow = add_days(today, 1);
+  const int64_t later = day_start_timestamp(tomorrow.value_or(today), zone()) + kLongestGap;
+  auto held_later = few_later_entries(connection, from, later, kHeldLater);
+  if (!held_later) return make_err(std::move(held_later).error());
+  auto recent = entries_overlapping(*this, from, later);
   if (!recent) return make_err(std::move(recent).error());
-  recent_entries = std::move(recent).value();
+  std::vector<Entry> list;
+  if (*held_later) {
+    list = std::move(**held_later);
+  } else if (running && running->start_ts >= later) {
+    list.push_back(*running);  // the list's newest; it stays where the sums read it
+  }
+  list.reserve(list.size() + recent->size());
+  for (Entry& e : *recent) list.push_back(std::move(e));
+  recent_entries = std::move(list);
+  later_from = later;
+  later_held = held_later->has_value();
   return {};
 }
 

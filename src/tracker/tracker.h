@@ -97,6 +97,16 @@ class Tracker {
   std::vector<Task> tasks;        // by position, then id
   std::optional<Entry> running;
   std::vector<Entry> recent_entries;  // from the start of today - shown_days, newest first
+  // The entries of that range that start at or after later_from (past the
+  // end of today and the longest gap that closing can bridge) are held in
+  // recent_entries only while there are at most kHeldLater of them. With
+  // more, later_held is false and recent_entries stops before later_from
+  // (the running entry is always in it): today and the days before, all that
+  // the sums of today and the last days read. The Today list then reads the
+  // later ones a page at a time (tracker/later.h).
+  static constexpr size_t kHeldLater = 1000;
+  int64_t later_from = 0;
+  bool later_held = true;
   LocalDate today;
   uint64_t shown_days = 14;
   uint64_t revision = 0;

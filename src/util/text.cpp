@@ -81,4 +81,14 @@ std::string to_lower(std::string_view text) {
   return out;
 }
 
+std::string shown_prefix(std::string_view text, size_t max_chars) {
+  // Every byte but a continuation byte starts a character.
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (chars++ == max_chars) return std::string(text.substr(0, i)) + "\u2026";
+  }
+  return std::string(text);
+}
+
 }  // namespace tolva

@@ -1,5 +1,6 @@
 #pragma once
 // Text helpers shared by the core and the user interface. All text is UTF-8.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,14 @@ bool is_valid_utf8(std::string_view text);
 
 // Full Unicode lower-case mapping (ICU, root locale), as UTF-8.
 std::string to_lower(std::string_view text);
+
+// The most characters of a description or a name that any place draws:
+// more than the widest label holds, few enough to lay out at once.
+inline constexpr size_t kShownChars = 1000;
+
+// The text itself when it has at most `max_chars` characters, else its first
+// `max_chars` characters followed by "…". Cuts between characters only (a
+// byte that is not valid UTF-8 counts as one).
+std::string shown_prefix(std::string_view text, size_t max_chars = kShownChars);
 
 }  // namespace tolva

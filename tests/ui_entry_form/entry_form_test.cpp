@@ -387,3 +387,23 @@ TEST_F(EntryFormTest, TheKeyboardReachesEveryControlAndEnterPressesTheFocusedBut
 }
 }  // namespace
 }  // namespace tolva::test
+
+namespace tolva::test {
+namespace {
+
+TEST_F(EntryFormTest, ALongDescriptionShowsItsStartAndASaveWithoutEditingKeepsItWhole) {
+  std::string long_text = "Lorem";
+  while (long_text.size() < 100'000) long_text += " ipsum dolor sit amet";
+  const Entry e = add_ended(long_text, kNow - 7200, kNow - 3600);
+  EntryForm* form = open(e);
+  auto* description = form->findChild<QLineEdit*>("entry-description");
+  EXPECT_TRUE(description->text().startsWith("Lorem ipsum"));
+  EXPECT_LT(description->text().size(), 2000);
+  // Saved with the description left as shown.
+  QTest::keyClick(button(form, "save-entry"), Qt::Key_Space);
+  EXPECT_EQ(root->topmost(), nullptr);
+  EXPECT_EQ(newest().description, long_text);
+}
+
+}  // namespace
+}  // namespace tolva::test

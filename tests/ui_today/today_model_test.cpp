@@ -83,12 +83,76 @@ TEST_F(TodayModel, RunningEntryFromYesterdayCountsUpToMidnightThenFromMidnight) 
   EXPECT_EQ(running_elapsed(list[1], closed, now), 4 * 3600);
 }
 
+TEST_F(TodayModel, DaysOfAnotherYearShowTheirYear) {
+  struct Case {
+    LocalDate date;
+    Language language;
+    const char* label;
+  } cases[] = {
+      {day(2026, 12, 31), Language::En, "Thu 31 Dec"},
+      {day(2027, 1, 1), Language::En, "Fri 1 Jan 2027"},
+      {day(2035, 8, 12), Language::En, "Sun 12 Aug 2035"},
+      {day(2025, 12, 31), Language::En, "Wed 31 Dec 2025"},
+      {day(1970, 1, 1), Language::En, "Thu 1 Jan 1970"},
+      {day(2035, 8, 12), Language::De, "So, 12. Aug. 2035"},
+      {day(2035, 8, 12), Language::Fr, "dim. 12 ao\u00fbt 2035"},
+      {day(2035, 8, 12), Language::Es, "dom, 12 ago 2035"},
+  };
+  for (const Case& c : cases) {
+    apply_language(c.language);
+    EXPECT_EQ(day_label(c.date, day(2026, 3, 10)), c.label);
+  }
+}
+
+// The epoch's day heads the group of an entry whose start the calendar
+// cannot hold; the list puts it before today (start 9e15) or after the
+// oldest day (start -9e15), and no day's total may depend on where.
+TEST_F(TodayModel, DayOverlapsDoNotDependOnTheOrderOfTheDays) {
+  const int64_t now = at(2026, 3, 10, 17);
+  const DayBounds epoch = day_bounds(day(1970, 1, 1), berlin());
+  const DayBounds today = day_bounds(day(2026, 3, 10), berlin());
+  const DayBounds yesterday = day_bounds(day(2026, 3, 9), berlin());
+  // Closed lists come sorted by start.
+  const std::vector<Entry> closed = {
+      entry(5, at(2026, 3, 9, 9), at(2026, 3, 9, 10)),
+      entry(6, at(2026, 3, 9, 23), at(2026, 3, 10, 1)),
+      entry(7, at(2026, 3, 10, 8), at(2026, 3, 10, 12, 34)),
+      entry(8, 9000000000000000, 9000000000003600),
+  };
+  struct Case {
+    std::vector<DayBounds> days;
+    std::vector<int64_t> totals;
+  } cases[] = {
+      {{epoch, today, yesterday}, {0, 5 * 3600 + 34 * 60, 2 * 3600}},
+      {{today, yesterday, epoch}, {5 * 3600 + 34 * 60, 2 * 3600, 0}},
+      {{epoch, today, yesterday, epoch}, {0, 5 * 3600 + 34 * 60, 2 * 3600, 0}},
+      {{today, epoch, yesterday}, {5 * 3600 + 34 * 60, 0, 2 * 3600}},
+  };
+  for (const Case& c : cases) {
+    const DayOverlaps o = day_overlaps(c.days, closed, now);
+    EXPECT_EQ(o.totals, c.totals);
+    for (size_t i = 0; i < c.days.size(); ++i) {
+      int64_t sum = 0;
+      for (size_t k : o.positions[i]) sum += seconds_within(closed[k], c.days[i], now);
+      EXPECT_EQ(sum, c.totals[i]) << i;
+    }
+  }
+  // The groups of such a list, and what their totals are.
+  const std::vector<Entry> list = {closed[3], closed[2], closed[1], closed[0]};
+  const std::vector<DayGroup> groups = day_groups(list, closed, now, berlin());
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[0].date, day(1970, 1, 1));
+  EXPECT_EQ(groups[0].total, 0);
+  EXPECT_EQ(groups[1].date, day(2026, 3, 10));
+  EXPECT_EQ(groups[1].total, 5 * 3600 + 34 * 60);
+}
+
 TEST_F(TodayModel, DayLabelsNameTodayYesterdayAndOtherDates) {
   LocalDate today = day(2024, 3, 7);
   EXPECT_EQ(day_label(day(2024, 3, 7), today), "Today");
   EXPECT_EQ(day_label(day(2024, 3, 6), today), "Yesterday");
   EXPECT_EQ(day_label(day(2024, 3, 5), today), "Tue 5 Mar");
-  EXPECT_EQ(day_label(day(1999, 12, 31), today), "Fri 31 Dec");
+  EXPECT_EQ(day_label(day(1999, 12, 31), today), "Fri 31 Dec 1999");
   apply_language(Language::De);
   EXPECT_EQ(day_label(day(2024, 3, 6), today), translate_key("date.yesterday"));
   EXPECT_NE(day_label(day(2024, 3, 6), today), "Yesterday");

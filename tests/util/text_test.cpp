@@ -6,6 +6,26 @@
 namespace tolva {
 namespace {
 
+TEST(ShownPrefix, CutsLongTextsBetweenCharactersAndMarksTheCut) {
+  struct Case {
+    std::string in;
+    size_t max;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"", 3, ""},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc\u2026"},
+      {"\u00e4\u00f6\u00fc\u00df", 3, "\u00e4\u00f6\u00fc\u2026"},
+      {"a\U0001F600b", 2, "a\U0001F600\u2026"},
+      {"a\U0001F600b", 1, "a\u2026"},
+      {"\xff\xfe\xfd", 2, "\xff\xfe\u2026"},  // stray bytes count one each
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown_prefix(c.in, c.max), c.out) << c.in;
+  const std::string ten_mb(10'000'000, 'x');
+  EXPECT_EQ(shown_prefix(ten_mb), std::string(kShownChars, 'x') + "\u2026");
+}
+
 TEST(TrimWhitespace, RemovesUnicodeWhiteSpaceAtBothEnds) {
   struct Case {
     std::string in, out;

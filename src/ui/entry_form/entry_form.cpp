@@ -102,7 +102,7 @@ void EntryForm::build() {
 
   description_ = new kit::TextInput(this);
   description_->setObjectName("entry-description");
-  description_->setText(qs(description));
+  description_->set_kept_text(description);
   description_->setPlaceholderText(t("entry.describe"));
   // Enter, with or without a modifier; the buttons are never default, so
   // the dialog itself does nothing more with the key.
@@ -185,7 +185,7 @@ void EntryForm::on_task_confirmed(const QVariant& value) { task_ = task_id_of(va
 
 void EntryForm::save() {
   if (done_) return;
-  const std::string description = description_->text().toStdString();
+  const std::string description = description_->kept_text();
   const Result<int64_t> start = resolve_picked_time(
       *start_picker_, entry_ ? std::optional<int64_t>(entry_->start_ts) : initial_start_);
   if (!start) return show_error(start.error());

@@ -4,10 +4,27 @@
 
 #include <QPainter>
 
+#include "util/text.h"
+
 namespace tolva::kit {
+
+QString shown_text(std::string_view utf8) { return QString::fromStdString(shown_prefix(utf8)); }
+
+QString shown_text(const QString& text) {
+  // Characters, not UTF-16 units: a pair of surrogates is one.
+  qsizetype chars = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) continue;
+    if (chars++ == static_cast<qsizetype>(kShownChars)) return text.left(i) + QChar(0x2026);
+  }
+  return text;
+}
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
+  // Nothing to select or follow: QLabel then never lays out the whole text
+  // as a document for a click.
+  setTextInteractionFlags(Qt::NoTextInteraction);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
@@ -23,14 +40,23 @@ void ElidedLabel::keep_ellipsis(bool on) {
   updateGeometry();
 }
 
+const QString& ElidedLabel::bounded_text() const {
+  const QString t = text();
+  if (t.constData() != source_.constData() || t.size() != source_.size()) {
+    source_ = t;
+    bounded_ = kit::shown_text(t);
+  }
+  return bounded_;
+}
+
 QString ElidedLabel::shown_text() const {
-  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+  return fontMetrics().elidedText(bounded_text(), Qt::ElideRight, contentsRect().width());
 }
 
 QSize ElidedLabel::sizeHint() const {
   const QMargins m = contentsMargins();
   const QFontMetrics fm = fontMetrics();
-  return {std::min(fm.horizontalAdvance(text()) + m.left() + m.right() + 1, maximumWidth()),
+  return {std::min(fm.horizontalAdvance(bounded_text()) + m.left() + m.right() + 1, maximumWidth()),
           fm.height() + m.top() + m.bottom()};
 }
 
@@ -45,6 +71,9 @@ QSize ElidedLabel::minimumSizeHint() const {
   }
   return {std::min(kept, maximumWidth()), fm.height() + m.top() + m.bottom()};
 }
+
+void ElidedLabel::focusInEvent(QFocusEvent* e) { QWidget::focusInEvent(e); }
+void ElidedLabel::focusOutEvent(QFocusEvent* e) { QWidget::focusOutEvent(e); }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -1,10 +1,18 @@
 #pragma once
 // A one-line plain-text label that may become narrower than its text and then
 // ends it with "…". It is a QLabel, so the style sheet's label rules (colour,
-// size) reach it.
+// size) reach it. However long its text, it lays out at most its first
+// kShownChars characters (util/text.h).
+#include <string_view>
+
 #include <QLabel>
 
 namespace tolva::kit {
+
+// What a place that draws a description or a name shows of it: the text, or
+// its first kShownChars characters and "…". The stored text stays whole.
+QString shown_text(std::string_view utf8);
+QString shown_text(const QString& text);
 
 class ElidedLabel : public QLabel {
   Q_OBJECT
@@ -19,6 +27,8 @@ class ElidedLabel : public QLabel {
   void keep_ellipsis(bool on);
   // The text as drawn at the current width.
   QString shown_text() const;
+  // The part of the text it lays out: shown_text(text()).
+  const QString& bounded_text() const;
 
   // The whole text's width (at most the maximum width), and the kept width.
   QSize sizeHint() const override;
@@ -26,10 +36,18 @@ class ElidedLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  // A label that takes the focus would have QLabel lay out its whole text
+  // for selecting: this one is never selectable, so focus changes skip that.
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   int kept_width_ = 0;
   bool keeps_ellipsis_ = false;
+  // The text bounded_ was made from; holding it keeps its buffer, so a new
+  // text never shares its address.
+  mutable QString source_;
+  mutable QString bounded_;
 };
 
 }  // namespace tolva::kit

@@ -12,6 +12,7 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
@@ -193,6 +194,15 @@ void SearchableSelect::set_groups(std::vector<SelectGroup> groups) {
       current = groups_[row->data(kGroupRole).toInt()].items[row->data(kItemRole).toInt()].value;
   }
   groups_ = std::move(groups);
+  // Names of any length: the box, the rows and the size hint lay out a
+  // bounded prefix of each.
+  for (SelectGroup& g : groups_) {
+    g.title = shown_text(g.title);
+    for (SelectItem& item : g.items) {
+      item.label = shown_text(item.label);
+      item.title = shown_text(item.title);
+    }
+  }
   selected_ = chosen ? find_value(*chosen) : std::nullopt;
   if (is_open()) {
     const int scroll = popup_->list->verticalScrollBar()->value();

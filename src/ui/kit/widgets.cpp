@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/icon_util.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
@@ -493,6 +494,18 @@ QAction* add_action(QMenu* menu, const char* key, const char* english, bool enab
 }  // namespace
 
 TextInput::TextInput(QWidget* parent) : QLineEdit(parent) {}
+
+void TextInput::set_kept_text(std::string_view text) {
+  kept_ = std::string(text);
+  kept_shown_ = shown_text(text);
+  setText(kept_shown_);
+}
+
+std::string TextInput::kept_text() const {
+  const QString shown = text();
+  if (shown == kept_shown_) return kept_;
+  return shown.toStdString();
+}
 
 void TextInput::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

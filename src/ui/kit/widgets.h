@@ -165,6 +165,12 @@ class TextInput : public QLineEdit {
   explicit TextInput(QWidget* parent = nullptr);
   // Clears the text as a user edit (emits textEdited, can be undone).
   void clear_as_edit();
+  // Shows a stored text of any length: its first kShownChars characters
+  // (util/text.h). While what is shown stays as it was set, kept_text()
+  // gives the stored text back whole, so showing it never shortens it.
+  void set_kept_text(std::string_view text);
+  // The stored text while the shown one is unchanged, else what is shown.
+  std::string kept_text() const;
 
  signals:
   // Enter or Return; `secondary` when Ctrl was held.
@@ -180,6 +186,10 @@ class TextInput : public QLineEdit {
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  std::string kept_;
+  QString kept_shown_;  // what set_kept_text showed of kept_
 };
 
 // A row of toggles (element id = the group's objectName, each toggle's

@@ -28,7 +28,7 @@ void InlineName::open(const NameTarget& target, const QString& text, const QStri
   input_->setPlaceholderText(placeholder);
   // Qt reads a placeholder only as the description; it is all the label there is.
   input_->setAccessibleName(placeholder);
-  input_->setText(text);
+  input_->set_kept_text(text.toStdString());  // a long name is not cut by showing it
   focus_pending_ = true;
   if (host_) {
     focus_pending_ = false;

@@ -22,6 +22,7 @@
 #include "ui/projects/row_list.h"
 #include "ui/projects/task_drag.h"
 #include "ui/projects/task_row.h"
+#include "util/text.h"
 
 namespace tolva {
 
@@ -422,8 +423,8 @@ void ProjectsView::submit_naming(bool finish) {
   // on and the event that submitted has returned.
   gate_.hold();
   const NameTarget target = *naming_->target();
-  const NamingWrite write = plan_submit(target, naming_->input()->text().toStdString(),
-                                        tracker_.projects, tracker_.tasks);
+  const NamingWrite write =
+      plan_submit(target, naming_->input()->kept_text(), tracker_.projects, tracker_.tasks);
   bool ok = true;
   std::optional<int64_t> created;
   auto failed = [&](const StoreError& error) {
@@ -502,7 +503,8 @@ void ask_delete(QWidget* from, QPointer<QWidget> window, Tracker& tracker, const
                 const char* text_key, std::function<Result<void, StoreError>(Tracker&)> erase) {
   Tracker* t = &tracker;
   kit::Dialog* dialog = kit::confirm(
-      from, qs(translate_key("projects.delete_title", {{"name", name.toStdString()}})),
+      from,
+      qs(translate_key("projects.delete_title", {{"name", shown_prefix(name.toStdString())}})),
       tr_key(text_key), tr_key("common.delete"), true, [t, window, erase = std::move(erase)] {
         if (auto r = erase(*t); !r && window)
           kit::push_notification(window, kit::ToastKind::Error, qs(fmt_store_error(r.error())));

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 
@@ -108,7 +109,7 @@ Qt::DropAction run_task_drag(QWidget* source, const DraggedTask& task) {
   auto* drag = new QDrag(source);
   drag->setMimeData(task_mime_data(task));
   const QPixmap preview =
-      drag_preview(QString::fromStdString(task.name), source->font(), source->devicePixelRatioF());
+      drag_preview(kit::shown_text(task.name), source->font(), source->devicePixelRatioF());
   drag->setPixmap(preview);
   drag->setHotSpot(drag_hot_spot(preview));
   return drag->exec(Qt::MoveAction, Qt::MoveAction);

@@ -95,7 +95,7 @@ void NameLabel::paintEvent(QPaintEvent* e) {
   }
   kit::ElidedLabel::paintEvent(e);
   // A cut name shows whole in its tooltip.
-  const QString tip = shown == text() ? QString() : text();
+  const QString tip = shown == text() ? QString() : bounded_text();
   if (toolTip() != tip) setToolTip(tip);
 }
 

@@ -303,9 +303,12 @@ void Shell::build_status_bar() {
   label_font.setPixelSize(kit::rem(0.75));
   running_label_->setFont(label_font);
   row->addWidget(running_label_, 0, Qt::AlignVCenter);
-  running_task_ = new QLabel(running_row_);
+  // A task label of any length is cut before it pushes the time away.
+  auto* task_label = new kit::ElidedLabel(running_row_);
+  task_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  task_label->keep_ellipsis(true);
+  running_task_ = task_label;
   running_task_->setObjectName("status-task");
-  running_task_->setTextFormat(Qt::PlainText);
   kit::make_caption(running_task_);
   row->addWidget(running_task_, 0, Qt::AlignVCenter);
   running_elapsed_ = kit::tabular_figures(new kit::FigureLabel(QString(), running_row_));
@@ -403,15 +406,14 @@ void Shell::render_status_bar() {
   bool changed = false;
   const std::optional<Entry>& running = tracker_.running;
   if (running) {
-    const QString label = running->description.empty()
-                              ? tr_key("status.untitled")
-                              : QString::fromStdString(running->description);
+    const QString label = running->description.empty() ? tr_key("status.untitled")
+                                                       : kit::shown_text(running->description);
     if (running_label_->text() != label) {
       running_label_->setText(label);
       changed = true;
     }
     const std::optional<std::string> task = tracker_.task_label(running->task_id);
-    if (task) changed |= set_text_if_changed(running_task_, QString::fromStdString(*task));
+    if (task) changed |= set_text_if_changed(running_task_, kit::shown_text(*task));
     changed |= set_visible_if_changed(running_task_, task.has_value());
     changed |= set_text_if_changed(
         running_elapsed_, QString::fromStdString(format_elapsed(entry_elapsed(*running, now))));
@@ -422,7 +424,7 @@ void Shell::render_status_bar() {
   changed |= set_visible_if_changed(nothing_running_, !running.has_value());
 
   const std::vector<Entry> closed =
-      close_short_gaps(tracker_.recent_entries, now, tracker_.settings.transition_seconds);
+      close_short_gaps_of_times(tracker_.recent_entries, now, tracker_.settings.transition_seconds);
   const int64_t worked = worked_seconds_in_day(closed, tracker_.today, now, tracker_.zone());
   const int64_t target = int64_t{tracker_.settings.target_minutes} * 60;
   const std::string worked_text = format_duration(worked);

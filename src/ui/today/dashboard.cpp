@@ -169,12 +169,13 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
     WhereRow& r = where_rows_[i];
     r.swatch->set_color(it.color);
     const std::string duration = format_duration(it.seconds);
-    set_text_if(r.label, qs(it.label));
+    const QString label = kit::shown_text(it.label);
+    set_text_if(r.label, label);
     set_text_if(r.time, qs(duration));
     kit::Slice sl;
     sl.value = static_cast<double>(it.seconds);
     sl.color = it.color ? QColor::fromRgb(*it.color) : muted_half;
-    sl.tooltip = qs(it.label + ": " + duration);
+    sl.tooltip = label + QStringLiteral(": ") + qs(duration);
     slices.push_back(std::move(sl));
   }
   pie_->set_slices(std::move(slices));

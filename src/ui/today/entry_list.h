@@ -4,6 +4,13 @@
 // empty state. Day groups are built as far as the viewport (and a screen
 // more) reaches; the rest wait under a spacer of their estimated height until
 // they are scrolled or tabbed to, and then ask the page's gate for a render.
+//
+// When the Tracker does not hold the entries after today (there are too many,
+// Tracker::later_held), the list holds a window of whole days of them around
+// the view, read through tracker/later.h, between two spacers that stand for
+// the later entries above and below it; scrolling near an edge of the window
+// moves it. What the list holds and builds stays bounded however many entries
+// lie ahead.
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -67,6 +74,24 @@ class EntryList : public QStackedWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The later entries the list holds while the Tracker does not.
+  struct Window {
+    uint64_t start = 0;          // place of its first entry among the later ones (estimated)
+    std::vector<Entry> entries;  // newest first, whole days unless a day alone is larger
+    bool reaches_end = false;    // the Tracker's entries follow right after it
+    std::vector<Entry> context;  // what overlaps its days: their totals and bars
+    uint64_t revision = UINT64_MAX;
+    uint64_t generation = 0;  // raised whenever it moves
+  };
+  // Reads the window from about `start` on, and the count of later entries.
+  void load_window(const Tracker& tracker, uint64_t start);
+  // The list shown while windowed: the window, then (at the end) the Tracker's.
+  void build_window_list(const Tracker& tracker);
+  // Moves the window when the view comes near one of its edges.
+  void follow_view();
+  // The place among the later entries of what stands at `y` in the list.
+  uint64_t later_index_at(int y) const;
+
   void wire_row(EntryRow* row);
   size_t groups_wanted(size_t from, int budget_px) const;
   void fill_to_scroll_position();
@@ -86,6 +111,8 @@ class EntryList : public QStackedWidget {
     const date::time_zone* zone;
     SettingsValues settings;
     Language language;
+    bool windowed;
+    uint64_t window_generation;
     friend bool operator==(const BodyKey&, const BodyKey&) = default;
   };
   std::optional<BodyKey> body_key_;
@@ -103,6 +130,8 @@ class EntryList : public QStackedWidget {
   };
   struct CachedRow {
     int64_t shown_start = 0;
+    uint64_t revision = 0;    // of the list the row was made from
+    uint64_t generation = 0;  // of the search results, 0 for the recent entries
     RowModel row;
   };
   RowContext row_context_;
@@ -119,6 +148,15 @@ class EntryList : public QStackedWidget {
   size_t built_groups_ = 0;              // days that have their widgets
   bool ahead_due_ = false;               // the days below the visible part follow
   QWidget* unbuilt_ = nullptr;           // stands in for the other days
+
+  const Tracker* tracker_ = nullptr;  // of the last render
+  bool windowed_ = false;
+  Window window_;
+  uint64_t later_count_ = 0;
+  std::vector<Entry> window_list_;
+  QWidget* above_ = nullptr;              // stands in for the later entries above the window
+  double spacer_px_ = EntryRow::kHeight;  // per later entry outside the window
+  std::optional<int> pending_scroll_;     // where the view goes once the window is laid out
 };
 
 }  // namespace tolva::today

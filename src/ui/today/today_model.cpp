@@ -54,6 +54,33 @@ std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vect
   return groups;
 }
 
+DayOverlaps day_overlaps(const std::vector<DayBounds>& days, const std::vector<Entry>& closed,
+                         int64_t now) {
+  DayOverlaps out;
+  out.positions.assign(days.size(), {});
+  out.totals.assign(days.size(), 0);
+  // Days by start for the lookup; ends then ascend too.
+  std::vector<size_t> by_start(days.size());
+  for (size_t i = 0; i < days.size(); ++i) by_start[i] = i;
+  std::stable_sort(by_start.begin(), by_start.end(),
+                   [&](size_t a, size_t b) { return days[a].start < days[b].start; });
+  for (size_t k = 0; k < closed.size(); ++k) {
+    const Entry& e = closed[k];
+    const int64_t end = std::max(e.end_ts.value_or(now), e.start_ts);
+    if (end <= e.start_ts) continue;
+    auto it = std::partition_point(by_start.begin(), by_start.end(),
+                                   [&](size_t g) { return days[g].end <= e.start_ts; });
+    for (; it != by_start.end() && days[*it].start < end; ++it) {
+      const int64_t part = seconds_within(e, days[*it], now);
+      if (part > 0) {
+        out.positions[*it].push_back(k);
+        out.totals[*it] += part;
+      }
+    }
+  }
+  return out;
+}
+
 std::string day_label(LocalDate date, LocalDate today) {
   if (date == today) return translate_key("date.today");
   auto yesterday = add_days(today, -1);
@@ -61,7 +88,11 @@ std::string day_label(LocalDate date, LocalDate today) {
   std::string weekday = weekday_name(weekday_number(date));
   std::string day = plain_int(static_cast<unsigned>(date.day()));
   std::string month = month_name(date);
-  return translate_key("date.day", {{"weekday", weekday}, {"day", day}, {"month", month}});
+  if (date.year() == today.year())
+    return translate_key("date.day", {{"weekday", weekday}, {"day", day}, {"month", month}});
+  std::string year = plain_int(static_cast<int>(date.year()));
+  return translate_key("date.day_year",
+                       {{"weekday", weekday}, {"day", day}, {"month", month}, {"year", year}});
 }
 
 std::unordered_map<int64_t, int64_t> shown_starts(const std::vector<Entry>& closed) {
@@ -143,7 +174,7 @@ std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool tw
     name = translate_key("today.break");
   } else {
     auto l = label ? label(piece.task_id) : std::nullopt;
-    name = l ? *l : translate_key("common.no_task");
+    name = l ? shown_prefix(*l) : translate_key("common.no_task");
   }
   std::string time = format_duration(piece.end - piece.start);
   std::string start = format_time_of_day(piece.start, twelve_hour, zone);

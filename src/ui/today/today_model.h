@@ -48,7 +48,20 @@ std::vector<DayGroup> group_by_day(const std::vector<Entry>& list, const date::t
 std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vector<Entry>& closed,
                                  int64_t now, const date::time_zone* zone);
 
-// "Today", "Yesterday" or "Tue 5 Mar" in the current language.
+// For each day, the positions in `closed` of the entries that overlap it and
+// the seconds they add to it. The days may come in any order: an entry whose
+// start the calendar cannot represent groups under the epoch's day, wherever
+// the list puts it.
+struct DayOverlaps {
+  std::vector<std::vector<size_t>> positions;  // per day, ascending
+  std::vector<int64_t> totals;
+  friend bool operator==(const DayOverlaps&, const DayOverlaps&) = default;
+};
+DayOverlaps day_overlaps(const std::vector<DayBounds>& days, const std::vector<Entry>& closed,
+                         int64_t now);
+
+// "Today", "Yesterday" or "Tue 5 Mar" in the current language; a day of
+// another year than today's adds its year ("Sun 12 Aug 2035").
 std::string day_label(LocalDate date, LocalDate today);
 
 // Entry id -> start after the closing of short gaps.

@@ -12,6 +12,7 @@
 #include "tracker/queries.h"
 #include "tracker/search.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/elided_label.h"
 #include "ui/kit/select.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
@@ -129,20 +130,20 @@ void TodayView::sync_from_tracker() {
   if (!running) {
     if (synced_description_) {
       synced_description_.reset();
-      description_->setText({});
+      description_->set_kept_text({});
       suggestions_.clear();
       suggestion_highlight_.reset();
     }
   } else {
-    std::optional<std::string> prev_desc = synced_description_;
-    int64_t prev_id = synced_entry_id_;
+    const bool same_entry = synced_description_ && synced_entry_id_ == running->id;
+    const bool same_text = same_entry && *synced_description_ == running->description;
+    bool untouched = same_entry && (same_text || trim_whitespace(description_->kept_text()) ==
+                                                     running->description);
     synced_entry_id_ = running->id;
-    synced_description_ = running->description;
-    bool untouched = prev_desc && prev_id == running->id &&
-                     (*prev_desc == running->description ||
-                      trim_whitespace(description_->text().toStdString()) == running->description);
+    // A tick finds the same description: no copy of it (it may be megabytes).
+    if (!same_text) synced_description_ = running->description;
     if (!untouched) {
-      description_->setText(qs(running->description));
+      description_->set_kept_text(running->description);
       description_parked_ = !description_->hasFocus();
       if (description_parked_) description_->setCursorPosition(0);
       suggestions_.clear();
@@ -156,8 +157,16 @@ void TodayView::sync_from_tracker() {
     if (!known) selected_task_.reset();
   }
   std::optional<int64_t> wanted = running ? running->task_id : selected_task_;
-  sync_task_picker(timer_->task_picker(), task_items(tracker_.projects, tracker_.tasks, wanted),
-                   wanted);
+  // The choices follow the projects and tasks, which change only with a
+  // reload, the wanted task and the language; a tick changes none of them.
+  TaskPicker& picker = timer_->task_picker();
+  const PickerKey picker_key{revision, wanted, current_language()};
+  if (picker_key_ != picker_key) {
+    picker_key_ = picker_key;
+    sync_task_picker(picker, task_items(tracker_.projects, tracker_.tasks, wanted), wanted);
+  } else if (!picker.select || !picker.select->selected_item() || chosen_task(picker) != wanted) {
+    sync_task_picker(picker, picker.items, wanted);  // the choice alone
+  }
   // 5. What depends on the revision.
   if (revision != seen_revision_) {
     seen_revision_ = revision;
@@ -261,7 +270,7 @@ void TodayView::show_error(const StoreError& error) {
 // --- operations -------------------------------------------------------------
 
 void TodayView::start_from_input() {
-  auto r = tracker_.start_entry(description_->text().toStdString(), selected_task_);
+  auto r = tracker_.start_entry(description_->kept_text(), selected_task_);
   if (!r) show_error(r.error());
 }
 
@@ -277,7 +286,7 @@ void TodayView::toggle_start_stop() {
 
 void TodayView::apply_description() {
   if (!tracker_.running) return;
-  std::string text = trim_whitespace(description_->text().toStdString());
+  std::string text = trim_whitespace(description_->kept_text());
   if (text == tracker_.running->description) return;
   Entry e = *tracker_.running;
   e.description = text;
@@ -308,7 +317,7 @@ void TodayView::pick_suggestion(size_t index) {
   if (index >= suggestions_.size()) return;
   Suggestion s = suggestions_[index];
   set_suggestions({});
-  description_->setText(qs(s.description));
+  description_->set_kept_text(s.description);
   bool usable = task_usable(s.task_id, tracker_.tasks, tracker_.projects);
   if (!tracker_.running) {
     if (usable) selected_task_ = s.task_id;
@@ -378,7 +387,7 @@ void TodayView::draw() {
   const int64_t now = tracker_.now();
   const SettingsValues& s = tracker_.settings;
   std::vector<Entry> closed_recent =
-      close_short_gaps(tracker_.recent_entries, now, s.transition_seconds);
+      close_short_gaps_of_times(tracker_.recent_entries, now, s.transition_seconds);
   QWidget* win = window_ ? window_.data() : window();
   const bool wide = dashboard_fits(
       win->width(),
@@ -403,9 +412,9 @@ void TodayView::render_suggestions() {
   for (size_t i = 0; i < suggestions_.size(); ++i) {
     const Suggestion& s = suggestions_[i];
     SuggestionModel m;
-    m.description = qs(s.description);
+    m.description = kit::shown_text(s.description);
     if (task_usable(s.task_id, tracker_.tasks, tracker_.projects)) {
-      m.task_label = qs(tracker_.task_label(s.task_id).value_or(std::string()));
+      m.task_label = kit::shown_text(tracker_.task_label(s.task_id).value_or(std::string()));
       m.dot = task_color(s.task_id, tracker_.tasks);
     }
     m.highlighted = suggestion_highlight_ == i;

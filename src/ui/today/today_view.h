@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "i18n/i18n.h"
 #include "store/records.h"
 #include "store/store_error.h"
 #include "tracker/tracker.h"
@@ -123,6 +124,14 @@ class TodayView : public QWidget {
   bool description_parked_ = false;  // cursor put at the start for reading
   uint64_t seen_revision_ = UINT64_MAX;
   bool has_older_ = false;
+  // What the task picker's choices were last built from.
+  struct PickerKey {
+    uint64_t revision = 0;
+    std::optional<int64_t> wanted;
+    Language language = Language::En;
+    friend bool operator==(const PickerKey&, const PickerKey&) = default;
+  };
+  std::optional<PickerKey> picker_key_;
 
   // --- widgets ---
   today::TimerRow* timer_ = nullptr;

@@ -1,0 +1,50 @@
+#pragma once
+// The entries of the Today list that start after today. The Tracker holds
+// them in recent_entries only while they are few (Tracker::later_held); when
+// there are more, the list reads the days it shows through these queries, a
+// page at a time. None of them reloads, raises the revision or notifies.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "store/database.h"
+#include "store/records.h"
+#include "store/store_error.h"
+#include "util/result.h"
+
+namespace tolva {
+
+class Tracker;
+
+// Where a later entry stands in the list's order (newest start first, then
+// the higher id).
+struct EntryKey {
+  int64_t start_ts = 0;
+  int64_t id = 0;
+  friend bool operator==(const EntryKey&, const EntryKey&) = default;
+};
+
+// The entries that overlap [from, max) and start at or after `later`, newest
+// first, when there are at most `most` of them; none when there are more.
+Result<std::optional<std::vector<Entry>>, StoreError> few_later_entries(const Connection& db,
+                                                                        int64_t from, int64_t later,
+                                                                        size_t most);
+
+// About how many later entries there are: those starting at or after
+// Tracker::later_from (read from the start index alone, so a row that the
+// range leaves out still counts).
+Result<uint64_t, StoreError> count_later_entries(const Tracker& tracker);
+
+// The key of the later entry `offset` places from the newest, in the same
+// counting; none past the last.
+Result<std::optional<EntryKey>, StoreError> later_entry_key(const Tracker& tracker,
+                                                            uint64_t offset);
+
+// At most `limit` later entries of the list, newest first, from the one at
+// `from` (included) on, or from the newest without a key: the rows that
+// entries_overlapping gives for the Tracker's range, from later_from on.
+Result<std::vector<Entry>, StoreError> later_entries(const Tracker& tracker,
+                                                     std::optional<EntryKey> from, size_t limit);
+
+}  // namespace tolva

@@ -1,0 +1,64 @@
+// A task name of megabytes on the Projects page: it is drawn cut, its
+// tooltip is bounded, and naming it without a change writes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "support/find.h"
+#include "support/window_fixture.h"
+#include "tracker/tracker.h"
+#include "ui/kit/elided_label.h"
+#include "ui/kit/widgets.h"
+#include "ui/projects/projects_view.h"
+#include "util/text.h"
+
+namespace tolva {
+namespace {
+
+class LongName : public test::WindowFixture {
+ protected:
+  void settle() {
+    for (int i = 0; i < 4; ++i) {
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+};
+
+TEST_F(LongName, ShownCutAndLeftWholeByANamingWithoutChange) {
+  std::string name = "Task";
+  while (name.size() < 1'000'000) name += " with a very long name";
+  const int64_t t = task(project("Client"), name);
+  auto* layout = new QVBoxLayout(window);
+  auto* view = new ProjectsView(*tracker, window);
+  layout->addWidget(view);
+  view->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  settle();
+
+  auto* label = test::by_id<kit::ElidedLabel>(view, QString("task-name-%1").arg(t));
+  ASSERT_NE(label, nullptr);
+  label->repaint();  // the tooltip of a cut name is set when it is drawn
+  EXPECT_TRUE(label->shown_text().startsWith("Task with"));
+  EXPECT_LE(label->toolTip().size(), static_cast<qsizetype>(kShownChars) + 1);
+
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
+  settle();
+  kit::TextInput* input = view->name_input();
+  ASSERT_TRUE(input->isVisibleTo(view));
+  EXPECT_LE(input->text().size(), static_cast<qsizetype>(kShownChars) + 1);
+  const uint64_t revision = tracker->revision;
+  QTest::keyClick(input, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(tracker->revision, revision);
+  ASSERT_EQ(tracker->tasks.size(), 1u);
+  EXPECT_EQ(tracker->tasks[0].name, name);
+}
+
+}  // namespace
+}  // namespace tolva
