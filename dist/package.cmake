@@ -13,20 +13,23 @@ set(CPACK_PACKAGE_CONTACT ${TOLVA_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "time tracker for the desktop")
-set(CPACK_PACKAGE_DESCRIPTION
-  "tolva tracks the time spent on projects and tasks. Type what you work on, pick a task and \
-start the timer; edit, continue and search entries, see each week in a report, and keep \
-everything in one SQLite file. It runs on X11 and natively on Wayland, in English, German, \
-French and Spanish.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+tolva tracks the time spent on projects and tasks. Type what you work on,
+pick a task and start the timer; edit, continue and search entries, see each
+week in a report, and keep everything in one SQLite file.
+
+It runs on X11 and natively on Wayland, in English, German, French and
+Spanish.]])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TOLVA_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# The libraries come from dpkg-shlibdeps. Qt's Wayland platform plugin is loaded
-# at run time, so no linker dependency names it; without it tolva cannot open a
-# window on a Wayland session that has no XWayland.
+# The libraries the program links come from dpkg-shlibdeps. What it loads at
+# run time no linker dependency names: Qt's Wayland platform plugin, without
+# which it cannot open a window on a Wayland session that has no XWayland, and
+# libcurl and libsodium, which the update check and its verification open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, libcurl4, libsodium23")
 
 include(CPack)

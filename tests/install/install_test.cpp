@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -205,6 +206,32 @@ TEST(InstalledTree, EveryIconSizeIsThatSizeAndThePictureOfTheWindowIcon) {
     }
     const double mean = diff / (n * n * 4.0);
     EXPECT_LT(mean, 3.0);
+  }
+}
+
+// dpkg-shlibdeps sees only what the program links; the package has to name
+// the owners of what it loads at run time itself.
+TEST(InstalledTree, ThePackageDependsOnWhatTheProgramLoadsAtRunTime) {
+  QFile config(TOLVA_CPACK_CONFIG);
+  ASSERT_TRUE(config.open(QIODevice::ReadOnly)) << TOLVA_CPACK_CONFIG;
+  const QRegularExpression line(R"re(^set\(CPACK_DEBIAN_PACKAGE_DEPENDS "(.*)"\)$)re",
+                                QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch depends = line.match(QString::fromUtf8(config.readAll()));
+  ASSERT_TRUE(depends.hasMatch());
+  std::set<std::string> named;
+  for (const QString& d : depends.captured(1).split(',')) {
+    named.insert(d.trimmed().section(' ', 0, 0).toStdString());
+  }
+  // The Wayland platform plugin, and the libraries of the update check and of
+  // its signature check, opened by their sonames.
+  for (const char* file :
+       {"/qt6/plugins/platforms/libqwayland-egl.so",
+        "/qt6/plugins/platforms/libqwayland-generic.so", "/libcurl.so.4", "/libsodium.so.23"}) {
+    const ToolRun owner = run_tool("dpkg-query", {"-S", QString("*") + file});
+    ASSERT_EQ(owner.status, 0) << file << ": " << owner.err;
+    const std::string package =
+        QString::fromStdString(owner.out).section(':', 0, 0).trimmed().toStdString();
+    EXPECT_EQ(named.count(package), 1u) << file << " comes with " << package;
   }
 }
 
