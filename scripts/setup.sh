@@ -9,8 +9,11 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev
   libhowardhinnant-date-dev tzdata libicu-dev
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-charts-dev libqt6svg6 libgl-dev libpng-dev
+  qt6-wayland
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
   minisign fonts-dejavu-core dbus-daemon
+  # for the tests: a headless Wayland compositor and the desktop file validators
+  weston desktop-file-utils appstream
 )
 # Callers that need more (the benchmarks need an X server) name it here.
 read -r -a extra <<<"${TOLVA_EXTRA_PACKAGES:-}"
