@@ -32,6 +32,7 @@
 #include "ui/kit/kit.h"
 #include "ui/kit/select.h"
 #include "ui/kit/widgets.h"
+#include "ui/settings/settings_model.h"
 #include "ui/settings/settings_view.h"
 #include "ui/updates/updates.h"
 #include "updater/local_server.h"
@@ -89,10 +90,11 @@ class SettingsPage : public test::WindowFixture {
     kit::Theme::instance().apply(kit::ThemeChoice::Light);
   }
 
-  void show_page() {
+  // The page on the Tracker's own file unless it is given another.
+  void show_page(const fs::path& database = {}) {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    view = new SettingsView(*tracker, window, updates.get());
+    view = new SettingsView(*tracker, *updates, database.empty() ? db_path : database, window);
     layout->addWidget(view);
     view->show();
     window->activateWindow();
@@ -526,7 +528,7 @@ TEST_F(SettingsPage, TheDataCardShowsThePathTheSizeAndWhatCanBeImported) {
   fs::create_directories(database.parent_path());
   { std::ofstream(database, std::ios::binary) << std::string(999, 'x'); }
   { std::ofstream(database.string() + "-shm", std::ios::binary) << std::string(4000, 'x'); }
-  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_NO_FATAL_FAILURE(show_page(database));
   EXPECT_EQ(label("data-where").toStdString(),
             "Everything is stored on this computer, in " + database.string() + " (999 B).");
   EXPECT_FALSE(find("import")->isVisible());
@@ -629,6 +631,23 @@ TEST_F(SettingsPage, AnAnswerAfterTheViewIsGoneDoesNothing) {
   QTest::qWait(200);
   EXPECT_TRUE(toasts().isEmpty());
   EXPECT_TRUE(tracker->projects.empty());
+}
+
+TEST_F(SettingsPage, TheDataCardShowsAndRevealsTheTrackersOwnFileWhereverItIs) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  // The usual place holds another database.
+  setenv("XDG_DATA_HOME", (dir / "other").c_str(), 1);
+  fs::create_directories(database_path().parent_path());
+  { std::ofstream(database_path(), std::ios::binary) << std::string(999, 'x'); }
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const std::string size = settings::format_database_size(database_files_size(db_path));
+  EXPECT_EQ(label("data-where").toStdString(),
+            "Everything is stored on this computer, in " + db_path.string() + " (" + size + ").");
+  click(find("reveal"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
+  EXPECT_EQ(desktop.shown_items.front(),
+            QStringList{QUrl::fromLocalFile(QString::fromStdString(db_path.string()))
+                            .toString(QUrl::FullyEncoded)});
 }
 
 TEST_F(SettingsPage, RevealFoldsTheJournalIntoTheFileAndShowsIt) {

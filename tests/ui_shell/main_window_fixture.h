@@ -1,5 +1,6 @@
 #pragma once
-// The fixed-clock Tracker with the main window as start-up opens it.
+// The fixed-clock Tracker with the main window as start-up opens it, on an
+// Updates model of the test's own.
 #include <memory>
 
 #include <QTest>
@@ -7,6 +8,7 @@
 #include "support/tracker_fixture.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
+#include "ui/updates/updates.h"
 
 namespace tolva::test {
 
@@ -24,7 +26,7 @@ class MainWindowFixture : public TrackerFixture {
     MainWindowOptions options;
     options.bounds = main_window_bounds(std::nullopt);
     options.icon = application_icon();
-    auto opened = open_main_window(options, *tracker);
+    auto opened = open_main_window(options, *tracker, *updates);
     ASSERT_TRUE(opened.ok());
     window.reset(*opened);
     window->show();
@@ -33,6 +35,7 @@ class MainWindowFixture : public TrackerFixture {
     shell = window->shell();
   }
 
+  std::unique_ptr<Updates> updates = std::make_unique<Updates>();
   std::unique_ptr<MainWindow> window;
   Shell* shell = nullptr;
 };

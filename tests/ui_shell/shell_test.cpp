@@ -51,8 +51,8 @@ class ShellTest : public test::MainWindowFixture {
     test::MainWindowFixture::TearDown();
   }
 
-  static void reset_updates() {
-    Updates* u = Updates::global();
+  void reset_updates() {
+    Updates* u = updates.get();
     if (u->installing()) u->install_failed("");
     u->apply_check_result(std::optional<Update>{}, false);
   }
@@ -338,7 +338,6 @@ TEST_F(ShellTest, GermanWidensTheSidebarAndTranslatesItsTexts) {
 }
 
 TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
-  Updates* updates = Updates::global();
   updates->apply_check_result(
       std::optional<Update>(make_update("1.2.0", "\n<b>Faster</b> & safer\n")), false);
   auto* button = find<kit::Button>("update-available");
@@ -372,7 +371,6 @@ TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
 }
 
 TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
-  Updates* updates = Updates::global();
   updates->set_restart_handler([](const std::string&) {});
   updates->apply_check_result(std::optional<Update>(make_update("2.0.0", " \n\t \n")), false);
   QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
@@ -404,7 +402,7 @@ TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
 }
 
 TEST_F(ShellTest, AVersionFromTheServerIsShownAsPlainText) {
-  Updates::global()->apply_check_result(
+  updates->apply_check_result(
       std::optional<Update>(make_update("<b>9</b> & <img src=x>", std::nullopt)), false);
   auto* button = find<kit::Button>("update-available");
   EXPECT_EQ(button->label(), "Update to <b>9</b> & <img src=x>");
@@ -427,8 +425,7 @@ TEST_F(ShellTest, TheRunningLabelHasTheStatusBarsTextSize) {
 }
 
 TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
-  Updates::global()->apply_check_result(std::optional<Update>(make_update("1.2.0", std::nullopt)),
-                                        false);
+  updates->apply_check_result(std::optional<Update>(make_update("1.2.0", std::nullopt)), false);
   QCoreApplication::processEvents();
   auto* update = find<kit::Button>("update-available");
   QWidget* settings = find("settings-menu");
@@ -469,12 +466,11 @@ TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
   shell->toggle_sidebar();
   QTRY_COMPARE(nav->width(), 216);
   EXPECT_TRUE(update->isVisible());
-  Updates::global()->apply_check_result(std::optional<Update>{}, false);
+  updates->apply_check_result(std::optional<Update>{}, false);
   EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);
 }
 
 TEST_F(ShellTest, OkAfterACheckFoundNothingNewOnlyShowsSettings) {
-  Updates* updates = Updates::global();
   updates->apply_check_result(std::optional<Update>(make_update("1.2.0", "Notes")), false);
   QTest::mouseClick(find("nav-projects"), Qt::LeftButton);
   QTest::mouseClick(find("update-available"), Qt::LeftButton);
@@ -490,10 +486,30 @@ TEST_F(ShellTest, OkAfterACheckFoundNothingNewOnlyShowsSettings) {
   EXPECT_FALSE(window->findChild<QWidget*>("update-available")->isVisible());
 }
 
+TEST_F(ShellTest, TheSidebarAndTheSettingsPageFollowTheOneUpdatesModel) {
+  EXPECT_EQ(&shell->updates(), updates.get());
+  QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
+  EXPECT_FALSE(find("install-update")->isVisible());
+  updates->apply_check_result(std::optional<Update>(make_update("1.2.0", std::nullopt)), false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(find("update-available")->isVisible());
+  EXPECT_TRUE(find("install-update")->isVisible());
+  updates->apply_check_result(std::optional<Update>{}, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(find("update-available")->isVisible());
+  EXPECT_FALSE(find("install-update")->isVisible());
+}
+
+TEST_F(ShellTest, TheSettingsPageShowsTheTrackersOwnFile) {
+  QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
+  EXPECT_TRUE(text_of("data-where").contains(QString::fromStdString(db_path.string())))
+      << text_of("data-where").toStdString();
+}
+
 TEST_F(ShellTest, OkAfterTheShellIsGoneDoesNothing) {
   QPointer<Shell> gone;
   EXPECT_TRUE(on_install_update_confirmed(gone));
-  EXPECT_FALSE(Updates::global()->installing());
+  EXPECT_FALSE(updates->installing());
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ void set_text_if(QLabel* label, const QString& text) {
 
 }  // namespace
 
-ProjectsView::ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent)
-    : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { render(); }) {
+ProjectsView::ProjectsView(Tracker& tracker, QWidget* parent)
+    : QWidget(parent), tracker_(tracker), gate_(this, [this] { render(); }) {
   setObjectName("projects-page");
   // The tabs, the empty state and the list wait for the first show (build()).
   naming_ = new InlineName(this);
@@ -372,8 +372,7 @@ void ProjectsView::connect_row(ListRow* row) {
 }
 
 void ProjectsView::show_error(const StoreError& error) {
-  kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
-                         qs(fmt_store_error(error)));
+  kit::push_notification(this, kit::ToastKind::Error, qs(fmt_store_error(error)));
 }
 
 // --- tabs -----------------------------------------------------------------
@@ -499,9 +498,11 @@ namespace {
 
 // A delete confirmation whose OK runs `erase` on the Tracker and closes,
 // also after a failure it has reported.
-void ask_delete(QWidget* from, QPointer<QWidget> window, Tracker& tracker, const QString& name,
-                const char* text_key, std::function<Result<void, StoreError>(Tracker&)> erase) {
+void ask_delete(QWidget* from, Tracker& tracker, const QString& name, const char* text_key,
+                std::function<Result<void, StoreError>(Tracker&)> erase) {
   Tracker* t = &tracker;
+  // A failure is shown in the window also when the page is gone by then.
+  const QPointer<QWidget> window = from->window();
   kit::Dialog* dialog = kit::confirm(
       from,
       qs(translate_key("projects.delete_title", {{"name", shown_prefix(name.toStdString())}})),
@@ -516,13 +517,12 @@ void ask_delete(QWidget* from, QPointer<QWidget> window, Tracker& tracker, const
 }  // namespace
 
 void ProjectsView::ask_delete_task(int64_t task_id, const QString& name) {
-  ask_delete(this, window_ ? window_ : QPointer<QWidget>(this), tracker_, name,
-             "projects.delete_task_text", [task_id](Tracker& t) { return t.delete_task(task_id); });
+  ask_delete(this, tracker_, name, "projects.delete_task_text",
+             [task_id](Tracker& t) { return t.delete_task(task_id); });
 }
 
 void ProjectsView::ask_delete_project(int64_t project_id, const QString& name) {
-  ask_delete(this, window_ ? window_ : QPointer<QWidget>(this), tracker_, name,
-             "projects.delete_project_text",
+  ask_delete(this, tracker_, name, "projects.delete_project_text",
              [project_id](Tracker& t) { return t.delete_project(project_id); });
 }
 

@@ -16,7 +16,6 @@
 // "slots", which Qt defines as a macro.
 #include "tracker/tracker.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include "clock/clock.h"
@@ -40,9 +39,9 @@ class WeekTableWidget;
 class ReportsView : public QWidget {
   Q_OBJECT
  public:
-  // `window` is the main window the page is shown in: its width picks the
+  // Built inside the window it is shown in: that window's width picks the
   // table's layout, notifications and dialogs go there.
-  ReportsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  ReportsView(Tracker& tracker, QWidget* parent = nullptr);
   ~ReportsView() override;
 
   // Shows the week that holds `date` under the first weekday in force,
@@ -91,7 +90,6 @@ class ReportsView : public QWidget {
   void set_compact_header(bool compact);
 
   Tracker& tracker_;
-  QPointer<QWidget> window_;
 
   // --- the view's fields ---
   LocalDate week_start_{};

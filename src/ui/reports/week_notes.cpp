@@ -27,10 +27,9 @@ QString tr_key(std::string_view key) { return QString::fromStdString(translate_k
 
 }  // namespace
 
-WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
+WeekNotes::WeekNotes(Tracker& tracker, QWidget* parent)
     : QWidget(parent),
       tracker_(tracker),
-      window_(window),
       save_(this, kNotesSaveDelayMs, [this] { save_after_delay(); }) {
   setObjectName("notes-block");
   auto* column = new QVBoxLayout(this);
@@ -64,7 +63,7 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
   connect(area_, &QPlainTextEdit::textChanged, this, &WeekNotes::on_text_changed);
   connect(generate_, &QPushButton::clicked, this, &WeekNotes::generate_clicked);
   area_->installEventFilter(this);
-  if (window_) window_->installEventFilter(this);
+  if (window() != this) window()->installEventFilter(this);
   if (auto* app = QCoreApplication::instance()) {
     connect(app, &QCoreApplication::aboutToQuit, this, &WeekNotes::flush_for_exit);
   }
@@ -78,7 +77,7 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
 WeekNotes::~WeekNotes() {
   // No flush on the focus leaving while the window goes away.
   area_->removeEventFilter(this);
-  if (window_) window_->removeEventFilter(this);
+  if (window() != this) window()->removeEventFilter(this);
   flush_for_exit();
 }
 
@@ -195,14 +194,14 @@ void WeekNotes::on_text_changed() {
 }
 
 void WeekNotes::show_error(const StoreError& error) {
-  kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
+  kit::push_notification(this, kit::ToastKind::Error,
                          QString::fromStdString(fmt_store_error(error)));
 }
 
 bool WeekNotes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && event->type() == QEvent::FocusOut) {
     if (!save_waiting()) failed_on_leaving_.start();
-  } else if (watched == window_ && event->type() == QEvent::Close) {
+  } else if (watched == window() && event->type() == QEvent::Close) {
     flush_for_exit();
   }
   return QWidget::eventFilter(watched, event);

@@ -1,11 +1,11 @@
 #include "ui/settings/settings_view.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "store/database.h"
 #include "store/store_error.h"
 #include "tracker/import.h"
 #include "tracker/queries.h"
@@ -28,11 +28,12 @@ namespace tolva {
 
 using settings::commit_setting;
 
-SettingsView::SettingsView(Tracker& tracker, QWidget* window, Updates* updates, QWidget* parent)
+SettingsView::SettingsView(Tracker& tracker, Updates& updates, std::filesystem::path database,
+                           QWidget* parent)
     : kit::PageFrame(QStringLiteral("settings"), parent),
       tracker_(tracker),
-      window_(window),
-      updates_(updates ? updates : Updates::global()),
+      updates_(updates),
+      database_(std::move(database)),
       gate_(this, [this] { render(); }) {
   setObjectName("settings-page");
   // The cards are the page; it has no title of its own.
@@ -40,7 +41,7 @@ SettingsView::SettingsView(Tracker& tracker, QWidget* window, Updates* updates, 
   // The inputs and cards wait for the first show (build()); until then
   // nothing can be typed or chosen, so they start from the settings then.
   tracker_subscription_ = tracker_.observe([this] { on_tracker_changed(); });
-  updates_subscription_ = updates_->observe([this] { gate_.request(); });
+  updates_subscription_ = updates_.observe([this] { gate_.request(); });
   gate_.request();
 }
 
@@ -92,7 +93,7 @@ void SettingsView::build() {
   auto* time_of_day = settings::time_of_day_card();
   auto* durations = settings::durations_card();
   auto* data = new settings::DataCard;
-  cards_ = {new settings::UpdateCard(*updates_),
+  cards_ = {new settings::UpdateCard(updates_),
             appearance,
             new settings::LanguageCard(language_select_),
             week,
@@ -114,7 +115,7 @@ void SettingsView::build() {
   connect(data, &settings::DataCard::reveal_clicked, this, &SettingsView::reveal_database);
   connect(data, &settings::DataCard::import_clicked, this, &SettingsView::import_previous_tracker);
   connect(data, &settings::DataCard::import_file_clicked, this,
-          [this] { prompt_import_file(*this, window_); });
+          [this] { prompt_import_file(*this, window()); });
 }
 
 kit::TextInput* SettingsView::new_settings_input(SettingsInputKind kind,
@@ -131,7 +132,8 @@ void SettingsView::render() {
   // Looked up once, before any card is drawn.
   const std::optional<std::filesystem::path> previous =
       settings::previous_tracker_found(previous_tracker_db_path());
-  const settings::PageState state{tracker_.settings, *updates_, previous, gate_.language_changed()};
+  const settings::PageState state{tracker_.settings, updates_, database_, previous,
+                                  gate_.language_changed()};
   // The page scrolls by keys while its area has the focus.
   if (state.language_changed) scroll_area()->setAccessibleName(settings::text_of("nav.settings"));
   for (settings::SettingsCard* card : cards_) card->render(state);
@@ -158,7 +160,7 @@ void SettingsView::sync_language_select() {
 }
 
 void SettingsView::set_language(std::optional<Language> language) {
-  commit_setting(tracker_, window_, [&](SettingsValues& v) { v.language = language; });
+  commit_setting(tracker_, this, [&](SettingsValues& v) { v.language = language; });
 }
 
 // --- typed inputs ---------------------------------------------------------------
@@ -169,14 +171,14 @@ void SettingsView::commit_input(SettingsInputKind kind) {
   const std::optional<uint32_t> value =
       settings::parse_input(kind, input(kind)->text().toStdString());
   if (!value) {
-    kit::push_notification(window_, kit::ToastKind::Error,
+    kit::push_notification(this, kit::ToastKind::Error,
                            QString::fromStdString(translate_key(
                                settings::input_error_key(kind, in_force.clock_format))));
     refresh_input(kind);
     return;
   }
   if (*value != settings::input_value(in_force, kind)) {
-    const bool saved = commit_setting(tracker_, window_, [&](SettingsValues& v) {
+    const bool saved = commit_setting(tracker_, this, [&](SettingsValues& v) {
       v = settings::with_input_value(v, kind, *value);
     });
     if (!saved) return refresh_input(kind);
@@ -217,30 +219,30 @@ void SettingsView::on_clock_format_chosen(const std::vector<bool>& flags, uint32
 }
 
 void SettingsView::set_theme(ThemeSetting theme) {
-  if (!commit_setting(tracker_, window_, [&](SettingsValues& v) { v.theme = theme; })) return;
+  if (!commit_setting(tracker_, this, [&](SettingsValues& v) { v.theme = theme; })) return;
   set_app_theme_setting(theme);
-  apply_theme(theme, window_);
+  apply_theme(theme, window());
 }
 
 void SettingsView::set_week_start(uint32_t index) {
-  commit_setting(tracker_, window_,
+  commit_setting(tracker_, this,
                  [&](SettingsValues& v) { v.week_start = static_cast<uint8_t>(index % 7); });
 }
 
 void SettingsView::set_work_days(const std::vector<bool>& flags, uint32_t week_start) {
-  commit_setting(tracker_, window_, [&](SettingsValues& v) {
+  commit_setting(tracker_, this, [&](SettingsValues& v) {
     v.work_days = settings::work_days_after(v.work_days, flags, week_start);
   });
 }
 
 void SettingsView::set_time_format(uint32_t index) {
-  commit_setting(tracker_, window_, [&](SettingsValues& v) {
+  commit_setting(tracker_, this, [&](SettingsValues& v) {
     v.time_format = settings::time_format_choices[index].value;
   });
 }
 
 void SettingsView::set_clock_format(ClockFormat clock) {
-  commit_setting(tracker_, window_, [&](SettingsValues& v) { v.clock_format = clock; });
+  commit_setting(tracker_, this, [&](SettingsValues& v) { v.clock_format = clock; });
   // Also after a failed save: the hours show in the clock stored.
   refresh_input(SettingsInputKind::DayStart);
   refresh_input(SettingsInputKind::DayEnd);
@@ -252,12 +254,12 @@ void SettingsView::reveal_database() {
   // What the journal holds goes into the file first, so a copy of it is whole.
   const Result<void, StoreError> folded = checkpoint_database(tracker_.connection);
   if (!folded)
-    kit::push_notification(window_, kit::ToastKind::Error,
+    kit::push_notification(this, kit::ToastKind::Error,
                            QString::fromStdString(fmt_store_error(folded.error())));
   // Where the desktop opens nothing, the folder's path at least is shown.
-  const QPointer<QWidget> window = window_;
+  const QPointer<QWidget> window = this->window();
   kit::reveal_in_file_manager(
-      QString::fromStdString(database_path().string()), [window](const QString& folder) {
+      QString::fromStdString(database_.string()), [window](const QString& folder) {
         if (!window) return;
         kit::push_notification(window, kit::ToastKind::Error,
                                QString::fromStdString(translate_key(
@@ -267,7 +269,7 @@ void SettingsView::reveal_database() {
 
 void SettingsView::import_previous_tracker() {
   // Taken again: the file may have gone since the page was drawn.
-  run_import_in_window(tracker_, previous_tracker_db_path(), window_);
+  run_import_in_window(tracker_, previous_tracker_db_path(), this);
 }
 
 }  // namespace tolva

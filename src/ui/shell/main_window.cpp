@@ -79,7 +79,8 @@ QImage application_icon() {
   return image;
 }
 
-Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker) {
+Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker,
+                                     Updates& updates) {
   auto* window = new MainWindow();
   window->setWindowTitle(QString::fromStdString(options.title));
   // The application id: Wayland's app_id and the desktop entry it names.
@@ -89,7 +90,7 @@ Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& 
   window->setGeometry(static_cast<int>(options.bounds.x), static_cast<int>(options.bounds.y),
                       static_cast<int>(options.bounds.width),
                       static_cast<int>(options.bounds.height));
-  window->set_shell(new Shell(tracker, window));
+  window->set_shell(new Shell(tracker, updates, window));
   follow_window_appearance(window);
   return window;
 }
@@ -121,10 +122,12 @@ void launch(Session& session, std::unique_ptr<Tracker> tracker) {
   options.icon = application_icon();
   // 5. The Tracker is shared from here on.
   session.tracker = std::move(tracker);
-  // 6. Updates and its scheduled checks, counted from now.
-  Updates::global()->start_periodic_checks();
+  // 6. Updates and its scheduled checks, counted from now. It lives as long
+  // as the application.
+  auto* updates = new Updates(UpdatesConfig{}, QCoreApplication::instance());
+  updates->start_periodic_checks();
   // 7. The window.
-  Result<MainWindow*> window = open_main_window(options, *session.tracker);
+  Result<MainWindow*> window = open_main_window(options, *session.tracker, *updates);
   if (!window) {
     std::fprintf(stderr, "Cannot open the window: %s\n", window.error().c_str());
     QCoreApplication::exit(1);

@@ -14,6 +14,7 @@
 namespace tolva {
 
 class Shell;
+class Updates;
 namespace kit {
 class WindowRoot;
 }
@@ -60,8 +61,9 @@ std::optional<WindowBounds> primary_screen_bounds();
 // The built-in 128 x 128 application icon as RGBA; null when it cannot be decoded.
 QImage application_icon();
 
-// Creates the window with the options and its Shell on the Tracker.
-Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker);
+// Creates the window with the options and its Shell on the Tracker and Updates.
+Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker,
+                                     Updates& updates);
 
 // What lives until the application quits: the window goes before the Tracker.
 struct Session {

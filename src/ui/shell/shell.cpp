@@ -72,8 +72,8 @@ constexpr int kRunningLabelMaxWidth = 420;
 
 // --- Shell ------------------------------------------------------------------
 
-Shell::Shell(Tracker& tracker, QWidget* window)
-    : QWidget(window), tracker_(tracker), window_(window) {
+Shell::Shell(Tracker& tracker, Updates& updates, QWidget* window)
+    : QWidget(window), tracker_(tracker), updates_(updates) {
   setObjectName("shell");
 
   // 1. The theme setting as the application-wide value.
@@ -89,9 +89,6 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   });
   schedule_tick();
 
-  // 3. The update state.
-  updates_ = Updates::global();
-
   // 4, 5. ctrl-b anywhere in the window, text inputs included. The toggle runs
   // after the key event has been handled, never inside it.
   toggle_action_ = new QAction(this);
@@ -101,10 +98,10 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   QPointer<Shell> weak(this);
   connect(toggle_action_, &QAction::triggered, this, [weak] {
     QTimer::singleShot(0, weak, [weak] {
-      if (weak && weak->window_) weak->toggle_sidebar();
+      if (weak) weak->toggle_sidebar();
     });
   });
-  if (window_) window_->addAction(toggle_action_);
+  if (window) window->addAction(toggle_action_);
 
   // Layout: sidebar | (content over status bar).
   auto* row = new QHBoxLayout(this);
@@ -129,10 +126,11 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   // 6-9. The four pages, built once and kept for the life of the window.
   // Each is built inside the page stack: a widget tree moved there after its
   // style was worked out would be styled again.
-  today_view_ = new TodayView(tracker_, window_, content_);
-  projects_view_ = new ProjectsView(tracker_, window_, content_);
-  reports_view_ = new ReportsView(tracker_, window_, content_);
-  settings_view_ = new SettingsView(tracker_, window_, nullptr, content_);
+  today_view_ = new TodayView(tracker_, content_);
+  projects_view_ = new ProjectsView(tracker_, content_);
+  reports_view_ = new ReportsView(tracker_, content_);
+  settings_view_ =
+      new SettingsView(tracker_, updates_, tracker_.connection.getFilename(), content_);
   content_->addWidget(today_view_);
   content_->addWidget(projects_view_);
   content_->addWidget(reports_view_);
@@ -145,7 +143,7 @@ Shell::Shell(Tracker& tracker, QWidget* window)
 
   // 10. Observe the Tracker, then Updates; both only draw again.
   tracker_subscription_ = tracker_.observe([this] { render(); });
-  updates_connection_ = connect(updates_, &Updates::changed, this, [this] { render(); });
+  updates_connection_ = connect(&updates_, &Updates::changed, this, [this] { render(); });
 
   // 11. Today first, ready for typing what the user works on. Given with the
   // window's activation as its reason, so a running entry's description stays
@@ -276,7 +274,7 @@ void Shell::arrange_footer(bool collapsed) {
   // Re-parenting hides a widget; show what this arrangement uses.
   toggle_button_->show();
   settings_menu_->show();
-  update_button_->setVisible(update_version(*updates_).has_value());
+  update_button_->setVisible(update_version(updates_).has_value());
 }
 
 void Shell::build_status_bar() {
@@ -373,7 +371,7 @@ void Shell::render_sidebar() {
     }
   }
 
-  const std::optional<std::string> version = update_version(*updates_);
+  const std::optional<std::string> version = update_version(updates_);
   if (version) {
     const QString text = tr_key("nav.update_to", {{"version", *version}});
     if (update_button_->label() != text) {
@@ -453,7 +451,7 @@ void Shell::focus_sidebar_entry(Page page) {
   // first control of the page that comes, where Space acts on it (a week
   // back, an update check); one on another sidebar entry would switch back.
   // The entry of the page shown takes it, without a focus frame.
-  QWidget* focus = window_ ? window_->focusWidget() : nullptr;
+  QWidget* focus = window()->focusWidget();
   if (!focus || !isAncestorOf(focus)) return;
   if (kit::SidebarItem* item = sidebar_->item(item_id(page))) item->setFocus(Qt::OtherFocusReason);
 }
@@ -468,7 +466,7 @@ void Shell::tick() { tracker_.tick(); }
 void Shell::show_update_dialog() { open_update_confirmation(*this); }
 
 void Shell::open_entry_form(const std::optional<Entry>& entry) {
-  EntryForm::open(tracker_, entry, window_ ? window_.data() : window());
+  EntryForm::open(tracker_, entry, window());
 }
 
 }  // namespace tolva

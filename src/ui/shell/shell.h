@@ -41,8 +41,9 @@ enum class Page : uint8_t { Today = 0, Projects = 1, Reports = 2, Settings = 3 }
 class Shell : public QWidget {
   Q_OBJECT
  public:
-  // Built inside the main window `window` (its parent), with the one Tracker.
-  Shell(Tracker& tracker, QWidget* window);
+  // Built inside the main window `window` (its parent), with the one Tracker
+  // and the one Updates; the pages take what they need of them from here.
+  Shell(Tracker& tracker, Updates& updates, QWidget* window);
   ~Shell() override;
 
   Page page() const { return page_; }
@@ -64,7 +65,7 @@ class Shell : public QWidget {
   void render();
 
   Tracker& tracker() const { return tracker_; }
-  Updates& updates() const { return *updates_; }
+  Updates& updates() const { return updates_; }
   TodayView* today_view() const { return today_view_; }
   ProjectsView* projects_view() const { return projects_view_; }
   ReportsView* reports_view() const { return reports_view_; }
@@ -86,8 +87,7 @@ class Shell : public QWidget {
   void focus_sidebar_entry(Page page);
 
   Tracker& tracker_;
-  QPointer<QWidget> window_;
-  Updates* updates_ = nullptr;
+  Updates& updates_;
   Page page_ = Page::Today;
 
   TodayView* today_view_ = nullptr;
