@@ -86,7 +86,6 @@ class SettingsPage : public test::WindowFixture {
       setenv("XDG_DATA_HOME", saved_data_home->c_str(), 1);
     else
       unsetenv("XDG_DATA_HOME");
-    set_app_theme_setting(ThemeSetting::System);
     kit::Theme::instance().apply(kit::ThemeChoice::Light);
   }
 
@@ -478,18 +477,18 @@ TEST_F(SettingsPage, WorkingDaysFollowTheFirstDayAndTheLastOneCannotBeTurnedOff)
 TEST_F(SettingsPage, TheThemeAppliesOnlyAfterASuccessfulSave) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   click(toggle("theme", 2));
-  EXPECT_EQ(app_theme_setting(), ThemeSetting::Dark);
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::Dark);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
 
   refuse_saves(true);
   click(toggle("theme", 1));
   EXPECT_EQ(toasts().size(), 1);
-  EXPECT_EQ(app_theme_setting(), ThemeSetting::Dark);
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::Dark);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
   EXPECT_EQ(states("theme"), (std::vector<bool>{false, false, true}));
   refuse_saves(false);
   click(toggle("theme", 0));
-  EXPECT_EQ(app_theme_setting(), ThemeSetting::System);
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::System);
   EXPECT_EQ(kit::Theme::instance().choice(), kit::ThemeChoice::System);
 }
 

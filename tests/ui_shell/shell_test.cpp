@@ -24,6 +24,7 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/sidebar.h"
+#include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/settings/settings_view.h"
 #include "ui/shell/update_dialog.h"
@@ -184,16 +185,22 @@ TEST_F(ShellTest, CtrlBWorksFromEveryInputOfTheTodayPage) {
   EXPECT_GE(tested, 2);  // the description and the search
 }
 
-TEST_F(ShellTest, ThemeSettingIsStoredApplicationWideAndDarkStartsDark) {
-  EXPECT_EQ(app_theme_setting(), ThemeSetting::System);
+TEST_F(ShellTest, TheWindowFollowsTheTrackersThemeSettingAndDarkStartsDark) {
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::System);
   apply_theme(ThemeSetting::Dark);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
   // A forced theme ignores the window's appearance changes.
-  set_app_theme_setting(ThemeSetting::Dark);
-  follow_window_appearance(window.get());
+  tracker->settings.theme = ThemeSetting::Dark;
+  follow_window_appearance(window.get(), tracker->settings.theme);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
+  QEvent appearance(QEvent::ThemeChange);
+  QCoreApplication::sendEvent(window.get(), &appearance);
+  EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
+  // With System the window's appearance change brings the desktop's back.
+  tracker->settings.theme = ThemeSetting::System;
+  QCoreApplication::sendEvent(window.get(), &appearance);
+  EXPECT_EQ(kit::Theme::instance().choice(), kit::ThemeChoice::System);
   apply_theme(ThemeSetting::Light);
-  set_app_theme_setting(ThemeSetting::System);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Light);
 }
 

@@ -220,7 +220,6 @@ void SettingsView::on_clock_format_chosen(const std::vector<bool>& flags, uint32
 
 void SettingsView::set_theme(ThemeSetting theme) {
   if (!commit_setting(tracker_, this, [&](SettingsValues& v) { v.theme = theme; })) return;
-  set_app_theme_setting(theme);
   apply_theme(theme, window());
 }
 

@@ -41,13 +41,15 @@ void MainWindow::set_shell(Shell* shell) {
 
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ThemeChange) follow_window_appearance(this);
+  if (event->type() == QEvent::ThemeChange)
+    follow_window_appearance(this,
+                             shell_ ? shell_->tracker().settings.theme : ThemeSetting::System);
 }
 
 int title_bar_height() { return kTitleBarHeight; }
 
-void follow_window_appearance(QWidget* window) {
-  if (app_theme_setting() == ThemeSetting::System) apply_theme(ThemeSetting::System, window);
+void follow_window_appearance(QWidget* window, ThemeSetting setting) {
+  if (setting == ThemeSetting::System) apply_theme(ThemeSetting::System, window);
 }
 
 std::optional<WindowBounds> primary_screen_bounds() {
@@ -91,7 +93,7 @@ Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& 
                       static_cast<int>(options.bounds.width),
                       static_cast<int>(options.bounds.height));
   window->set_shell(new Shell(tracker, updates, window));
-  follow_window_appearance(window);
+  follow_window_appearance(window, tracker.settings.theme);
   return window;
 }
 

@@ -53,7 +53,7 @@ int title_bar_height();
 
 // Keeps the theme in step with the window: with the setting System the kit
 // follows the desktop's appearance again.
-void follow_window_appearance(QWidget* window);
+void follow_window_appearance(QWidget* window, ThemeSetting setting);
 
 // The bounds of the primary screen, or none.
 std::optional<WindowBounds> primary_screen_bounds();

@@ -12,7 +12,6 @@
 #include "i18n/i18n.h"
 #include "report/report.h"
 #include "ui/entry_form/entry_form.h"
-#include "ui/kit/app_theme.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
@@ -75,9 +74,6 @@ constexpr int kRunningLabelMaxWidth = 420;
 Shell::Shell(Tracker& tracker, Updates& updates, QWidget* window)
     : QWidget(window), tracker_(tracker), updates_(updates) {
   setObjectName("shell");
-
-  // 1. The theme setting as the application-wide value.
-  set_app_theme_setting(tracker_.settings.theme);
 
   // 2. The one-second tick: each pass starts one second after the previous one ended.
   tick_timer_ = new QTimer(this);
