@@ -302,7 +302,9 @@ TEST_F(SettingsPage, InputsCommitOnEnterAndOnLeavingAndKeepTheTargetAsTyped) {
   EXPECT_EQ(input("gaps")->text(), "60");
   EXPECT_EQ(input("gaps")->placeholderText(), "0");
   EXPECT_EQ(input("day-start")->text(), "8");
+  EXPECT_EQ(input("day-start")->placeholderText(), "0");
   EXPECT_EQ(input("day-end")->text(), "18");
+  EXPECT_EQ(input("day-end")->placeholderText(), "0");
 
   enter(input("target"), " 7:30 ");
   EXPECT_EQ(stored("target_minutes"), "450");

@@ -12,6 +12,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/select.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -27,6 +28,7 @@
 namespace tolva {
 
 using settings::commit_setting;
+using settings::SettingsInputKind;
 
 SettingsView::SettingsView(Tracker& tracker, Updates& updates, std::filesystem::path database,
                            QWidget* parent)
@@ -58,9 +60,9 @@ void SettingsView::build() {
 
   // The four inputs, then the language select: they keep what the user typed
   // or chose across renders.
-  for (SettingsInputKind kind : {SettingsInputKind::Target, SettingsInputKind::Gaps,
-                                 SettingsInputKind::DayStart, SettingsInputKind::DayEnd}) {
-    kit::TextInput* field = new_settings_input(kind, values);
+  for (const settings::InputSpec& spec : settings::input_specs) {
+    const SettingsInputKind kind = spec.kind;
+    kit::TextInput* field = new_settings_input(spec, values);
     inputs_[static_cast<size_t>(kind)] = field;
     connect(field, &kit::TextInput::submitted, this, [this, kind] { commit_input(kind); });
     connect(field, &kit::TextInput::blurred, this, [this, kind] { commit_input(kind); });
@@ -118,13 +120,12 @@ void SettingsView::build() {
           [this] { prompt_import_file(*this, window()); });
 }
 
-kit::TextInput* SettingsView::new_settings_input(SettingsInputKind kind,
+kit::TextInput* SettingsView::new_settings_input(const settings::InputSpec& spec,
                                                  const SettingsValues& values) {
   auto* field = new kit::TextInput;
-  static constexpr const char* ids[] = {"target", "gaps", "day-start", "day-end"};
-  field->setObjectName(ids[static_cast<size_t>(kind)]);
-  field->setPlaceholderText(QString::fromUtf8(settings::input_placeholder(kind)));
-  field->setText(QString::fromStdString(format_settings_input(kind, values)));
+  field->setObjectName(spec.id);
+  field->setPlaceholderText(qs(spec.placeholder));
+  field->setText(qs(settings::input_text(spec.kind, values)));
   return field;
 }
 
@@ -167,31 +168,21 @@ void SettingsView::set_language(std::optional<Language> language) {
 
 void SettingsView::commit_input(SettingsInputKind kind) {
   if (!input(kind)) return;
-  const SettingsValues in_force = tracker_.settings;
-  const std::optional<uint32_t> value =
-      settings::parse_input(kind, input(kind)->text().toStdString());
-  if (!value) {
-    kit::push_notification(this, kit::ToastKind::Error,
-                           QString::fromStdString(translate_key(
-                               settings::input_error_key(kind, in_force.clock_format))));
+  const settings::InputCommit commit =
+      settings::commit_input_text(kind, to_std(input(kind)->text()), tracker_.settings);
+  if (commit.refused) {
+    kit::push_notification(this, kit::ToastKind::Error, qs(*commit.refused));
     refresh_input(kind);
     return;
   }
-  if (*value != settings::input_value(in_force, kind)) {
-    const bool saved = commit_setting(tracker_, this, [&](SettingsValues& v) {
-      v = settings::with_input_value(v, kind, *value);
-    });
-    if (!saved) return refresh_input(kind);
-  }
-  // The hours come back in the form of the clock in force; the target and
-  // the gaps keep the text as typed.
-  if (kind == SettingsInputKind::DayStart || kind == SettingsInputKind::DayEnd) refresh_input(kind);
+  if (commit.save && !commit_setting(tracker_, this, [&](SettingsValues& v) { v = *commit.save; }))
+    return refresh_input(kind);
+  if (settings::input_spec(kind).shows_stored_after_commit) refresh_input(kind);
 }
 
 void SettingsView::refresh_input(SettingsInputKind kind) {
   if (!input(kind)) return;
-  const QString text = QString::fromStdString(format_settings_input(kind, tracker_.settings));
-  if (input(kind)->text() != text) input(kind)->setText(text);
+  set_text_if_changed(input(kind), qs(settings::input_text(kind, tracker_.settings)));
 }
 
 // --- choices --------------------------------------------------------------------

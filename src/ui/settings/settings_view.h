@@ -12,6 +12,7 @@
 #include "clock/clock.h"
 #include "tracker/tracker.h"
 #include "ui/kit/page.h"
+#include "ui/settings/settings_model.h"
 #include "ui/updates/updates.h"
 
 namespace tolva {
@@ -52,9 +53,9 @@ class SettingsView : public kit::PageFrame {
   void set_language(std::optional<Language> language);
 
   // --- typed inputs ---
-  void commit_input(SettingsInputKind kind);
+  void commit_input(settings::SettingsInputKind kind);
   // The stored value's text, into the input.
-  void refresh_input(SettingsInputKind kind);
+  void refresh_input(settings::SettingsInputKind kind);
 
   // --- choices ---
   void on_theme_chosen(const std::vector<bool>& flags, uint32_t captured);
@@ -80,8 +81,10 @@ class SettingsView : public kit::PageFrame {
   // Brings every card up to date from the Tracker and Updates.
   void render();
   void on_tracker_changed();
-  kit::TextInput* new_settings_input(SettingsInputKind kind, const SettingsValues& values);
-  kit::TextInput* input(SettingsInputKind kind) const { return inputs_[static_cast<size_t>(kind)]; }
+  kit::TextInput* new_settings_input(const settings::InputSpec& spec, const SettingsValues& values);
+  kit::TextInput* input(settings::SettingsInputKind kind) const {
+    return inputs_[static_cast<size_t>(kind)];
+  }
 
   Tracker& tracker_;
   Updates& updates_;
