@@ -34,7 +34,7 @@
 #include "ui/kit/widgets.h"
 #include "ui/settings/settings_view.h"
 #include "ui/updates/updates.h"
-#include "updater/local_server.h"
+#include "support/local_server.h"
 
 #include <QUrl>
 
@@ -65,7 +65,7 @@ class SettingsPage : public test::WindowFixture {
     saved_data_home = old ? std::optional<std::string>(old) : std::nullopt;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     desktop.reset();
-    server.set("/latest.json", testing::Answer{500, "Oops", "down"});
+    server.set("/latest.json", test::Answer{500, "Oops", "down"});
     UpdatesConfig config;
     config.endpoint = server.url("/latest.json");
     config.executable_path = (dir / "image").string();
@@ -174,7 +174,7 @@ class SettingsPage : public test::WindowFixture {
 
   std::optional<std::string> saved_data_home;
   DesktopStandIns& desktop = DesktopStandIns::instance();
-  testing::LocalServer server;
+  test::LocalServer server;
   std::unique_ptr<Updates> updates;
   SettingsView* view = nullptr;
 };
