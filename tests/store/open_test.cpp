@@ -27,8 +27,8 @@ void make_file(const fs::path& path, int version, const std::string& sql = "") {
   if (!sql.empty()) db.exec(sql);
 }
 
-using test::read_file;
 using test::folder_state;
+using test::read_file;
 
 const OpenOptions kDeferredJournal = [] {
   OpenOptions o;

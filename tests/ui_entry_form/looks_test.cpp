@@ -13,12 +13,13 @@ namespace tolva::test {
 namespace {
 
 // Writes pictures of the form to $TOLVA_SHOTS_DIR for a look by eye.
-class EntryFormLooks : public WindowFixture {};
+class EntryFormLooks : public WindowFixture<> {};
 
 TEST_F(EntryFormLooks, Pictures) {
   const QString out = qEnvironmentVariable("TOLVA_SHOTS_DIR");
   if (out.isEmpty()) GTEST_SKIP() << "TOLVA_SHOTS_DIR not set";
   QDir().mkpath(out);
+  ASSERT_NO_FATAL_FAILURE(open_window());
   now = berlin_ts(2026, 3, 29, 21, 5, 12);
   const int64_t project = *tracker->add_project("Website");
   const int64_t task = *tracker->add_task(project, "Design", 0x3b82f6);
@@ -38,7 +39,7 @@ TEST_F(EntryFormLooks, Pictures) {
                               .arg(theme == kit::ThemeChoice::Light ? "light" : "dark");
       tracker->settings.clock_format = lang == Language::En ? ClockFormat::H12 : ClockFormat::H24;
 
-      EntryForm* add = EntryForm::open(*tracker, std::nullopt, window);
+      EntryForm* add = EntryForm::open(*tracker, std::nullopt, window.get());
       QTest::qWait(50);
       add->dialog()->grab().save(out + "/add-" + tag + ".png");
       add->start_picker()->open_popup();
@@ -53,7 +54,7 @@ TEST_F(EntryFormLooks, Pictures) {
       add->start_picker()->close_popup();
       add->dialog()->reject();
 
-      EntryForm* edit = EntryForm::open(*tracker, ended, window);
+      EntryForm* edit = EntryForm::open(*tracker, ended, window.get());
       edit->end_picker()->set_date_time(ymd(2026, 3, 29), 6, 0);
       edit->save();
       QTest::qWait(50);
@@ -64,7 +65,7 @@ TEST_F(EntryFormLooks, Pictures) {
       root->close_topmost();
       edit->dialog()->reject();
 
-      EntryForm* run = EntryForm::open(*tracker, running, window);
+      EntryForm* run = EntryForm::open(*tracker, running, window.get());
       QTest::qWait(50);
       run->dialog()->grab().save(out + "/running-" + tag + ".png");
       run->dialog()->reject();
