@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "support/drive.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page.h"
@@ -22,9 +23,7 @@
 namespace tolva::kit {
 namespace {
 
-void settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using test::settle;
 
 TEST(PageFrame, TitleHeadsAColumnWithTheMarginsOfAPage) {
   PageFrame page;
