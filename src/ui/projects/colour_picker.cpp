@@ -11,14 +11,13 @@
 #include "i18n/i18n.h"
 #include "store/rows.h"
 #include "ui/kit/color_dot.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/projects_model.h"
 
 namespace tolva::projects {
 
 namespace {
-
-QString tr_key(std::string_view key) { return QString::fromStdString(translate_key(key)); }
 
 constexpr int kDot = 12;                // 0.75 rem
 constexpr int kDotButton = 20;          // room for the focus ring around the dot

@@ -6,6 +6,7 @@
 
 #include "clock/clock.h"
 #include "i18n/i18n.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/colour_picker.h"
 
@@ -13,17 +14,10 @@ namespace tolva::projects {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString tr_key(std::string_view key) { return qs(translate_key(key)); }
-
-void set_tip(QWidget* w, const QString& tip) {
-  if (w->toolTip() != tip) w->setToolTip(tip);
-}
-
 // An icon-only control is named by its tooltip: Qt reads a tooltip only as
 // the description.
 void set_tip_and_name(QWidget* w, const QString& text) {
-  set_tip(w, text);
+  set_tip_if_changed(w, text);
   if (w->accessibleName() != text) w->setAccessibleName(text);
 }
 
@@ -96,7 +90,7 @@ void NameLabel::paintEvent(QPaintEvent* e) {
   kit::ElidedLabel::paintEvent(e);
   // A cut name shows whole in its tooltip.
   const QString tip = shown == text() ? QString() : bounded_text();
-  if (toolTip() != tip) setToolTip(tip);
+  set_tip_if_changed(this, tip);
 }
 
 void NameLabel::mouseReleaseEvent(QMouseEvent* e) {
@@ -122,7 +116,7 @@ void NameLabel::keyPressEvent(QKeyEvent* e) {
 
 TimeLabel::TimeLabel(QWidget* parent) : kit::FigureLabel(QString(), parent) {
   setFixedWidth(kTimeWidth);
-  setProperty("kit", "muted");
+  kit::set_style_role(this, kit::StyleRole::Muted);
   QFont f = font();
   f.setPixelSize(kit::rem(0.875));
   setFont(f);
@@ -250,7 +244,7 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
   applied_ = true;
   if (first || row.name != row_.name || row.archived != row_.archived ||
       texts.archived_task != texts_.archived_task) {
-    name_->setText(row.archived ? qs(translate_key("common.archived_task", {{"name", row.name}}))
+    name_->setText(row.archived ? tr_key("common.archived_task", {{"name", row.name}})
                                 : qs(row.name));
   }
   row_ = row;

@@ -16,6 +16,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"
 
@@ -81,9 +82,9 @@ QImage application_icon() {
 
 Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker) {
   auto* window = new MainWindow();
-  window->setWindowTitle(QString::fromStdString(options.title));
+  window->setWindowTitle(qs(options.title));
   // The application id: Wayland's app_id and the desktop entry it names.
-  QGuiApplication::setDesktopFileName(QString::fromStdString(options.app_id));
+  QGuiApplication::setDesktopFileName(qs(options.app_id));
   window->setMinimumSize(options.min_width, options.min_height);
   if (!options.icon.isNull()) window->setWindowIcon(QIcon(QPixmap::fromImage(options.icon)));
   window->setGeometry(static_cast<int>(options.bounds.x), static_cast<int>(options.bounds.y),

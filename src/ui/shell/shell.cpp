@@ -16,6 +16,7 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -29,10 +30,6 @@
 namespace tolva {
 
 namespace {
-
-QString tr_key(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
-  return QString::fromStdString(translate_key(key, placeholders));
-}
 
 const char* const kItemToday = "nav-today";
 const char* const kItemReports = "nav-reports";
@@ -51,19 +48,6 @@ QString item_id(Page page) {
       return kItemSettings;
   }
   return kItemToday;
-}
-
-template <class Label>
-bool set_text_if_changed(Label* label, const QString& text) {
-  if (label->text() == text) return false;
-  label->setText(text);
-  return true;
-}
-
-bool set_visible_if_changed(QWidget* w, bool visible) {
-  if (w->isHidden() != visible) return false;
-  w->setVisible(visible);
-  return true;
 }
 
 constexpr int kRunningLabelMaxWidth = 420;

@@ -13,6 +13,7 @@
 #include "tracker/search.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/select.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
@@ -236,7 +237,7 @@ void TodayView::on_enter() {
 }
 
 void TodayView::on_description_edited(const QString& text) {
-  set_suggestions(load_suggestions(tracker_, text.toStdString(), selected_task_));
+  set_suggestions(load_suggestions(tracker_, to_std(text), selected_task_));
   render_suggestions();
 }
 
@@ -249,7 +250,7 @@ void TodayView::on_description_blur() {
 }
 
 void TodayView::on_search_edited(const QString& text) {
-  search_text_ = text.toStdString();
+  search_text_ = to_std(text);
   search_results_ = search_entries(tracker_, search_text_);
   ++search_generation_;
   render();
