@@ -18,7 +18,7 @@
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
-#include "ui/projects/colour_picker.h"
+#include "ui/projects/color_picker.h"
 #include "ui/projects/project_row.h"
 #include "ui/projects/row_list.h"
 #include "ui/projects/task_drag.h"
@@ -354,7 +354,7 @@ void ProjectsView::connect_row(ListRow* row) {
             else
               ask_delete_project(id, name);
           });
-  connect(row, &ListRow::colour_requested, this, &ProjectsView::open_colour_picker);
+  connect(row, &ListRow::color_requested, this, &ProjectsView::open_color_picker);
   connect(row, &ListRow::drag_requested, this, &ProjectsView::start_task_drag);
 }
 
@@ -514,18 +514,18 @@ void ProjectsView::ask_delete_project(int64_t project_id, const QString& name) {
 
 // --- colours --------------------------------------------------------------
 
-void ProjectsView::open_colour_picker(int64_t task_id, uint32_t colour, QWidget* anchor) {
-  auto* picker = new ColourPicker(anchor, task_id, colour);
-  connect(picker, &ColourPicker::picked, this, &ProjectsView::pick_task_color);
+void ProjectsView::open_color_picker(int64_t task_id, uint32_t color, QWidget* anchor) {
+  auto* picker = new ColorPicker(anchor, task_id, color);
+  connect(picker, &ColorPicker::picked, this, &ProjectsView::pick_task_color);
   picker->open();
 }
 
-void ProjectsView::pick_task_color(int64_t task_id, uint32_t colour) {
+void ProjectsView::pick_task_color(int64_t task_id, uint32_t color) {
   auto it = std::find_if(tracker_.tasks.begin(), tracker_.tasks.end(),
                          [&](const Task& t) { return t.id == task_id; });
   if (it == tracker_.tasks.end()) return;
   Task task = *it;
-  task.color = colour;
+  task.color = color;
   if (auto r = tracker_.update_task(task); !r) show_error(r.error());
 }
 

@@ -120,26 +120,26 @@ void TrackBar::paintEvent(QPaintEvent*) {
   p.setBrush(pal.hover);
   p.drawRoundedRect(track, radius, radius);
   if (fill_ <= 0) return;
-  QColor colour;
+  QColor color;
   if (rgb_) {
-    colour = QColor::fromRgb(*rgb_ & 0xFFFFFFu);
+    color = QColor::fromRgb(*rgb_ & 0xFFFFFFu);
   } else {
     switch (role_) {
       case Role::Primary:
-        colour = pal.accent;
+        color = pal.accent;
         break;
       case Role::Success:
-        colour = pal.success;
+        color = pal.success;
         break;
       case Role::MutedForeground:
-        colour = pal.muted_foreground;
+        color = pal.muted_foreground;
         break;
       case Role::FadedTask:
-        colour = with_alpha(pal.muted_foreground, 0.4);
+        color = with_alpha(pal.muted_foreground, 0.4);
         break;
     }
   }
-  p.setBrush(colour);
+  p.setBrush(color);
   // A sliver narrower than the ends' rounding still shows as a dot.
   const qreal w = std::max<qreal>(track.width() * fill_, track.height());
   p.drawRoundedRect(QRectF(0, 0, std::min(w, track.width()), track.height()), radius, radius);
@@ -155,7 +155,7 @@ WeekTableWidget::WeekTableWidget(QWidget* parent) : QFrame(parent) {
   build_header();
   build_totals();
   apply_total_width(kWideTotalWidth);
-  connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] { recolour(); });
+  connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] { recolor(); });
 }
 
 void WeekTableWidget::build_header() {
@@ -268,7 +268,7 @@ void WeekTableWidget::set_cell(kit::FigureLabel* label, const CellText& cell) {
   label->set_color(tone_color(cell.tone));
 }
 
-void WeekTableWidget::recolour() {
+void WeekTableWidget::recolor() {
   for (kit::FigureLabel* label : findChildren<kit::FigureLabel*>()) {
     const QVariant tone = label->property(kToneProperty);
     if (tone.isValid()) label->set_color(tone_color(static_cast<Tone>(tone.toInt())));

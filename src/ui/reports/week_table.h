@@ -98,7 +98,7 @@ class WeekTableWidget : public QFrame {
   // The row totals and their column as wide as their texts need.
   void fit_totals(const Layout& layout);
   void set_cell(kit::FigureLabel* label, const CellText& cell);
-  void recolour();
+  void recolor();
 
   QVBoxLayout* layout_ = nullptr;
   Header header_;
