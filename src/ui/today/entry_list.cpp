@@ -332,7 +332,7 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
       }
       RowModel rm;
       rm.entry = e;
-      RowTexts t = row_texts(e, shown_start, now, twelve, zone);
+      EntryTimes t = entry_times(e, shown_start, now, twelve, zone);
       rm.no_description = shows_no_description(e);
       rm.description = rm.no_description ? no_description : kit::shown_text(e.description);
       if (auto l = tracker.task_label(e.task_id)) rm.task_label = kit::shown_text(*l);
