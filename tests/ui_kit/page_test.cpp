@@ -229,7 +229,7 @@ TEST(ElidedLabel, TakesTheStyleSheetsLabelRules) {
   EXPECT_EQ(label.palette().color(label.foregroundRole()), palette().muted_foreground);
 }
 
-TEST(ColorDot, PaintsTheTaskColourOrTheThemesRole) {
+TEST(ColorDot, PaintsTheTaskColorOrTheThemesRole) {
   Theme::instance().apply(ThemeChoice::Light);
   ColorDot dot(8);
   EXPECT_EQ(dot.size(), QSize(8, 8));
@@ -269,7 +269,7 @@ TEST(ColorDot, ContrastIsTheRatioOfRelativeLuminances) {
   }
 }
 
-TEST(ColorDot, RingsATaskColourThatStandsOutTooLittleByOneRuleInBothThemes) {
+TEST(ColorDot, RingsATaskColorThatStandsOutTooLittleByOneRuleInBothThemes) {
   for (ThemeChoice theme : {ThemeChoice::Light, ThemeChoice::Dark}) {
     Theme::instance().apply(theme);
     const Palette& pal = palette();

@@ -31,7 +31,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
-#include "ui/projects/colour_picker.h"
+#include "ui/projects/color_picker.h"
 #include "ui/projects/projects_view.h"
 #include "ui/projects/task_drag.h"
 #include "ui/projects/task_row.h"
@@ -604,7 +604,7 @@ TEST_F(ProjectsPage, ASwatchPickWritesAndClosesAlsoForArchivedTasks) {
   ASSERT_NO_FATAL_FAILURE(show_page());
 
   click(id("dot", api));
-  auto* picker = find<projects::ColourPicker>(id("colour", api));
+  auto* picker = find<projects::ColorPicker>(id("colour", api));
   ASSERT_TRUE(picker);
   EXPECT_TRUE(picker->is_open());
   std::vector<uint32_t> marked;
@@ -615,7 +615,7 @@ TEST_F(ProjectsPage, ASwatchPickWritesAndClosesAlsoForArchivedTasks) {
   tick(1);  // the popover survives a redraw
   EXPECT_TRUE(picker->is_open());
 
-  QPointer<projects::ColourPicker> alive(picker);
+  QPointer<projects::ColorPicker> alive(picker);
   QTest::mouseClick(picker->findChild<QWidget*>(QString("swatch-%1").arg(0x008856)),
                     Qt::LeftButton);
   settle();
@@ -635,7 +635,7 @@ TEST_F(ProjectsPage, ASwatchPickWritesAndClosesAlsoForArchivedTasks) {
   QTest::mouseClick(find<kit::ToggleGroup>("projects-view")->toggle(1), Qt::LeftButton);
   settle();
   click(id("dot", old));
-  auto* archived = find<projects::ColourPicker>(id("colour", old));
+  auto* archived = find<projects::ColorPicker>(id("colour", old));
   ASSERT_TRUE(archived);
   for (auto* s : archived->findChildren<projects::Swatch*>()) EXPECT_FALSE(s->current());
   QTest::mouseClick(archived->findChild<QWidget*>(QString("swatch-%1").arg(0x222222)),
@@ -1027,12 +1027,12 @@ TEST_F(ProjectsPage, TabFromTheTabsGoesStraightToTheFirstRow) {
   EXPECT_EQ(test::focused_id(), id("dot", old));
 }
 
-TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
+TEST_F(ProjectsPage, TheColorPopupWorksWithTheKeyboard) {
   const int64_t work = project("Work");
   const int64_t api = task(work, "api", task_palette[7]);
   const int64_t odd = task(work, "odd", 0x123456);
   ASSERT_NO_FATAL_FAILURE(show_page());
-  ASSERT_EQ(projects::ColourPicker::columns(), 5);
+  ASSERT_EQ(projects::ColorPicker::columns(), 5);
   auto swatch = [](QWidget* picker, size_t index) -> QWidget* {
     return picker ? picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[index]))
                   : nullptr;
@@ -1041,7 +1041,7 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   // Opened from the keyboard, on the current colour.
   find(id("dot", api))->setFocus(Qt::TabFocusReason);
   press_space();
-  QPointer<projects::ColourPicker> picker = find<projects::ColourPicker>(id("colour", api));
+  QPointer<projects::ColorPicker> picker = find<projects::ColorPicker>(id("colour", api));
   ASSERT_TRUE(picker && picker->is_open());
   EXPECT_EQ(QApplication::focusWidget(), swatch(picker, 7));
   struct Step {
@@ -1063,7 +1063,7 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
 
   // A colour outside the palette starts on the first swatch; Escape writes nothing.
   click(id("dot", odd));
-  picker = find<projects::ColourPicker>(id("colour", odd));
+  picker = find<projects::ColorPicker>(id("colour", odd));
   ASSERT_TRUE(picker);
   EXPECT_EQ(QApplication::focusWidget(), swatch(picker, 0));
   const uint64_t revision = tracker->revision;
@@ -1073,7 +1073,7 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   EXPECT_EQ(tracker->revision, revision);
   // Space picks.
   click(id("dot", odd));
-  picker = find<projects::ColourPicker>(id("colour", odd));
+  picker = find<projects::ColorPicker>(id("colour", odd));
   ASSERT_TRUE(picker);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -1098,7 +1098,7 @@ TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {
   auto* dot = find<QAbstractButton>(id("dot", api));
   dot->click();
   settle();
-  auto* picker = find<projects::ColourPicker>(id("colour", api));
+  auto* picker = find<projects::ColorPicker>(id("colour", api));
   ASSERT_TRUE(picker && picker->is_open());
   ASSERT_EQ(view->name_target(), NameTarget::new_task(work));
 
@@ -1144,7 +1144,7 @@ TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {
   EXPECT_EQ(name_of(find(id("dot", old))), "Farbe");
   find<QAbstractButton>(id("dot", old))->click();
   settle();
-  auto* german = find<projects::ColourPicker>(id("colour", old));
+  auto* german = find<projects::ColorPicker>(id("colour", old));
   ASSERT_TRUE(german);
   EXPECT_EQ(name_of(german), "Farbe");
   EXPECT_EQ(name_of(german->findChild<QWidget*>("swatch-" + QString::number(0xf2f3f4))),
@@ -1205,7 +1205,7 @@ TEST_F(ProjectsPage, AddRowsUseTheWholeWidthOfANarrowPage) {
   EXPECT_GE(input()->mapTo(row, QPoint(input()->width(), 0)).x(), row->width() - kit::rem(0.75));
 }
 
-TEST_F(ProjectsPage, ALowContrastColourGetsARingInBothThemes) {
+TEST_F(ProjectsPage, ALowContrastColorGetsARingInBothThemes) {
   const int64_t work = project("Work");
   const int64_t white = task(work, "white", 0xf2f3f4);
   const int64_t black = task(work, "black", 0x222222);

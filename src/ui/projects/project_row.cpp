@@ -2,25 +2,17 @@
 
 #include <QHBoxLayout>
 
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::projects {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 void set_semibold(QWidget* w) {
   QFont f = w->font();
   f.setWeight(QFont::DemiBold);
   w->setFont(f);
-}
-
-void set_muted(QWidget* w, bool on) {
-  const QVariant want = on ? QVariant(QStringLiteral("muted")) : QVariant();
-  if (w->property("kit") == want) return;
-  w->setProperty("kit", want);
-  kit::repolish(w);
 }
 
 QHBoxLayout* flat_row(QWidget* w) {
@@ -62,7 +54,8 @@ ProjectRow::ProjectRow(int64_t project_id, QWidget* parent) : ListRow(parent) {
 void ProjectRow::apply(const Row& row, const RowTexts& texts) {
   if (applied_ && row == row_ && texts == texts_) return;
   if (!applied_ || row.name != row_.name) name_->setText(qs(row.name));
-  if (!applied_ || row.archived != row_.archived) set_muted(name_, row.archived);
+  if (!applied_ || row.archived != row_.archived)
+    kit::set_style_role(name_, row.archived ? kit::StyleRole::Muted : kit::StyleRole::None);
   applied_ = true;
   row_ = row;
   texts_ = texts;
@@ -115,9 +108,9 @@ AddRow::AddRow(const NameTarget& target, QWidget* parent) : ListRow(parent), tar
   QHBoxLayout* box = flat_row(this);
   const bool task = target.kind == NameTarget::Kind::NewTask;
   wrap_ = new DropWrap(task ? 32 : 4, this);
-  wrap_->setObjectName(QStringLiteral("add-drop-") + QString::fromStdString(debug_text(target)));
+  wrap_->setObjectName(QStringLiteral("add-drop-") + qs(debug_text(target)));
   button_ = new kit::Button("icons/plus.svg", QString(), kit::Variant::Ghost, wrap_);
-  button_->setObjectName(QStringLiteral("add-") + QString::fromStdString(debug_text(target)));
+  button_->setObjectName(QStringLiteral("add-") + qs(debug_text(target)));
   button_->set_icon_color(kit::IconColor::Muted);
   button_->setProperty("tone", "muted");
   // The row has no time or action column: the button and an input opened
@@ -161,7 +154,7 @@ WithoutTaskRow::WithoutTaskRow(QWidget* parent) : ListRow(parent) {
   pbox->setContentsMargins(16, 0, kit::rem(0.75), 0);
   text_ = new kit::ElidedLabel(part);
   text_->setObjectName("projects-without-task");
-  text_->setProperty("kit", "muted");
+  kit::set_style_role(text_, kit::StyleRole::Muted);
   pbox->addWidget(text_, 1);
   box->addWidget(part, 1);
   time_ = new TimeLabel(this);

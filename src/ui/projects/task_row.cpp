@@ -6,24 +6,18 @@
 
 #include "clock/clock.h"
 #include "i18n/i18n.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
-#include "ui/projects/colour_picker.h"
+#include "ui/projects/color_picker.h"
 
 namespace tolva::projects {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString tr_key(std::string_view key) { return qs(translate_key(key)); }
-
-void set_tip(QWidget* w, const QString& tip) {
-  if (w->toolTip() != tip) w->setToolTip(tip);
-}
-
 // An icon-only control is named by its tooltip: Qt reads a tooltip only as
 // the description.
 void set_tip_and_name(QWidget* w, const QString& text) {
-  set_tip(w, text);
+  set_tip_if_changed(w, text);
   if (w->accessibleName() != text) w->setAccessibleName(text);
 }
 
@@ -42,7 +36,7 @@ RowTexts current_row_texts() {
   t.new_project = tr_key("projects.new_project");
   t.add_task = tr_key("projects.add_task");
   t.without_task = tr_key("projects.without_task");
-  t.colour = tr_key("projects.colour");
+  t.color = tr_key("projects.colour");
   return t;
 }
 
@@ -96,7 +90,7 @@ void NameLabel::paintEvent(QPaintEvent* e) {
   kit::ElidedLabel::paintEvent(e);
   // A cut name shows whole in its tooltip.
   const QString tip = shown == text() ? QString() : bounded_text();
-  if (toolTip() != tip) setToolTip(tip);
+  set_tip_if_changed(this, tip);
 }
 
 void NameLabel::mouseReleaseEvent(QMouseEvent* e) {
@@ -122,7 +116,7 @@ void NameLabel::keyPressEvent(QKeyEvent* e) {
 
 TimeLabel::TimeLabel(QWidget* parent) : kit::FigureLabel(QString(), parent) {
   setFixedWidth(kTimeWidth);
-  setProperty("kit", "muted");
+  kit::set_style_role(this, kit::StyleRole::Muted);
   QFont f = font();
   f.setPixelSize(kit::rem(0.875));
   setFont(f);
@@ -204,7 +198,7 @@ QWidget* ListRow::control(Control c) const {
       return delete_;
     case Control::Name:
       return name_focus();
-    case Control::Colour:
+    case Control::Color:
     case Control::Other:
       break;
   }
@@ -239,7 +233,7 @@ TaskRow::TaskRow(int64_t task_id, QWidget* parent) : ListRow(parent) {
   connect(name_, &NameLabel::activated, this,
           [this] { emit naming_requested(NameTarget::task(row_.id)); });
   connect(dot_, &QAbstractButton::clicked, this,
-          [this] { emit colour_requested(row_.id, row_.color, dot_); });
+          [this] { emit color_requested(row_.id, row_.color, dot_); });
   connect(grip_, &Grip::drag_requested, this,
           [this](const DraggedTask& task) { emit drag_requested(grip_, task); });
 }
@@ -250,7 +244,7 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
   applied_ = true;
   if (first || row.name != row_.name || row.archived != row_.archived ||
       texts.archived_task != texts_.archived_task) {
-    name_->setText(row.archived ? qs(translate_key("common.archived_task", {{"name", row.name}}))
+    name_->setText(row.archived ? tr_key("common.archived_task", {{"name", row.name}})
                                 : qs(row.name));
   }
   row_ = row;
@@ -258,7 +252,7 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
   grip_->set_draggable(row.draggable());
   grip_->set_task(DraggedTask{row.id, row.name});
   dot_->set_color(row.color);
-  set_tip_and_name(dot_, texts.colour);
+  set_tip_and_name(dot_, texts.color);
   time_->set_seconds(row.seconds);
   archive_->setVisible(row.shows_archive());
   apply_actions(row.archived, texts);
@@ -280,11 +274,11 @@ void TaskRow::release_input(QWidget* input) {
 QWidget* TaskRow::name_focus() const { return name_; }
 
 ListRow::Control TaskRow::control_of(const QWidget* w) const {
-  return w && w == dot_ ? Control::Colour : ListRow::control_of(w);
+  return w && w == dot_ ? Control::Color : ListRow::control_of(w);
 }
 
 QWidget* TaskRow::control(Control c) const {
-  return c == Control::Colour ? dot_ : ListRow::control(c);
+  return c == Control::Color ? dot_ : ListRow::control(c);
 }
 
 }  // namespace tolva::projects

@@ -31,7 +31,7 @@ struct RowTexts {
   QString new_project;    // "projects.new_project"
   QString add_task;       // "projects.add_task"
   QString without_task;   // "projects.without_task"
-  QString colour;         // "projects.colour"
+  QString color;          // "projects.colour"
   friend bool operator==(const RowTexts&, const RowTexts&) = default;
 };
 
@@ -104,7 +104,7 @@ class ListRow : public QWidget {
   virtual QWidget* name_focus() const = 0;
   // The row's controls by what they do, so the focus can go to the same
   // control of another row.
-  enum class Control : uint8_t { Name, Colour, Archive, Delete, Other };
+  enum class Control : uint8_t { Name, Color, Archive, Delete, Other };
   virtual Control control_of(const QWidget* w) const;
   virtual QWidget* control(Control c) const;
   bool marked() const { return zone_part() && zone_part()->marked(); }
@@ -117,7 +117,7 @@ class ListRow : public QWidget {
   void naming_requested(const tolva::projects::NameTarget& target);
   void archive_requested(tolva::projects::RowKind kind, int64_t id, bool archived);
   void delete_requested(tolva::projects::RowKind kind, int64_t id, const QString& name);
-  void colour_requested(int64_t task_id, uint32_t colour, QWidget* anchor);
+  void color_requested(int64_t task_id, uint32_t color, QWidget* anchor);
   void drag_requested(QWidget* source, const tolva::projects::DraggedTask& task);
 
  protected:

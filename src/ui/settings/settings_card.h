@@ -12,6 +12,7 @@
 
 #include "i18n/i18n.h"
 #include "store/settings_values.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/widgets.h"
 
 namespace tolva {
@@ -42,16 +43,13 @@ class SettingsCard : public kit::Card {
   QVBoxLayout* body_column(int spacing);
 };
 
+// The input cards' spelling of tr_key and set_text_if_changed.
 inline QString text_of(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
-  return QString::fromStdString(translate_key(key, placeholders));
+  return tr_key(key, placeholders);
 }
-
-// Sets the label's text only when it differs, so a redraw costs no relayout.
-inline void set_text(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
-}
+inline void set_text(QLabel* label, const QString& text) { set_text_if_changed(label, text); }
 inline void set_text(QLabel* label, const std::string& text) {
-  set_text(label, QString::fromStdString(text));
+  set_text_if_changed(label, qs(text));
 }
 
 // A line of text at 0.875 rem in the normal text colour.
