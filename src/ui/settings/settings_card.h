@@ -43,15 +43,6 @@ class SettingsCard : public kit::Card {
   QVBoxLayout* body_column(int spacing);
 };
 
-// The input cards' spelling of tr_key and set_text_if_changed.
-inline QString text_of(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
-  return tr_key(key, placeholders);
-}
-inline void set_text(QLabel* label, const QString& text) { set_text_if_changed(label, text); }
-inline void set_text(QLabel* label, const std::string& text) {
-  set_text_if_changed(label, qs(text));
-}
-
 // A line of text at 0.875 rem in the normal text colour.
 QLabel* label_line(QWidget* parent = nullptr);
 // A hint: caption text that wraps, with an element id when given.
