@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "store/records.h"
+#include "model/records.h"
 #include "store/store_error.h"
 #include "util/result.h"
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
 #include "store/store_error.h"
 #include "util/result.h"
 

@@ -23,8 +23,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

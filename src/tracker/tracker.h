@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
 #include "store/store_error.h"
 #include "tracker/overlap.h"
 #include "tracker/settings.h"

@@ -20,7 +20,7 @@
 #include <QWidget>
 
 #include "clock/clock.h"
-#include "store/records.h"
+#include "model/records.h"
 #include "ui/kit/page.h"
 
 class QLabel;
