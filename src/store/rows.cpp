@@ -88,11 +88,6 @@ Result<uint32_t, StoreError> column_color(const SQLite::Statement& row, int inde
 
 }  // namespace
 
-#define TOLVA_TRY(var, expr)                                 \
-  auto var##_r = (expr);                                     \
-  if (!var##_r) return make_err(std::move(var##_r).error()); \
-  auto var = std::move(var##_r).value()
-
 Result<Entry, StoreError> map_entry_row(const SQLite::Statement& row) {
   TOLVA_TRY(id, column_i64(row, 0, "id"));
   TOLVA_TRY(description, column_text(row, 1, "description"));
@@ -133,8 +128,6 @@ Result<Suggestion, StoreError> map_suggestion_row(const SQLite::Statement& row) 
 Result<std::string, StoreError> map_note_body_row(const SQLite::Statement& row) {
   return column_text(row, 0, "body");
 }
-
-#undef TOLVA_TRY
 
 std::optional<StoreError> invalid_text_error(std::string_view text, const char* what) {
   if (is_valid_utf8(text)) return std::nullopt;

@@ -42,10 +42,10 @@ void Tracker::on_row_changing(void* tracker, sqlite3* db, int op, const char* sc
                               const char* table, long long old_rowid, long long new_rowid) {
   if (std::strcmp(table, "entry") != 0 || std::strcmp(schema, "main") != 0) return;
   auto* t = static_cast<Tracker*>(tracker);
-  // A deleted row shortens nothing the overlap query relies on.
-  if (op != SQLITE_DELETE) t->spans_.note_written(new_rowid);
-  t->suggestion_index_.note_changed(op == SQLITE_DELETE ? old_rowid : new_rowid);
-  t->task_totals_.note_change(db, op, old_rowid, new_rowid);
+  const RowChange change{db, op, old_rowid, new_rowid};
+  t->spans_.note_change(change);
+  t->suggestion_index_.note_change(change);
+  t->task_totals_.note_change(change);
 }
 
 Result<void, StoreError> Tracker::reload() {
