@@ -69,21 +69,19 @@ Result<std::string, StoreError> column_text(const SQLite::Statement& row, int in
 }
 
 Result<bool, StoreError> column_bool(const SQLite::Statement& row, int index, const char* name) {
-  auto v = column_i64(row, index, name);
-  if (!v) return make_err(std::move(v).error());
-  return *v != 0;
+  TOLVA_TRY(v, column_i64(row, index, name));
+  return v != 0;
 }
 
 namespace {
 
 Result<uint32_t, StoreError> column_color(const SQLite::Statement& row, int index) {
-  auto v = column_i64(row, index, "color");
-  if (!v) return make_err(std::move(v).error());
-  if (*v < 0 || *v > 4294967295LL) {
-    return make_err(StoreError::database("column color: value " + std::to_string(*v) +
+  TOLVA_TRY(v, column_i64(row, index, "color"));
+  if (v < 0 || v > 4294967295LL) {
+    return make_err(StoreError::database("column color: value " + std::to_string(v) +
                                          " out of range for an unsigned 32-bit colour"));
   }
-  return static_cast<uint32_t>(*v);
+  return static_cast<uint32_t>(v);
 }
 
 }  // namespace

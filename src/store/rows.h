@@ -81,9 +81,8 @@ Result<std::vector<T>, StoreError> collect_rows(
   return guarded([&]() -> Result<std::vector<T>, StoreError> {
     std::vector<T> out;
     while (stmt.executeStep()) {
-      auto r = map(stmt);
-      if (!r) return make_err(std::move(r).error());
-      out.push_back(std::move(r).value());
+      TOLVA_TRY(row, map(stmt));
+      out.push_back(std::move(row));
     }
     return out;
   });
