@@ -101,7 +101,7 @@ class TaskPlacement {
   explicit TaskPlacement(const Connection& db) : db_(db) {}
 
   // The palette colour for a task without one: by the number of task rows.
-  Result<int64_t, StoreError> palette_colour() {
+  Result<int64_t, StoreError> palette_color() {
     if (!task_count_) {
       TOLVA_TRY(n, count_tasks(db_));
       task_count_ = n;
@@ -308,7 +308,7 @@ Result<IdMap, StoreError> merge_tasks(Connection& db, const std::vector<Imported
     }
     int64_t color = static_cast<int64_t>(static_cast<uint64_t>(t.color) & 0xffffffffu);
     if (t.color == 0) {
-      TOLVA_TRY(palette, placement.palette_colour());
+      TOLVA_TRY(palette, placement.palette_color());
       color = palette;
     }
     TOLVA_RETURN_IF_ERROR(placement.insert(project->second, name, color, t.archived));
