@@ -29,11 +29,6 @@ EntryWatch::Step EntryWatch::next(const Connection& db) {
   return Step::Fill;
 }
 
-void EntryWatch::filled(const Connection& db) {
-  filled_ = true;
-  sqlite3_db_release_memory(db.getHandle());
-}
-
 void EntryWatch::drop() {
   filled_ = false;
   too_many_ = false;

@@ -43,36 +43,52 @@ class EntryWatch {
  public:
   static constexpr size_t kMostChanges = 4096;
 
-  // What the cache does before it answers.
-  enum class Step {
-    Fail,     // the file's counter cannot be read: no answer now
-    Fill,     // nothing filled, another connection committed, or too many changes
-    CatchUp,  // filled; the changed() rows are to be looked at
-  };
-
   // A change of `rowid`, noted while the cache is filled. True when the row
   // was not among the changed ones yet.
   bool note(int64_t rowid);
 
-  // Inside the answer's snapshot. Fill forgets the changed rows, and the
-  // cache counts as not filled until filled().
-  Step next(const Connection& db);
-  // After Fill: whether no other connection has committed since the Fill
+  // Brings the cache up to date inside the answer's snapshot: `fill()` when
+  // nothing is filled, another connection has committed or there were too
+  // many changes, else `catch_up(rows)` with the rows changed since, in
+  // ascending order (not called for none). Each returns whether it
+  // succeeded; false when the cache cannot answer now. The scan of a fill
+  // leaves the page cache full of rows no later query needs: that memory is
+  // handed back.
+  template <class Fill, class CatchUp>
+  bool keep_current(const Connection& db, Fill&& fill, CatchUp&& catch_up) {
+    switch (next(db)) {
+      case Step::Fail:
+        return false;
+      case Step::Fill:
+        if (!fill()) return false;
+        filled_ = true;
+        sqlite3_db_release_memory(db.getHandle());
+        return true;
+      case Step::CatchUp:
+        break;
+    }
+    if (!changed_.empty() && !catch_up(changed())) return false;
+    caught_up();
+    return true;
+  }
+
+  // While filling: whether no other connection has committed since the fill
   // before.
   bool same_state() const { return same_state_; }
-  // The cache holds the state next() read. The scan filled the page cache
-  // with rows no later query needs: that memory is handed back.
-  void filled(const Connection& db);
   // The cache lost track: it is filled again before it answers.
   void drop();
-
   bool is_filled() const { return filled_; }
-  // The rows changed since the cache was filled or caught up, ascending.
-  std::vector<int64_t> changed() const;
-  // Every changed row has been looked at.
-  void caught_up();
 
  private:
+  enum class Step {
+    Fail,     // the file's counter cannot be read
+    Fill,     // what was noted is forgotten; not filled until the fill succeeds
+    CatchUp,  // filled; the changed rows are to be looked at
+  };
+  Step next(const Connection& db);
+  std::vector<int64_t> changed() const;
+  void caught_up();
+
   bool filled_ = false;
   bool too_many_ = false;
   bool same_state_ = false;

@@ -220,13 +220,6 @@ Result<bool, StoreError> has_running_entry(const Connection& db) {
   return query_exists(db, kRunningSql);
 }
 
-Result<ImportedProject, StoreError> map_import_project_row(const SQLite::Statement& row) {
-  TOLVA_TRY(id, column_i64(row, 0, "id"));
-  TOLVA_TRY(name, column_text(row, 1, "name"));
-  TOLVA_TRY(archived, column_bool(row, 2, "archived"));
-  return ImportedProject{id, std::move(name), archived};
-}
-
 Result<ImportedTask, StoreError> map_import_task_row(const SQLite::Statement& row) {
   TOLVA_TRY(id, column_i64(row, 0, "id"));
   TOLVA_TRY(project_id, column_i64(row, 1, "project_id"));
@@ -243,7 +236,7 @@ using IdMap = std::unordered_map<int64_t, int64_t>;  // source id -> the program
 // The open source and its projects and tasks, read before anything is written.
 struct Source {
   std::unique_ptr<SQLite::Database> db;
-  std::vector<ImportedProject> projects;
+  std::vector<Project> projects;
   std::vector<ImportedTask> tasks;
 };
 
@@ -260,8 +253,8 @@ Result<Source, StoreError> read_source(const std::filesystem::path& path) {
   TOLVA_TRY(project_archived_expr, optional_column(source, "projects", "archived"));
   const std::string projects_sql =
       "SELECT id, name, " + project_archived_expr + " FROM projects ORDER BY id";
-  TOLVA_TRY(projects, as_source_result(query<ImportedProject>(source, projects_sql.c_str(),
-                                                              map_import_project_row)));
+  TOLVA_TRY(projects,
+            as_source_result(query<Project>(source, projects_sql.c_str(), map_project_row)));
   TOLVA_TRY(task_archived_expr, import_archived_column(source));
   const std::string tasks_sql = "SELECT id, project_id, name, " + color_expr + ", " +
                                 task_archived_expr + " FROM tasks ORDER BY id";
@@ -271,11 +264,10 @@ Result<Source, StoreError> read_source(const std::filesystem::path& path) {
 }
 
 // A project of the same name takes the source's in; the others are created.
-Result<IdMap, StoreError> merge_projects(Connection& db,
-                                         const std::vector<ImportedProject>& projects,
+Result<IdMap, StoreError> merge_projects(Connection& db, const std::vector<Project>& projects,
                                          ImportSummary& summary) {
   IdMap ids;
-  for (const ImportedProject& p : projects) {
+  for (const Project& p : projects) {
     std::string name = trim_whitespace(p.name);
     if (shows_nothing(name)) continue;
     TOLVA_TRY(found, find_project_by_name(db, name));

@@ -141,18 +141,12 @@ bool EntrySpans::catch_up(const Connection& db, bool in_transaction) {
   // Inside a transaction the rows read may still be rolled back, and the old
   // ones come back without a word: what was known stays known.
   const bool keep = in_transaction && watch_.is_filled();
-  switch (watch_.next(db)) {
-    case EntryWatch::Step::Fail:
-      return false;
-    case EntryWatch::Step::Fill:
-      if (!rescan(db, keep)) return false;
-      watch_.filled(db);
-      return true;
-    case EntryWatch::Step::CatchUp:
-      break;
-  }
-  const std::vector<int64_t> rows = watch_.changed();
-  if (rows.empty()) return true;
+  return watch_.keep_current(
+      db, [&] { return rescan(db, keep); },
+      [&](const std::vector<int64_t>& rows) { return look_at(db, rows); });
+}
+
+bool EntrySpans::look_at(const Connection& db, const std::vector<int64_t>& rows) {
   RawStatement span(db, kSpanSql);
   if (!span.prepared()) return false;
   for (const int64_t rowid : rows) {
@@ -164,7 +158,6 @@ bool EntrySpans::catch_up(const Connection& db, bool in_transaction) {
     else if (rc != SQLITE_DONE)
       return false;
   }
-  watch_.caught_up();
   return true;
 }
 

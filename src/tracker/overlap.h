@@ -52,6 +52,8 @@ class EntrySpans {
  private:
   bool catch_up(const Connection& db, bool in_transaction);
   bool rescan(const Connection& db, bool keep);
+  // The spans of rows this connection wrote.
+  bool look_at(const Connection& db, const std::vector<int64_t>& rows);
   void raise(int64_t id, int64_t span);
 
   EntryWatch watch_;

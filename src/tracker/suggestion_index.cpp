@@ -202,7 +202,6 @@ bool SuggestionIndex::build(const Connection& db) {
   }
   groups_.shrink_to_fit();
   keys_.shrink_to_fit();
-  watch_.filled(db);
   return true;
 }
 
@@ -212,9 +211,7 @@ bool SuggestionIndex::build(const Connection& db) {
 // the group can be left. Those lookups wait until every changed row is
 // placed: done at once, one could pick a changed row not yet seen, which
 // would then lead two groups.
-bool SuggestionIndex::apply_changes(const Connection& db) {
-  const std::vector<int64_t> changed = watch_.changed();
-  if (changed.empty()) return true;
+bool SuggestionIndex::apply_changes(const Connection& db, const std::vector<int64_t>& changed) {
   RawStatement row(db, kRowSql);
   if (!row.prepared()) return false;
   RawStatement latest_of(db, kLatestOfSql);
@@ -258,22 +255,18 @@ bool SuggestionIndex::apply_changes(const Connection& db) {
   // then looked up again, which is right for any group that has members.
   for (const uint32_t g : lost_lead)
     if (groups_[g].members != 0 && !find_latest(latest_of, g)) return false;
-  watch_.caught_up();
   return true;
 }
 
 bool SuggestionIndex::ensure_current(const Connection& db) {
-  switch (watch_.next(db)) {
-    case EntryWatch::Step::Fail:
-      return false;
-    case EntryWatch::Step::Fill:
-      if (unusable_ && watch_.same_state()) return false;
-      unusable_ = false;
-      return build(db);
-    case EntryWatch::Step::CatchUp:
-      break;
-  }
-  return apply_changes(db);
+  return watch_.keep_current(
+      db,
+      [&] {
+        if (unusable_ && watch_.same_state()) return false;
+        unusable_ = false;
+        return build(db);
+      },
+      [&](const std::vector<int64_t>& changed) { return apply_changes(db, changed); });
 }
 
 std::optional<Result<std::vector<Suggestion>, StoreError>> SuggestionIndex::find(

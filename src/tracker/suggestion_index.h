@@ -63,7 +63,7 @@ class SuggestionIndex {
 
   bool ensure_current(const Connection& db);
   bool build(const Connection& db);
-  bool apply_changes(const Connection& db);
+  bool apply_changes(const Connection& db, const std::vector<int64_t>& changed);
   void clear();
 
   std::string_view key(const Group& g) const { return {keys_.data() + g.key_off, g.key_len}; }

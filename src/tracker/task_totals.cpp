@@ -203,13 +203,10 @@ bool TaskTotalsCache::build(const Connection& db) {
     clear();
     return false;
   }
-  watch_.filled(db);
   return true;
 }
 
-bool TaskTotalsCache::read_back(const Connection& db) {
-  const std::vector<int64_t> rows = watch_.changed();  // in the table's order
-  if (rows.empty()) return true;
+bool TaskTotalsCache::read_back(const Connection& db, const std::vector<int64_t>& rows) {
   RawStatement row(db, kRowSql);
   if (!row.prepared()) return false;
   for (const int64_t rowid : rows) {
@@ -223,7 +220,6 @@ bool TaskTotalsCache::read_back(const Connection& db) {
       return false;
     }
   }
-  watch_.caught_up();
   return true;
 }
 
@@ -231,17 +227,14 @@ bool TaskTotalsCache::catch_up(const Connection& db) {
   const int64_t schema = pragma_integer(db, "PRAGMA main.schema_version");
   if (schema < 0) return false;
   if (schema != schema_version_) watch_.drop();
-  switch (watch_.next(db)) {
-    case EntryWatch::Step::Fail:
-      return false;
-    case EntryWatch::Step::Fill:
-      if (unfit_ && schema == schema_version_) return false;
-      schema_version_ = schema;
-      return build(db);
-    case EntryWatch::Step::CatchUp:
-      break;
-  }
-  return read_back(db);
+  return watch_.keep_current(
+      db,
+      [&] {
+        if (unfit_ && schema == schema_version_) return false;
+        schema_version_ = schema;
+        return build(db);
+      },
+      [&](const std::vector<int64_t>& rows) { return read_back(db, rows); });
 }
 
 std::optional<std::vector<TaskTotal>> TaskTotalsCache::answer(const Connection& db, int64_t now) {

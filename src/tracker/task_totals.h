@@ -77,7 +77,8 @@ class TaskTotalsCache {
   // Whether the schema lets the cache answer; none when it cannot be read.
   std::optional<bool> fits(const Connection& db);
   bool build(const Connection& db);
-  bool read_back(const Connection& db);
+  // The rows changed since, in the table's order.
+  bool read_back(const Connection& db, const std::vector<int64_t>& rows);
   Row column_row(const RawStatement& s, int first) const;
   void add(const Row& row, int64_t rowid);
   void remove(const Row& row, int64_t rowid);
