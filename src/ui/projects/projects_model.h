@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/records.h"
+#include "model/records.h"
 #include "tracker/moving.h"
 
 namespace tolva::projects {

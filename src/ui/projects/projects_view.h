@@ -9,14 +9,11 @@
 #include <optional>
 #include <vector>
 
-// The Tracker's header comes before any Qt header: it names a member
-// "slots", which Qt defines as a macro.
-#include "tracker/tracker.h"
-
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include "tracker/tracker.h"
 #include "ui/kit/page.h"
 #include "ui/projects/inline_name.h"
 #include "ui/projects/projects_model.h"

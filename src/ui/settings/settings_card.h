@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "i18n/i18n.h"
-#include "store/settings_values.h"
+#include "model/settings_values.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/widgets.h"
 

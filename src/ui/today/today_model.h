@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "model/records.h"
 #include "report/report.h"
-#include "store/records.h"
 
 namespace tolva::today {
 

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "store/records.h"
+#include "model/records.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/qt_glue.h"
