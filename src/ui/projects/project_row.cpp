@@ -35,13 +35,14 @@ QWidget* empty_column(QWidget* parent) {
 ProjectRow::ProjectRow(int64_t project_id, QWidget* parent) : ListRow(parent) {
   set_shaded(true);
   QHBoxLayout* box = flat_row(this);
-  wrap_ = new DropWrap(12, this);
-  wrap_->setObjectName(element_id("project-drop", project_id));
-  name_ = new NameLabel(wrap_);
+  auto* wrap = new DropWrap(12, this);
+  wrap->setObjectName(element_id("project-drop", project_id));
+  name_ = new NameLabel(wrap);
   name_->setObjectName(element_id("project-name", project_id));
   set_semibold(name_);
-  wrap_->box()->addWidget(name_, 1);
-  box->addWidget(wrap_, 1);
+  wrap->box()->addWidget(name_, 1);
+  box->addWidget(wrap, 1);
+  set_name_part(wrap, 0, name_);
   time_ = new TimeLabel(this);
   box->addWidget(time_);
 
@@ -61,22 +62,8 @@ void ProjectRow::apply(const Row& row, const RowTexts& texts) {
   texts_ = texts;
   time_->set_seconds(row.seconds);
   apply_actions(row.archived, texts);
-  if (!row.zone) wrap_->set_marked(false);
+  unmark_unless_zone();
 }
-
-void ProjectRow::host_input(QWidget* input) {
-  wrap_->box()->insertWidget(0, input, 1);
-  input->show();
-  hand_focus(name_, input);
-  name_->hide();
-}
-
-void ProjectRow::release_input(QWidget* input) {
-  wrap_->box()->removeWidget(input);
-  name_->show();
-}
-
-QWidget* ProjectRow::name_focus() const { return name_; }
 
 // --- LabelRow -------------------------------------------------------------
 
@@ -107,16 +94,17 @@ void LabelRow::apply(const Row& row, const RowTexts& texts) {
 AddRow::AddRow(const NameTarget& target, QWidget* parent) : ListRow(parent), target_(target) {
   QHBoxLayout* box = flat_row(this);
   const bool task = target.kind == NameTarget::Kind::NewTask;
-  wrap_ = new DropWrap(task ? 32 : 4, this);
-  wrap_->setObjectName(QStringLiteral("add-drop-") + qs(debug_text(target)));
-  button_ = new kit::Button("icons/plus.svg", QString(), kit::Variant::Ghost, wrap_);
+  auto* wrap = new DropWrap(task ? 32 : 4, this);
+  wrap->setObjectName(QStringLiteral("add-drop-") + qs(debug_text(target)));
+  button_ = new kit::Button("icons/plus.svg", QString(), kit::Variant::Ghost, wrap);
   button_->setObjectName(QStringLiteral("add-") + qs(debug_text(target)));
   button_->set_icon_color(kit::IconColor::Muted);
   button_->setProperty("tone", "muted");
   // The row has no time or action column: the button and an input opened
   // here take the whole width, so a narrow window still shows their text.
-  wrap_->box()->addWidget(button_, 0, Qt::AlignLeft);
-  box->addWidget(wrap_, 1);
+  wrap->box()->addWidget(button_, 0, Qt::AlignLeft);
+  box->addWidget(wrap, 1);
+  set_name_part(wrap, 0, button_);
   connect(button_, &QAbstractButton::clicked, this, [this] { emit naming_requested(target_); });
 }
 
@@ -127,22 +115,8 @@ void AddRow::apply(const Row& row, const RowTexts& texts) {
   texts_ = texts;
   button_->set_label(target_.kind == NameTarget::Kind::NewTask ? texts.add_task
                                                                : texts.new_project);
-  if (!row.zone) wrap_->set_marked(false);
+  unmark_unless_zone();
 }
-
-void AddRow::host_input(QWidget* input) {
-  wrap_->box()->insertWidget(0, input, 1);
-  input->show();
-  hand_focus(button_, input);
-  button_->hide();
-}
-
-void AddRow::release_input(QWidget* input) {
-  wrap_->box()->removeWidget(input);
-  button_->show();
-}
-
-QWidget* AddRow::name_focus() const { return button_; }
 
 // --- WithoutTaskRow -------------------------------------------------------
 

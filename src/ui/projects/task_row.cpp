@@ -131,12 +131,6 @@ void TimeLabel::set_seconds(int64_t seconds) {
 
 // --- ListRow --------------------------------------------------------------
 
-void hand_focus(QWidget* from, QWidget* to) {
-  // A focused widget that is hidden passes the focus down the window's chain
-  // (to the next row, which scrolls into sight): hand it over first.
-  if (from->hasFocus()) to->setFocus(Qt::OtherFocusReason);
-}
-
 ListRow::ListRow(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kRowHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -182,6 +176,32 @@ void ListRow::apply_actions(bool archived, const RowTexts& texts) {
   set_tip_and_name(delete_, texts.remove);
 }
 
+void ListRow::set_name_part(DropWrap* part, int index, QWidget* shown) {
+  name_part_ = part;
+  input_index_ = index;
+  name_shown_ = shown;
+}
+
+void ListRow::host_input(QWidget* input) {
+  if (!name_part_) return;
+  name_part_->box()->insertWidget(input_index_, input, 1);
+  input->show();
+  // A focused widget that is hidden passes the focus down the window's chain
+  // (to the next row, which scrolls into sight): hand it over first.
+  if (name_shown_->hasFocus()) input->setFocus(Qt::OtherFocusReason);
+  name_shown_->hide();
+}
+
+void ListRow::release_input(QWidget* input) {
+  if (!name_part_) return;
+  name_part_->box()->removeWidget(input);
+  name_shown_->show();
+}
+
+void ListRow::unmark_unless_zone() {
+  if (!row_.zone && name_part_) name_part_->set_marked(false);
+}
+
 ListRow::Control ListRow::control_of(const QWidget* w) const {
   if (!w) return Control::Other;
   if (w == archive_) return Control::Archive;
@@ -212,18 +232,19 @@ TaskRow::TaskRow(int64_t task_id, QWidget* parent) : ListRow(parent) {
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
 
-  wrap_ = new DropWrap(28, this);
-  wrap_->setObjectName(element_id("task-drop", task_id));
-  grip_ = new Grip(wrap_);
+  auto* wrap = new DropWrap(28, this);
+  wrap->setObjectName(element_id("task-drop", task_id));
+  grip_ = new Grip(wrap);
   grip_->setObjectName(element_id("grip", task_id));
-  dot_ = new DotButton(wrap_);
+  dot_ = new DotButton(wrap);
   dot_->setObjectName(element_id("dot", task_id));
-  name_ = new NameLabel(wrap_);
+  name_ = new NameLabel(wrap);
   name_->setObjectName(element_id("task-name", task_id));
-  wrap_->box()->addWidget(grip_);
-  wrap_->box()->addWidget(dot_);
-  wrap_->box()->addWidget(name_, 1);
-  box->addWidget(wrap_, 1);
+  wrap->box()->addWidget(grip_);
+  wrap->box()->addWidget(dot_);
+  wrap->box()->addWidget(name_, 1);
+  box->addWidget(wrap, 1);
+  set_name_part(wrap, 2, name_);
 
   time_ = new TimeLabel(this);
   box->addWidget(time_);
@@ -256,22 +277,8 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
   time_->set_seconds(row.seconds);
   archive_->setVisible(row.shows_archive());
   apply_actions(row.archived, texts);
-  if (!row.zone) wrap_->set_marked(false);
+  unmark_unless_zone();
 }
-
-void TaskRow::host_input(QWidget* input) {
-  wrap_->box()->insertWidget(2, input, 1);
-  input->show();
-  hand_focus(name_, input);
-  name_->hide();
-}
-
-void TaskRow::release_input(QWidget* input) {
-  wrap_->box()->removeWidget(input);
-  name_->show();
-}
-
-QWidget* TaskRow::name_focus() const { return name_; }
 
 ListRow::Control TaskRow::control_of(const QWidget* w) const {
   return w && w == dot_ ? Control::Color : ListRow::control_of(w);
