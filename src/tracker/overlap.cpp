@@ -147,18 +147,9 @@ bool EntrySpans::catch_up(const Connection& db, bool in_transaction) {
 }
 
 bool EntrySpans::look_at(const Connection& db, const std::vector<int64_t>& rows) {
-  RawStatement span(db, kSpanSql);
-  if (!span.prepared()) return false;
-  for (const int64_t rowid : rows) {
-    span.reset();
-    span.bind(1, rowid);
-    const int rc = span.step();
-    if (rc == SQLITE_ROW)
-      raise(rowid, span_value(span, 0));
-    else if (rc != SQLITE_DONE)
-      return false;
-  }
-  return true;
+  return read_each_row(db, kSpanSql, rows, [this](int64_t rowid, const RawStatement& span) {
+    raise(rowid, span_value(span, 0));
+  });
 }
 
 Result<std::vector<Entry>, StoreError> EntrySpans::overlapping(const Connection& db, int64_t from,

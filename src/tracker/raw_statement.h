@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "store/database.h"
 
@@ -55,6 +56,26 @@ class RawStatement {
  private:
   sqlite3_stmt* s_ = nullptr;
 };
+
+// Reads the rows of `rowids` one by one through `sql`, whose ?1 is a rowid:
+// found(rowid, statement) for each row still there. False when the statement
+// fails; the rows before were handed over.
+template <class Found>
+bool read_each_row(const Connection& db, const char* sql, const std::vector<int64_t>& rowids,
+                   Found&& found) {
+  RawStatement s(db, sql);
+  if (!s.prepared()) return false;
+  for (const int64_t rowid : rowids) {
+    s.reset();
+    s.bind(1, rowid);
+    const int rc = s.step();
+    if (rc == SQLITE_ROW)
+      found(rowid, s);
+    else if (rc != SQLITE_DONE)
+      return false;
+  }
+  return true;
+}
 
 // The integer a PRAGMA returns; -1 when it cannot be read.
 inline int64_t pragma_integer(const Connection& db, const char* pragma) {

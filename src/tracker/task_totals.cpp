@@ -207,20 +207,11 @@ bool TaskTotalsCache::build(const Connection& db) {
 }
 
 bool TaskTotalsCache::read_back(const Connection& db, const std::vector<int64_t>& rows) {
-  RawStatement row(db, kRowSql);
-  if (!row.prepared()) return false;
-  for (const int64_t rowid : rows) {
-    row.reset();
-    row.bind(1, rowid);
-    const int rc = row.step();
-    if (rc == SQLITE_ROW) {
-      add(column_row(row, 0), rowid);
-    } else if (rc != SQLITE_DONE) {  // some rows are counted again, others not
-      clear();
-      return false;
-    }
-  }
-  return true;
+  const bool read = read_each_row(db, kRowSql, rows, [this](int64_t rowid, const RawStatement& s) {
+    add(column_row(s, 0), rowid);
+  });
+  if (!read) clear();  // some rows are counted again, others not
+  return read;
 }
 
 bool TaskTotalsCache::catch_up(const Connection& db) {
