@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "support/find.h"
 #include "support/window_fixture.h"
 #include "tracker/moving.h"
 #include "tracker/tracker.h"
@@ -32,7 +31,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
-#include "ui/projects/colour_picker.h"
+#include "ui/projects/color_picker.h"
 #include "ui/projects/projects_view.h"
 #include "ui/projects/task_drag.h"
 #include "ui/projects/task_row.h"
@@ -44,46 +43,26 @@ using projects::NameTarget;
 
 QString id(const char* name, int64_t n) { return QStringLiteral("%1-%2").arg(name).arg(n); }
 
-class ProjectsPage : public test::WindowFixture {
- protected:
-  void TearDown() override {
-    view = nullptr;
-    test::WindowFixture::TearDown();
-  }
+using test::settle;
 
+class ProjectsPage : public test::PageFixture<ProjectsView> {
+ protected:
+  QSize page_window_size() const override { return {1000, 700}; }
   void show_page() {
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    view = new ProjectsView(*tracker, window);
-    layout->addWidget(view);
-    view->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_NO_FATAL_FAILURE(PageFixture::show_page());
     settle();
   }
 
-  static void settle() {
-    for (int i = 0; i < 4; ++i) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+  // Every click here lets the list build what it posts.
+  void click(const QString& name) {
+    ASSERT_NO_FATAL_FAILURE(PageFixture::click(name));
+    settle();
   }
 
-  template <class T = QWidget>
-  T* find(const QString& name) const {
-    return test::by_id<T>(view, name);
-  }
   // A widget that exists and is shown.
   QWidget* shown(const QString& name) const {
-    QWidget* w = find(name);
+    QWidget* w = by_id(name);
     return w && w->isVisibleTo(view) ? w : nullptr;
-  }
-  QString text_of(const QString& name) const { return test::label_text(view, name); }
-  void click(const QString& name) {
-    QWidget* w = shown(name);
-    ASSERT_TRUE(w) << name.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
-    settle();
   }
   kit::TextInput* input() const { return view->name_input(); }
   void type(const QString& text) { QTest::keyClicks(input(), text); }
@@ -96,12 +75,6 @@ class ProjectsPage : public test::WindowFixture {
     QWidget* rows = find("projects-rows");
     QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(rows->width() / 2, rows->height() - 2));
     settle();
-  }
-
-  std::vector<QString> toasts() const {
-    std::vector<QString> out;
-    for (kit::Toast* t : root->toasts()->toasts()) out.push_back(t->message());
-    return out;
   }
 
   const Task* task_of(int64_t task_id) const {
@@ -174,11 +147,6 @@ class ProjectsPage : public test::WindowFixture {
     drag_move(mime.get(), p);
     drop(mime.get(), p);
   }
-  // The focus widget's element id.
-  static QString focused() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString("<none>");
-  }
   // Space on the focused control, as the keyboard presses it.
   void press_space() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -229,8 +197,6 @@ class ProjectsPage : public test::WindowFixture {
       if (w->marked() && w->isVisibleTo(view)) out.push_back(w->objectName());
     return out;
   }
-
-  ProjectsView* view = nullptr;
 };
 
 // --- totals -----------------------------------------------------------------
@@ -246,7 +212,7 @@ TEST_F(ProjectsPage, TotalsArePresentOnFirstShowAndFollowOnlyRevisions) {
   ASSERT_NO_FATAL_FAILURE(show_page());
 
   EXPECT_EQ(view->seen_revision(), tracker->revision);
-  EXPECT_EQ(text_of(id("task-name", api)), "api");
+  EXPECT_EQ(label_text(id("task-name", api)), "api");
   EXPECT_EQ(find<QWidget>(id("task-drop", api))->parentWidget()->findChildren<QLabel*>().size(),
             find<QWidget>(id("task-drop", docs))->parentWidget()->findChildren<QLabel*>().size());
   auto time_of = [&](const QString& part) {
@@ -344,7 +310,7 @@ TEST_F(ProjectsPage, TabsListActiveThenArchivedInTheDatabaseOrder) {
   EXPECT_EQ(rows(), (std::vector<std::string>{
                         "label " + std::to_string(zeta), "task " + std::to_string(t2),
                         "project " + std::to_string(old), "task " + std::to_string(kept)}));
-  EXPECT_EQ(text_of(id("task-name", t2)), "two (archived)");
+  EXPECT_EQ(label_text(id("task-name", t2)), "two (archived)");
   EXPECT_FALSE(shown("add-NewProject"));
   EXPECT_TRUE(shown(id("project-label", zeta)));
   // An active task of an archived project can only be deleted.
@@ -364,8 +330,8 @@ TEST_F(ProjectsPage, EmptyStatesOfBothTabs) {
   ASSERT_TRUE(tracker->add_entry("loose", std::nullopt, now - 900, now).ok());
   ASSERT_NO_FATAL_FAILURE(show_page());
   EXPECT_TRUE(shown("projects-empty"));
-  EXPECT_EQ(text_of("projects-empty-title"), "No projects yet");
-  EXPECT_EQ(text_of("projects-empty-text"), "Add a project, then the tasks you track time on.");
+  EXPECT_EQ(label_text("projects-empty-title"), "No projects yet");
+  EXPECT_EQ(label_text("projects-empty-text"), "Add a project, then the tasks you track time on.");
   EXPECT_TRUE(shown("projects"));
   EXPECT_EQ(rows(), (std::vector<std::string>{"new-project 0", "without 0"}));
 
@@ -373,7 +339,7 @@ TEST_F(ProjectsPage, EmptyStatesOfBothTabs) {
   EXPECT_EQ(tabs->toggle(1)->text(), "Archived (0)");
   QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
   settle();
-  EXPECT_EQ(text_of("projects-empty-title"), "Nothing archived");
+  EXPECT_EQ(label_text("projects-empty-title"), "Nothing archived");
   EXPECT_FALSE(shown("projects"));
 }
 
@@ -422,12 +388,12 @@ TEST_F(ProjectsPage, ALanguageChangeSetsEveryTextAgain) {
   EXPECT_EQ(tabs->toggle(1)->text(), "Archiviert (1)");
   EXPECT_EQ(time_of(id("task-drop", api)), "0 min");
   EXPECT_EQ(find(id("archive-task", api))->toolTip(), "Archivieren");
-  EXPECT_EQ(text_of("projects-without-task"), "Ohne Aufgabe");
+  EXPECT_EQ(label_text("projects-without-task"), "Ohne Aufgabe");
   EXPECT_EQ(find<kit::Button>(QString("add-NewTask(%1)").arg(work))->label(),
             "Aufgabe hinzuf\u00fcgen");
   QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
   settle();
-  EXPECT_EQ(text_of(id("task-name", old)), "old (archiviert)");
+  EXPECT_EQ(label_text(id("task-name", old)), "old (archiviert)");
 }
 
 TEST_F(ProjectsPage, UserNamesShowAsTyped) {
@@ -519,7 +485,7 @@ TEST_F(ProjectsPage, RenamesWriteOnlyAChangedName) {
     EXPECT_EQ(tracker->revision != revision, c.writes) << c.typed;
     EXPECT_EQ(task_of(api)->name, c.after) << c.typed;
     EXPECT_EQ(view->name_target(), std::nullopt) << c.typed;
-    EXPECT_EQ(text_of(id("task-name", api)), c.after) << c.typed;
+    EXPECT_EQ(label_text(id("task-name", api)), c.after) << c.typed;
   }
   // Enter leaves the focus on the name it edited.
   EXPECT_TRUE(find(id("task-name", api))->hasFocus());
@@ -530,7 +496,7 @@ TEST_F(ProjectsPage, RenamesWriteOnlyAChangedName) {
   type("Office");
   key(Qt::Key_Return);
   EXPECT_EQ(project_of(work)->name, "Office");
-  EXPECT_EQ(text_of(id("project-name", work)), "Office");
+  EXPECT_EQ(label_text(id("project-name", work)), "Office");
 }
 
 TEST_F(ProjectsPage, AUsedNameStaysAfterEnterAndClosesOnLeaving) {
@@ -542,7 +508,7 @@ TEST_F(ProjectsPage, AUsedNameStaysAfterEnterAndClosesOnLeaving) {
   input()->selectAll();
   type("API");
   key(Qt::Key_Return);
-  EXPECT_EQ(toasts(), (std::vector<QString>{"That name is already used"}));
+  EXPECT_EQ(toasts(), QStringList{"That name is already used"});
   EXPECT_EQ(view->name_target(), NameTarget::task(docs));
   EXPECT_EQ(input()->text(), "API");
   EXPECT_TRUE(input()->hasFocus());
@@ -575,7 +541,7 @@ TEST_F(ProjectsPage, AnotherNameClickedSavesTheFirstAndEscapeKeepsTheOldName) {
   EXPECT_EQ(view->name_target(), std::nullopt);
   EXPECT_EQ(task_of(docs)->name, "docs");
   EXPECT_EQ(tracker->revision, revision);
-  EXPECT_EQ(text_of(id("task-name", docs)), "docs");
+  EXPECT_EQ(label_text(id("task-name", docs)), "docs");
 }
 
 TEST_F(ProjectsPage, ATabSwitchAbandonsTheNaming) {
@@ -592,7 +558,7 @@ TEST_F(ProjectsPage, ATabSwitchAbandonsTheNaming) {
   QTest::mouseClick(tabs->toggle(0), Qt::LeftButton);
   settle();
   EXPECT_FALSE(input()->isVisibleTo(view));
-  EXPECT_EQ(text_of(id("project-name", work)), "Work");
+  EXPECT_EQ(label_text(id("project-name", work)), "Work");
 }
 
 TEST_F(ProjectsPage, ANewTaskOfAProjectDeletedMeanwhileClosesTheNamingQuietly) {
@@ -638,7 +604,7 @@ TEST_F(ProjectsPage, ASwatchPickWritesAndClosesAlsoForArchivedTasks) {
   ASSERT_NO_FATAL_FAILURE(show_page());
 
   click(id("dot", api));
-  auto* picker = find<projects::ColourPicker>(id("colour", api));
+  auto* picker = find<projects::ColorPicker>(id("colour", api));
   ASSERT_TRUE(picker);
   EXPECT_TRUE(picker->is_open());
   std::vector<uint32_t> marked;
@@ -649,7 +615,7 @@ TEST_F(ProjectsPage, ASwatchPickWritesAndClosesAlsoForArchivedTasks) {
   tick(1);  // the popover survives a redraw
   EXPECT_TRUE(picker->is_open());
 
-  QPointer<projects::ColourPicker> alive(picker);
+  QPointer<projects::ColorPicker> alive(picker);
   QTest::mouseClick(picker->findChild<QWidget*>(QString("swatch-%1").arg(0x008856)),
                     Qt::LeftButton);
   settle();
@@ -669,7 +635,7 @@ TEST_F(ProjectsPage, ASwatchPickWritesAndClosesAlsoForArchivedTasks) {
   QTest::mouseClick(find<kit::ToggleGroup>("projects-view")->toggle(1), Qt::LeftButton);
   settle();
   click(id("dot", old));
-  auto* archived = find<projects::ColourPicker>(id("colour", old));
+  auto* archived = find<projects::ColorPicker>(id("colour", old));
   ASSERT_TRUE(archived);
   for (auto* s : archived->findChildren<projects::Swatch*>()) EXPECT_FALSE(s->current());
   QTest::mouseClick(archived->findChild<QWidget*>(QString("swatch-%1").arg(0x222222)),
@@ -820,7 +786,7 @@ TEST_F(ProjectsPage, AMoveOntoAUsedNameFailsWithOneNotification) {
   ASSERT_TRUE(tracker->update_task(Task{other, home, "API", 0xbe0032, true}).ok());
   ASSERT_NO_FATAL_FAILURE(show_page());
   drag_drop(api, QString("add-drop-NewTask(%1)").arg(home), 0.5);
-  EXPECT_EQ(toasts(), (std::vector<QString>{"That name is already used"}));
+  EXPECT_EQ(toasts(), QStringList{"That name is already used"});
   EXPECT_EQ(task_of(api)->project_id, work);
 }
 
@@ -901,10 +867,10 @@ TEST_F(ProjectsPage, LongListsBuildTheRowsInSightAndTabReachesTheOthers) {
   for (int i = 0; i < 80; ++i) ids.push_back(task(work, "task " + std::to_string(i)));
   ASSERT_NO_FATAL_FAILURE(show_page());
   size_t built = 0;
-  while (built < ids.size() && find(id("task-name", ids[built]))) ++built;
+  while (built < ids.size() && by_id(id("task-name", ids[built]))) ++built;
   ASSERT_GT(built, 10u);
   ASSERT_LT(built, ids.size());
-  for (size_t i = built; i < ids.size(); ++i) EXPECT_FALSE(find(id("task-name", ids[i])));
+  for (size_t i = built; i < ids.size(); ++i) EXPECT_FALSE(by_id(id("task-name", ids[i])));
 
   // Tab from the last built row goes on to the next one, which is built for it.
   QWidget* last = find(id("task-name", ids[built - 1]));
@@ -947,27 +913,27 @@ TEST_F(ProjectsPage, ArchiveAndRestoreKeepTheFocusOnTheNextRowOfTheList) {
   // Active tab. The mouse: the next row's button of the same kind.
   click(id("archive-task", a));
   ASSERT_TRUE(task_of(a)->archived);
-  EXPECT_EQ(focused(), id("archive-task", b));
+  EXPECT_EQ(test::focused_id(), id("archive-task", b));
   // The keyboard; after the last task comes its project's add row.
   find(id("archive-task", c))->setFocus(Qt::TabFocusReason);
   press_space();
   ASSERT_TRUE(task_of(c)->archived);
-  EXPECT_EQ(focused(), QString("add-NewTask(%1)").arg(work));
+  EXPECT_EQ(test::focused_id(), QString("add-NewTask(%1)").arg(work));
   // A project goes with its rows: the next project's header.
   click(id("archive-project", home));
   ASSERT_TRUE(project_of(home)->archived);
-  EXPECT_EQ(focused(), id("archive-project", work));
+  EXPECT_EQ(test::focused_id(), id("archive-project", work));
 
   // Archived tab: Work's label, a, c; then the archived Home.
   QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
   settle();
   click(id("archive-task", a));
   ASSERT_FALSE(task_of(a)->archived);
-  EXPECT_EQ(focused(), id("archive-task", c));
+  EXPECT_EQ(test::focused_id(), id("archive-task", c));
   // Work's label goes with its last archived task.
   press_space();
   ASSERT_FALSE(task_of(c)->archived);
-  EXPECT_EQ(focused(), id("archive-project", home));
+  EXPECT_EQ(test::focused_id(), id("archive-project", home));
   // Nothing left to list: the tabs.
   press_space();
   ASSERT_FALSE(project_of(home)->archived);
@@ -1021,7 +987,7 @@ TEST_F(ProjectsPage, RowsThatTakeTheFocusScrollIntoSight) {
   type("Zulu");
   key(Qt::Key_Return);
   ASSERT_EQ(project_of(ids[0])->name, "Zulu");
-  EXPECT_EQ(focused(), id("project-name", ids[0]));
+  EXPECT_EQ(test::focused_id(), id("project-name", ids[0]));
   EXPECT_TRUE(in_sight(find(id("project-name", ids[0]))));
 
   // A drop on the last header in sight puts the task below it.
@@ -1034,7 +1000,7 @@ TEST_F(ProjectsPage, RowsThatTakeTheFocusScrollIntoSight) {
   const int64_t moved = tracker->tasks.back().id;  // a task of the last project
   drag_drop(moved, id("project-drop", target), 0.5);
   ASSERT_EQ(task_of(moved)->project_id, target);
-  EXPECT_EQ(focused(), id("task-name", moved));
+  EXPECT_EQ(test::focused_id(), id("task-name", moved));
   EXPECT_TRUE(in_sight(find(id("task-name", moved))));
 }
 
@@ -1049,7 +1015,7 @@ TEST_F(ProjectsPage, TabFromTheTabsGoesStraightToTheFirstRow) {
 
   archived->setFocus(Qt::TabFocusReason);
   QTest::keyClick(archived, Qt::Key_Tab);
-  EXPECT_EQ(focused(), id("project-name", work));
+  EXPECT_EQ(test::focused_id(), id("project-name", work));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   EXPECT_EQ(QApplication::focusWidget(), archived);
 
@@ -1058,15 +1024,15 @@ TEST_F(ProjectsPage, TabFromTheTabsGoesStraightToTheFirstRow) {
   ASSERT_TRUE(view->show_archived());
   ASSERT_EQ(QApplication::focusWidget(), archived);
   QTest::keyClick(archived, Qt::Key_Tab);
-  EXPECT_EQ(focused(), id("dot", old));
+  EXPECT_EQ(test::focused_id(), id("dot", old));
 }
 
-TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
+TEST_F(ProjectsPage, TheColorPopupWorksWithTheKeyboard) {
   const int64_t work = project("Work");
   const int64_t api = task(work, "api", task_palette[7]);
   const int64_t odd = task(work, "odd", 0x123456);
   ASSERT_NO_FATAL_FAILURE(show_page());
-  ASSERT_EQ(projects::ColourPicker::columns(), 5);
+  ASSERT_EQ(projects::ColorPicker::columns(), 5);
   auto swatch = [](QWidget* picker, size_t index) -> QWidget* {
     return picker ? picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[index]))
                   : nullptr;
@@ -1075,7 +1041,7 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   // Opened from the keyboard, on the current colour.
   find(id("dot", api))->setFocus(Qt::TabFocusReason);
   press_space();
-  QPointer<projects::ColourPicker> picker = find<projects::ColourPicker>(id("colour", api));
+  QPointer<projects::ColorPicker> picker = find<projects::ColorPicker>(id("colour", api));
   ASSERT_TRUE(picker && picker->is_open());
   EXPECT_EQ(QApplication::focusWidget(), swatch(picker, 7));
   struct Step {
@@ -1093,11 +1059,11 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   settle();
   EXPECT_EQ(task_of(api)->color, task_palette[16]);
   EXPECT_TRUE(!picker || !picker->is_open());
-  EXPECT_EQ(focused(), id("dot", api)) << "back where the popup opened";
+  EXPECT_EQ(test::focused_id(), id("dot", api)) << "back where the popup opened";
 
   // A colour outside the palette starts on the first swatch; Escape writes nothing.
   click(id("dot", odd));
-  picker = find<projects::ColourPicker>(id("colour", odd));
+  picker = find<projects::ColorPicker>(id("colour", odd));
   ASSERT_TRUE(picker);
   EXPECT_EQ(QApplication::focusWidget(), swatch(picker, 0));
   const uint64_t revision = tracker->revision;
@@ -1107,7 +1073,7 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   EXPECT_EQ(tracker->revision, revision);
   // Space picks.
   click(id("dot", odd));
-  picker = find<projects::ColourPicker>(id("colour", odd));
+  picker = find<projects::ColorPicker>(id("colour", odd));
   ASSERT_TRUE(picker);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -1132,7 +1098,7 @@ TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {
   auto* dot = find<QAbstractButton>(id("dot", api));
   dot->click();
   settle();
-  auto* picker = find<projects::ColourPicker>(id("colour", api));
+  auto* picker = find<projects::ColorPicker>(id("colour", api));
   ASSERT_TRUE(picker && picker->is_open());
   ASSERT_EQ(view->name_target(), NameTarget::new_task(work));
 
@@ -1178,7 +1144,7 @@ TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {
   EXPECT_EQ(name_of(find(id("dot", old))), "Farbe");
   find<QAbstractButton>(id("dot", old))->click();
   settle();
-  auto* german = find<projects::ColourPicker>(id("colour", old));
+  auto* german = find<projects::ColorPicker>(id("colour", old));
   ASSERT_TRUE(german);
   EXPECT_EQ(name_of(german), "Farbe");
   EXPECT_EQ(name_of(german->findChild<QWidget*>("swatch-" + QString::number(0xf2f3f4))),
@@ -1239,7 +1205,7 @@ TEST_F(ProjectsPage, AddRowsUseTheWholeWidthOfANarrowPage) {
   EXPECT_GE(input()->mapTo(row, QPoint(input()->width(), 0)).x(), row->width() - kit::rem(0.75));
 }
 
-TEST_F(ProjectsPage, ALowContrastColourGetsARingInBothThemes) {
+TEST_F(ProjectsPage, ALowContrastColorGetsARingInBothThemes) {
   const int64_t work = project("Work");
   const int64_t white = task(work, "white", 0xf2f3f4);
   const int64_t black = task(work, "black", 0x222222);

@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include "support/folder_state.h"
+#include "support/files.h"
 #include "support/session_bus.h"
 #include "support/temp_dir.h"
 

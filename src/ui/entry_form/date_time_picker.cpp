@@ -17,6 +17,7 @@
 
 #include "i18n/i18n.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -47,8 +48,6 @@ std::string padded(int64_t value, size_t width, char fill = '0') {
   if (digits.size() < width) digits.insert(0, width - digits.size(), fill);
   return negative ? "-" + digits : digits;
 }
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -197,7 +196,7 @@ DateTimePicker::DateTimePicker(ClockFormat clock, const date::time_zone* zone, u
       week_start_(static_cast<uint8_t>(week_start % 7)),
       format_(picker_display_format(clock)),
       today_(today_local(now_timestamp(), zone)) {
-  setProperty("kit", "select");
+  kit::set_style_role(this, kit::StyleRole::Select);
   setAutoDefault(false);
   setDefault(false);
   setCursor(Qt::PointingHandCursor);
@@ -516,7 +515,7 @@ void CalendarGrid::keyPressEvent(QKeyEvent* e) {
 DateTimePopup::DateTimePopup(DateTimePicker* owner)
     : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
   setObjectName("date-picker-popup");
-  setProperty("kit", "popup");
+  kit::set_style_role(this, kit::StyleRole::Popup);
   setAttribute(Qt::WA_StyledBackground);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kit::rem(0.75), kit::rem(0.75), kit::rem(0.75), kit::rem(0.75));

@@ -4,7 +4,7 @@
 // The setting itself is the Tracker's, the one place it is kept.
 #include <QWidget>
 
-#include "store/settings_values.h"
+#include "model/settings_values.h"
 #include "ui/kit/theme.h"
 
 namespace tolva {

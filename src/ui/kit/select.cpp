@@ -14,6 +14,7 @@
 
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kItemRole = Qt::UserRole + 1;
 
-std::string lower(const QString& s) { return to_lower(s.toStdString()); }
+std::string lower(const QString& s) { return to_lower(to_std(s)); }
 
 QString item_title(const SelectItem& item) {
   return item.title.isEmpty() ? item.label : item.title;
@@ -74,7 +75,7 @@ class SelectPopup : public QFrame {
   explicit SelectPopup(SearchableSelect* owner)
       : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
     setObjectName("select-popup");
-    setProperty("kit", "popup");
+    set_style_role(this, StyleRole::Popup);
     setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
@@ -84,7 +85,7 @@ class SelectPopup : public QFrame {
     search->installEventFilter(this);
     list = new QListWidget(this);
     list->setObjectName("select-list");
-    list->setProperty("kit", "select-list");
+    set_style_role(list, StyleRole::SelectList);
     list->setFrameShape(QFrame::NoFrame);
     list->setIconSize(QSize(rem(0.5), rem(0.5)));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -154,7 +155,7 @@ class SelectPopup : public QFrame {
 };
 
 SearchableSelect::SearchableSelect(QWidget* parent) : QPushButton(parent) {
-  setProperty("kit", "select");
+  set_style_role(this, StyleRole::Select);
   setAutoDefault(false);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -12,14 +12,11 @@
 #include <optional>
 #include <vector>
 
-// The Tracker's header comes before any Qt header: it names a member
-// "slots", which Qt defines as a macro.
-#include "tracker/tracker.h"
-
 #include <QWidget>
 
 #include "clock/clock.h"
-#include "store/records.h"
+#include "model/records.h"
+#include "tracker/tracker.h"
 #include "ui/kit/page.h"
 
 class QLabel;

@@ -136,7 +136,7 @@ void SettingsView::render() {
   const settings::PageState state{tracker_.settings, updates_, database_, previous,
                                   gate_.language_changed()};
   // The page scrolls by keys while its area has the focus.
-  if (state.language_changed) scroll_area()->setAccessibleName(settings::text_of("nav.settings"));
+  if (state.language_changed) scroll_area()->setAccessibleName(tr_key("nav.settings"));
   for (settings::SettingsCard* card : cards_) card->render(state);
 }
 
@@ -244,17 +244,14 @@ void SettingsView::reveal_database() {
   // What the journal holds goes into the file first, so a copy of it is whole.
   const Result<void, StoreError> folded = checkpoint_database(tracker_.connection);
   if (!folded)
-    kit::push_notification(this, kit::ToastKind::Error,
-                           QString::fromStdString(fmt_store_error(folded.error())));
+    kit::push_notification(this, kit::ToastKind::Error, qs(fmt_store_error(folded.error())));
   // Where the desktop opens nothing, the folder's path at least is shown.
   const QPointer<QWidget> window = this->window();
-  kit::reveal_in_file_manager(
-      QString::fromStdString(database_.string()), [window](const QString& folder) {
-        if (!window) return;
-        kit::push_notification(window, kit::ToastKind::Error,
-                               QString::fromStdString(translate_key(
-                                   "settings.reveal_failed", {{"path", folder.toStdString()}})));
-      });
+  kit::reveal_in_file_manager(qs(database_.string()), [window](const QString& folder) {
+    if (!window) return;
+    kit::push_notification(window, kit::ToastKind::Error,
+                           tr_key("settings.reveal_failed", {{"path", to_std(folder)}}));
+  });
 }
 
 void SettingsView::import_previous_tracker() {

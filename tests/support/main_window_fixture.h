@@ -1,42 +1,35 @@
 #pragma once
 // The fixed-clock Tracker with the main window as start-up opens it, on an
-// Updates model of the test's own.
+// Updates model of the test's own. The test program links the shell.
 #include <memory>
+#include <optional>
 
-#include <QTest>
-
-#include "support/tracker_fixture.h"
+#include "support/window_fixture.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"
 
 namespace tolva::test {
 
-class MainWindowFixture : public TrackerFixture {
+class MainWindowFixture : public WindowFixture<MainWindow> {
  protected:
-  void TearDown() override {
-    window.reset();
-    TrackerFixture::TearDown();
-  }
-
   // The main window on the fixture's Tracker, shown and active; one already
-  // open is closed first.
+  // open is closed first. Call with ASSERT_NO_FATAL_FAILURE.
   void open_window() {
-    window.reset();
+    close_window();
+    shell = nullptr;
     MainWindowOptions options;
     options.bounds = main_window_bounds(std::nullopt);
     options.icon = application_icon();
     auto opened = open_main_window(options, *tracker, *updates);
     ASSERT_TRUE(opened.ok());
-    window.reset(*opened);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    shell = window->shell();
+    std::unique_ptr<MainWindow> shown(*opened);
+    kit::WindowRoot* its_root = shown->root();
+    shell = shown->shell();
+    show_window(std::move(shown), its_root);
   }
 
   std::unique_ptr<Updates> updates = std::make_unique<Updates>();
-  std::unique_ptr<MainWindow> window;
   Shell* shell = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/projects/colour_picker.h"
+#include "ui/projects/color_picker.h"
 
 #include <algorithm>
 
@@ -11,14 +11,13 @@
 #include "i18n/i18n.h"
 #include "store/rows.h"
 #include "ui/kit/color_dot.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/projects_model.h"
 
 namespace tolva::projects {
 
 namespace {
-
-QString tr_key(std::string_view key) { return QString::fromStdString(translate_key(key)); }
 
 constexpr int kDot = 12;                // 0.75 rem
 constexpr int kDotButton = 20;          // room for the focus ring around the dot
@@ -57,9 +56,9 @@ class SwatchGrid : public QWidget {
 // The picker is a popup window: Qt lists no popup among the application's
 // windows, so a screen reader walking the tree would never reach it. The dot
 // lists its open picker as a child, and the picker names the dot its parent.
-ColourPicker* open_picker_of(const QWidget* dot) {
+ColorPicker* open_picker_of(const QWidget* dot) {
   for (QObject* o : dot->children())
-    if (auto* picker = qobject_cast<ColourPicker*>(o); picker && picker->isVisible()) return picker;
+    if (auto* picker = qobject_cast<ColorPicker*>(o); picker && picker->isVisible()) return picker;
   return nullptr;
 }
 
@@ -90,11 +89,11 @@ class DotAccessible : public QAccessibleWidget {
   QAccessibleInterface* child(int index) const override {
     const int own = QAccessibleWidget::childCount();
     if (index < own) return QAccessibleWidget::child(index);
-    ColourPicker* picker = open_picker_of(widget());
+    ColorPicker* picker = open_picker_of(widget());
     return index == own && picker ? QAccessible::queryAccessibleInterface(picker) : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    ColourPicker* picker = open_picker_of(widget());
+    ColorPicker* picker = open_picker_of(widget());
     if (picker && child && child->object() == picker) return QAccessibleWidget::childCount();
     return QAccessibleWidget::indexOfChild(child);
   }
@@ -113,7 +112,7 @@ QAccessibleInterface* accessible_for(const QString& key, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
   if (key == QLatin1String(DotButton::staticMetaObject.className())) return new DotAccessible(w);
-  if (key == QLatin1String(ColourPicker::staticMetaObject.className()))
+  if (key == QLatin1String(ColorPicker::staticMetaObject.className()))
     return new PickerAccessible(w);
   return nullptr;
 }
@@ -198,9 +197,9 @@ void Swatch::paintEvent(QPaintEvent*) {
   if (focus) paint_focus_ring(p, r);
 }
 
-// --- ColourPicker ---------------------------------------------------------
+// --- ColorPicker ----------------------------------------------------------
 
-ColourPicker::ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current)
+ColorPicker::ColorPicker(QWidget* anchor, int64_t task_id, uint32_t current)
     : kit::Popover(anchor), task_id_(task_id) {
   install_accessibility();
   setObjectName(QStringLiteral("colour-%1").arg(task_id));
@@ -214,7 +213,7 @@ ColourPicker::ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current)
     s->installEventFilter(this);
     if (c == current || !focus) focus = s;
     connect(s, &QAbstractButton::clicked, this, [this, c] {
-      QPointer<ColourPicker> self(this);
+      QPointer<ColorPicker> self(this);
       emit picked(task_id_, c);
       if (self) close();
     });
@@ -228,9 +227,9 @@ ColourPicker::ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current)
   }
 }
 
-int ColourPicker::columns() { return kColumns; }
+int ColorPicker::columns() { return kColumns; }
 
-bool ColourPicker::eventFilter(QObject* watched, QEvent* event) {
+bool ColorPicker::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return kit::Popover::eventFilter(watched, event);
   auto at = std::find(swatches_.begin(), swatches_.end(), watched);
   if (at == swatches_.end()) return kit::Popover::eventFilter(watched, event);
