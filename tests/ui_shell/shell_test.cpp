@@ -286,6 +286,22 @@ TEST_F(ShellTest, StatusBarShowsTheRunningEntryAndTodaysTimeAgainstTheTarget) {
   EXPECT_FALSE(find("status-running")->isVisible());
 }
 
+TEST_F(ShellTest, TheStatusLineAndTheTodayPageCloseTheEntriesOnceATick) {
+  ASSERT_TRUE(tracker->add_entry("Mail", std::nullopt, now - 3600, now - 1830).ok());
+  // 30 s after the mail: a short gap, counted as worked.
+  ASSERT_TRUE(tracker->add_entry("Call", std::nullopt, now - 1800, now - 900).ok());
+  ASSERT_TRUE(tracker->start_entry("Focus", std::nullopt).ok());
+  for (int second = 1; second <= 3; ++second) {
+    const uint64_t before = tracker->closed_recent().closings();
+    ++now;
+    shell->tick();
+    EXPECT_EQ(tracker->closed_recent().closings(), before + 1) << second;
+  }
+  EXPECT_EQ(label_text("status-elapsed").toStdString(), "0:00:03");
+  EXPECT_EQ(label_text("running-time").toStdString(), "0:00:03");
+  EXPECT_EQ(label_text("status-today").toStdString(), "Today 45m of 8h 00");
+}
+
 TEST_F(ShellTest, UntitledEntryWithoutTaskAndLongLabelElided) {
   ASSERT_TRUE(tracker->start_entry("   ", std::nullopt).ok());
   EXPECT_EQ(label_text("status-label"), "Untitled");

@@ -3,18 +3,13 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLabel>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "report/report.h"
 #include "ui/entry_form/entry_form.h"
-#include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
-#include "ui/kit/elided_label.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
@@ -23,6 +18,7 @@
 #include "ui/reports/reports_view.h"
 #include "ui/settings/commit_setting.h"
 #include "ui/settings/settings_view.h"
+#include "ui/shell/status_line.h"
 #include "ui/shell/update_dialog.h"
 #include "ui/updates/updates.h"
 
@@ -48,8 +44,6 @@ QString item_id(Page page) {
   }
   return kItemToday;
 }
-
-constexpr int kRunningLabelMaxWidth = 420;
 
 }  // namespace
 
@@ -100,8 +94,8 @@ Shell::Shell(Tracker& tracker, Updates& updates, QWidget* window)
   content_->setObjectName("content");
   content_->setMinimumSize(0, 0);
   column->addWidget(content_, 1);
-  build_status_bar();
-  column->addWidget(status_bar_);
+  status_line_ = new StatusLine(this);
+  column->addWidget(status_line_);
   row->addWidget(main_column, 1);
 
   // The four pages, built once and kept for the life of the window.
@@ -258,64 +252,13 @@ void Shell::arrange_footer(bool collapsed) {
   update_button_->setVisible(update_version(updates_).has_value());
 }
 
-void Shell::build_status_bar() {
-  status_bar_ = new kit::StatusBar(this);
-  status_bar_->setObjectName("status-bar");
-
-  running_row_ = new QWidget(status_bar_);
-  running_row_->setObjectName("status-running");
-  auto* row = new QHBoxLayout(running_row_);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(kit::rem(0.5));
-  // The running entry's dot, in the colour that marks its row on the Today page.
-  running_dot_ = new kit::ColorDot(kit::rem(0.5), running_row_);
-  running_dot_->setObjectName("running-dot");
-  running_dot_->set_fallback(&kit::Palette::running);
-  row->addWidget(running_dot_, 0, Qt::AlignVCenter);
-  running_label_ = new kit::ElidedLabel(running_row_);
-  running_label_->setObjectName("status-label");
-  running_label_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  running_label_->keep_ellipsis(true);
-  running_label_->setMaximumWidth(kRunningLabelMaxWidth);
-  // The status bar's text size; the style sheet reaches only its labels.
-  QFont label_font = running_label_->font();
-  label_font.setPixelSize(kit::rem(0.75));
-  running_label_->setFont(label_font);
-  row->addWidget(running_label_, 0, Qt::AlignVCenter);
-  // A task label of any length is cut before it pushes the time away.
-  auto* task_label = new kit::ElidedLabel(running_row_);
-  task_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  task_label->keep_ellipsis(true);
-  running_task_ = task_label;
-  running_task_->setObjectName("status-task");
-  kit::make_caption(running_task_);
-  row->addWidget(running_task_, 0, Qt::AlignVCenter);
-  running_elapsed_ = kit::tabular_figures(new kit::FigureLabel(QString(), running_row_));
-  running_elapsed_->setObjectName("status-elapsed");
-  running_elapsed_->setTextFormat(Qt::PlainText);
-  row->addWidget(running_elapsed_, 0, Qt::AlignVCenter);
-  status_bar_->left()->addWidget(running_row_);
-
-  nothing_running_ = new QLabel(status_bar_);
-  nothing_running_->setObjectName("status-idle");
-  nothing_running_->setTextFormat(Qt::PlainText);
-  kit::make_caption(nothing_running_);
-  status_bar_->left()->addWidget(nothing_running_);
-
-  today_total_ = new QLabel(status_bar_);
-  today_total_->setObjectName("status-today");
-  today_total_->setTextFormat(Qt::PlainText);
-  kit::make_caption(today_total_);
-  status_bar_->right()->addWidget(today_total_);
-}
-
 void Shell::render() {
   if (content_->currentWidget() != page_widget(page_)) {
     content_->setCurrentWidget(page_widget(page_));
     ++render_changes_;
   }
   render_sidebar();
-  render_status_bar();
+  render_status_line();
 }
 
 void Shell::render_sidebar() {
@@ -380,37 +323,9 @@ void Shell::render_sidebar() {
   if (changed) ++render_changes_;
 }
 
-void Shell::render_status_bar() {
+void Shell::render_status_line() {
   const int64_t now = tracker_.now();
-  bool changed = false;
-  const std::optional<Entry>& running = tracker_.running;
-  if (running) {
-    const QString label = running->description.empty() ? tr_key("status.untitled")
-                                                       : kit::shown_text(running->description);
-    if (running_label_->text() != label) {
-      running_label_->setText(label);
-      changed = true;
-    }
-    const std::optional<std::string> task = tracker_.task_label(running->task_id);
-    if (task) changed |= set_text_if_changed(running_task_, kit::shown_text(*task));
-    changed |= set_visible_if_changed(running_task_, task.has_value());
-    changed |= set_text_if_changed(
-        running_elapsed_, QString::fromStdString(format_elapsed(entry_elapsed(*running, now))));
-  } else {
-    changed |= set_text_if_changed(nothing_running_, tr_key("status.nothing_running"));
-  }
-  changed |= set_visible_if_changed(running_row_, running.has_value());
-  changed |= set_visible_if_changed(nothing_running_, !running.has_value());
-
-  const std::vector<Entry> closed =
-      close_short_gaps_of_times(tracker_.recent_entries, now, tracker_.settings.transition_seconds);
-  const int64_t worked = worked_seconds_in_day(closed, tracker_.today, now, tracker_.zone());
-  const int64_t target = int64_t{tracker_.settings.target_minutes} * 60;
-  const std::string worked_text = format_duration(worked);
-  const std::string target_text = format_duration(target);
-  changed |= set_text_if_changed(
-      today_total_, tr_key("status.today", {{"worked", worked_text}, {"target", target_text}}));
-  if (changed) ++render_changes_;
+  if (status_line_->render(tracker_, now, tracker_.closed_recent_entries(now))) ++render_changes_;
 }
 
 void Shell::select_page(Page page) {

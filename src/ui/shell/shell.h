@@ -13,7 +13,6 @@
 #include "ui/today/today_view.h"
 
 class QAction;
-class QLabel;
 class QStackedWidget;
 class QTimer;
 class QHBoxLayout;
@@ -25,15 +24,12 @@ class Updates;
 class ProjectsView;
 class ReportsView;
 class SettingsView;
+class StatusLine;
 
 namespace kit {
 class Button;
-class ColorDot;
-class ElidedLabel;
-class FigureLabel;
 class Sidebar;
 class SidebarItem;
-class StatusBar;
 }  // namespace kit
 
 enum class Page : uint8_t { Today = 0, Projects = 1, Reports = 2, Settings = 3 };
@@ -78,10 +74,9 @@ class Shell : public QWidget {
 
  private:
   void build_sidebar();
-  void build_status_bar();
   void arrange_footer(bool collapsed);
   void render_sidebar();
-  void render_status_bar();
+  void render_status_line();
   void schedule_tick();
   // Before `page` is shown: a focus in the window moves to its sidebar entry.
   void focus_sidebar_entry(Page page);
@@ -107,14 +102,7 @@ class Shell : public QWidget {
   std::optional<bool> footer_collapsed_;
   QStackedWidget* content_ = nullptr;
 
-  kit::StatusBar* status_bar_ = nullptr;
-  QWidget* running_row_ = nullptr;
-  kit::ColorDot* running_dot_ = nullptr;
-  kit::ElidedLabel* running_label_ = nullptr;
-  QLabel* running_task_ = nullptr;
-  kit::FigureLabel* running_elapsed_ = nullptr;
-  QLabel* nothing_running_ = nullptr;
-  QLabel* today_total_ = nullptr;
+  StatusLine* status_line_ = nullptr;
 
   uint64_t render_changes_ = 0;
   std::string rendered_locale_;

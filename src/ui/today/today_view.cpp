@@ -388,8 +388,7 @@ void TodayView::draw() {
   }
   const int64_t now = tracker_.now();
   const SettingsValues& s = tracker_.settings;
-  std::vector<Entry> closed_recent =
-      close_short_gaps_of_times(tracker_.recent_entries, now, s.transition_seconds);
+  const std::vector<Entry>& closed_recent = tracker_.closed_recent_entries(now);
   const QWidget* win = window();
   const bool wide = dashboard_fits(
       win->width(),
