@@ -56,9 +56,15 @@ class Sidebar : public QFrame {
   static constexpr int kExpandedWidth = 200;
   static constexpr int kGermanWidth = 216;
   static constexpr int kCollapsedWidth = 48;
+  // What its width depends on: collapsed or not, and German texts (the
+  // longest labels) or others.
+  struct Shape {
+    bool collapsed = false;
+    bool german = false;
+  };
   // The width the sidebar takes, for a page that sizes itself by what is left.
-  static constexpr int width_for(bool collapsed, bool german) {
-    return collapsed ? kCollapsedWidth : expanded_width_for(german);
+  static constexpr int width_for(Shape shape) {
+    return shape.collapsed ? kCollapsedWidth : expanded_width_for(shape.german);
   }
   static constexpr int expanded_width_for(bool german) {
     return german ? kGermanWidth : kExpandedWidth;

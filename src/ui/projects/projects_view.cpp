@@ -437,7 +437,8 @@ void ProjectsView::submit_naming(bool finish) {
         failed(r.error());
       break;
   }
-  const std::optional<NameTarget> next = after_submit(target, write, finish, ok, created);
+  const std::optional<NameTarget> next =
+      after_submit(target, write, {.finish = finish, .succeeded = ok, .created_project = created});
   if (!next) {
     close_naming(!finish);
   } else if (ok) {

@@ -245,7 +245,8 @@ void ReportsView::render() {
   fit_header(texts_changed);
 
   const bool german = current_language() == Language::De;
-  const int sidebar = kit::Sidebar::width_for(settings.sidebar_collapsed, german);
+  const int sidebar =
+      kit::Sidebar::width_for({.collapsed = settings.sidebar_collapsed, .german = german});
   const size_t days = reports::shown_days(week_start_, settings.work_days, report).size();
   const float width = static_cast<float>(window()->width());
 

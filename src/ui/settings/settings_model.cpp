@@ -112,15 +112,26 @@ std::string language_label(std::optional<Language> language) {
 
 namespace {
 
+// How a choice table's texts become labels.
+enum class LabelForm : uint8_t { AsWritten, Translated, LocalDecimal };
+
+std::string label_of(std::string_view text, LabelForm form) {
+  switch (form) {
+    case LabelForm::Translated:
+      return translate_key(text);
+    case LabelForm::LocalDecimal:
+      return localize_decimal(text);
+    case LabelForm::AsWritten:
+      break;
+  }
+  return std::string(text);
+}
+
 template <class T, size_t N>
-ToggleModel table_toggle(const std::array<Choice<T>, N>& table, T stored, bool translate,
-                         bool localize) {
+ToggleModel table_toggle(const std::array<Choice<T>, N>& table, T stored, LabelForm form) {
   ToggleModel model;
   for (size_t i = 0; i < N; ++i) {
-    const std::string_view text = table[i].text;
-    model.labels.push_back(translate  ? translate_key(text)
-                           : localize ? localize_decimal(text)
-                                      : std::string(text));
+    model.labels.push_back(label_of(table[i].text, form));
     model.selected.push_back(table[i].value == stored);
     if (table[i].value == stored) model.captured = static_cast<uint32_t>(i);
   }
@@ -130,7 +141,7 @@ ToggleModel table_toggle(const std::array<Choice<T>, N>& table, T stored, bool t
 }  // namespace
 
 ToggleModel theme_toggle(const SettingsValues& settings) {
-  return table_toggle(theme_choices, settings.theme, true, false);
+  return table_toggle(theme_choices, settings.theme, LabelForm::Translated);
 }
 
 ToggleModel week_start_toggle(const SettingsValues& settings) {
@@ -155,11 +166,11 @@ ToggleModel work_days_toggle(const SettingsValues& settings) {
 }
 
 ToggleModel time_format_toggle(const SettingsValues& settings) {
-  return table_toggle(time_format_choices, settings.time_format, false, true);
+  return table_toggle(time_format_choices, settings.time_format, LabelForm::LocalDecimal);
 }
 
 ToggleModel clock_toggle(const SettingsValues& settings) {
-  return table_toggle(clock_choices, settings.clock_format, false, false);
+  return table_toggle(clock_choices, settings.clock_format, LabelForm::AsWritten);
 }
 
 std::optional<uint32_t> chosen_index(const std::vector<bool>& flags, uint32_t captured) {
