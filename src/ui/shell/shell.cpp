@@ -184,16 +184,7 @@ void Shell::build_sidebar() {
   toggle_button_->set_icon_only(true);
   connect(toggle_button_, &QPushButton::clicked, this, [this] { toggle_sidebar(); });
 
-  toggle_row_ = new QWidget(footer);
-  toggle_row_->setObjectName("toggle-row");
-  auto* toggle_row_layout = new QHBoxLayout(toggle_row_);
-  toggle_row_layout->setContentsMargins(0, 0, 0, 0);
-
-  auto* footer_layout = static_cast<QBoxLayout*>(footer->layout());
-  auto* inner = new QBoxLayout(QBoxLayout::LeftToRight);
-  inner->setContentsMargins(0, 0, 0, 0);
-  footer_layout->addLayout(inner);
-  footer_layout_ = inner;
+  sidebar_->set_footer_parts(settings_menu_, update_button_, toggle_button_);
 
   connect(sidebar_, &kit::Sidebar::item_clicked, this, [this](const QString& id) {
     if (id == kItemToday) select_page(Page::Today);
@@ -201,55 +192,6 @@ void Shell::build_sidebar() {
     if (id == kItemProjects) select_page(Page::Projects);
     if (id == kItemSettings) select_page(Page::Settings);
   });
-}
-
-// Collapsed: a column of the update button, the settings menu and a row
-// centring the toggle. Expanded: one row of the settings menu taking the rest,
-// the update button and the toggle; there the update button shows its icon
-// only (its text stays its tooltip and accessible name), because its label
-// leaves no room for the Settings item in 200 px, nor in German in 216 px.
-void Shell::arrange_footer(bool collapsed) {
-  if (footer_collapsed_ == collapsed) return;
-  footer_collapsed_ = collapsed;
-  auto* row_layout = static_cast<QHBoxLayout*>(toggle_row_->layout());
-  footer_layout_->removeWidget(settings_menu_);
-  footer_layout_->removeWidget(update_button_);
-  footer_layout_->removeWidget(toggle_button_);
-  footer_layout_->removeWidget(toggle_row_);
-  row_layout->removeWidget(toggle_button_);
-  row_layout->removeWidget(settings_menu_);
-  row_layout->removeWidget(update_button_);
-  while (row_layout->count() > 0) delete row_layout->takeAt(0);
-  footer_layout_->setDirection(QBoxLayout::TopToBottom);
-  footer_layout_->setSpacing(kit::rem(0.5));
-  if (collapsed) {
-    update_button_->setParent(sidebar_->footer());
-    footer_layout_->addWidget(update_button_);
-    settings_menu_->setParent(sidebar_->footer());
-    footer_layout_->addWidget(settings_menu_);
-    toggle_button_->setParent(toggle_row_);
-    row_layout->setSpacing(0);
-    row_layout->addStretch(1);
-    row_layout->addWidget(toggle_button_);
-    row_layout->addStretch(1);
-    update_button_->set_icon_only(true);
-    update_button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  } else {
-    row_layout->setSpacing(kit::rem(0.25));
-    settings_menu_->setParent(toggle_row_);
-    update_button_->setParent(toggle_row_);
-    toggle_button_->setParent(toggle_row_);
-    row_layout->addWidget(settings_menu_, 1);
-    row_layout->addWidget(update_button_, 0, Qt::AlignVCenter);
-    row_layout->addWidget(toggle_button_, 0, Qt::AlignVCenter);
-    update_button_->set_icon_only(true);
-  }
-  footer_layout_->addWidget(toggle_row_);
-  toggle_row_->show();
-  // Re-parenting hides a widget; show what this arrangement uses.
-  toggle_button_->show();
-  settings_menu_->show();
-  update_button_->setVisible(update_version(updates_).has_value());
 }
 
 void Shell::render() {
@@ -269,11 +211,9 @@ void Shell::render_sidebar() {
     sidebar_->set_expanded_width(width);
     changed = true;
   }
-  if (sidebar_->collapsed() != collapsed) {
-    sidebar_->set_collapsed(collapsed);
-    changed = true;
-  }
-  arrange_footer(collapsed);
+  if (sidebar_->collapsed() != collapsed) changed = true;
+  // Also the footer's first arrangement.
+  sidebar_->set_collapsed(collapsed);
 
   // Texts change only with the language.
   const std::string_view locale = current_locale();

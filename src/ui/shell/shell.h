@@ -15,8 +15,6 @@
 class QAction;
 class QStackedWidget;
 class QTimer;
-class QHBoxLayout;
-class QBoxLayout;
 
 namespace tolva {
 
@@ -74,7 +72,6 @@ class Shell : public QWidget {
 
  private:
   void build_sidebar();
-  void arrange_footer(bool collapsed);
   void render_sidebar();
   void render_status_line();
   void schedule_tick();
@@ -97,9 +94,6 @@ class Shell : public QWidget {
   QWidget* settings_menu_ = nullptr;
   kit::Button* update_button_ = nullptr;
   kit::Button* toggle_button_ = nullptr;
-  QWidget* toggle_row_ = nullptr;
-  QBoxLayout* footer_layout_ = nullptr;
-  std::optional<bool> footer_collapsed_;
   QStackedWidget* content_ = nullptr;
 
   StatusLine* status_line_ = nullptr;
