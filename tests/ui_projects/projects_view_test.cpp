@@ -30,6 +30,7 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/projects/colour_picker.h"
@@ -1113,6 +1114,40 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   settle();
   EXPECT_EQ(task_of(odd)->color, task_palette[5]);
+}
+
+TEST_F(ProjectsPage, TheColourControlsRingOnlyAFocusTheKeyboardBrought) {
+  const int64_t work = project("Work");
+  const int64_t api = task(work, "api", task_palette[7]);
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* dot = find<QAbstractButton>(id("dot", api));
+  const QImage plain = dot->grab().toImage();
+  auto current = [&]() -> QWidget* {
+    auto* picker = find<projects::ColourPicker>(id("colour", api));
+    return picker ? picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[7]))
+                  : nullptr;
+  };
+
+  // Opened and picked with the mouse: no ring on the swatch or on the dot.
+  click(id("dot", api));
+  QWidget* swatch = current();
+  ASSERT_TRUE(swatch && swatch->hasFocus());
+  EXPECT_FALSE(kit::keyboard_focus(swatch));
+  QTest::mouseClick(swatch, Qt::LeftButton);
+  settle();
+  ASSERT_EQ(focused(), id("dot", api));
+  EXPECT_FALSE(kit::keyboard_focus(dot));
+  EXPECT_EQ(dot->grab().toImage(), plain);
+
+  // By the keyboard: both ringed.
+  press_space();
+  swatch = current();
+  ASSERT_TRUE(swatch && swatch->hasFocus());
+  EXPECT_TRUE(kit::keyboard_focus(swatch));
+  press_space();
+  ASSERT_EQ(focused(), id("dot", api));
+  EXPECT_TRUE(kit::keyboard_focus(dot));
+  EXPECT_NE(dot->grab().toImage(), plain);
 }
 
 TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {

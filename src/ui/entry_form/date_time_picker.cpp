@@ -17,6 +17,7 @@
 
 #include "i18n/i18n.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -197,6 +198,7 @@ DateTimePicker::DateTimePicker(ClockFormat clock, const date::time_zone* zone, u
       week_start_(static_cast<uint8_t>(week_start % 7)),
       format_(picker_display_format(clock)),
       today_(today_local(now_timestamp(), zone)) {
+  kit::track_keyboard_focus(this);
   setProperty("kit", "select");
   setAutoDefault(false);
   setDefault(false);

@@ -14,6 +14,7 @@
 
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -154,6 +155,7 @@ class SelectPopup : public QFrame {
 };
 
 SearchableSelect::SearchableSelect(QWidget* parent) : QPushButton(parent) {
+  track_keyboard_focus(this);
   setProperty("kit", "select");
   setAutoDefault(false);
   setCursor(Qt::PointingHandCursor);

@@ -11,6 +11,7 @@
 #include "i18n/i18n.h"
 #include "store/rows.h"
 #include "ui/kit/color_dot.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/projects_model.h"
 
@@ -138,6 +139,7 @@ DotButton::DotButton(QWidget* parent) : QAbstractButton(parent) {
   dot_->set_color(color_);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  kit::track_keyboard_focus(this);
 }
 
 QSize DotButton::sizeHint() const { return {kDotButton, kDotButton}; }
@@ -156,7 +158,7 @@ void DotButton::paintEvent(QPaintEvent*) {
     p.setBrush(kit::palette().hover);
     p.drawEllipse(r);
   }
-  if (hasFocus()) paint_focus_ring(p, r);
+  if (hasFocus() && kit::keyboard_focus(this)) paint_focus_ring(p, r);
 }
 
 // --- Swatch ---------------------------------------------------------------
@@ -167,6 +169,7 @@ Swatch::Swatch(uint32_t c, bool current, QWidget* parent)
   setFixedSize(kSwatch, kSwatch);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  kit::track_keyboard_focus(this);
   setCheckable(true);
   setChecked(current);
   setToolTip(QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')));
@@ -188,7 +191,7 @@ void Swatch::paintEvent(QPaintEvent*) {
     p.setBrush(pal.hover);
     p.drawEllipse(r);
   }
-  const bool focus = hasFocus();
+  const bool focus = hasFocus() && kit::keyboard_focus(this);
   if (current_) {
     // With the focus too, the mark moves inwards and the focus ring takes the edge.
     p.setPen(QPen(pal.foreground, focus ? 1.5 : 2));
