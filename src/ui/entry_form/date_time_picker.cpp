@@ -18,6 +18,7 @@
 #include "i18n/i18n.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
+#include "ui/kit/popup_access.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -198,6 +199,7 @@ DateTimePicker::DateTimePicker(ClockFormat clock, const date::time_zone* zone, u
       week_start_(static_cast<uint8_t>(week_start % 7)),
       format_(picker_display_format(clock)),
       today_(today_local(now_timestamp(), zone)) {
+  kit::make_popup_anchor(this);
   kit::track_keyboard_focus(this);
   setProperty("kit", "select");
   setAutoDefault(false);
@@ -517,6 +519,7 @@ void CalendarGrid::keyPressEvent(QKeyEvent* e) {
 
 DateTimePopup::DateTimePopup(DateTimePicker* owner)
     : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
+  kit::make_anchored_popup(this);
   setObjectName("date-picker-popup");
   setProperty("kit", "popup");
   setAttribute(Qt::WA_StyledBackground);

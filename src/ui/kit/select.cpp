@@ -15,6 +15,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
+#include "ui/kit/popup_access.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -74,6 +75,7 @@ class SelectPopup : public QFrame {
  public:
   explicit SelectPopup(SearchableSelect* owner)
       : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
+    make_anchored_popup(this);
     setObjectName("select-popup");
     setProperty("kit", "popup");
     setAttribute(Qt::WA_StyledBackground);
@@ -155,6 +157,7 @@ class SelectPopup : public QFrame {
 };
 
 SearchableSelect::SearchableSelect(QWidget* parent) : QPushButton(parent) {
+  make_popup_anchor(this);
   track_keyboard_focus(this);
   setProperty("kit", "select");
   setAutoDefault(false);

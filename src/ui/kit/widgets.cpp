@@ -22,6 +22,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_util.h"
 #include "ui/kit/key_focus.h"
+#include "ui/kit/popup_access.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 
@@ -677,6 +678,7 @@ QPushButton* ToggleGroup::toggle(int index) const {
 
 Popover::Popover(QWidget* anchor)
     : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
+  make_anchored_popup(this);
   setProperty("kit", "popup");
   setAttribute(Qt::WA_StyledBackground);
   auto* box = new QVBoxLayout(this);

@@ -218,7 +218,8 @@ class ToggleGroup : public QWidget {
 };
 
 // A floating panel under (or above) an anchor widget; a click outside closes it.
-// Element id of the panel: set by the caller.
+// Element id of the panel: set by the caller. Screen readers reach it through
+// an anchor marked with make_popup_anchor (popup_access.h).
 class Popover : public QFrame {
   Q_OBJECT
  public:

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -12,6 +10,7 @@
 #include "store/rows.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/key_focus.h"
+#include "ui/kit/popup_access.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/projects_model.h"
 
@@ -55,84 +54,12 @@ class SwatchGrid : public QWidget {
   }
 };
 
-// The picker is a popup window: Qt lists no popup among the application's
-// windows, so a screen reader walking the tree would never reach it. The dot
-// lists its open picker as a child, and the picker names the dot its parent.
-ColourPicker* open_picker_of(const QWidget* dot) {
-  for (QObject* o : dot->children())
-    if (auto* picker = qobject_cast<ColourPicker*>(o); picker && picker->isVisible()) return picker;
-  return nullptr;
-}
-
-class DotAccessible : public QAccessibleWidget {
- public:
-  explicit DotAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
-
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.hasPopup = true;
-    s.expanded = open_picker_of(widget()) != nullptr;
-    s.collapsed = !s.expanded;
-    if (static_cast<const QAbstractButton*>(widget())->isDown()) s.pressed = true;
-    return s;
-  }
-  QStringList actionNames() const override {
-    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-  }
-  void doAction(const QString& action) override {
-    if (action == pressAction())
-      static_cast<QAbstractButton*>(widget())->click();
-    else
-      QAccessibleWidget::doAction(action);
-  }
-  int childCount() const override {
-    return QAccessibleWidget::childCount() + (open_picker_of(widget()) ? 1 : 0);
-  }
-  QAccessibleInterface* child(int index) const override {
-    const int own = QAccessibleWidget::childCount();
-    if (index < own) return QAccessibleWidget::child(index);
-    ColourPicker* picker = open_picker_of(widget());
-    return index == own && picker ? QAccessible::queryAccessibleInterface(picker) : nullptr;
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    ColourPicker* picker = open_picker_of(widget());
-    if (picker && child && child->object() == picker) return QAccessibleWidget::childCount();
-    return QAccessibleWidget::indexOfChild(child);
-  }
-};
-
-class PickerAccessible : public QAccessibleWidget {
- public:
-  explicit PickerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Grouping) {}
-  QAccessibleInterface* parent() const override {
-    if (QWidget* dot = widget()->parentWidget()) return QAccessible::queryAccessibleInterface(dot);
-    return QAccessibleWidget::parent();
-  }
-};
-
-QAccessibleInterface* accessible_for(const QString& key, QObject* object) {
-  if (!object || !object->isWidgetType()) return nullptr;
-  auto* w = static_cast<QWidget*>(object);
-  if (key == QLatin1String(DotButton::staticMetaObject.className())) return new DotAccessible(w);
-  if (key == QLatin1String(ColourPicker::staticMetaObject.className()))
-    return new PickerAccessible(w);
-  return nullptr;
-}
-
-void install_accessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(accessible_for);
-    return true;
-  }();
-  (void)installed;
-}
-
 }  // namespace
 
 // --- DotButton ------------------------------------------------------------
 
 DotButton::DotButton(QWidget* parent) : QAbstractButton(parent) {
-  install_accessibility();
+  kit::make_popup_anchor(this);
   setFixedSize(kDotButton, kDotButton);
   dot_ = new kit::ColorDot(kDot, this);
   dot_->move((kDotButton - kDot) / 2, (kDotButton - kDot) / 2);
@@ -205,7 +132,6 @@ void Swatch::paintEvent(QPaintEvent*) {
 
 ColourPicker::ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current)
     : kit::Popover(anchor), task_id_(task_id) {
-  install_accessibility();
   setObjectName(QStringLiteral("colour-%1").arg(task_id));
   setAccessibleName(tr_key("projects.colour"));
   setAttribute(Qt::WA_DeleteOnClose);
