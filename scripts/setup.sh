@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs on Debian 12 (only what is missing), then
-# configures and builds into build/. Sourced by run.sh and test.sh.
+# configures and builds into build/. run.sh and test.sh run it first.
 set -euo pipefail
 
 packages=(
@@ -9,8 +9,12 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev
   libhowardhinnant-date-dev tzdata libicu-dev
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-charts-dev libqt6svg6 libgl-dev libpng-dev
+  qt6-wayland
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
   minisign fonts-dejavu-core dbus-daemon
+  # for the tests: a headless Wayland compositor, an X server that a test can
+  # end under the program, and the desktop file validators
+  weston xvfb desktop-file-utils appstream
 )
 # Callers that need more (the benchmarks need an X server) name it here.
 read -r -a extra <<<"${TOLVA_EXTRA_PACKAGES:-}"

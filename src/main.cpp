@@ -32,7 +32,7 @@ namespace {
 int main() {
   using namespace tolva;
 
-  // 1, 2. The database, created and migrated.
+  // Where the data lives.
   const std::filesystem::path path = database_path();
   // One instance per data folder: a second start brings the first one's
   // window to the front and ends without touching the data.
@@ -46,21 +46,21 @@ int main() {
     return 0;
   }
   auto tracker = [&]() -> std::unique_ptr<Tracker> {
-    // The journal mode waits until the file has loaded: a file refused below
-    // is left as it was.
+    // The database, created and migrated. The journal mode waits until the
+    // file has loaded: a file refused below is left as it was.
     OpenOptions options;
     options.write_ahead_log = false;
     Result<Connection, StoreError> opened = open_database(path, options);
     if (!opened) fatal(path, opened.error());
     Connection db = std::move(opened).value();
-    // 3. Settings.
+    // The settings; a failure closes the connection before the program ends.
     Result<SettingsValues, StoreError> settings = load_settings(db);
     if (!settings) {
       const StoreError error = settings.error();
       { Connection closing = std::move(db); }
       fatal(path, error);
     }
-    // 4, 5. The Tracker and its first load.
+    // The Tracker and its first load.
     auto t = std::make_unique<Tracker>(std::move(db), *settings);
     Result<void, StoreError> loaded = t->reload();
     if (!loaded) {
@@ -72,10 +72,10 @@ int main() {
     return t;
   }();
 
-  // 6. The language; until here every text is English.
+  // The language; until here every text is English.
   apply_language(tracker->settings.language);
 
-  // 7. The application. It is given no command-line arguments of ours.
+  // The application. It is given no command-line arguments of ours.
   static char arg0[] = "tolva";
   static char* argv[] = {arg0, nullptr};
   static int argc = 1;
@@ -83,7 +83,7 @@ int main() {
   QApplication::setApplicationName(QStringLiteral("tolva"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tolva"));
 
-  // 8. Run, launching once the loop has started. A quit signal ends the loop
+  // Run, launching once the loop has started. A quit signal ends the loop
   // as a close does; an exit() inside the loop (a lost display) still saves
   // what the window would save on closing, and closes the data.
   Session session;
@@ -100,7 +100,7 @@ int main() {
       &app, [&session, &tracker] { launch(session, std::move(tracker)); }, Qt::QueuedConnection);
   InstanceService service(path.parent_path(), [&session] { return session.window.get(); });
   const int status = app.exec();
-  // 9. The window goes first, then the Tracker with its connection; then the
+  // The window goes first, then the Tracker with its connection; then the
   // folder is free for the next start, a restart after an update included.
   end.finish();
   return status;

@@ -3,23 +3,35 @@
 // and German, for review without a display. Not part of the application; it
 // writes nothing to the database.
 //
-//   tolva-shots --db FILE --out DIR [--scale N] [--width PX]
+//   tolva-shots --db FILE --out DIR [--scale N] [--width PX] [--now UNIX_SECONDS]
+//               [--screen CMD]
+//
+// --now fixes the clock the pages read (running times, today, the week), so
+// two runs on the same database give the same pictures.
 //
 // --width sets the window's width for every shot (default 1180); a width
 // under the window's minimum lowers the minimum for the run, to show what a
 // desktop that ignores it would show.
+//
+// With --screen the window shows on the session's own display instead, and
+// each picture of the window is taken by running CMD with the file to write
+// (a screenshot of the whole screen, so the window's frame is in it).
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -42,7 +54,10 @@ namespace {
 using namespace tolva;
 
 int usage() {
-  std::fprintf(stderr, "usage: tolva-shots --db FILE --out DIR [--scale N] [--width PX]\n");
+  std::fprintf(
+      stderr,
+      "usage: tolva-shots --db FILE --out DIR [--scale N] [--width PX] [--now UNIX_SECONDS] "
+      "[--screen CMD]\n");
   return 2;
 }
 
@@ -50,9 +65,20 @@ void settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+QString g_screen;
+
 bool save(QWidget* w, const QString& path) {
   settle();
-  const bool ok = w->grab().save(path, "PNG");
+  bool ok;
+  if (g_screen.isEmpty()) {
+    ok = w->grab().save(path, "PNG");
+  } else {
+    // Time for the compositor to show the last frame.
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    ok = QProcess::execute(g_screen, {path}) == 0;
+  }
   std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toStdString().c_str());
   return ok;
 }
@@ -78,6 +104,7 @@ int main(int argc, char** argv) {
   std::string out_dir;
   std::string scale = "1";
   int width = 0;
+  std::optional<int64_t> fixed_now;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string_view a = argv[i];
     std::string_view v = argv[i + 1];
@@ -90,14 +117,21 @@ int main(int argc, char** argv) {
     } else if (a == "--width") {
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), width);
       if (ec != std::errc() || end != v.data() + v.size() || width < 1) return usage();
+    } else if (a == "--now") {
+      int64_t now = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), now);
+      if (ec != std::errc() || end != v.data() + v.size()) return usage();
+      fixed_now = now;
+    } else if (a == "--screen") {
+      g_screen = QString::fromLocal8Bit(argv[i + 1]);
     } else {
       return usage();
     }
   }
   if (db_path.empty() || out_dir.empty() || argc % 2 == 0) return usage();
 
-  // Never a real display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // No real display unless asked for.
+  if (g_screen.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(scale));
 
   auto opened = open_database(db_path);
@@ -108,7 +142,9 @@ int main(int argc, char** argv) {
   }
   auto settings = load_settings(*opened);
   if (!settings) return 1;
-  Tracker tracker(std::move(opened).value(), *settings);
+  TrackerClock clock;
+  if (fixed_now) clock.now = [now = *fixed_now] { return now; };
+  Tracker tracker(std::move(opened).value(), *settings, clock);
   if (!tracker.reload()) return 1;
 
   QApplication app(argc, argv);

@@ -14,7 +14,7 @@
 
 namespace tolva {
 
-struct SettingsValues;  // store/settings_values.h
+struct SettingsValues;  // model/settings_values.h
 
 // A calendar date in the local zone.
 using LocalDate = date::year_month_day;

@@ -1,5 +1,5 @@
 #include "clock/clock.h"
-#include "store/settings_values.h"
+#include "model/settings_values.h"
 
 namespace tolva {
 

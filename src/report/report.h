@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "clock/clock.h"
-#include "store/records.h"
+#include "model/records.h"
 
 namespace tolva {
 

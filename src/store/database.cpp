@@ -220,14 +220,11 @@ int wait_within_budget(void* arg, int count) {
 }
 
 Result<void, StoreError> prepare_schema(Connection& db, const OpenOptions& options) {
-  auto fk = guarded([&] { db.exec("PRAGMA foreign_keys = 1"); });
-  if (!fk) return fk;
+  TOLVA_RETURN_IF_ERROR(guarded([&] { db.exec("PRAGMA foreign_keys = 1"); }));
   // The version comes before any write, so a file that turns out not to fit
   // has not been changed.
-  auto version = read_user_version(db);
-  if (!version) return make_err(std::move(version).error());
-  auto migrated = run_migrations(db, *version);
-  if (!migrated) return migrated;
+  TOLVA_TRY(version, read_user_version(db));
+  TOLVA_RETURN_IF_ERROR(run_migrations(db, version));
   if (options.write_ahead_log) enable_write_ahead_log(db);
   return {};
 }
@@ -265,7 +262,7 @@ Result<Connection, StoreError> open_database(const std::filesystem::path& path,
   sqlite3_busy_handler(db.getHandle(), &wait_within_budget, &budget);
   auto prepared = prepare_schema(db, options);
   db.setBusyTimeout(kBusyTimeoutMs);
-  if (!prepared) return make_err(std::move(prepared).error());
+  TOLVA_RETURN_IF_ERROR(std::move(prepared));
   return db;
 }
 

@@ -69,29 +69,22 @@ Result<std::string, StoreError> column_text(const SQLite::Statement& row, int in
 }
 
 Result<bool, StoreError> column_bool(const SQLite::Statement& row, int index, const char* name) {
-  auto v = column_i64(row, index, name);
-  if (!v) return make_err(std::move(v).error());
-  return *v != 0;
+  TOLVA_TRY(v, column_i64(row, index, name));
+  return v != 0;
 }
 
 namespace {
 
 Result<uint32_t, StoreError> column_color(const SQLite::Statement& row, int index) {
-  auto v = column_i64(row, index, "color");
-  if (!v) return make_err(std::move(v).error());
-  if (*v < 0 || *v > 4294967295LL) {
-    return make_err(StoreError::database("column color: value " + std::to_string(*v) +
+  TOLVA_TRY(v, column_i64(row, index, "color"));
+  if (v < 0 || v > 4294967295LL) {
+    return make_err(StoreError::database("column color: value " + std::to_string(v) +
                                          " out of range for an unsigned 32-bit colour"));
   }
-  return static_cast<uint32_t>(*v);
+  return static_cast<uint32_t>(v);
 }
 
 }  // namespace
-
-#define TOLVA_TRY(var, expr)                                 \
-  auto var##_r = (expr);                                     \
-  if (!var##_r) return make_err(std::move(var##_r).error()); \
-  auto var = std::move(var##_r).value()
 
 Result<Entry, StoreError> map_entry_row(const SQLite::Statement& row) {
   TOLVA_TRY(id, column_i64(row, 0, "id"));
@@ -133,8 +126,6 @@ Result<Suggestion, StoreError> map_suggestion_row(const SQLite::Statement& row) 
 Result<std::string, StoreError> map_note_body_row(const SQLite::Statement& row) {
   return column_text(row, 0, "body");
 }
-
-#undef TOLVA_TRY
 
 std::optional<StoreError> invalid_text_error(std::string_view text, const char* what) {
   if (is_valid_utf8(text)) return std::nullopt;

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "store/records.h"
+#include "model/records.h"
 #include "store/store_error.h"
 #include "util/result.h"
 
@@ -81,9 +81,8 @@ Result<std::vector<T>, StoreError> collect_rows(
   return guarded([&]() -> Result<std::vector<T>, StoreError> {
     std::vector<T> out;
     while (stmt.executeStep()) {
-      auto r = map(stmt);
-      if (!r) return make_err(std::move(r).error());
-      out.push_back(std::move(r).value());
+      TOLVA_TRY(row, map(stmt));
+      out.push_back(std::move(row));
     }
     return out;
   });
@@ -128,5 +127,31 @@ Result<std::vector<T>, StoreError> query(const SQLite::Database& db, const char*
     return collect_rows<T>(s, map);
   });
 }
+
+// query() for a statement run again and again: prepared on the first run,
+// then reset and bound anew for each.
+template <class T>
+class PreparedQuery {
+ public:
+  using Map = Result<T, StoreError> (*)(const SQLite::Statement&);
+  PreparedQuery(const SQLite::Database& db, const char* sql, Map map)
+      : db_(db), sql_(sql), map_(map) {}
+
+  template <class... A>
+  Result<std::vector<T>, StoreError> run(const A&... args) {
+    return guarded([&]() -> Result<std::vector<T>, StoreError> {
+      if (!statement_) statement_.emplace(db_, sql_);
+      statement_->reset();
+      bind_all(*statement_, args...);
+      return collect_rows<T>(*statement_, map_);
+    });
+  }
+
+ private:
+  const SQLite::Database& db_;
+  const char* sql_;
+  Map map_;
+  std::optional<SQLite::Statement> statement_;
+};
 
 }  // namespace tolva

@@ -7,8 +7,7 @@
 namespace tolva {
 
 Result<Transaction, StoreError> Transaction::begin(SQLite::Database& db) {
-  auto r = guarded([&] { db.exec("BEGIN DEFERRED"); });
-  if (!r) return make_err(std::move(r).error());
+  TOLVA_RETURN_IF_ERROR(guarded([&] { db.exec("BEGIN DEFERRED"); }));
   return Transaction(db);
 }
 

@@ -31,7 +31,7 @@ constexpr const char* kUpdateTaskSql =
 constexpr const char* kDeleteTaskSql = "DELETE FROM task WHERE id = ?1";
 
 Result<void, StoreError> done(const Result<int, StoreError>& r) {
-  if (!r) return make_err(r.error());
+  TOLVA_RETURN_IF_ERROR(r);
   return {};
 }
 
@@ -39,30 +39,42 @@ Result<void, StoreError> message(const char* key) { return make_err(StoreError::
 
 int64_t flag(bool b) { return b ? 1 : 0; }
 
+// A name trimmed; `blank_key` when it then shows nothing.
+Result<std::string, StoreError> checked_name(std::string_view name, const char* blank_key) {
+  std::string trimmed = trim_whitespace(name);
+  if (shows_nothing(trimmed)) return make_err(StoreError::message(blank_key));
+  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
+  return trimmed;
+}
+
+// The id of the row just inserted, once the Tracker has reloaded.
+Result<int64_t, StoreError> new_row_id(Tracker& tracker, const Result<int, StoreError>& inserted) {
+  TOLVA_RETURN_IF_ERROR(inserted);
+  const int64_t id = tracker.connection.getLastInsertRowid();
+  TOLVA_RETURN_IF_ERROR(tracker.reload_after({}));
+  return id;
+}
+
 // An edit without an end comes from a caller that saw the entry running; it
 // may have ended since, written by another program. Its end is kept. The edit
 // itself runs first as it always did, so that a second running entry is
 // still refused by the database.
 Result<void, StoreError> update_seen_running(Connection& db, const Entry& entry,
                                              const std::string& description) {
-  auto tx = Transaction::begin(db);
-  if (!tx) return make_err(std::move(tx).error());
-  auto stored = guarded([&]() -> Result<std::optional<int64_t>, StoreError> {
-    SQLite::Statement s(db, kStoredEndSql);
-    bind_all(s, entry.id);
-    if (!s.executeStep()) return std::optional<int64_t>();
-    return column_opt_i64(s, 0, "end_ts");
-  });
-  if (!stored) return make_err(std::move(stored).error());
-  auto updated = execute(db, kUpdateEntrySql, description, entry.task_id, entry.start_ts,
-                         std::optional<int64_t>(), entry.id);
-  if (!updated) return make_err(std::move(updated).error());
-  if (const std::optional<int64_t> end = *stored) {
+  TOLVA_TRY(tx, Transaction::begin(db));
+  TOLVA_TRY(stored, guarded([&]() -> Result<std::optional<int64_t>, StoreError> {
+              SQLite::Statement s(db, kStoredEndSql);
+              bind_all(s, entry.id);
+              if (!s.executeStep()) return std::optional<int64_t>();
+              return column_opt_i64(s, 0, "end_ts");
+            }));
+  TOLVA_RETURN_IF_ERROR(execute(db, kUpdateEntrySql, description, entry.task_id, entry.start_ts,
+                                std::optional<int64_t>(), entry.id));
+  if (const std::optional<int64_t> end = stored) {
     if (*end < entry.start_ts) return make_err(StoreError::message("error.end_before_start"));
-    auto kept = execute(db, kKeepEndSql, *end, entry.id);
-    if (!kept) return make_err(std::move(kept).error());
+    TOLVA_RETURN_IF_ERROR(execute(db, kKeepEndSql, *end, entry.id));
   }
-  return tx->commit();
+  return tx.commit();
 }
 
 }  // namespace
@@ -94,22 +106,13 @@ Result<void, StoreError> Tracker::delete_entry(int64_t id) {
 
 Result<int64_t, StoreError> Tracker::add_project(std::string_view name) {
   NotifyGuard notify_at_end(*this);
-  std::string trimmed = trim_whitespace(name);
-  if (shows_nothing(trimmed)) return make_err(StoreError::message("error.project_needs_name"));
-  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
-  auto inserted = execute(connection, kAddProjectSql, trimmed);
-  if (!inserted) return make_err(inserted.error());
-  int64_t id = connection.getLastInsertRowid();
-  auto reloaded = reload_after({});
-  if (!reloaded) return make_err(std::move(reloaded).error());
-  return id;
+  TOLVA_TRY(trimmed, checked_name(name, "error.project_needs_name"));
+  return new_row_id(*this, execute(connection, kAddProjectSql, trimmed));
 }
 
 Result<void, StoreError> Tracker::update_project(const Project& project) {
   NotifyGuard notify_at_end(*this);
-  std::string trimmed = trim_whitespace(project.name);
-  if (shows_nothing(trimmed)) return message("error.project_needs_name");
-  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
+  TOLVA_TRY(trimmed, checked_name(project.name, "error.project_needs_name"));
   return reload_after(
       done(execute(connection, kUpdateProjectSql, trimmed, flag(project.archived), project.id)));
 }
@@ -122,22 +125,13 @@ Result<void, StoreError> Tracker::delete_project(int64_t id) {
 Result<int64_t, StoreError> Tracker::add_task(int64_t project_id, std::string_view name,
                                               uint32_t color) {
   NotifyGuard notify_at_end(*this);
-  std::string trimmed = trim_whitespace(name);
-  if (shows_nothing(trimmed)) return make_err(StoreError::message("error.task_needs_name"));
-  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
-  auto inserted = execute(connection, kAddTaskSql, project_id, trimmed, int64_t{color});
-  if (!inserted) return make_err(inserted.error());
-  int64_t id = connection.getLastInsertRowid();
-  auto reloaded = reload_after({});
-  if (!reloaded) return make_err(std::move(reloaded).error());
-  return id;
+  TOLVA_TRY(trimmed, checked_name(name, "error.task_needs_name"));
+  return new_row_id(*this, execute(connection, kAddTaskSql, project_id, trimmed, int64_t{color}));
 }
 
 Result<void, StoreError> Tracker::update_task(const Task& task) {
   NotifyGuard notify_at_end(*this);
-  std::string trimmed = trim_whitespace(task.name);
-  if (shows_nothing(trimmed)) return message("error.task_needs_name");
-  if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
+  TOLVA_TRY(trimmed, checked_name(task.name, "error.task_needs_name"));
   return reload_after(done(execute(connection, kUpdateTaskSql, task.project_id, trimmed,
                                    int64_t{task.color}, flag(task.archived), task.id)));
 }

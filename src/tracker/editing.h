@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "store/records.h"
+#include "model/records.h"
 #include "tracker/tracker.h"
 #include "util/result.h"
 

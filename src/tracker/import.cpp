@@ -74,25 +74,22 @@ Result<std::optional<int64_t>, StoreError> query_one_i64(const Connection& db, c
     SQLite::Statement s(db, sql);
     bind_all(s, args...);
     if (!s.executeStep()) return std::optional<int64_t>();
-    auto v = column_i64(s, 0, "id");
-    if (!v) return make_err(std::move(v).error());
-    return std::optional<int64_t>(*v);
+    TOLVA_TRY(v, column_i64(s, 0, "id"));
+    return std::optional<int64_t>(v);
   });
 }
 
 Result<bool, StoreError> query_exists(const SQLite::Database& db, const char* sql) {
-  auto v = query_one_i64(db, sql);
-  if (!v) return make_err(std::move(v).error());
-  return v->value_or(0) != 0;
+  TOLVA_TRY(v, query_one_i64(db, sql));
+  return v.value_or(0) != 0;
 }
 
 // "column" when the table has it, else "0"; a failing test is source_error.
 Result<std::string, StoreError> optional_column(const SQLite::Database& source,
                                                 const std::string& table,
                                                 const std::string& column) {
-  auto has = column_exists(source, table, column);
-  if (!has) return make_err(source_error(has.error()));
-  return *has ? column : std::string("0");
+  TOLVA_TRY(has, as_source_result(column_exists(source, table, column)));
+  return has ? column : std::string("0");
 }
 
 // Where the import's new tasks go and which palette colour they take. Asking
@@ -104,11 +101,10 @@ class TaskPlacement {
   explicit TaskPlacement(const Connection& db) : db_(db) {}
 
   // The palette colour for a task without one: by the number of task rows.
-  Result<int64_t, StoreError> palette_colour() {
+  Result<int64_t, StoreError> palette_color() {
     if (!task_count_) {
-      auto n = count_tasks(db_);
-      if (!n) return make_err(std::move(n).error());
-      task_count_ = *n;
+      TOLVA_TRY(n, count_tasks(db_));
+      task_count_ = n;
     }
     return int64_t{task_palette[static_cast<uint64_t>(*task_count_) % task_palette.size()]};
   }
@@ -116,12 +112,11 @@ class TaskPlacement {
   // Inserts the task after every task of its project.
   Result<void, StoreError> insert(int64_t project_id, const std::string& name, int64_t color,
                                   bool archived) {
-    auto next = next_position(project_id);
-    if (!next) return make_err(std::move(next).error());
+    TOLVA_TRY(next, next_position(project_id));
     const int64_t flag = archived ? 1 : 0;
-    auto inserted = *next ? execute(db_, kInsertTaskAtSql, project_id, name, color, flag, **next)
-                          : execute(db_, kInsertTaskSql, project_id, name, color, flag);
-    if (!inserted) return make_err(std::move(inserted).error());
+    TOLVA_RETURN_IF_ERROR(next
+                              ? execute(db_, kInsertTaskAtSql, project_id, name, color, flag, *next)
+                              : execute(db_, kInsertTaskSql, project_id, name, color, flag));
     if (task_count_) ++*task_count_;
     // One past the largest integer the engine would turn into a real number.
     std::optional<int64_t>& kept = next_.at(project_id);
@@ -196,9 +191,8 @@ Result<bool, StoreError> column_exists(const SQLite::Database& source, const std
     SQLite::Statement s(source, kColumnExistsSql);
     bind_all(s, table, column);
     if (!s.executeStep()) return false;
-    auto v = column_i64(s, 0, "exists");
-    if (!v) return make_err(std::move(v).error());
-    return *v != 0;
+    TOLVA_TRY(v, column_i64(s, 0, "exists"));
+    return v != 0;
   });
 }
 
@@ -218,118 +212,109 @@ Result<std::optional<int64_t>, StoreError> find_task_by_name(const Connection& d
 }
 
 Result<int64_t, StoreError> count_tasks(const Connection& db) {
-  auto v = query_one_i64(db, kCountTasksSql);
-  if (!v) return make_err(std::move(v).error());
-  return v->value_or(0);
+  TOLVA_TRY(v, query_one_i64(db, kCountTasksSql));
+  return v.value_or(0);
 }
 
 Result<bool, StoreError> has_running_entry(const Connection& db) {
   return query_exists(db, kRunningSql);
 }
 
-Result<ImportedProject, StoreError> map_import_project_row(const SQLite::Statement& row) {
-  auto id = column_i64(row, 0, "id");
-  if (!id) return make_err(std::move(id).error());
-  auto name = column_text(row, 1, "name");
-  if (!name) return make_err(std::move(name).error());
-  auto archived = column_bool(row, 2, "archived");
-  if (!archived) return make_err(std::move(archived).error());
-  return ImportedProject{*id, std::move(name).value(), *archived};
-}
-
 Result<ImportedTask, StoreError> map_import_task_row(const SQLite::Statement& row) {
-  auto id = column_i64(row, 0, "id");
-  if (!id) return make_err(std::move(id).error());
-  auto project_id = column_i64(row, 1, "project_id");
-  if (!project_id) return make_err(std::move(project_id).error());
-  auto name = column_text(row, 2, "name");
-  if (!name) return make_err(std::move(name).error());
-  auto color = column_i64(row, 3, "color");
-  if (!color) return make_err(std::move(color).error());
-  auto archived = column_bool(row, 4, "archived");
-  if (!archived) return make_err(std::move(archived).error());
-  return ImportedTask{*id, *project_id, std::move(name).value(), *color, *archived};
+  TOLVA_TRY(id, column_i64(row, 0, "id"));
+  TOLVA_TRY(project_id, column_i64(row, 1, "project_id"));
+  TOLVA_TRY(name, column_text(row, 2, "name"));
+  TOLVA_TRY(color, column_i64(row, 3, "color"));
+  TOLVA_TRY(archived, column_bool(row, 4, "archived"));
+  return ImportedTask{id, project_id, std::move(name), color, archived};
 }
 
-Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesystem::path& path) {
-  auto opened = open_import_source(path);
-  if (!opened) return make_err(std::move(opened).error());
-  const SQLite::Database& source = **opened;
+namespace {
 
+using IdMap = std::unordered_map<int64_t, int64_t>;  // source id -> the program's id
+
+// The open source and its projects and tasks, read before anything is written.
+struct Source {
+  std::unique_ptr<SQLite::Database> db;
+  std::vector<Project> projects;
+  std::vector<ImportedTask> tasks;
+};
+
+Result<Source, StoreError> read_source(const std::filesystem::path& path) {
+  TOLVA_TRY(db, open_import_source(path));
+  const SQLite::Database& source = *db;
   const std::pair<const char*, const char*> required[] = {
       {"projects", "name"}, {"tasks", "project_id"}, {"entries", "start_ts"}};
   for (const auto& [table, column] : required) {
-    auto has = column_exists(source, table, column);
-    if (!has) return make_err(source_error(has.error()));
-    if (!*has) return make_err(not_tracker());
+    TOLVA_TRY(has, as_source_result(column_exists(source, table, column)));
+    if (!has) return make_err(not_tracker());
   }
-  auto color_expr = optional_column(source, "tasks", "color");
-  if (!color_expr) return make_err(std::move(color_expr).error());
-  auto project_archived_expr = optional_column(source, "projects", "archived");
-  if (!project_archived_expr) return make_err(std::move(project_archived_expr).error());
+  TOLVA_TRY(color_expr, optional_column(source, "tasks", "color"));
+  TOLVA_TRY(project_archived_expr, optional_column(source, "projects", "archived"));
+  const std::string projects_sql =
+      "SELECT id, name, " + project_archived_expr + " FROM projects ORDER BY id";
+  TOLVA_TRY(projects,
+            as_source_result(query<Project>(source, projects_sql.c_str(), map_project_row)));
+  TOLVA_TRY(task_archived_expr, import_archived_column(source));
+  const std::string tasks_sql = "SELECT id, project_id, name, " + color_expr + ", " +
+                                task_archived_expr + " FROM tasks ORDER BY id";
+  TOLVA_TRY(tasks,
+            as_source_result(query<ImportedTask>(source, tasks_sql.c_str(), map_import_task_row)));
+  return Source{std::move(db), std::move(projects), std::move(tasks)};
+}
 
-  std::string projects_sql =
-      "SELECT id, name, " + *project_archived_expr + " FROM projects ORDER BY id";
-  auto projects = as_source_result(
-      query<ImportedProject>(source, projects_sql.c_str(), map_import_project_row));
-  if (!projects) return make_err(std::move(projects).error());
-
-  auto task_archived_expr = import_archived_column(source);
-  if (!task_archived_expr) return make_err(std::move(task_archived_expr).error());
-  std::string tasks_sql = "SELECT id, project_id, name, " + *color_expr + ", " +
-                          *task_archived_expr + " FROM tasks ORDER BY id";
-  auto tasks =
-      as_source_result(query<ImportedTask>(source, tasks_sql.c_str(), map_import_task_row));
-  if (!tasks) return make_err(std::move(tasks).error());
-
-  // From here every write is undone by the transaction's destructor unless
-  // the commit succeeds.
-  auto tx = Transaction::begin(db);
-  if (!tx) return make_err(std::move(tx).error());
-
-  ImportSummary summary;
-  TaskPlacement placement(db);
-  std::unordered_map<int64_t, int64_t> project_map;
-  std::unordered_map<int64_t, int64_t> task_map;
-
-  for (const ImportedProject& p : *projects) {
+// A project of the same name takes the source's in; the others are created.
+Result<IdMap, StoreError> merge_projects(Connection& db, const std::vector<Project>& projects,
+                                         ImportSummary& summary) {
+  IdMap ids;
+  for (const Project& p : projects) {
     std::string name = trim_whitespace(p.name);
     if (shows_nothing(name)) continue;
-    auto found = find_project_by_name(db, name);
-    if (!found) return make_err(std::move(found).error());
-    if (*found) {
-      project_map[p.id] = **found;
+    TOLVA_TRY(found, find_project_by_name(db, name));
+    if (found) {
+      ids[p.id] = *found;
       continue;
     }
-    auto inserted = execute(db, kInsertProjectSql, name, int64_t{p.archived ? 1 : 0});
-    if (!inserted) return make_err(std::move(inserted).error());
+    TOLVA_RETURN_IF_ERROR(execute(db, kInsertProjectSql, name, int64_t{p.archived ? 1 : 0}));
     ++summary.projects;
-    project_map[p.id] = db.getLastInsertRowid();
+    ids[p.id] = db.getLastInsertRowid();
   }
+  return ids;
+}
 
-  for (const ImportedTask& t : *tasks) {
-    auto project = project_map.find(t.project_id);
-    if (project == project_map.end()) continue;
+// Tasks of projects taken over; one of the same name in its project takes
+// the source's in, the others are created after the project's tasks.
+Result<IdMap, StoreError> merge_tasks(Connection& db, const std::vector<ImportedTask>& tasks,
+                                      const IdMap& project_ids, ImportSummary& summary) {
+  IdMap ids;
+  TaskPlacement placement(db);
+  for (const ImportedTask& t : tasks) {
+    auto project = project_ids.find(t.project_id);
+    if (project == project_ids.end()) continue;
     std::string name = trim_whitespace(t.name);
     if (shows_nothing(name)) continue;
-    auto found = find_task_by_name(db, project->second, name);
-    if (!found) return make_err(std::move(found).error());
-    if (*found) {
-      task_map[t.id] = **found;
+    TOLVA_TRY(found, find_task_by_name(db, project->second, name));
+    if (found) {
+      ids[t.id] = *found;
       continue;
     }
     int64_t color = static_cast<int64_t>(static_cast<uint64_t>(t.color) & 0xffffffffu);
     if (t.color == 0) {
-      auto palette = placement.palette_colour();
-      if (!palette) return make_err(std::move(palette).error());
-      color = *palette;
+      TOLVA_TRY(palette, placement.palette_color());
+      color = palette;
     }
-    auto inserted = placement.insert(project->second, name, color, t.archived);
-    if (!inserted) return make_err(std::move(inserted).error());
+    TOLVA_RETURN_IF_ERROR(placement.insert(project->second, name, color, t.archived));
     ++summary.tasks;
-    task_map[t.id] = db.getLastInsertRowid();
+    ids[t.id] = db.getLastInsertRowid();
   }
+  return ids;
+}
 
+// Every source entry in the order of its start, but for those that end
+// before they start, equal an entry already there, or would be a second
+// running entry.
+Result<void, StoreError> copy_entries(Connection& db, const SQLite::Database& source,
+                                      const IdMap& task_ids, ImportSummary& summary) {
   std::unique_ptr<SQLite::Statement> rows;
   try {
     rows = std::make_unique<SQLite::Statement>(source, kEntriesSql);
@@ -338,11 +323,10 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
   }
   std::unique_ptr<SQLite::Statement> duplicate;
   std::unique_ptr<SQLite::Statement> insert;
-  auto prepared = guarded([&] {
+  TOLVA_RETURN_IF_ERROR(guarded([&] {
     duplicate = std::make_unique<SQLite::Statement>(db, kDuplicateSql);
     insert = std::make_unique<SQLite::Statement>(db, kInsertEntrySql);
-  });
-  if (!prepared) return make_err(std::move(prepared).error());
+  }));
 
   while (true) {
     bool has_row = false;
@@ -360,45 +344,51 @@ Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesys
 
     std::optional<int64_t> task;
     if (*source_task) {
-      auto mapped = task_map.find(**source_task);
-      if (mapped != task_map.end()) task = mapped->second;
+      auto mapped = task_ids.find(**source_task);
+      if (mapped != task_ids.end()) task = mapped->second;
     }
     if (*end && **end < *start) {
       ++summary.skipped;
       continue;
     }
-    auto is_duplicate = guarded([&]() -> Result<bool, StoreError> {
-      duplicate->reset();
-      bind_all(*duplicate, *start, *end, *description, task);
-      return duplicate->executeStep() && duplicate->getColumn(0).getInt64() != 0;
-    });
-    if (!is_duplicate) return make_err(std::move(is_duplicate).error());
-    if (*is_duplicate) {
+    TOLVA_TRY(is_duplicate, guarded([&]() -> Result<bool, StoreError> {
+                duplicate->reset();
+                bind_all(*duplicate, *start, *end, *description, task);
+                return duplicate->executeStep() && duplicate->getColumn(0).getInt64() != 0;
+              }));
+    if (is_duplicate) {
       ++summary.duplicates;
       continue;
     }
     if (!*end) {
-      auto running = has_running_entry(db);
-      if (!running) return make_err(std::move(running).error());
-      if (*running) {
+      TOLVA_TRY(running, has_running_entry(db));
+      if (running) {
         ++summary.skipped;
         continue;
       }
     }
-    auto written = guarded([&] {
+    TOLVA_RETURN_IF_ERROR(guarded([&] {
       insert->reset();
       bind_all(*insert, *description, task, *start, *end);
       insert->exec();
-    });
-    if (!written) return make_err(std::move(written).error());
+    }));
     ++summary.entries;
   }
+  return {};
+}
 
-  rows.reset();
-  duplicate.reset();
-  insert.reset();
-  auto committed = tx->commit();
-  if (!committed) return make_err(std::move(committed).error());
+}  // namespace
+
+Result<ImportSummary, StoreError> import_into(Connection& db, const std::filesystem::path& path) {
+  TOLVA_TRY(source, read_source(path));
+  // From here every write is undone by the transaction's destructor unless
+  // the commit succeeds.
+  TOLVA_TRY(tx, Transaction::begin(db));
+  ImportSummary summary;
+  TOLVA_TRY(project_ids, merge_projects(db, source.projects, summary));
+  TOLVA_TRY(task_ids, merge_tasks(db, source.tasks, project_ids, summary));
+  TOLVA_RETURN_IF_ERROR(copy_entries(db, *source.db, task_ids, summary));
+  TOLVA_RETURN_IF_ERROR(tx.commit());
   return summary;
 }
 
@@ -423,17 +413,14 @@ std::string import_summary_text(const ImportSummary& summary) {
 Result<ImportSummary, StoreError> Tracker::import_tracker_database(
     const std::filesystem::path& path) {
   NotifyGuard notify_at_end(*this);
-  auto imported = import_into(connection, path);
-  if (!imported) return make_err(std::move(imported).error());
-  auto reloaded = reload_after({});
-  if (!reloaded) return make_err(std::move(reloaded).error());
-  return *imported;
+  TOLVA_TRY(imported, import_into(connection, path));
+  TOLVA_RETURN_IF_ERROR(reload_after({}));
+  return imported;
 }
 
 Result<std::string, StoreError> run_import(Tracker& tracker, const std::filesystem::path& path) {
-  auto r = tracker.import_tracker_database(path);
-  if (!r) return make_err(std::move(r).error());
-  return import_summary_text(*r);
+  TOLVA_TRY(summary, tracker.import_tracker_database(path));
+  return import_summary_text(summary);
 }
 
 }  // namespace tolva

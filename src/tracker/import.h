@@ -19,13 +19,6 @@ namespace tolva {
 
 class Tracker;
 
-// One source project row: id, name, archived.
-struct ImportedProject {
-  int64_t id = 0;
-  std::string name;
-  bool archived = false;
-};
-
 // One source task row: id, project_id, name, color, archived.
 struct ImportedTask {
   int64_t id = 0;
@@ -75,8 +68,8 @@ Result<std::optional<int64_t>, StoreError> find_task_by_name(const Connection& d
 Result<int64_t, StoreError> count_tasks(const Connection& db);
 Result<bool, StoreError> has_running_entry(const Connection& db);
 
-// Strict row readers (wrong type, NULL or invalid UTF-8 is an error).
-Result<ImportedProject, StoreError> map_import_project_row(const SQLite::Statement& row);
+// Strict reader of a source task row (wrong type, NULL or invalid UTF-8 is
+// an error); project rows are read as the program's own (map_project_row).
 Result<ImportedTask, StoreError> map_import_task_row(const SQLite::Statement& row);
 
 // The whole copy into `db` in one transaction, without a reload. On any

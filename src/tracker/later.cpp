@@ -56,11 +56,10 @@ Result<std::optional<std::vector<Entry>>, StoreError> few_later_entries(const Co
   return guarded([&]() -> Result<Found, StoreError> {
     SQLite::Statement s(db, kOldestSql);
     bind_all(s, later, kMax, from, static_cast<int64_t>(std::min<size_t>(most, kMax - 1)) + 1);
-    auto rows = collect_rows<Entry>(s, map_entry_row);
-    if (!rows) return make_err(std::move(rows).error());
-    if (rows->size() > most) return Found();
-    std::reverse(rows->begin(), rows->end());
-    return Found(std::move(rows).value());
+    TOLVA_TRY(rows, collect_rows<Entry>(s, map_entry_row));
+    if (rows.size() > most) return Found();
+    std::reverse(rows.begin(), rows.end());
+    return Found(std::move(rows));
   });
 }
 

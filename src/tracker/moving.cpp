@@ -24,15 +24,12 @@ Result<int64_t, StoreError> map_id_row(const SQLite::Statement& row) {
 
 // Everything but the transaction itself: the new order of the target project.
 Result<void, StoreError> write_move(Connection& db, int64_t task_id, const DropTarget& target) {
-  auto order = query<int64_t>(db, kOtherTasksSql, map_id_row, target.project_id, task_id);
-  if (!order) return make_err(std::move(order).error());
-  std::vector<int64_t>& ids = *order;
+  TOLVA_TRY(ids, query<int64_t>(db, kOtherTasksSql, map_id_row, target.project_id, task_id));
   auto at = ids.end();
   if (target.before_task) at = std::find(ids.begin(), ids.end(), *target.before_task);
   ids.insert(at, task_id);
 
-  auto moved = execute(db, kSetProjectSql, target.project_id, task_id);
-  if (!moved) return make_err(std::move(moved).error());
+  TOLVA_RETURN_IF_ERROR(execute(db, kSetProjectSql, target.project_id, task_id));
   return guarded([&] {
     SQLite::Statement s(db, kSetPositionSql);
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -48,14 +45,13 @@ Result<void, StoreError> write_move(Connection& db, int64_t task_id, const DropT
 Result<void, StoreError> Tracker::move_task(int64_t task_id, const DropTarget& target) {
   NotifyGuard notify_at_end(*this);
   if (target.before_task && *target.before_task == task_id) return reload_after({});
-  auto tx = Transaction::begin(connection);
-  if (!tx) return make_err(tx.error());
+  TOLVA_TRY(tx, Transaction::begin(connection));
   auto written = write_move(connection, task_id, target);
   if (!written) {
-    tx->rollback();
+    tx.rollback();
     return make_err(written.error());
   }
-  return reload_after(tx->commit());
+  return reload_after(tx.commit());
 }
 
 }  // namespace tolva

@@ -35,23 +35,20 @@ Result<void, StoreError> save_week_note(Connection& db, LocalDate week_start,
   if (auto bad = invalid_text_error(text, "note")) return make_err(std::move(*bad));
   auto [lower, upper] = note_key_window(week_start);
   if (is_blank(text)) {
-    auto r = execute(db, kDeleteWindowSql, lower, upper);
-    if (!r) return make_err(std::move(r).error());
+    TOLVA_RETURN_IF_ERROR(execute(db, kDeleteWindowSql, lower, upper));
     return {};
   }
   std::string first_day = format_iso_date(week_start);
   std::string body(text);
-  auto tx = Transaction::begin(db);
-  if (!tx) return make_err(std::move(tx).error());
+  TOLVA_TRY(tx, Transaction::begin(db));
   auto written = guarded([&]() -> Result<void, StoreError> {
     std::string key = first_day;
     {
       SQLite::Statement s(db, kKeySql);
       bind_all(s, lower, upper, first_day);
       if (s.executeStep()) {
-        auto k = column_text(s, 0, "week_start");
-        if (!k) return make_err(std::move(k).error());
-        key = std::move(k).value();
+        TOLVA_TRY(stored_key, column_text(s, 0, "week_start"));
+        key = std::move(stored_key);
       }
     }
     {
@@ -67,10 +64,10 @@ Result<void, StoreError> save_week_note(Connection& db, LocalDate week_start,
     return {};
   });
   if (!written) {
-    tx->rollback();
+    tx.rollback();
     return make_err(std::move(written).error());
   }
-  return tx->commit();
+  return tx.commit();
 }
 
 Result<std::string, StoreError> load_week_notes(const Connection& db, LocalDate week_start) {
@@ -78,12 +75,11 @@ Result<std::string, StoreError> load_week_notes(const Connection& db, LocalDate 
   return guarded([&]() -> Result<std::string, StoreError> {
     SQLite::Statement s(db, kLoadSql);
     bind_all(s, lower, upper);
-    auto bodies = collect_rows<std::string>(s, map_note_body_row);
-    if (!bodies) return make_err(std::move(bodies).error());
+    TOLVA_TRY(bodies, collect_rows<std::string>(s, map_note_body_row));
     std::string joined;
-    for (size_t i = 0; i < bodies->size(); ++i) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
       if (i > 0) joined += "\n\n";
-      joined += (*bodies)[i];
+      joined += bodies[i];
     }
     return joined;
   });

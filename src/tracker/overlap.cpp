@@ -1,13 +1,15 @@
 #include "tracker/overlap.h"
 
-#include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <optional>
+#include <tuple>
 
 #include "store/rows.h"
-#include "tracker/read_snapshot.h"
+#include "tracker/raw_statement.h"
 
 namespace tolva {
 
@@ -62,10 +64,17 @@ constexpr const char* kSpanSql =
 
 // A whole number of seconds; anything else (a real from an overflow or from a
 // real stored in the row) may have been rounded down, so it bounds nothing.
-int64_t span_value(const SQLite::Statement& s, int column) {
-  const auto c = s.getColumn(column);
-  if (c.getType() != SQLITE_INTEGER) return kMax;
-  return std::max<int64_t>(c.getInt64(), 0);
+int64_t span_value(const RawStatement& s, int column) {
+  if (s.type(column) != SQLITE_INTEGER) return kMax;
+  return std::max<int64_t>(s.integer(column), 0);
+}
+
+// Steps a statement of (id, span) rows to its end; false when it fails.
+bool read_spans(RawStatement& s, std::vector<std::pair<int64_t, int64_t>>& out) {
+  if (!s.prepared()) return false;
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) out.emplace_back(s.integer(0), span_value(s, 1));
+  return rc == SQLITE_DONE;
 }
 
 bool newer(const Entry& a, const Entry& b) {
@@ -79,15 +88,9 @@ Result<std::vector<Entry>, StoreError> entries_overlapping(const Connection& db,
   return query<Entry>(db, kPlainSql, map_entry_row, from, to);
 }
 
-void EntrySpans::note_written(int64_t rowid) {
-  if (!known_ || too_many_written_) return;
-  // A large import is cheaper to scan again than to look at row by row.
-  if (written_.size() >= 4096) {
-    too_many_written_ = true;
-    written_.clear();
-    return;
-  }
-  written_.push_back(rowid);
+void EntrySpans::note_change(const RowChange& change) {
+  // A deleted row shortens nothing the overlap query relies on.
+  if (change.op != SQLITE_DELETE) watch_.note(change.new_rowid);
 }
 
 void EntrySpans::raise(int64_t id, int64_t span) {
@@ -106,65 +109,54 @@ void EntrySpans::raise(int64_t id, int64_t span) {
   long_.erase(shortest);
 }
 
-void EntrySpans::rescan(const Connection& db, bool keep) {
-  // Inside a transaction the rows read may still be rolled back, and the old
-  // ones come back without a word: what was known stays known.
-  if (!known_ || !keep) {
+bool EntrySpans::rescan(const Connection& db, bool keep) {
+  if (!keep) {
     long_.clear();
     bound_ = 0;
   }
-  known_ = false;
-  written_.clear();
-  too_many_written_ = false;
   // Most histories have only a few entries longer than a day: then those are
   // the long ones and a day is the bound. Otherwise the longest are sorted out.
   std::vector<std::pair<int64_t, int64_t>> longest;
-  {
-    SQLite::Statement s(db, kLongerSql);
-    bind_all(s, kScanFloor, static_cast<int64_t>(kLongEntries + 1));
-    while (s.executeStep()) longest.emplace_back(s.getColumn(0).getInt64(), span_value(s, 1));
-  }
+  RawStatement longer(db, kLongerSql);
+  longer.bind(1, kScanFloor);
+  longer.bind(2, static_cast<int64_t>(kLongEntries + 1));
+  if (!read_spans(longer, longest)) return false;
   if (longest.size() <= kLongEntries) {
     bound_ = std::max(bound_, kScanFloor);
   } else {
     longest.clear();
-    SQLite::Statement s(db, kLongestSql);
-    s.bind(1, static_cast<int64_t>(kLongEntries + 1));
-    while (s.executeStep()) longest.emplace_back(s.getColumn(0).getInt64(), span_value(s, 1));
+    RawStatement sorted(db, kLongestSql);
+    sorted.bind(1, static_cast<int64_t>(kLongEntries + 1));
+    if (!read_spans(sorted, longest)) return false;
     if (longest.size() > kLongEntries) {
       bound_ = std::max(bound_, longest.back().second);
       longest.pop_back();
     }
   }
   for (const auto& [id, span] : longest) raise(id, span);
-  known_ = true;
-  // The scan filled the page cache with rows no later query needs.
-  sqlite3_db_release_memory(db.getHandle());
+  return true;
 }
 
 bool EntrySpans::catch_up(const Connection& db, bool in_transaction) {
-  const int64_t version = data_version(db);
-  if (version < 0) return false;
-  if (!known_ || version != data_version_ || too_many_written_) {
-    rescan(db, in_transaction);
-    data_version_ = version;
-    return true;
-  }
-  if (written_.empty()) return true;
-  SQLite::Statement s(db, kSpanSql);
-  for (int64_t rowid : written_) {
-    s.reset();
-    s.bind(1, rowid);
-    if (s.executeStep()) raise(rowid, span_value(s, 0));
-  }
-  written_.clear();
-  return true;
+  // Inside a transaction the rows read may still be rolled back, and the old
+  // ones come back without a word: what was known stays known.
+  const bool keep = in_transaction && watch_.is_filled();
+  return watch_.keep_current(
+      db, [&] { return rescan(db, keep); },
+      [&](const std::vector<int64_t>& rows) { return look_at(db, rows); });
+}
+
+bool EntrySpans::look_at(const Connection& db, const std::vector<int64_t>& rows) {
+  return read_each_row(db, kSpanSql, rows, [this](int64_t rowid, const RawStatement& span) {
+    raise(rowid, span_value(span, 0));
+  });
 }
 
 Result<std::vector<Entry>, StoreError> EntrySpans::overlapping(const Connection& db, int64_t from,
                                                                int64_t to) {
   last_used_bound_ = false;
-  const bool in_transaction = sqlite3_get_autocommit(db.getHandle()) == 0;
+  // Asked before the snapshot, whose savepoint opens a transaction.
+  const bool in_transaction = inside_transaction(db);
   auto fast = guarded([&]() -> Result<std::vector<Entry>, StoreError> {
     ReadSnapshot snapshot(db);
     if (!snapshot.ok() || !catch_up(db, in_transaction))
@@ -174,31 +166,26 @@ Result<std::vector<Entry>, StoreError> EntrySpans::overlapping(const Connection&
     const int64_t reach = bound_ == kMax ? kMax : bound_ + 1;
     const int64_t lo = from < kMin + reach ? kMin : from - reach;
 
-    SQLite::Statement walk(db, kWalkSql);
-    bind_all(walk, from, to, lo);
-    auto rows = collect_rows<Entry>(walk, map_entry_row);
-    if (!rows) return rows;
-
+    TOLVA_TRY(rows, query<Entry>(db, kWalkSql, map_entry_row, from, to, lo));
     std::vector<Entry> extra;
     if (lo != kMin && !long_.empty()) {
-      SQLite::Statement l(db, kLongSql);
-      bind_all(l, from, to, lo);
-      for (size_t i = 0; i < long_.size(); ++i) l.bind(static_cast<int>(4 + i), long_[i].first);
-      auto found = collect_rows<Entry>(l, map_entry_row);
-      if (!found) return found;
-      extra = std::move(found).value();
+      std::array<std::optional<int64_t>, kLongEntries> ids;  // NULL where none is tracked
+      for (size_t i = 0; i < long_.size(); ++i) ids[i] = long_[i].first;
+      TOLVA_TRY(found, std::apply(
+                           [&](const auto&... id) {
+                             return query<Entry>(db, kLongSql, map_entry_row, from, to, lo, id...);
+                           },
+                           ids));
+      extra = std::move(found);
     }
-    SQLite::Statement r(db, kRunningSql);
-    r.bind(2, to);
-    auto running = collect_rows<Entry>(r, map_entry_row);
-    if (!running) return running;
-    for (Entry& e : *running) extra.push_back(std::move(e));
+    TOLVA_TRY(running, query<Entry>(db, kRunningSql, map_entry_row, from, to));
+    for (Entry& e : running) extra.push_back(std::move(e));
     if (extra.empty()) return rows;
 
     std::sort(extra.begin(), extra.end(), newer);
     std::vector<Entry> merged;
-    merged.reserve(rows->size() + extra.size());
-    std::merge(std::make_move_iterator(rows->begin()), std::make_move_iterator(rows->end()),
+    merged.reserve(rows.size() + extra.size());
+    std::merge(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
                std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()),
                std::back_inserter(merged), newer);
     return merged;

@@ -14,9 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
 #include "store/store_error.h"
+#include "tracker/entry_watch.h"
 #include "util/result.h"
 
 namespace tolva {
@@ -28,17 +29,15 @@ namespace tolva {
 Result<std::vector<Entry>, StoreError> entries_overlapping(const Connection& db, int64_t from,
                                                            int64_t to);
 
-// What one connection knows about the lengths of its closed entries. Filled
-// by one scan, kept up by the rows this connection writes, scanned again when
-// another connection has committed. It only ever grows, so a write that is
-// rolled back afterwards never leaves it too small.
+// What one connection knows about the lengths of its closed entries, kept
+// current as entry_watch.h describes. Between two scans it only ever grows,
+// so a write that is rolled back afterwards never leaves it too small.
 class EntrySpans {
  public:
   // How many long entries are tracked by id.
   static constexpr size_t kLongEntries = 16;
 
-  // A row of `entry` this connection inserted or updated.
-  void note_written(int64_t rowid);
+  void note_change(const RowChange& change);
 
   // The same rows in the same order as the plain statement; falls back to it
   // whenever the shortcut cannot answer.
@@ -52,16 +51,15 @@ class EntrySpans {
 
  private:
   bool catch_up(const Connection& db, bool in_transaction);
-  void rescan(const Connection& db, bool keep);
+  bool rescan(const Connection& db, bool keep);
+  // The spans of rows this connection wrote.
+  bool look_at(const Connection& db, const std::vector<int64_t>& rows);
   void raise(int64_t id, int64_t span);
 
-  bool known_ = false;
-  int64_t data_version_ = -1;
+  EntryWatch watch_;
   // Every closed entry not listed here lasts at most bound_ seconds.
   int64_t bound_ = 0;
   std::vector<std::pair<int64_t, int64_t>> long_;  // id, longest span seen
-  std::vector<int64_t> written_;                   // rows to look at before the next use
-  bool too_many_written_ = false;
   bool last_used_bound_ = false;
 };
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
 #include "store/store_error.h"
 #include "util/result.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "clock/clock.h"
-#include "store/records.h"
+#include "model/records.h"
 #include "store/store_error.h"
 #include "util/result.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
 #include "store/store_error.h"
 #include "util/result.h"
 

@@ -134,20 +134,18 @@ Result<std::optional<std::string>, StoreError> get_setting(SQLite::Database& db,
 
 Result<void, StoreError> set_setting(SQLite::Database& db, std::string_view key,
                                      std::string_view value) {
-  auto r = execute(db,
-                   "INSERT INTO setting (key, value) VALUES (?1, ?2) "
-                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                   std::string(key), std::string(value));
-  if (!r) return make_err(std::move(r).error());
+  TOLVA_RETURN_IF_ERROR(execute(db,
+                                "INSERT INTO setting (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                std::string(key), std::string(value)));
   return {};
 }
 
 Result<SettingsValues, StoreError> load_settings(SQLite::Database& db) {
   std::array<std::optional<std::string>, 11> texts;
   for (size_t i = 0; i < settings_keys.size(); ++i) {
-    auto r = get_setting(db, settings_keys[i]);
-    if (!r) return make_err(std::move(r).error());
-    texts[i] = std::move(r).value();
+    TOLVA_TRY(text, get_setting(db, settings_keys[i]));
+    texts[i] = std::move(text);
   }
   return settings_from_texts(texts);
 }

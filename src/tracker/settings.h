@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "i18n/i18n.h"
-#include "store/settings_values.h"
+#include "model/settings_values.h"
 #include "store/store_error.h"
 #include "util/result.h"
 

@@ -1,6 +1,5 @@
 #include "tracker/suggestion_index.h"
 
-#include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -11,7 +10,7 @@
 #include <unordered_map>
 
 #include "store/rows.h"
-#include "tracker/read_snapshot.h"
+#include "tracker/raw_statement.h"
 #include "util/text.h"
 
 namespace tolva {
@@ -21,8 +20,12 @@ namespace {
 // Longer texts go to the statement, which also knows the engine's limit on
 // LIKE patterns.
 constexpr size_t kLongestTyped = 1000;
-// More changes than this before the next use: scanning again is cheaper.
-constexpr size_t kMostChanges = 8192;
+constexpr const char* kScanSql = "SELECT id, description, start_ts FROM entry";
+constexpr const char* kRowSql = "SELECT description, start_ts FROM entry WHERE id = ?1";
+constexpr const char* kLatestOfSql =
+    "SELECT id, start_ts FROM entry WHERE description <> '' AND lower(description) = ?1 ORDER BY "
+    "start_ts DESC, id DESC LIMIT 1";
+constexpr const char* kAnswerSql = "SELECT description, task_id FROM entry WHERE id = ?1";
 
 // SQLite's lower() and its LIKE fold only A-Z.
 void ascii_lower(std::string_view text, std::string& out) {
@@ -38,19 +41,16 @@ struct RowFields {
   std::string_view description;
   int64_t start = 0;
 };
-RowFields read_fields(sqlite3_stmt* s, int description_col, int start_col) {
+RowFields read_fields(const RawStatement& s, int description_col, int start_col) {
   RowFields f;
-  if (sqlite3_column_type(s, description_col) != SQLITE_TEXT) return f;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, description_col));
-  const int bytes = sqlite3_column_bytes(s, description_col);
-  f.description = std::string_view(text ? text : "", static_cast<size_t>(bytes));
+  if (s.type(description_col) != SQLITE_TEXT) return f;
+  f.description = s.text(description_col);
   if (f.description.empty()) {
     f.usable = true;
     return f;
   }
-  if (sqlite3_column_type(s, start_col) != SQLITE_INTEGER || !is_valid_utf8(f.description))
-    return f;
-  f.start = sqlite3_column_int64(s, start_col);
+  if (s.type(start_col) != SQLITE_INTEGER || !is_valid_utf8(f.description)) return f;
+  f.start = s.integer(start_col);
   f.usable = true;
   return f;
 }
@@ -61,30 +61,22 @@ bool later(int64_t start_a, int64_t id_a, int64_t start_b, int64_t id_b) {
 
 }  // namespace
 
-void SuggestionIndex::note_changed(int64_t rowid) {
-  if (!built_) {
+void SuggestionIndex::note_change(const RowChange& change) {
+  if (!watch_.is_filled()) {
     // The row that stopped the index may be gone now.
     unusable_ = false;
     return;
   }
-  if (too_many_changed_) return;
-  if (changed_.size() >= kMostChanges) {
-    too_many_changed_ = true;
-    changed_.clear();
-    return;
-  }
-  changed_.push_back(rowid);
+  watch_.note(change.op == SQLITE_DELETE ? change.old_rowid : change.new_rowid);
 }
 
 void SuggestionIndex::clear() {
-  built_ = false;
+  watch_.drop();
   groups_ = {};
   free_groups_ = {};
   keys_ = {};
   dead_key_bytes_ = 0;
   slots_ = {};
-  changed_ = {};
-  too_many_changed_ = false;
 }
 
 uint32_t SuggestionIndex::hash_of(std::string_view k) {
@@ -173,29 +165,28 @@ void SuggestionIndex::join(uint32_t g, int64_t id, int64_t start) {
   }
 }
 
-bool SuggestionIndex::find_latest(sqlite3_stmt* latest_of, uint32_t g) {
-  const std::string_view k = key(groups_[g]);
-  sqlite3_reset(latest_of);
-  sqlite3_bind_text(latest_of, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
-  const int rc = sqlite3_step(latest_of);
+bool SuggestionIndex::find_latest(RawStatement& latest_of, uint32_t g) {
+  latest_of.reset();
+  latest_of.bind(1, key(groups_[g]));
+  const int rc = latest_of.step();
   if (rc == SQLITE_DONE) {  // the count was high: nothing of the group is left
     free_group(g);
     return true;
   }
   if (rc != SQLITE_ROW) return false;
-  groups_[g].latest_id = sqlite3_column_int64(latest_of, 0);
-  groups_[g].latest_start = sqlite3_column_int64(latest_of, 1);
+  groups_[g].latest_id = latest_of.integer(0);
+  groups_[g].latest_start = latest_of.integer(1);
   return true;
 }
 
 bool SuggestionIndex::build(const Connection& db) {
   clear();
-  RawStatement all(db, "SELECT id, description, start_ts FROM entry");
-  if (!all.s) return false;
+  RawStatement all(db, kScanSql);
+  if (!all.prepared()) return false;
   std::string lowered;
   int rc;
-  while ((rc = sqlite3_step(all.s)) == SQLITE_ROW) {
-    const RowFields f = read_fields(all.s, 1, 2);
+  while ((rc = all.step()) == SQLITE_ROW) {
+    const RowFields f = read_fields(all, 1, 2);
     if (!f.usable) {
       clear();
       unusable_ = true;
@@ -203,17 +194,14 @@ bool SuggestionIndex::build(const Connection& db) {
     }
     if (f.description.empty()) continue;
     ascii_lower(f.description, lowered);
-    join(group_for(lowered), sqlite3_column_int64(all.s, 0), f.start);
+    join(group_for(lowered), all.integer(0), f.start);
   }
   if (rc != SQLITE_DONE) {
     clear();
     return false;
   }
-  built_ = true;
   groups_.shrink_to_fit();
   keys_.shrink_to_fit();
-  // The scan filled the page cache with rows no later query needs.
-  sqlite3_db_release_memory(db.getHandle());
   return true;
 }
 
@@ -223,30 +211,25 @@ bool SuggestionIndex::build(const Connection& db) {
 // the group can be left. Those lookups wait until every changed row is
 // placed: done at once, one could pick a changed row not yet seen, which
 // would then lead two groups.
-bool SuggestionIndex::apply_changes(const Connection& db) {
-  if (changed_.empty()) return true;
-  std::sort(changed_.begin(), changed_.end());
-  changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
-  RawStatement row(db, "SELECT description, start_ts FROM entry WHERE id = ?1");
-  if (!row.s) return false;
-  RawStatement latest_of(db,
-                         "SELECT id, start_ts FROM entry WHERE description <> '' AND "
-                         "lower(description) = ?1 ORDER BY start_ts DESC, id DESC LIMIT 1");
-  if (!latest_of.s) return false;
+bool SuggestionIndex::apply_changes(const Connection& db, const std::vector<int64_t>& changed) {
+  RawStatement row(db, kRowSql);
+  if (!row.prepared()) return false;
+  RawStatement latest_of(db, kLatestOfSql);
+  if (!latest_of.prepared()) return false;
   // The groups that changed rows lead, in one pass over the groups.
   std::unordered_map<int64_t, uint32_t> led_by;
   for (uint32_t g = 0; g < groups_.size(); ++g)
     if (groups_[g].members != 0 &&
-        std::binary_search(changed_.begin(), changed_.end(), groups_[g].latest_id))
+        std::binary_search(changed.begin(), changed.end(), groups_[g].latest_id))
       led_by.emplace(groups_[g].latest_id, g);
   std::vector<uint32_t> lost_lead;
   std::string lowered;
-  for (const int64_t id : changed_) {
-    sqlite3_reset(row.s);
-    sqlite3_bind_int64(row.s, 1, id);
-    const int rc = sqlite3_step(row.s);
+  for (const int64_t id : changed) {
+    row.reset();
+    row.bind(1, id);
+    const int rc = row.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
-    const RowFields f = rc == SQLITE_ROW ? read_fields(row.s, 0, 1) : RowFields{true, {}, 0};
+    const RowFields f = rc == SQLITE_ROW ? read_fields(row, 0, 1) : RowFields{true, {}, 0};
     if (!f.usable) {
       clear();
       unusable_ = true;
@@ -271,22 +254,19 @@ bool SuggestionIndex::apply_changes(const Connection& db) {
   // A group freed above may since serve another text; its latest entry is
   // then looked up again, which is right for any group that has members.
   for (const uint32_t g : lost_lead)
-    if (groups_[g].members != 0 && !find_latest(latest_of.s, g)) return false;
-  changed_.clear();
+    if (groups_[g].members != 0 && !find_latest(latest_of, g)) return false;
   return true;
 }
 
 bool SuggestionIndex::ensure_current(const Connection& db) {
-  const int64_t version = data_version(db);
-  if (version < 0) return false;
-  if (built_ && (version != data_version_ || too_many_changed_)) clear();
-  if (!built_) {
-    if (unusable_ && version == data_version_) return false;
-    unusable_ = false;
-    data_version_ = version;
-    return build(db);
-  }
-  return apply_changes(db);
+  return watch_.keep_current(
+      db,
+      [&] {
+        if (unusable_ && watch_.same_state()) return false;
+        unusable_ = false;
+        return build(db);
+      },
+      [&](const std::vector<int64_t>& changed) { return apply_changes(db, changed); });
 }
 
 std::optional<Result<std::vector<Suggestion>, StoreError>> SuggestionIndex::find(
@@ -295,9 +275,8 @@ std::optional<Result<std::vector<Suggestion>, StoreError>> SuggestionIndex::find
   if (typed.empty() || typed.size() > kLongestTyped || typed.find('\0') != std::string::npos ||
       !is_valid_utf8(typed))
     return std::nullopt;
-  // Rows changed inside a transaction may still be rolled back, and the old
-  // ones come back unannounced: the index only reads committed states.
-  if (sqlite3_get_autocommit(db.getHandle()) == 0) return std::nullopt;
+  // The index only reads committed states.
+  if (inside_transaction(db)) return std::nullopt;
   try {
     ReadSnapshot snapshot(db);
     if (!snapshot.ok() || !ensure_current(db)) return std::nullopt;
@@ -331,26 +310,29 @@ std::optional<Result<std::vector<Suggestion>, StoreError>> SuggestionIndex::find
 
     std::vector<Suggestion> out;
     out.reserve(best.size());
-    SQLite::Statement row(db, "SELECT description, task_id FROM entry WHERE id = ?1");
     std::string stored;
+    PreparedQuery<Suggestion> answer(db, kAnswerSql, map_suggestion_row);
     for (const Pick& p : best) {
-      row.reset();
-      row.bind(1, groups_[p.group].latest_id);
-      if (!row.executeStep()) {
+      auto row = answer.run(groups_[p.group].latest_id);
+      if (!row && row.error().code != 0) {  // the engine failed: the statement answers
         clear();
         return std::nullopt;
       }
-      auto s = map_suggestion_row(row);
-      if (!s) {
-        last_answered_ = true;  // the statement fails on the same row
-        return Result<std::vector<Suggestion>, StoreError>(make_err(std::move(s).error()));
+      if (!row) {
+        last_answered_ = true;  // the row does not map: the statement fails on it too
+        return Result<std::vector<Suggestion>, StoreError>(make_err(std::move(row).error()));
       }
-      ascii_lower(s->description, stored);
+      if (row->empty()) {
+        clear();
+        return std::nullopt;
+      }
+      Suggestion& s = row->front();
+      ascii_lower(s.description, stored);
       if (stored != key(groups_[p.group])) {  // out of step: let the statement answer
         clear();
         return std::nullopt;
       }
-      out.push_back(std::move(s).value());
+      out.push_back(std::move(s));
     }
     last_answered_ = true;
     return Result<std::vector<Suggestion>, StoreError>(std::move(out));

@@ -10,10 +10,9 @@
 // that order too.
 //
 // The index holds one record per group (its lower-cased text, a member count
-// that may err high, and its latest entry), built by one scan on first use and
-// kept in step with every row this connection writes; another connection's
-// commit drops it. The six answers are read back from the table by id, so
-// their text and task are the stored ones.
+// that may err high, and its latest entry), kept current as entry_watch.h
+// describes. The six answers are read back from the table by id, so their
+// text and task are the stored ones.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,19 +20,19 @@
 #include <string_view>
 #include <vector>
 
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
 #include "store/store_error.h"
+#include "tracker/entry_watch.h"
 #include "util/result.h"
-
-struct sqlite3_stmt;
 
 namespace tolva {
 
+class RawStatement;
+
 class SuggestionIndex {
  public:
-  // A row of `entry` this connection inserted, updated or deleted.
-  void note_changed(int64_t rowid);
+  void note_change(const RowChange& change);
 
   // The statement's rows for `typed` (trimmed, not empty), or none when the
   // index cannot answer for this text or this table (the caller then runs
@@ -47,7 +46,7 @@ class SuggestionIndex {
   // For tests: whether the last find answered, whether the index is built,
   // and its number of groups.
   bool last_answered() const { return last_answered_; }
-  bool built() const { return built_; }
+  bool built() const { return watch_.is_filled(); }
   size_t groups() const { return groups_.size() - free_groups_.size(); }
 
  private:
@@ -64,7 +63,7 @@ class SuggestionIndex {
 
   bool ensure_current(const Connection& db);
   bool build(const Connection& db);
-  bool apply_changes(const Connection& db);
+  bool apply_changes(const Connection& db, const std::vector<int64_t>& changed);
   void clear();
 
   std::string_view key(const Group& g) const { return {keys_.data() + g.key_off, g.key_len}; }
@@ -74,15 +73,14 @@ class SuggestionIndex {
   // An entry of that group; it leads when it is the latest.
   void join(uint32_t g, int64_t id, int64_t start);
   // The group's latest entry read from the table; the group goes when none is left.
-  bool find_latest(sqlite3_stmt* latest_of, uint32_t g);
+  bool find_latest(RawStatement& latest_of, uint32_t g);
   void erase_slot(uint32_t g);
   void rehash(size_t capacity);
   static uint32_t hash_of(std::string_view key);
 
-  bool built_ = false;
+  EntryWatch watch_;
   bool last_answered_ = false;
   bool unusable_ = false;  // the table holds rows the index cannot model
-  int64_t data_version_ = -1;
   std::vector<Group> groups_;
   std::vector<uint32_t> free_groups_;
   std::string keys_;
@@ -92,8 +90,6 @@ class SuggestionIndex {
     uint32_t hash = 0;
   };
   std::vector<Slot> slots_;  // open addressing over groups_, linear probing
-  std::vector<int64_t> changed_;
-  bool too_many_changed_ = false;
 };
 
 }  // namespace tolva

@@ -6,7 +6,7 @@
 #include <exception>
 #include <limits>
 
-#include "tracker/read_snapshot.h"
+#include "tracker/raw_statement.h"
 
 namespace tolva {
 
@@ -33,9 +33,9 @@ TaskTotalsCache::Value value_of(sqlite3_value* v) {
   return {type, type == SQLITE_INTEGER ? sqlite3_value_int64(v) : 0};
 }
 
-TaskTotalsCache::Value column_value(sqlite3_stmt* s, int column) {
-  const int type = sqlite3_column_type(s, column);
-  return {type, type == SQLITE_INTEGER ? sqlite3_column_int64(s, column) : 0};
+TaskTotalsCache::Value column_value(const RawStatement& s, int column) {
+  const int type = s.type(column);
+  return {type, type == SQLITE_INTEGER ? s.integer(column) : 0};
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ TaskTotalsCache::Row TaskTotalsCache::classify(Value task, Value start, Value en
   return row;
 }
 
-TaskTotalsCache::Row TaskTotalsCache::column_row(sqlite3_stmt* s, int first) const {
+TaskTotalsCache::Row TaskTotalsCache::column_row(const RawStatement& s, int first) const {
   return classify(column_value(s, first), column_value(s, first + 1), column_value(s, first + 2));
 }
 
@@ -100,7 +100,7 @@ void TaskTotalsCache::remove(const Row& row, int64_t rowid) {
       return;
     case Row::Kind::kOdd:
       if (odd_rows_ == 0)
-        stale_ = true;
+        watch_.drop();
       else
         --odd_rows_;
       return;
@@ -110,14 +110,14 @@ void TaskTotalsCache::remove(const Row& row, int64_t rowid) {
   }
   auto g = groups_.find(row.task);
   if (g == groups_.end()) {
-    stale_ = true;
+    watch_.drop();
     return;
   }
   if (row.kind == Row::Kind::kRunning) {
     auto r = std::find_if(running_.begin(), running_.end(),
                           [&](const Running& e) { return e.rowid == rowid; });
     if (r == running_.end() || r->task != row.task || r->start != row.start) {
-      stale_ = true;
+      watch_.drop();
       return;
     }
     running_.erase(r);
@@ -125,59 +125,49 @@ void TaskTotalsCache::remove(const Row& row, int64_t rowid) {
     g->second.seconds -= row.seconds;
   }
   if (--g->second.rows == 0) {
-    if (g->second.seconds != 0) stale_ = true;
+    if (g->second.seconds != 0) watch_.drop();
     groups_.erase(g);
   }
 }
 
-bool TaskTotalsCache::mark(int64_t rowid) {
-  if (changed_.size() >= kMostChanged && changed_.count(rowid) == 0) {
-    stale_ = true;
-    changed_ = {};
-    return false;
-  }
-  return changed_.insert(rowid).second;
-}
-
-void TaskTotalsCache::note_change(sqlite3* db, int op, int64_t old_rowid, int64_t new_rowid) {
-  if (!built_ || stale_) return;
-  if (op != SQLITE_INSERT && mark(old_rowid)) {
+void TaskTotalsCache::note_change(const RowChange& change) {
+  const int op = change.op;
+  if (op != SQLITE_INSERT && watch_.note(change.old_rowid)) {
     // Counted with these values until now; counted again when read back.
     sqlite3_value* task = nullptr;
     sqlite3_value* start = nullptr;
     sqlite3_value* end = nullptr;
-    if (sqlite3_preupdate_old(db, task_column_, &task) != SQLITE_OK ||
-        sqlite3_preupdate_old(db, start_column_, &start) != SQLITE_OK ||
-        sqlite3_preupdate_old(db, end_column_, &end) != SQLITE_OK) {
-      stale_ = true;
+    if (sqlite3_preupdate_old(change.db, task_column_, &task) != SQLITE_OK ||
+        sqlite3_preupdate_old(change.db, start_column_, &start) != SQLITE_OK ||
+        sqlite3_preupdate_old(change.db, end_column_, &end) != SQLITE_OK) {
+      watch_.drop();
       return;
     }
-    remove(classify(value_of(task), value_of(start), value_of(end)), old_rowid);
+    remove(classify(value_of(task), value_of(start), value_of(end)), change.old_rowid);
   }
   // A row inserted or moved to another rowid was not there before: a row
-  // that was is reported deleted first.
-  if (op != SQLITE_DELETE) mark(new_rowid);
+  // that was is reported deleted first. An update in place is noted above.
+  if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && change.new_rowid != change.old_rowid))
+    watch_.note(change.new_rowid);
 }
 
 void TaskTotalsCache::clear() {
-  built_ = false;
-  stale_ = false;
+  watch_.drop();
   groups_.clear();
   running_ = {};
   odd_rows_ = 0;
-  changed_ = {};
 }
 
 std::optional<bool> TaskTotalsCache::fits(const Connection& db) {
   task_column_ = start_column_ = end_column_ = -1;
   RawStatement columns(db, kColumnsSql);
-  if (!columns.s) return false;  // no such table
+  if (!columns.prepared()) return false;  // no such table
   int rc;
-  while ((rc = sqlite3_step(columns.s)) == SQLITE_ROW) {
+  while ((rc = columns.step()) == SQLITE_ROW) {
     // Hidden and generated columns would number the hook's values otherwise.
-    if (sqlite3_column_int(columns.s, 2) != 0) return false;
-    const int cid = sqlite3_column_int(columns.s, 0);
-    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.s, 1));
+    if (static_cast<int>(columns.integer(2)) != 0) return false;
+    const int cid = static_cast<int>(columns.integer(0));
+    const char* name = columns.c_text(1);
     if (name == nullptr) continue;
     if (sqlite3_stricmp(name, "task_id") == 0) task_column_ = cid;
     if (sqlite3_stricmp(name, "start_ts") == 0) start_column_ = cid;
@@ -186,12 +176,12 @@ std::optional<bool> TaskTotalsCache::fits(const Connection& db) {
   if (rc != SQLITE_DONE) return std::nullopt;
   if (task_column_ < 0 || start_column_ < 0 || end_column_ < 0) return false;
   RawStatement indexes(db, kIndexesSql);
-  if (!indexes.s) return std::nullopt;
-  while ((rc = sqlite3_step(indexes.s)) == SQLITE_ROW) {
-    const int cid = sqlite3_column_int(indexes.s, 0);
-    const auto* collation = reinterpret_cast<const char*>(sqlite3_column_text(indexes.s, 2));
+  if (!indexes.prepared()) return std::nullopt;
+  while ((rc = indexes.step()) == SQLITE_ROW) {
+    const int cid = static_cast<int>(indexes.integer(0));
+    const char* collation = indexes.c_text(2);
     if (cid == -2) return false;  // an expression
-    if (cid == task_column_ && (sqlite3_column_int(indexes.s, 1) != 0 || collation == nullptr ||
+    if (cid == task_column_ && (static_cast<int>(indexes.integer(1)) != 0 || collation == nullptr ||
                                 sqlite3_stricmp(collation, "BINARY") != 0))
       return false;
   }
@@ -206,58 +196,42 @@ bool TaskTotalsCache::build(const Connection& db) {
   unfit_ = !*fit;
   if (unfit_) return false;
   RawStatement all(db, kScanSql);
-  if (!all.s) return false;
+  if (!all.prepared()) return false;
   int rc;
-  while ((rc = sqlite3_step(all.s)) == SQLITE_ROW)
-    add(column_row(all.s, 1), sqlite3_column_int64(all.s, 0));
+  while ((rc = all.step()) == SQLITE_ROW) add(column_row(all, 1), all.integer(0));
   if (rc != SQLITE_DONE) {
     clear();
     return false;
   }
-  built_ = true;
-  // The scan filled the page cache with rows no later query needs.
-  sqlite3_db_release_memory(db.getHandle());
   return true;
 }
 
-bool TaskTotalsCache::read_back(const Connection& db) {
-  if (changed_.empty()) return true;
-  std::vector<int64_t> rows(changed_.begin(), changed_.end());
-  std::sort(rows.begin(), rows.end());  // in the table's order
-  RawStatement row(db, kRowSql);
-  if (!row.s) return false;
-  for (const int64_t rowid : rows) {
-    sqlite3_reset(row.s);
-    sqlite3_bind_int64(row.s, 1, rowid);
-    const int rc = sqlite3_step(row.s);
-    if (rc == SQLITE_ROW) {
-      add(column_row(row.s, 0), rowid);
-    } else if (rc != SQLITE_DONE) {  // some rows are counted again, others not
-      clear();
-      return false;
-    }
-  }
-  changed_ = {};
-  return true;
+bool TaskTotalsCache::read_back(const Connection& db, const std::vector<int64_t>& rows) {
+  const bool read = read_each_row(db, kRowSql, rows, [this](int64_t rowid, const RawStatement& s) {
+    add(column_row(s, 0), rowid);
+  });
+  if (!read) clear();  // some rows are counted again, others not
+  return read;
 }
 
 bool TaskTotalsCache::catch_up(const Connection& db) {
-  const int64_t data = data_version(db);
   const int64_t schema = pragma_integer(db, "PRAGMA main.schema_version");
-  if (data < 0 || schema < 0) return false;
-  if (built_ && (stale_ || data != data_version_ || schema != schema_version_)) clear();
-  if (built_) return read_back(db);
-  if (unfit_ && schema == schema_version_) return false;
-  data_version_ = data;
-  schema_version_ = schema;
-  return build(db);
+  if (schema < 0) return false;
+  if (schema != schema_version_) watch_.drop();
+  return watch_.keep_current(
+      db,
+      [&] {
+        if (unfit_ && schema == schema_version_) return false;
+        schema_version_ = schema;
+        return build(db);
+      },
+      [&](const std::vector<int64_t>& rows) { return read_back(db, rows); });
 }
 
 std::optional<std::vector<TaskTotal>> TaskTotalsCache::answer(const Connection& db, int64_t now) {
   last_answered_ = false;
-  // Rows changed inside a transaction may still be rolled back; the cache
-  // only counts rows read back once they are committed.
-  if (sqlite3_get_autocommit(db.getHandle()) == 0) return std::nullopt;
+  // The cache only counts rows read back once they are committed.
+  if (inside_transaction(db)) return std::nullopt;
   try {
     ReadSnapshot snapshot(db);
     if (!snapshot.ok() || !catch_up(db) || odd_rows_ != 0) return std::nullopt;

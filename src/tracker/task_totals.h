@@ -6,41 +6,32 @@
 // the sum of max(end - start, 0) over the closed ones, and the running
 // entries apart; an answer adds the running entries' share at its own now.
 //
-// It stays exact by one rule. The engine reports every row of `entry` this
-// connection is about to change, with the row's values before the change. A
-// row reported for the first time is taken out of the sums with those values
-// and marked as changed; before the next answer every marked row is read back
-// as it is then and counted again. Whatever happened to those rows in between
-// (more writes, foreign-key actions, a statement, a savepoint or a whole
-// transaction rolled back) the sums then describe the table as it is. Answers
-// are given only outside transactions, when nothing can be rolled back any
-// more. Another connection's commit or a change of the schema fills the
-// cache again.
+// It is kept current as entry_watch.h describes, and stays exact by one
+// rule. The engine reports each change with the row's values before it. A
+// row changed for the first time since the last answer is taken out of the
+// sums with those values; before the next answer every changed row is read
+// back as it is then and counted again. Whatever happened to those rows in
+// between (more writes, foreign-key actions, a statement, a savepoint or a
+// whole transaction rolled back) the sums then describe the table as it is.
+// Answers are given only outside transactions, when nothing can be rolled
+// back any more. A change of the schema fills the cache again too.
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "tracker/entry_watch.h"
 
 namespace tolva {
 
+class RawStatement;
+
 class TaskTotalsCache {
  public:
-  // More changed rows than this before the next answer: scanning the table
-  // again is cheaper than reading them back one by one.
-  static constexpr size_t kMostChanged = 8192;
-
-  // A row of main.entry the engine is about to change (its pre-update hook):
-  // `old_rowid` is the row deleted or updated, whose values `db` still
-  // gives, `new_rowid` the row inserted or updated.
-  void note_change(sqlite3* db, int op, int64_t old_rowid, int64_t new_rowid);
+  void note_change(const RowChange& change);
 
   // The statement's rows at `now`, in its order, or none when the cache
   // cannot be sure of them (the caller then runs the statement): inside a
@@ -53,7 +44,7 @@ class TaskTotalsCache {
   // For tests and benchmarks: whether the last call answered, and whether
   // the cache is filled.
   bool last_answered() const { return last_answered_; }
-  bool built() const { return built_; }
+  bool built() const { return watch_.is_filled(); }
 
   // A stored value as far as the totals care: its type, and the number when
   // it is an integer.
@@ -86,18 +77,16 @@ class TaskTotalsCache {
   // Whether the schema lets the cache answer; none when it cannot be read.
   std::optional<bool> fits(const Connection& db);
   bool build(const Connection& db);
-  bool read_back(const Connection& db);
-  Row column_row(sqlite3_stmt* s, int first) const;
+  // The rows changed since, in the table's order.
+  bool read_back(const Connection& db, const std::vector<int64_t>& rows);
+  Row column_row(const RawStatement& s, int first) const;
   void add(const Row& row, int64_t rowid);
   void remove(const Row& row, int64_t rowid);
-  bool mark(int64_t rowid);
   void clear();
 
-  bool built_ = false;
-  bool stale_ = false;  // must be filled again before it answers
+  EntryWatch watch_;
   bool unfit_ = false;  // the schema as of schema_version_ does not allow answers
   bool last_answered_ = false;
-  int64_t data_version_ = -1;
   int64_t schema_version_ = -1;
   // Positions of the columns in the rows the hook reports.
   int task_column_ = -1;
@@ -106,7 +95,6 @@ class TaskTotalsCache {
   std::map<std::optional<int64_t>, Group> groups_;  // no task first, then by id
   std::vector<Running> running_;
   int64_t odd_rows_ = 0;
-  std::unordered_set<int64_t> changed_;  // rows taken out, to be read back
 };
 
 }  // namespace tolva

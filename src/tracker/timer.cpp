@@ -8,7 +8,9 @@ namespace tolva {
 namespace {
 constexpr const char* kCloseRunning =
     "UPDATE entry SET end_ts = MAX(?1, start_ts) WHERE end_ts IS NULL";
-}
+constexpr const char* kStartSql =
+    "INSERT INTO entry (description, task_id, start_ts) VALUES (?1, ?2, ?3)";
+}  // namespace
 
 Result<void, StoreError> Tracker::start_entry(std::string_view description,
                                               std::optional<int64_t> task_id) {
@@ -17,24 +19,18 @@ Result<void, StoreError> Tracker::start_entry(std::string_view description,
   const std::string text = trim_whitespace(description);
   // A stored invalid description would fail every later reload, start-up included.
   if (auto bad = invalid_text_error(text, "description")) return make_err(*bad);
-  auto tx = Transaction::begin(connection);
-  if (!tx) return make_err(tx.error());
-  // A running entry that starts after now (the clock went back) ends at its start.
-  auto closed = execute(connection, kCloseRunning, now_ts);
-  if (!closed) return make_err(closed.error());  // tx rolls back
-  auto inserted =
-      execute(connection, "INSERT INTO entry (description, task_id, start_ts) VALUES (?1, ?2, ?3)",
-              text, task_id, now_ts);
-  if (!inserted) return make_err(inserted.error());
-  auto committed = tx->commit();
-  if (!committed) return make_err(committed.error());
+  TOLVA_TRY(tx, Transaction::begin(connection));
+  // A running entry that starts after now (the clock went back) ends at its
+  // start. On any failure the transaction rolls back.
+  TOLVA_RETURN_IF_ERROR(execute(connection, kCloseRunning, now_ts));
+  TOLVA_RETURN_IF_ERROR(execute(connection, kStartSql, text, task_id, now_ts));
+  TOLVA_RETURN_IF_ERROR(tx.commit());
   return reload_after({});
 }
 
 Result<void, StoreError> Tracker::stop_entry() {
   NotifyGuard notify_at_end(*this);
-  auto closed = execute(connection, kCloseRunning, now());
-  if (!closed) return make_err(closed.error());
+  TOLVA_RETURN_IF_ERROR(execute(connection, kCloseRunning, now()));
   return reload_after({});
 }
 

@@ -21,6 +21,13 @@ namespace {
 // adds nothing to today.
 constexpr int64_t kLongestGap = 900;
 
+constexpr const char* kProjectsSql =
+    "SELECT id, name, archived FROM project ORDER BY archived, name COLLATE NOCASE";
+constexpr const char* kTasksSql =
+    "SELECT id, project_id, name, color, archived FROM task ORDER BY position, id";
+constexpr const char* kRunningSql =
+    "SELECT id, description, task_id, start_ts, end_ts FROM entry WHERE end_ts IS NULL";
+
 }  // namespace
 
 Result<std::vector<Entry>, StoreError> entries_overlapping(const Tracker& tracker, int64_t from,
@@ -42,58 +49,46 @@ void Tracker::on_row_changing(void* tracker, sqlite3* db, int op, const char* sc
                               const char* table, long long old_rowid, long long new_rowid) {
   if (std::strcmp(table, "entry") != 0 || std::strcmp(schema, "main") != 0) return;
   auto* t = static_cast<Tracker*>(tracker);
-  // A deleted row shortens nothing the overlap query relies on.
-  if (op != SQLITE_DELETE) t->spans_.note_written(new_rowid);
-  t->suggestion_index_.note_changed(op == SQLITE_DELETE ? old_rowid : new_rowid);
-  t->task_totals_.note_change(db, op, old_rowid, new_rowid);
+  const RowChange change{db, op, old_rowid, new_rowid};
+  t->spans_.note_change(change);
+  t->suggestion_index_.note_change(change);
+  t->task_totals_.note_change(change);
 }
 
 Result<void, StoreError> Tracker::reload() {
   today = today_now();
   ++revision;
 
-  auto new_projects = query<Project>(
-      connection, "SELECT id, name, archived FROM project ORDER BY archived, name COLLATE NOCASE",
-      map_project_row);
-  if (!new_projects) return make_err(std::move(new_projects).error());
-  projects = std::move(new_projects).value();
+  TOLVA_TRY(new_projects, query<Project>(connection, kProjectsSql, map_project_row));
+  projects = std::move(new_projects);
 
-  auto new_tasks = query<Task>(
-      connection, "SELECT id, project_id, name, color, archived FROM task ORDER BY position, id",
-      map_task_row);
-  if (!new_tasks) return make_err(std::move(new_tasks).error());
-  tasks = std::move(new_tasks).value();
+  TOLVA_TRY(new_tasks, query<Task>(connection, kTasksSql, map_task_row));
+  tasks = std::move(new_tasks);
 
-  auto new_running = guarded([&]() -> Result<std::optional<Entry>, StoreError> {
-    SQLite::Statement s(connection,
-                        "SELECT id, description, task_id, start_ts, end_ts FROM entry "
-                        "WHERE end_ts IS NULL");
-    if (!s.executeStep()) return std::optional<Entry>();
-    auto e = map_entry_row(s);
-    if (!e) return make_err(std::move(e).error());
-    return std::optional<Entry>(std::move(e).value());
-  });
-  if (!new_running) return make_err(std::move(new_running).error());
-  running = std::move(new_running).value();
+  TOLVA_TRY(new_running, guarded([&]() -> Result<std::optional<Entry>, StoreError> {
+              SQLite::Statement s(connection, kRunningSql);
+              if (!s.executeStep()) return std::optional<Entry>();
+              TOLVA_TRY(e, map_entry_row(s));
+              return std::optional<Entry>(std::move(e));
+            }));
+  running = std::move(new_running);
 
   const int64_t from = day_start_timestamp(first_shown_day(today, shown_days), zone());
   const std::optional<LocalDate> tomorrow = add_days(today, 1);
   const int64_t later = day_start_timestamp(tomorrow.value_or(today), zone()) + kLongestGap;
-  auto held_later = few_later_entries(connection, from, later, kHeldLater);
-  if (!held_later) return make_err(std::move(held_later).error());
-  auto recent = entries_overlapping(*this, from, later);
-  if (!recent) return make_err(std::move(recent).error());
+  TOLVA_TRY(held_later, few_later_entries(connection, from, later, kHeldLater));
+  TOLVA_TRY(recent, entries_overlapping(*this, from, later));
   std::vector<Entry> list;
-  if (*held_later) {
-    list = std::move(**held_later);
+  if (held_later) {
+    list = std::move(*held_later);
   } else if (running && running->start_ts >= later) {
     list.push_back(*running);  // the list's newest; it stays where the sums read it
   }
-  list.reserve(list.size() + recent->size());
-  for (Entry& e : *recent) list.push_back(std::move(e));
+  list.reserve(list.size() + recent.size());
+  for (Entry& e : recent) list.push_back(std::move(e));
   recent_entries = std::move(list);
   later_from = later;
-  later_held = held_later->has_value();
+  later_held = held_later.has_value();
   return {};
 }
 
@@ -151,7 +146,7 @@ bool Tracker::Subscription::active() const {
 }
 
 Result<void, StoreError> Tracker::reload_after(const Result<void, StoreError>& write) {
-  if (!write) return make_err(write.error());
+  TOLVA_RETURN_IF_ERROR(write);
   return reload();
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
 #include "store/store_error.h"
 #include "tracker/overlap.h"
 #include "tracker/settings.h"
@@ -209,7 +209,8 @@ class Tracker {
 
   TrackerClock clock_;
   std::shared_ptr<ObserverList> observers_ = std::make_shared<ObserverList>();
-  // Caches of the connection's entries; reading them keeps them current.
+  // Caches of the connection's entries; reading them keeps them current
+  // (tracker/entry_watch.h).
   mutable EntrySpans spans_;
   mutable SuggestionIndex suggestion_index_;
   mutable TaskTotalsCache task_totals_;

@@ -71,9 +71,8 @@ std::string fill_endpoint(std::string endpoint, std::string_view version) {
 }
 
 Result<void> check_absolute_url(const std::string& url) {
-  auto loaded = curl_library();
-  if (!loaded) return make_err(loaded.error());
-  const CurlLibrary& lib = **loaded;
+  TOLVA_TRY(loaded, curl_library());
+  const CurlLibrary& lib = *loaded;
   CURLU* h = lib.url();
   if (!h) return make_err(std::string("out of memory"));
   CURLUcode rc = lib.url_set(h, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
@@ -103,10 +102,10 @@ Result<Entry> read_entry(const json& object, bool top_level) {
     out = it->get<std::string>();
     return {};
   };
-  if (auto r = field("url", entry.url); !r) return make_err(r.error());
-  if (auto r = check_absolute_url(entry.url); !r) return make_err(r.error());
-  if (auto r = field("signature", entry.signature); !r) return make_err(r.error());
-  if (auto r = field("format", entry.format); !r) return make_err(r.error());
+  TOLVA_RETURN_IF_ERROR(field("url", entry.url));
+  TOLVA_RETURN_IF_ERROR(check_absolute_url(entry.url));
+  TOLVA_RETURN_IF_ERROR(field("signature", entry.signature));
+  TOLVA_RETURN_IF_ERROR(field("format", entry.format));
   if (entry.format != "nsis" && entry.format != "wix" && entry.format != "app" &&
       entry.format != "appimage")
     return make_err(
@@ -196,22 +195,20 @@ Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer
 Result<std::optional<Update>> check_for_update(const CheckRequest& given) {
   CheckRequest request = given;
   if (request.executable_path.empty()) {
-    auto path = running_image_path();
-    if (!path) return make_err(path.error());
-    request.executable_path = std::move(*path);
+    TOLVA_TRY(path, running_image_path());
+    request.executable_path = std::move(path);
   }
   auto current = parse_semver(request.current_version);
   if (!current) return make_err("invalid running version: " + current.error());
   std::string endpoint = fill_endpoint(request.endpoint, request.current_version);
   // The whole check has a time limit: a server that trickles would
   // otherwise keep it running for as long as it likes.
-  auto response = http_get(endpoint, {}, "application/json", request.time_limit, request.http,
-                           BodyLimit{request.size_limit, "the release manifest"});
-  if (!response) return make_err(response.error());
-  if (response->status == 204) return std::optional<Update>();
-  if (response->status < 200 || response->status > 299)
+  TOLVA_TRY(response, http_get(endpoint, {}, "application/json", request.time_limit, request.http,
+                               BodyLimit{request.size_limit, "the release manifest"}));
+  if (response.status == 204) return std::optional<Update>();
+  if (response.status < 200 || response.status > 299)
     return make_err(std::string("Could not fetch a valid release JSON from the remote"));
-  return parse_manifest(response->body, *current, request);
+  return parse_manifest(response.body, *current, request);
 }
 
 namespace {

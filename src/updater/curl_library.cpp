@@ -11,9 +11,7 @@ namespace {
 constexpr const char* kSoname = "libcurl.so.4";
 
 Result<CurlLibrary> load() {
-  Result<void*> opened = open_shared_library(kSoname, "the HTTP client could not be loaded");
-  if (!opened) return make_err(opened.error());
-  void* handle = *opened;
+  TOLVA_TRY(handle, open_shared_library(kSoname, "the HTTP client could not be loaded"));
   CurlLibrary lib{};
   CURLcode (*global_init)(long) = nullptr;
   const bool found = resolve_symbol(handle, "curl_global_init", global_init) &&

@@ -121,9 +121,8 @@ struct SlistDeleter {
 Result<long> http_get_to(const std::string& url, const Headers& headers, std::string_view accept,
                          std::optional<std::chrono::milliseconds> timeout,
                          const HttpOptions& options, const BodyLimit& limit, const BodySink& sink) {
-  auto loaded = curl_library();
-  if (!loaded) return make_err(loaded.error());
-  const CurlLibrary& lib = **loaded;
+  TOLVA_TRY(loaded, curl_library());
+  const CurlLibrary& lib = *loaded;
   std::unique_ptr<CURL, CurlDeleter> curl(lib.easy_init(), CurlDeleter{&lib});
   if (!curl) return make_err(std::string("failed to create the HTTP client"));
   CURL* c = curl.get();
@@ -190,13 +189,12 @@ Result<HttpResponse> http_get(const std::string& url, const Headers& headers,
                               std::optional<std::chrono::milliseconds> timeout,
                               const HttpOptions& options, const BodyLimit& limit) {
   HttpResponse response;
-  auto status = http_get_to(url, headers, accept, timeout, options, limit,
-                            [&](std::string_view piece) -> Result<void> {
-                              response.body.append(piece);
-                              return {};
-                            });
-  if (!status) return make_err(status.error());
-  response.status = *status;
+  TOLVA_TRY(status, http_get_to(url, headers, accept, timeout, options, limit,
+                                [&](std::string_view piece) -> Result<void> {
+                                  response.body.append(piece);
+                                  return {};
+                                }));
+  response.status = status;
   return response;
 }
 

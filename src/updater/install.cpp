@@ -146,14 +146,13 @@ Result<void> download_image(const Update& update, const InstallOptions& options,
                             const std::string& path) {
   FileDescriptor file{open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
   if (file.fd < 0) return make_err(system_error(errno));
-  auto status =
-      http_get_to(update.download_url, update.headers, "application/octet-stream", update.timeout,
-                  options.http, BodyLimit{options.size_limit, "the download"},
-                  [&](std::string_view piece) { return write_all(file.fd, piece); });
-  if (!status) return make_err(status.error());
-  if (*status < 200 || *status > 299)
-    return make_err("Download request failed with status: " + std::to_string(*status) + " " +
-                    std::string(http_reason_phrase(*status)));
+  TOLVA_TRY(status,
+            http_get_to(update.download_url, update.headers, "application/octet-stream",
+                        update.timeout, options.http, BodyLimit{options.size_limit, "the download"},
+                        [&](std::string_view piece) { return write_all(file.fd, piece); }));
+  if (status < 200 || status > 299)
+    return make_err("Download request failed with status: " + std::to_string(status) + " " +
+                    std::string(http_reason_phrase(status)));
   return file.close_now();
 }
 
@@ -179,8 +178,7 @@ Result<void> write_image(const std::string& path, const std::string& downloaded,
 }  // namespace
 
 Result<void> install_update(const Update& update, const InstallOptions& options) {
-  Result<const SodiumLibrary*> sodium = sodium_library();
-  if (!sodium) return make_err(sodium.error());
+  TOLVA_TRY(sodium, sodium_library());
   const std::string& image = update.executable_path;
   // The download goes to a file, never whole into memory, and is verified
   // from there. Its folder also takes the backup when it lies on the image's
@@ -188,14 +186,12 @@ Result<void> install_update(const Update& update, const InstallOptions& options)
   struct stat st {};
   std::optional<dev_t> image_device;
   if (stat(image.c_str(), &st) == 0) image_device = st.st_dev;
-  auto download_dir = make_temp_dir(**sodium, image, image_device);
-  if (!download_dir) return make_err(download_dir.error());
-  TempDirRemoval download_removal{*download_dir};
-  const std::string downloaded = *download_dir + "/download";
-  if (auto fetched = download_image(update, options, downloaded); !fetched)
-    return make_err(fetched.error());
-  if (auto r = verify_minisign_base64_file(update.public_key, update.signature, downloaded); !r)
-    return make_err(r.error());
+  TOLVA_TRY(download_dir, make_temp_dir(*sodium, image, image_device));
+  TempDirRemoval download_removal{download_dir};
+  const std::string downloaded = download_dir + "/download";
+  TOLVA_RETURN_IF_ERROR(download_image(update, options, downloaded));
+  TOLVA_RETURN_IF_ERROR(
+      verify_minisign_base64_file(update.public_key, update.signature, downloaded));
   if (update.format != "appimage")
     return make_err(std::string("Unsupported update format for the current target"));
 
@@ -205,13 +201,12 @@ Result<void> install_update(const Update& update, const InstallOptions& options)
     return make_err(std::string("the program is quitting"));
 
   if (stat(image.c_str(), &st) != 0) return make_err(system_error(errno));
-  std::string dir = *download_dir;
+  std::string dir = download_dir;
   std::optional<TempDirRemoval> backup_removal;
   if (image_device != st.st_dev) {
-    auto made = make_temp_dir(**sodium, image, st.st_dev);
-    if (!made) return make_err(made.error());
-    dir = *made;
-    backup_removal.emplace(TempDirRemoval{*made});
+    TOLVA_TRY(made, make_temp_dir(*sodium, image, st.st_dev));
+    dir = made;
+    backup_removal.emplace(TempDirRemoval{made});
   }
   TempDirRemoval& removal = backup_removal ? *backup_removal : download_removal;
 

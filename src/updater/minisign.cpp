@@ -23,13 +23,12 @@ constexpr std::string_view kUntrusted = "untrusted comment: ";
 constexpr std::string_view kTrusted = "trusted comment: ";
 
 Result<std::vector<unsigned char>> decode_base64(std::string_view text) {
-  Result<const SodiumLibrary*> sodium = sodium_library();
-  if (!sodium) return make_err(sodium.error());
+  TOLVA_TRY(sodium, sodium_library());
   std::vector<unsigned char> out(text.size() / 4 * 3 + 3);
   std::size_t len = 0;
   const char* end = nullptr;
-  if ((*sodium)->base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, &end,
-                            sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (sodium->base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, &end,
+                         sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size())
     return make_err(std::string("Invalid symbol, length or padding in base64 text"));
   out.resize(len);
@@ -53,9 +52,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }
 
 Result<std::string> decode_base64_text(std::string_view text) {
-  auto bytes = decode_base64(text);
-  if (!bytes) return make_err(bytes.error());
-  std::string s(bytes->begin(), bytes->end());
+  TOLVA_TRY(bytes, decode_base64(text));
+  std::string s(bytes.begin(), bytes.end());
   if (!is_valid_utf8(s))
     return make_err("the signature \"" + std::string(text) +
                     "\" failed to decode as base64 into UTF-8 text");
@@ -67,10 +65,8 @@ Result<std::string> decode_base64_text(std::string_view text) {
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text) {
   auto lines = split_lines(text);
   if (lines.size() < 2) return make_err(std::string(kInvalidEncoding));
-  auto bytes = decode_base64(lines[1]);
-  if (!bytes) return make_err(bytes.error());
-  if (bytes->size() != 42) return make_err(std::string(kInvalidEncoding));
-  const auto& b = *bytes;
+  TOLVA_TRY(b, decode_base64(lines[1]));
+  if (b.size() != 42) return make_err(std::string(kInvalidEncoding));
   if (b[0] != 'E' || (b[1] != 'd' && b[1] != 'D'))
     return make_err(
         std::string("This signature algorithm is not supported by this implementation"));
@@ -166,42 +162,38 @@ struct FileDescriptor {
 
 Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view signature_file,
                              std::string_view data) {
-  Result<const SodiumLibrary*> loaded = sodium_library();
-  if (!loaded) return make_err(loaded.error());
-  const SodiumLibrary& sodium = **loaded;
-  auto file = read_signature_file(key, signature_file);
-  if (!file) return make_err(file.error());
+  TOLVA_TRY(loaded, sodium_library());
+  const SodiumLibrary& sodium = *loaded;
+  TOLVA_TRY(file, read_signature_file(key, signature_file));
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-  if (!file->prehashed) return check_signatures(sodium, key, *file, bytes, data.size());
+  if (!file.prehashed) return check_signatures(sodium, key, file, bytes, data.size());
   unsigned char hash[crypto_generichash_BYTES_MAX];
   sodium.generichash(hash, sizeof hash, bytes, data.size(), nullptr, 0);
-  return check_signatures(sodium, key, *file, hash, sizeof hash);
+  return check_signatures(sodium, key, file, hash, sizeof hash);
 }
 
 Result<void> verify_minisign_file(const MinisignPublicKey& key, std::string_view signature_file,
                                   const std::string& path) {
-  Result<const SodiumLibrary*> loaded = sodium_library();
-  if (!loaded) return make_err(loaded.error());
-  const SodiumLibrary& sodium = **loaded;
-  auto file = read_signature_file(key, signature_file);
-  if (!file) return make_err(file.error());
+  TOLVA_TRY(loaded, sodium_library());
+  const SodiumLibrary& sodium = *loaded;
+  TOLVA_TRY(file, read_signature_file(key, signature_file));
   FileDescriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (fd.fd < 0) return make_err(system_error(errno));
-  if (file->prehashed) {
+  if (file.prehashed) {
     unsigned char hash[crypto_generichash_BYTES_MAX];
-    if (auto read = hash_file(sodium, fd.fd, hash); !read) return make_err(read.error());
-    return check_signatures(sodium, key, *file, hash, sizeof hash);
+    TOLVA_RETURN_IF_ERROR(hash_file(sodium, fd.fd, hash));
+    return check_signatures(sodium, key, file, hash, sizeof hash);
   }
   // Ed25519 over the data itself needs all of it at once: the file is mapped,
   // so its pages stay the file's, which the kernel may drop and read again.
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) return make_err(system_error(errno));
   const auto size = static_cast<std::size_t>(st.st_size);
-  if (size == 0) return check_signatures(sodium, key, *file, nullptr, 0);
+  if (size == 0) return check_signatures(sodium, key, file, nullptr, 0);
   void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.fd, 0);
   if (mapped == MAP_FAILED) return make_err(system_error(errno));
   auto checked =
-      check_signatures(sodium, key, *file, static_cast<const unsigned char*>(mapped), size);
+      check_signatures(sodium, key, file, static_cast<const unsigned char*>(mapped), size);
   ::munmap(mapped, size);
   return checked;
 }
@@ -212,13 +204,10 @@ namespace {
 template <class F>
 Result<void> with_decoded(std::string_view public_key_b64, std::string_view signature_b64,
                           F verify) {
-  auto key_text = decode_base64_text(public_key_b64);
-  if (!key_text) return make_err(key_text.error());
-  auto key = parse_minisign_public_key(*key_text);
-  if (!key) return make_err(key.error());
-  auto sig_text = decode_base64_text(signature_b64);
-  if (!sig_text) return make_err(sig_text.error());
-  return verify(*key, *sig_text);
+  TOLVA_TRY(key_text, decode_base64_text(public_key_b64));
+  TOLVA_TRY(key, parse_minisign_public_key(key_text));
+  TOLVA_TRY(sig_text, decode_base64_text(signature_b64));
+  return verify(key, sig_text);
 }
 
 }  // namespace

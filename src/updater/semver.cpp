@@ -96,24 +96,19 @@ Result<SemVer> parse_semver(std::string_view text) {
   if (d1 == std::string_view::npos || d2 == std::string_view::npos ||
       core.find('.', d2 + 1) != std::string_view::npos)
     return make_err(std::string("expected major.minor.patch"));
-  auto major = parse_number(core.substr(0, d1), "major");
-  if (!major) return make_err(major.error());
-  auto minor = parse_number(core.substr(d1 + 1, d2 - d1 - 1), "minor");
-  if (!minor) return make_err(minor.error());
-  auto patch = parse_number(core.substr(d2 + 1), "patch");
-  if (!patch) return make_err(patch.error());
-  v.major = *major;
-  v.minor = *minor;
-  v.patch = *patch;
+  TOLVA_TRY(major, parse_number(core.substr(0, d1), "major"));
+  TOLVA_TRY(minor, parse_number(core.substr(d1 + 1, d2 - d1 - 1), "minor"));
+  TOLVA_TRY(patch, parse_number(core.substr(d2 + 1), "patch"));
+  v.major = major;
+  v.minor = minor;
+  v.patch = patch;
   if (has_pre) {
-    auto ids = parse_idents(pre, true);
-    if (!ids) return make_err(ids.error());
-    v.pre = std::move(*ids);
+    TOLVA_TRY(ids, parse_idents(pre, true));
+    v.pre = std::move(ids);
   }
   if (has_build) {
-    auto ids = parse_idents(build, false);
-    if (!ids) return make_err(ids.error());
-    v.build = std::move(*ids);
+    TOLVA_TRY(ids, parse_idents(build, false));
+    v.build = std::move(ids);
   }
   return v;
 }

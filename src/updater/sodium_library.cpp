@@ -12,9 +12,7 @@ constexpr const char* kSoname = "libsodium.so.23";
 constexpr const char* kFailed = "the cryptography library failed to start";
 
 Result<SodiumLibrary> load() {
-  Result<void*> opened = open_shared_library(kSoname, kFailed);
-  if (!opened) return make_err(opened.error());
-  void* handle = *opened;
+  TOLVA_TRY(handle, open_shared_library(kSoname, kFailed));
   SodiumLibrary lib{};
   int (*init)() = nullptr;
   const bool found =

@@ -84,3 +84,19 @@ class [[nodiscard]] Result<void, E> {
 };
 
 }  // namespace tolva
+
+// Error forwarding for functions that return a Result with the same error
+// type. TOLVA_TRY(name, expr) declares `name` as the value of the Result
+// `expr` and returns its error from the enclosing function instead, when it
+// holds one; TOLVA_RETURN_IF_ERROR(expr) does the same without keeping the
+// value.
+#define TOLVA_TRY(name, ...)                                                      \
+  auto name##_result = (__VA_ARGS__);                                             \
+  if (!name##_result) return ::tolva::make_err(std::move(name##_result).error()); \
+  auto name = std::move(name##_result).value()
+
+#define TOLVA_RETURN_IF_ERROR(...)                                \
+  do {                                                            \
+    if (auto tolva_result_ = (__VA_ARGS__); !tolva_result_)       \
+      return ::tolva::make_err(std::move(tolva_result_).error()); \
+  } while (false)

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "i18n/i18n.h"
-#include "store/settings_values.h"
+#include "model/settings_values.h"
 #include "support/local_time.h"
 
 namespace tolva {

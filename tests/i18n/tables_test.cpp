@@ -28,7 +28,7 @@ const TranslationTable& table(std::string_view code) {
   return it->second;
 }
 
-std::string text_of(std::string_view code, std::string_view key) {
+std::string text_in(std::string_view code, std::string_view key) {
   auto text = lookup_text(code, key);
   EXPECT_TRUE(text.has_value()) << code << " " << key;
   return text ? std::string(*text) : std::string();
@@ -91,7 +91,7 @@ TEST(BuiltInTables, EveryLanguageHasExactlyTheEnglishKeysPlusTheToolkitKeys) {
 TEST(BuiltInTables, TranslationsKeepExactlyThePlaceholdersOfEnglish) {
   for (const auto& [key, english] : table("en")) {
     for (const char* code : kTranslated) {
-      EXPECT_EQ(placeholders_of(text_of(code, key)), placeholders_of(english))
+      EXPECT_EQ(placeholders_of(text_in(code, key)), placeholders_of(english))
           << code << " " << key;
     }
   }
@@ -134,7 +134,7 @@ TEST(BuiltInTables, TextsAreCleanUtf8WithoutStrayBlanks) {
 TEST(BuiltInTables, TranslationsUseTheDashesSeparatorsAndEllipsesOfEnglish) {
   for (const auto& [key, english] : table("en")) {
     for (const char* code : kTranslated) {
-      const std::string text = text_of(code, key);
+      const std::string text = text_in(code, key);
       for (std::string_view mark : {"\u2013", "\u00B7", "\u2026", "..."}) {
         EXPECT_EQ(count_of(text, mark), count_of(english, mark))
             << code << " " << key << " " << mark;
@@ -143,22 +143,22 @@ TEST(BuiltInTables, TranslationsUseTheDashesSeparatorsAndEllipsesOfEnglish) {
   }
   for (std::string_view key :
        {"settings.import_file", "settings.import_other", "update.checking", "update.installing"}) {
-    EXPECT_TRUE(text_of("en", key).ends_with("\u2026")) << key;
+    EXPECT_TRUE(text_in("en", key).ends_with("\u2026")) << key;
   }
-  EXPECT_TRUE(text_of("en", "picker.search").ends_with("..."));
+  EXPECT_TRUE(text_in("en", "picker.search").ends_with("..."));
 }
 
 TEST(BuiltInTables, NumbersAndUnitsAreKeptTogetherWithANoBreakSpace) {
   for (const char* code : kTranslated) {
-    const std::string chart = text_of(code, "today.chart_tip");
+    const std::string chart = text_in(code, "today.chart_tip");
     EXPECT_NE(chart.find(std::string("%{hours}") + std::string(kNbsp) + "h"), std::string::npos)
         << code;
     EXPECT_NE(chart.find(std::string("%{target}") + std::string(kNbsp) + "h"), std::string::npos)
         << code;
-    EXPECT_TRUE(text_of(code, "today.days_later")
+    EXPECT_TRUE(text_in(code, "today.days_later")
                     .starts_with(std::string("+%{count}") + std::string(kNbsp)))
         << code;
-    EXPECT_NE(text_of(code, "today.transition_tip")
+    EXPECT_NE(text_in(code, "today.transition_tip")
                   .find(std::string("%{seconds}") + std::string(kNbsp) + "s"),
               std::string::npos)
         << code;
@@ -216,15 +216,15 @@ TEST(BuiltInTables, SpanishQuestionsOpenWithAnInvertedMark) {
 }
 
 TEST(BuiltInTables, LanguageHintQuotesTheWordForSystem) {
-  const std::string de = text_of("de", "settings.language_system");
-  const std::string fr = text_of("fr", "settings.language_system");
-  const std::string es = text_of("es", "settings.language_system");
-  EXPECT_NE(text_of("de", "settings.language_hint").find("\u201E" + de + "\u201C"),
+  const std::string de = text_in("de", "settings.language_system");
+  const std::string fr = text_in("fr", "settings.language_system");
+  const std::string es = text_in("es", "settings.language_system");
+  EXPECT_NE(text_in("de", "settings.language_hint").find("\u201E" + de + "\u201C"),
             std::string::npos);
-  EXPECT_NE(text_of("fr", "settings.language_hint")
+  EXPECT_NE(text_in("fr", "settings.language_hint")
                 .find("\u00AB" + std::string(kNbsp) + fr + std::string(kNbsp) + "\u00BB"),
             std::string::npos);
-  EXPECT_NE(text_of("es", "settings.language_hint").find("\u00AB" + es + "\u00BB"),
+  EXPECT_NE(text_in("es", "settings.language_hint").find("\u00AB" + es + "\u00BB"),
             std::string::npos);
 }
 
@@ -353,7 +353,7 @@ TEST(BuiltInTables, TextsFixedPerLanguageAreUsedAsGiven) {
     for (int i = 0; i < 3; ++i) {
       const std::string want = expected[i] ? std::string(expected[i]) : english;
       ASSERT_FALSE(want.empty()) << row.key;
-      EXPECT_EQ(text_of(kTranslated[i], row.key), want) << kTranslated[i] << " " << row.key;
+      EXPECT_EQ(text_in(kTranslated[i], row.key), want) << kTranslated[i] << " " << row.key;
     }
   }
 }
@@ -364,20 +364,20 @@ TEST(BuiltInTables, EnglishUsesPlainApostrophesAndSpaces) {
     for (std::string_view mark : {"\u2019", "\u2018", "\u201C", "\u201D", "\u00A0", "\u202F"})
       EXPECT_EQ(text.find(mark), std::string_view::npos) << key;
   }
-  EXPECT_EQ(text_of("en", "update.about"),
+  EXPECT_EQ(text_in("en", "update.about"),
             "tolva looks for updates by itself. Every update is signed, so it can't be swapped for "
             "another.");
-  EXPECT_EQ(text_of("en", "settings.language_hint"),
+  EXPECT_EQ(text_in("en", "settings.language_hint"),
             "System follows the language of your computer, or English if tolva doesn't speak it.");
 }
 
 TEST(BuiltInTables, EnglishSpotChecks) {
-  EXPECT_EQ(text_of("en", "today.start"), "Start");
-  EXPECT_EQ(text_of("en", "date.range"),
+  EXPECT_EQ(text_in("en", "today.start"), "Start");
+  EXPECT_EQ(text_in("en", "date.range"),
             "%{from_day} %{from_month} \u2013 %{to_day} %{to_month} %{year}");
-  EXPECT_EQ(text_of("en", "reports.summary"), "Week %{week} \u00B7 %{worked} of %{target}");
-  EXPECT_EQ(text_of("en", "update.up_to_date"), "You're up to date");
-  EXPECT_EQ(text_of("en", "settings.work_days_hint.other"),
+  EXPECT_EQ(text_in("en", "reports.summary"), "Week %{week} \u00B7 %{worked} of %{target}");
+  EXPECT_EQ(text_in("en", "update.up_to_date"), "You're up to date");
+  EXPECT_EQ(text_in("en", "settings.work_days_hint.other"),
             "The reports and the weekly chart show these days, and any other day with time on it. "
             "The week's target is %{count} days of the daily target. Working part-time? Leave out "
             "the days you don't work.");

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "store/database.h"
-#include "support/folder_state.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace tolva {
@@ -27,8 +27,8 @@ void make_file(const fs::path& path, int version, const std::string& sql = "") {
   if (!sql.empty()) db.exec(sql);
 }
 
-using test::file_bytes;
 using test::folder_state;
+using test::read_file;
 
 const OpenOptions kDeferredJournal = [] {
   OpenOptions o;
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"newer_schema",
                                   [](const fs::path& p) {
                                     make_file(p, 5, "DROP TABLE entry; PRAGMA user_version = 9;");
-                                    ASSERT_EQ(file_bytes(p).substr(18, 2), std::string("\x01\x01"));
+                                    ASSERT_EQ(read_file(p).substr(18, 2), std::string("\x01\x01"));
                                   }},
                       RefusedCase{"newer_schema_in_wal_mode",
                                   [](const fs::path& p) {

@@ -7,7 +7,7 @@
 
 namespace tolva::test {
 
-std::string text_of(const char* key) { return fmt_store_error(StoreError::message(key)); }
+std::string error_key_text(const char* key) { return fmt_store_error(StoreError::message(key)); }
 
 void TrackerFixture::SetUp() {
   apply_language(Language::En);

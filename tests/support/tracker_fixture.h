@@ -20,7 +20,7 @@
 namespace tolva::test {
 
 // The text of an error key as the pages show it, in the current language.
-std::string text_of(const char* key);
+std::string error_key_text(const char* key);
 
 class TrackerFixture : public ::testing::Test {
  protected:

@@ -87,7 +87,7 @@ TEST_F(EditingTest, RefusedEditsReturnTheirTextWriteNothingAndStillNotify) {
     ASSERT_FALSE(r.ok());
     // The kind stays, so a page can tell a used name from a database failure.
     EXPECT_EQ(r.error(), StoreError::message(c.key));
-    EXPECT_EQ(fmt_store_error(r.error()), text_of(c.key));
+    EXPECT_EQ(fmt_store_error(r.error()), error_key_text(c.key));
     EXPECT_EQ(notified, before + 1);
     EXPECT_EQ(count("project"), projects);
     EXPECT_EQ(count("task"), tasks);
@@ -215,7 +215,7 @@ TEST_F(EditingTest, EntryFormSaveNeverStartsASecondRunningEntry) {
       save_entry_in_tracker(*tracker, "other", std::nullopt, kNow - 10, std::nullopt, std::nullopt);
   ASSERT_FALSE(added.ok());
   EXPECT_EQ(added.error(), StoreError::message("entry.pick_time"));
-  EXPECT_EQ(fmt_store_error(added.error()), text_of("entry.pick_time"));
+  EXPECT_EQ(fmt_store_error(added.error()), error_key_text("entry.pick_time"));
   EXPECT_EQ(notified, before + 1);
   EXPECT_EQ(count("entry"), 1);
 
@@ -233,7 +233,7 @@ TEST_F(EditingTest, EntryFormSaveNeverStartsASecondRunningEntry) {
       save_entry_in_tracker(*tracker, "done", done, done.start_ts, std::nullopt, std::nullopt);
   ASSERT_FALSE(reopened.ok());
   EXPECT_EQ(reopened.error(), StoreError::message("error.name_used"));
-  EXPECT_EQ(fmt_store_error(reopened.error()), text_of("error.name_used"));
+  EXPECT_EQ(fmt_store_error(reopened.error()), error_key_text("error.name_used"));
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE end_ts IS NULL"), 1);
   EXPECT_EQ(tracker->running->id, running_id);
 

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "model/records.h"
 #include "store/database.h"
-#include "store/records.h"
 #include "store/rows.h"
 
 namespace tolva {

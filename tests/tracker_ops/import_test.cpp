@@ -304,7 +304,7 @@ TEST_F(ImportTest, HostileOrOddSourcesChangeNothing) {
     auto r = tracker->import_tracker_database(c.path);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), StoreError::message(c.key));
-    EXPECT_EQ(fmt_store_error(r.error()), text_of(c.key));
+    EXPECT_EQ(fmt_store_error(r.error()), error_key_text(c.key));
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(tracker->revision, revision);  // no reload after a failure
     EXPECT_EQ(notified, notes + 1);
@@ -347,7 +347,7 @@ TEST_F(ImportTest, ABusySourceSaysSoAndChangesNothing) {
     auto r = tracker->import_tracker_database(path);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), StoreError::message("error.source_busy"));
-    EXPECT_EQ(fmt_store_error(r.error()), text_of("error.source_busy"));
+    EXPECT_EQ(fmt_store_error(r.error()), error_key_text("error.source_busy"));
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(notified, notes + 1);
     EXPECT_TRUE(sqlite3_get_autocommit(db().getHandle()));
@@ -367,7 +367,7 @@ TEST_F(ImportTest, UnreadableFileCannotBeOpened) {
   chmod(path.c_str(), 0600);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), StoreError::message("error.cannot_open"));
-  EXPECT_EQ(fmt_store_error(r.error()), text_of("error.cannot_open"));
+  EXPECT_EQ(fmt_store_error(r.error()), error_key_text("error.cannot_open"));
 }
 
 TEST_F(ImportTest, FailureOnTheProgramsSideRollsBack) {
@@ -402,7 +402,7 @@ TEST_F(ImportTest, RunImportGivesTheMessageToShow) {
   auto missing = run_import(*tracker, dir / "nope.db");
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), StoreError::message("error.cannot_open"));
-  EXPECT_EQ(fmt_store_error(missing.error()), text_of("error.cannot_open"));
+  EXPECT_EQ(fmt_store_error(missing.error()), error_key_text("error.cannot_open"));
 }
 
 TEST(PreviousTrackerPath, LivesBesideTheProgramsFolder) {

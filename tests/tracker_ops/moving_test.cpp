@@ -133,7 +133,7 @@ TEST_F(MovingTest, FailedMoveRollsEverythingBack) {
   auto clash = tracker->move_task(a, DropTarget{q, std::nullopt});
   ASSERT_FALSE(clash.ok());
   EXPECT_EQ(clash.error(), StoreError::message("error.name_used"));
-  EXPECT_EQ(fmt_store_error(clash.error()), text_of("error.name_used"));
+  EXPECT_EQ(fmt_store_error(clash.error()), error_key_text("error.name_used"));
   EXPECT_EQ(scalar("SELECT project_id FROM task WHERE id = " + std::to_string(a)), p);
   EXPECT_EQ(position(a), 0);
   EXPECT_EQ(scalar("SELECT SUM(position) FROM task WHERE project_id = " + std::to_string(q)),

@@ -119,7 +119,7 @@ class TotalsEquivalence : public TrackerFixture {
 
   // More rows in one statement than the cache reads back one by one.
   void add_many() {
-    const int64_t rows = TaskTotalsCache::kMostChanged + 100;
+    const int64_t rows = EntryWatch::kMostChanges + 100;
     sql("WITH RECURSIVE i(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM i WHERE k < " + n(rows) +
         ") INSERT INTO entry (task_id, start_ts, end_ts) SELECT CASE k % 4 WHEN 0 THEN NULL ELSE " +
         n(tasks[7]) + " + k % 3 END, k * 100, k * 100 + k % 50 FROM i");

@@ -93,7 +93,7 @@ const std::vector<Case> cases = {
 INSTANTIATE_TEST_SUITE_P(Cases, TaskItems, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TaskItemsFields, ItemsCarryIdProjectAndColourAndTitle) {
+TEST(TaskItemsFields, ItemsCarryIdProjectAndColorAndTitle) {
   apply_language(Language::En);
   const Items items = task_items({{1, "Alpha", false}}, {{7, 1, "Design", 0xa1b2c3, false}}, {});
   ASSERT_EQ(items.size(), 2u);

@@ -19,15 +19,16 @@ namespace {
 // the form's truncation to the minute shows.
 const int64_t kNowWithSeconds = kNow + 20;
 
-class EntryFormTest : public WindowFixture {
+class EntryFormTest : public WindowFixture<> {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(open_window());
     now = kNowWithSeconds;
   }
 
   EntryForm* open(const std::optional<Entry>& entry) {
-    EntryForm* form = EntryForm::open(*tracker, entry, window);
+    EntryForm* form = EntryForm::open(*tracker, entry, window.get());
     EXPECT_NE(form, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form->dialog()));
     return form;
@@ -297,7 +298,7 @@ TEST_F(EntryFormTest, DeleteAsksAboveTheFormInTheDangerStyle) {
   QTest::mouseClick(ask->ok_button(), Qt::LeftButton);
   EXPECT_EQ(entries(), 0);
   EXPECT_EQ(root->topmost(), nullptr);
-  EXPECT_TRUE(root->toasts()->toasts().empty());
+  EXPECT_TRUE(toast_widgets().empty());
 }
 
 TEST_F(EntryFormTest, AFailedDeleteClosesOnlyTheConfirmationAndNotifiesTheWindow) {
@@ -309,7 +310,7 @@ TEST_F(EntryFormTest, AFailedDeleteClosesOnlyTheConfirmationAndNotifiesTheWindow
   QTest::mouseClick(root->topmost()->ok_button(), Qt::LeftButton);
   EXPECT_EQ(root->topmost(), form->dialog());
   EXPECT_TRUE(error_text(form).isEmpty());
-  const auto toasts = root->toasts()->toasts();
+  const auto toasts = toast_widgets();
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts.front()->kind(), kit::ToastKind::Error);
   EXPECT_TRUE(toasts.front()->message().contains("entry is kept"));

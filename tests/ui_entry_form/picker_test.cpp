@@ -13,7 +13,7 @@
 namespace tolva::test {
 namespace {
 
-std::string text_of(const Result<int64_t>& r) { return r ? std::to_string(*r) : r.error(); }
+std::string result_text(const Result<int64_t>& r) { return r ? std::to_string(*r) : r.error(); }
 
 PickedTime at(LocalDate d, int h, int m) {
   PickedTime p;
@@ -56,7 +56,7 @@ TEST(ResolveWallClock, KeepsUntouchedValuesAndResolvesPickedOnesInTheZone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(text_of(resolve_wall_clock(c.picked, c.stored, berlin())), c.expected);
+    EXPECT_EQ(result_text(resolve_wall_clock(c.picked, c.stored, berlin())), c.expected);
   }
 }
 
@@ -65,9 +65,10 @@ TEST(ResolveWallClock, AStoredValueOnTheSecondReadingOfARepeatedHourRoundTrips) 
   const int64_t second_pass = 1729992610;
   const PickedTime shown = picked_from_timestamp(second_pass, berlin());
   EXPECT_EQ(shown, at(ymd(2024, 10, 27), 2, 30));
-  EXPECT_EQ(text_of(resolve_wall_clock(shown, second_pass, berlin())), std::to_string(second_pass));
+  EXPECT_EQ(result_text(resolve_wall_clock(shown, second_pass, berlin())),
+            std::to_string(second_pass));
   // Without the stored value the same wall-clock time is the first pass.
-  EXPECT_EQ(text_of(resolve_wall_clock(shown, std::nullopt, berlin())), "1729989000");
+  EXPECT_EQ(result_text(resolve_wall_clock(shown, std::nullopt, berlin())), "1729989000");
   // Truncation keeps the reading: 01:30:00 UTC, not the first pass.
   EXPECT_EQ(truncate_to_minute(second_pass, berlin()), 1729992600);
 }
@@ -76,7 +77,7 @@ TEST(ResolveWallClock, AStoredValueBeyondTheCalendarCountsAsTheEpoch) {
   const int64_t huge = INT64_MAX;
   const PickedTime shown = picked_from_timestamp(huge, berlin());
   EXPECT_EQ(shown, at(ymd(1970, 1, 1), 1, 0));
-  EXPECT_EQ(text_of(resolve_wall_clock(at(ymd(1970, 1, 1), 1, 1), huge, berlin())), "60");
+  EXPECT_EQ(result_text(resolve_wall_clock(at(ymd(1970, 1, 1), 1, 1), huge, berlin())), "60");
 }
 
 TEST(FormatPicked, PatternsOfTheClockAndTheLanguages) {
@@ -142,7 +143,7 @@ TEST_F(PickerTest, TheUntouchedMinuteKeepsTheStoredSecondsThroughThePopup) {
   DateTimePicker* picker = make(ClockFormat::H24);
   const int64_t stored = berlin_ts(2026, 3, 10, 9, 0, 37);
   set_picker_from_timestamp(*picker, stored);
-  EXPECT_EQ(text_of(resolve_picked_time(*picker, stored)), std::to_string(stored));
+  EXPECT_EQ(result_text(resolve_picked_time(*picker, stored)), std::to_string(stored));
 
   QTest::mouseClick(picker, Qt::LeftButton);
   ASSERT_TRUE(picker->is_open());
@@ -155,11 +156,11 @@ TEST_F(PickerTest, TheUntouchedMinuteKeepsTheStoredSecondsThroughThePopup) {
   popup->minute_spin()->setFocus();
   QTest::keyClick(popup->minute_spin(), Qt::Key_Up);
   EXPECT_EQ(picker->display_text(), "2026/03/10 09:01");
-  EXPECT_EQ(text_of(resolve_picked_time(*picker, stored)),
+  EXPECT_EQ(result_text(resolve_picked_time(*picker, stored)),
             std::to_string(berlin_ts(2026, 3, 10, 9, 1)));
   // Back at 09:00 it equals the stored value again.
   QTest::keyClick(popup->minute_spin(), Qt::Key_Down);
-  EXPECT_EQ(text_of(resolve_picked_time(*picker, stored)), std::to_string(stored));
+  EXPECT_EQ(result_text(resolve_picked_time(*picker, stored)), std::to_string(stored));
 
   // Another day in the calendar: that day at 09:00:00.
   CalendarGrid* grid = popup->calendar();
@@ -167,7 +168,7 @@ TEST_F(PickerTest, TheUntouchedMinuteKeepsTheStoredSecondsThroughThePopup) {
   ASSERT_FALSE(cell.isEmpty());
   QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center());
   EXPECT_EQ(picker->value().date, ymd(2026, 3, 12));
-  EXPECT_EQ(text_of(resolve_picked_time(*picker, stored)),
+  EXPECT_EQ(result_text(resolve_picked_time(*picker, stored)),
             std::to_string(berlin_ts(2026, 3, 12, 9, 0)));
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_FALSE(picker->is_open());
@@ -211,7 +212,7 @@ TEST_F(PickerTest, ClearingTheDateAsksForADate) {
   set_picker_from_timestamp(*picker, berlin_ts(2026, 3, 10, 9, 0));
   QTest::mouseClick(picker->clear_button(), Qt::LeftButton);
   EXPECT_FALSE(picker->value().date);
-  EXPECT_EQ(text_of(resolve_picked_time(*picker, berlin_ts(2026, 3, 10, 9, 0))),
+  EXPECT_EQ(result_text(resolve_picked_time(*picker, berlin_ts(2026, 3, 10, 9, 0))),
             translate_key("entry.pick_time"));
   // Delete on the focused field clears too.
   set_picker_from_timestamp(*picker, berlin_ts(2026, 3, 10, 9, 0));

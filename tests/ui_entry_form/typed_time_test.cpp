@@ -32,10 +32,11 @@ struct TypedCase {
 
 void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
-class TypedTime : public WindowFixture, public ::testing::WithParamInterface<TypedCase> {
+class TypedTime : public WindowFixture<>, public ::testing::WithParamInterface<TypedCase> {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(open_window());
     now = berlin_ts(2026, 3, 11, 10, 0, 0);
     // Ends late on its day, so any start on that day is before the end.
     ASSERT_TRUE(tracker
@@ -59,7 +60,7 @@ class TypedTime : public WindowFixture, public ::testing::WithParamInterface<Typ
 
 TEST_P(TypedTime, TheTypedTimeIsStored) {
   const TypedCase& c = GetParam();
-  EntryForm* form = EntryForm::open(*tracker, tracker->recent_entries.front(), window);
+  EntryForm* form = EntryForm::open(*tracker, tracker->recent_entries.front(), window.get());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->dialog()));
   DateTimePicker* start = form->start_picker();
   start->setFocus();
@@ -112,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 // On the 12-hour clock the typed hour counts within the half of the day shown.
-class TypedTimeTwelveHour : public WindowFixture {};
+class TypedTimeTwelveHour : public WindowFixture<> {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(open_window());
+  }
+};
 
 TEST_F(TypedTimeTwelveHour, TheTypedAfternoonHourIsStored) {
   now = berlin_ts(2026, 3, 11, 10, 0, 0);
@@ -121,7 +128,7 @@ TEST_F(TypedTimeTwelveHour, TheTypedAfternoonHourIsStored) {
                   ->add_entry("Write", std::nullopt, berlin_ts(2026, 3, 10, 13, 5),
                               berlin_ts(2026, 3, 10, 23, 59))
                   .ok());
-  EntryForm* form = EntryForm::open(*tracker, tracker->recent_entries.front(), window);
+  EntryForm* form = EntryForm::open(*tracker, tracker->recent_entries.front(), window.get());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->dialog()));
   DateTimePicker* start = form->start_picker();
   start->open_popup();

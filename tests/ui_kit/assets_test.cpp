@@ -99,7 +99,7 @@ TEST(AppAssets, EveryIconThePagesNameExists) {
   }
 }
 
-TEST(AppAssets, EveryIconIsALineDrawingInTheCurrentColour) {
+TEST(AppAssets, EveryIconIsALineDrawingInTheCurrentColor) {
   for (auto path : AppAssets::list("")) {
     const std::string svg(bytes_of(path));
     EXPECT_NE(svg.find("viewBox=\"0 0 24 24\""), std::string::npos) << path;
@@ -114,7 +114,7 @@ TEST(AppAssets, EveryIconIsALineDrawingInTheCurrentColour) {
   }
 }
 
-TEST(Icons, RenderInTheRequestedColourAtTheDevicePixelRatio) {
+TEST(Icons, RenderInTheRequestedColorAtTheDevicePixelRatio) {
   const QPixmap pm = kit::render_icon("icons/square.svg", QColor(255, 0, 0), QSize(16, 16), 2.0);
   EXPECT_EQ(pm.size(), QSize(32, 32));
   EXPECT_EQ(pm.devicePixelRatio(), 2.0);

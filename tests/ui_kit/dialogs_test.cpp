@@ -4,13 +4,15 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
-#include <QTextDocument>
 
+#include "support/drive.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
 
 namespace tolva::kit {
 namespace {
+
+using test::shown_tooltip;
 
 class DialogsTest : public ::testing::Test {
  protected:
@@ -161,15 +163,6 @@ TEST_F(DialogsTest, ToastCloseButtonAndTheLimitOnShownToasts) {
   EXPECT_EQ(shown.front()->message(), "2") << "the oldest went first";
   QTest::mouseClick(shown.back()->findChild<QPushButton*>("toast-close"), Qt::LeftButton);
   EXPECT_EQ(root->toasts()->toasts().size(), static_cast<size_t>(ToastStack::kMaxToasts - 1));
-}
-
-// The tooltip as QToolTip shows it.
-QString shown_tooltip(const QWidget* w) {
-  const QString tip = w->toolTip();
-  if (!Qt::mightBeRichText(tip)) return tip;
-  QTextDocument doc;
-  doc.setHtml(tip);
-  return doc.toPlainText();
 }
 
 TEST_F(DialogsTest, ALongNameWithoutSpacesKeepsTheDialogInItsBoundAndIsElidedInTheMiddle) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "support/drive.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page.h"
@@ -22,9 +23,7 @@
 namespace tolva::kit {
 namespace {
 
-void settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using test::settle;
 
 TEST(PageFrame, TitleHeadsAColumnWithTheMarginsOfAPage) {
   PageFrame page;
@@ -230,7 +229,7 @@ TEST(ElidedLabel, TakesTheStyleSheetsLabelRules) {
   EXPECT_EQ(label.palette().color(label.foregroundRole()), palette().muted_foreground);
 }
 
-TEST(ColorDot, PaintsTheTaskColourOrTheThemesRole) {
+TEST(ColorDot, PaintsTheTaskColorOrTheThemesRole) {
   Theme::instance().apply(ThemeChoice::Light);
   ColorDot dot(8);
   EXPECT_EQ(dot.size(), QSize(8, 8));
@@ -270,7 +269,7 @@ TEST(ColorDot, ContrastIsTheRatioOfRelativeLuminances) {
   }
 }
 
-TEST(ColorDot, RingsATaskColourThatStandsOutTooLittleByOneRuleInBothThemes) {
+TEST(ColorDot, RingsATaskColorThatStandsOutTooLittleByOneRuleInBothThemes) {
   for (ThemeChoice theme : {ThemeChoice::Light, ThemeChoice::Dark}) {
     Theme::instance().apply(theme);
     const Palette& pal = palette();

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "support/find.h"
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/elided_label.h"
@@ -19,35 +18,27 @@
 namespace tolva {
 namespace {
 
-class LongName : public test::WindowFixture {
+using test::settle;
+
+class LongName : public test::PageFixture<ProjectsView> {
  protected:
-  void settle() {
-    for (int i = 0; i < 4; ++i) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
+  QSize page_window_size() const override { return {1000, 700}; }
 };
 
 TEST_F(LongName, ShownCutAndLeftWholeByANamingWithoutChange) {
   std::string name = "Task";
   while (name.size() < 1'000'000) name += " with a very long name";
   const int64_t t = task(project("Client"), name);
-  auto* layout = new QVBoxLayout(window);
-  auto* view = new ProjectsView(*tracker, window);
-  layout->addWidget(view);
-  view->show();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_NO_FATAL_FAILURE(show_page());
   settle();
 
-  auto* label = test::by_id<kit::ElidedLabel>(view, QString("task-name-%1").arg(t));
+  auto* label = find<kit::ElidedLabel>(QString("task-name-%1").arg(t));
   ASSERT_NE(label, nullptr);
   label->repaint();  // the tooltip of a cut name is set when it is drawn
   EXPECT_TRUE(label->shown_text().startsWith("Task with"));
   EXPECT_LE(label->toolTip().size(), static_cast<qsizetype>(kShownChars) + 1);
 
-  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
+  click(label);
   settle();
   kit::TextInput* input = view->name_input();
   ASSERT_TRUE(input->isVisibleTo(view));

@@ -46,12 +46,12 @@ TEST(ProjectsModel, TotalsKeepOneValuePerKeyAndReadMissingAsZero) {
   EXPECT_EQ(total_of(totals, 2), 0);
 }
 
-TEST(ProjectsModel, NewTaskTakesTheFirstFreePaletteColour) {
+TEST(ProjectsModel, NewTaskTakesTheFirstFreePaletteColor) {
   std::vector<Task> all_used;
   for (int i = 0; i < 30; ++i)
     all_used.push_back(task(i + 1, 1 + i % 3, "t" + std::to_string(i), task_palette[i % 22]));
-  std::vector<Task> every_colour_once;
-  for (int i = 0; i < 22; ++i) every_colour_once.push_back(task(i + 1, 1, "t", task_palette[i]));
+  std::vector<Task> every_color_once;
+  for (int i = 0; i < 22; ++i) every_color_once.push_back(task(i + 1, 1, "t", task_palette[i]));
   struct Case {
     const char* what;
     std::vector<Task> tasks;
@@ -64,7 +64,7 @@ TEST(ProjectsModel, NewTaskTakesTheFirstFreePaletteColour) {
        0xf99379},
       {"other colours do not count", {task(1, 1, "a", 0x123456)}, 0xbe0032},
       {"all 22 used by 30 tasks", all_used, 0x008856},
-      {"all 22 used by 22 tasks", every_colour_once, 0xbe0032},
+      {"all 22 used by 22 tasks", every_color_once, 0xbe0032},
   };
   for (const Case& c : cases) EXPECT_EQ(next_task_color(c.tasks), c.expected) << c.what;
 }
@@ -367,7 +367,7 @@ TEST(ProjectsModel, GridStepsMoveWithinTheGridAndStopAtItsEdges) {
   EXPECT_EQ(grid_step(0, 0, 5, GridStep::Right), 0);
 }
 
-TEST(ProjectsModel, EveryPaletteColourHasItsOwnTranslatedName) {
+TEST(ProjectsModel, EveryPaletteColorHasItsOwnTranslatedName) {
   EXPECT_EQ(swatch_name_key(0x123456), nullptr);
   for (Language language : {Language::En, Language::De, Language::Fr, Language::Es}) {
     apply_language(language);

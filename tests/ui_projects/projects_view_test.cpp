@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "support/find.h"
 #include "support/window_fixture.h"
 #include "tracker/moving.h"
 #include "tracker/tracker.h"
@@ -33,7 +32,7 @@
 #include "ui/kit/key_focus.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
-#include "ui/projects/colour_picker.h"
+#include "ui/projects/color_picker.h"
 #include "ui/projects/projects_view.h"
 #include "ui/projects/task_drag.h"
 #include "ui/projects/task_row.h"
@@ -45,46 +44,26 @@ using projects::NameTarget;
 
 QString id(const char* name, int64_t n) { return QStringLiteral("%1-%2").arg(name).arg(n); }
 
-class ProjectsPage : public test::WindowFixture {
- protected:
-  void TearDown() override {
-    view = nullptr;
-    test::WindowFixture::TearDown();
-  }
+using test::settle;
 
+class ProjectsPage : public test::PageFixture<ProjectsView> {
+ protected:
+  QSize page_window_size() const override { return {1000, 700}; }
   void show_page() {
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    view = new ProjectsView(*tracker, window);
-    layout->addWidget(view);
-    view->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_NO_FATAL_FAILURE(PageFixture::show_page());
     settle();
   }
 
-  static void settle() {
-    for (int i = 0; i < 4; ++i) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+  // Every click here lets the list build what it posts.
+  void click(const QString& name) {
+    ASSERT_NO_FATAL_FAILURE(PageFixture::click(name));
+    settle();
   }
 
-  template <class T = QWidget>
-  T* find(const QString& name) const {
-    return test::by_id<T>(view, name);
-  }
   // A widget that exists and is shown.
   QWidget* shown(const QString& name) const {
-    QWidget* w = find(name);
+    QWidget* w = by_id(name);
     return w && w->isVisibleTo(view) ? w : nullptr;
-  }
-  QString text_of(const QString& name) const { return test::label_text(view, name); }
-  void click(const QString& name) {
-    QWidget* w = shown(name);
-    ASSERT_TRUE(w) << name.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
-    settle();
   }
   kit::TextInput* input() const { return view->name_input(); }
   void type(const QString& text) { QTest::keyClicks(input(), text); }
@@ -97,12 +76,6 @@ class ProjectsPage : public test::WindowFixture {
     QWidget* rows = find("projects-rows");
     QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(rows->width() / 2, rows->height() - 2));
     settle();
-  }
-
-  std::vector<QString> toasts() const {
-    std::vector<QString> out;
-    for (kit::Toast* t : root->toasts()->toasts()) out.push_back(t->message());
-    return out;
   }
 
   const Task* task_of(int64_t task_id) const {
@@ -175,11 +148,6 @@ class ProjectsPage : public test::WindowFixture {
     drag_move(mime.get(), p);
     drop(mime.get(), p);
   }
-  // The focus widget's element id.
-  static QString focused() {
-    QWidget* w = QApplication::focusWidget();
-    return w ? w->objectName() : QString("<none>");
-  }
   // Space on the focused control, as the keyboard presses it.
   void press_space() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -230,8 +198,6 @@ class ProjectsPage : public test::WindowFixture {
       if (w->marked() && w->isVisibleTo(view)) out.push_back(w->objectName());
     return out;
   }
-
-  ProjectsView* view = nullptr;
 };
 
 // --- totals -----------------------------------------------------------------
@@ -247,7 +213,7 @@ TEST_F(ProjectsPage, TotalsArePresentOnFirstShowAndFollowOnlyRevisions) {
   ASSERT_NO_FATAL_FAILURE(show_page());
 
   EXPECT_EQ(view->seen_revision(), tracker->revision);
-  EXPECT_EQ(text_of(id("task-name", api)), "api");
+  EXPECT_EQ(label_text(id("task-name", api)), "api");
   EXPECT_EQ(find<QWidget>(id("task-drop", api))->parentWidget()->findChildren<QLabel*>().size(),
             find<QWidget>(id("task-drop", docs))->parentWidget()->findChildren<QLabel*>().size());
   auto time_of = [&](const QString& part) {
@@ -345,7 +311,7 @@ TEST_F(ProjectsPage, TabsListActiveThenArchivedInTheDatabaseOrder) {
   EXPECT_EQ(rows(), (std::vector<std::string>{
                         "label " + std::to_string(zeta), "task " + std::to_string(t2),
                         "project " + std::to_string(old), "task " + std::to_string(kept)}));
-  EXPECT_EQ(text_of(id("task-name", t2)), "two (archived)");
+  EXPECT_EQ(label_text(id("task-name", t2)), "two (archived)");
   EXPECT_FALSE(shown("add-NewProject"));
   EXPECT_TRUE(shown(id("project-label", zeta)));
   // An active task of an archived project can only be deleted.
@@ -365,8 +331,8 @@ TEST_F(ProjectsPage, EmptyStatesOfBothTabs) {
   ASSERT_TRUE(tracker->add_entry("loose", std::nullopt, now - 900, now).ok());
   ASSERT_NO_FATAL_FAILURE(show_page());
   EXPECT_TRUE(shown("projects-empty"));
-  EXPECT_EQ(text_of("projects-empty-title"), "No projects yet");
-  EXPECT_EQ(text_of("projects-empty-text"), "Add a project, then the tasks you track time on.");
+  EXPECT_EQ(label_text("projects-empty-title"), "No projects yet");
+  EXPECT_EQ(label_text("projects-empty-text"), "Add a project, then the tasks you track time on.");
   EXPECT_TRUE(shown("projects"));
   EXPECT_EQ(rows(), (std::vector<std::string>{"new-project 0", "without 0"}));
 
@@ -374,7 +340,7 @@ TEST_F(ProjectsPage, EmptyStatesOfBothTabs) {
   EXPECT_EQ(tabs->toggle(1)->text(), "Archived (0)");
   QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
   settle();
-  EXPECT_EQ(text_of("projects-empty-title"), "Nothing archived");
+  EXPECT_EQ(label_text("projects-empty-title"), "Nothing archived");
   EXPECT_FALSE(shown("projects"));
 }
 
@@ -423,12 +389,12 @@ TEST_F(ProjectsPage, ALanguageChangeSetsEveryTextAgain) {
   EXPECT_EQ(tabs->toggle(1)->text(), "Archiviert (1)");
   EXPECT_EQ(time_of(id("task-drop", api)), "0 min");
   EXPECT_EQ(find(id("archive-task", api))->toolTip(), "Archivieren");
-  EXPECT_EQ(text_of("projects-without-task"), "Ohne Aufgabe");
+  EXPECT_EQ(label_text("projects-without-task"), "Ohne Aufgabe");
   EXPECT_EQ(find<kit::Button>(QString("add-NewTask(%1)").arg(work))->label(),
             "Aufgabe hinzuf\u00fcgen");
   QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
   settle();
-  EXPECT_EQ(text_of(id("task-name", old)), "old (archiviert)");
+  EXPECT_EQ(label_text(id("task-name", old)), "old (archiviert)");
 }
 
 TEST_F(ProjectsPage, UserNamesShowAsTyped) {
@@ -520,7 +486,7 @@ TEST_F(ProjectsPage, RenamesWriteOnlyAChangedName) {
     EXPECT_EQ(tracker->revision != revision, c.writes) << c.typed;
     EXPECT_EQ(task_of(api)->name, c.after) << c.typed;
     EXPECT_EQ(view->name_target(), std::nullopt) << c.typed;
-    EXPECT_EQ(text_of(id("task-name", api)), c.after) << c.typed;
+    EXPECT_EQ(label_text(id("task-name", api)), c.after) << c.typed;
   }
   // Enter leaves the focus on the name it edited.
   EXPECT_TRUE(find(id("task-name", api))->hasFocus());
@@ -531,7 +497,7 @@ TEST_F(ProjectsPage, RenamesWriteOnlyAChangedName) {
   type("Office");
   key(Qt::Key_Return);
   EXPECT_EQ(project_of(work)->name, "Office");
-  EXPECT_EQ(text_of(id("project-name", work)), "Office");
+  EXPECT_EQ(label_text(id("project-name", work)), "Office");
 }
 
 TEST_F(ProjectsPage, AUsedNameStaysAfterEnterAndClosesOnLeaving) {
@@ -543,7 +509,7 @@ TEST_F(ProjectsPage, AUsedNameStaysAfterEnterAndClosesOnLeaving) {
   input()->selectAll();
   type("API");
   key(Qt::Key_Return);
-  EXPECT_EQ(toasts(), (std::vector<QString>{"That name is already used"}));
+  EXPECT_EQ(toasts(), QStringList{"That name is already used"});
   EXPECT_EQ(view->name_target(), NameTarget::task(docs));
   EXPECT_EQ(input()->text(), "API");
   EXPECT_TRUE(input()->hasFocus());
@@ -576,7 +542,7 @@ TEST_F(ProjectsPage, AnotherNameClickedSavesTheFirstAndEscapeKeepsTheOldName) {
   EXPECT_EQ(view->name_target(), std::nullopt);
   EXPECT_EQ(task_of(docs)->name, "docs");
   EXPECT_EQ(tracker->revision, revision);
-  EXPECT_EQ(text_of(id("task-name", docs)), "docs");
+  EXPECT_EQ(label_text(id("task-name", docs)), "docs");
 }
 
 TEST_F(ProjectsPage, ATabSwitchAbandonsTheNaming) {
@@ -593,7 +559,7 @@ TEST_F(ProjectsPage, ATabSwitchAbandonsTheNaming) {
   QTest::mouseClick(tabs->toggle(0), Qt::LeftButton);
   settle();
   EXPECT_FALSE(input()->isVisibleTo(view));
-  EXPECT_EQ(text_of(id("project-name", work)), "Work");
+  EXPECT_EQ(label_text(id("project-name", work)), "Work");
 }
 
 TEST_F(ProjectsPage, ANewTaskOfAProjectDeletedMeanwhileClosesTheNamingQuietly) {
@@ -639,7 +605,7 @@ TEST_F(ProjectsPage, ASwatchPickWritesAndClosesAlsoForArchivedTasks) {
   ASSERT_NO_FATAL_FAILURE(show_page());
 
   click(id("dot", api));
-  auto* picker = find<projects::ColourPicker>(id("colour", api));
+  auto* picker = find<projects::ColorPicker>(id("colour", api));
   ASSERT_TRUE(picker);
   EXPECT_TRUE(picker->is_open());
   std::vector<uint32_t> marked;
@@ -650,7 +616,7 @@ TEST_F(ProjectsPage, ASwatchPickWritesAndClosesAlsoForArchivedTasks) {
   tick(1);  // the popover survives a redraw
   EXPECT_TRUE(picker->is_open());
 
-  QPointer<projects::ColourPicker> alive(picker);
+  QPointer<projects::ColorPicker> alive(picker);
   QTest::mouseClick(picker->findChild<QWidget*>(QString("swatch-%1").arg(0x008856)),
                     Qt::LeftButton);
   settle();
@@ -670,7 +636,7 @@ TEST_F(ProjectsPage, ASwatchPickWritesAndClosesAlsoForArchivedTasks) {
   QTest::mouseClick(find<kit::ToggleGroup>("projects-view")->toggle(1), Qt::LeftButton);
   settle();
   click(id("dot", old));
-  auto* archived = find<projects::ColourPicker>(id("colour", old));
+  auto* archived = find<projects::ColorPicker>(id("colour", old));
   ASSERT_TRUE(archived);
   for (auto* s : archived->findChildren<projects::Swatch*>()) EXPECT_FALSE(s->current());
   QTest::mouseClick(archived->findChild<QWidget*>(QString("swatch-%1").arg(0x222222)),
@@ -821,7 +787,7 @@ TEST_F(ProjectsPage, AMoveOntoAUsedNameFailsWithOneNotification) {
   ASSERT_TRUE(tracker->update_task(Task{other, home, "API", 0xbe0032, true}).ok());
   ASSERT_NO_FATAL_FAILURE(show_page());
   drag_drop(api, QString("add-drop-NewTask(%1)").arg(home), 0.5);
-  EXPECT_EQ(toasts(), (std::vector<QString>{"That name is already used"}));
+  EXPECT_EQ(toasts(), QStringList{"That name is already used"});
   EXPECT_EQ(task_of(api)->project_id, work);
 }
 
@@ -902,10 +868,10 @@ TEST_F(ProjectsPage, LongListsBuildTheRowsInSightAndTabReachesTheOthers) {
   for (int i = 0; i < 80; ++i) ids.push_back(task(work, "task " + std::to_string(i)));
   ASSERT_NO_FATAL_FAILURE(show_page());
   size_t built = 0;
-  while (built < ids.size() && find(id("task-name", ids[built]))) ++built;
+  while (built < ids.size() && by_id(id("task-name", ids[built]))) ++built;
   ASSERT_GT(built, 10u);
   ASSERT_LT(built, ids.size());
-  for (size_t i = built; i < ids.size(); ++i) EXPECT_FALSE(find(id("task-name", ids[i])));
+  for (size_t i = built; i < ids.size(); ++i) EXPECT_FALSE(by_id(id("task-name", ids[i])));
 
   // Tab from the last built row goes on to the next one, which is built for it.
   QWidget* last = find(id("task-name", ids[built - 1]));
@@ -948,27 +914,27 @@ TEST_F(ProjectsPage, ArchiveAndRestoreKeepTheFocusOnTheNextRowOfTheList) {
   // Active tab. The mouse: the next row's button of the same kind.
   click(id("archive-task", a));
   ASSERT_TRUE(task_of(a)->archived);
-  EXPECT_EQ(focused(), id("archive-task", b));
+  EXPECT_EQ(test::focused_id(), id("archive-task", b));
   // The keyboard; after the last task comes its project's add row.
   find(id("archive-task", c))->setFocus(Qt::TabFocusReason);
   press_space();
   ASSERT_TRUE(task_of(c)->archived);
-  EXPECT_EQ(focused(), QString("add-NewTask(%1)").arg(work));
+  EXPECT_EQ(test::focused_id(), QString("add-NewTask(%1)").arg(work));
   // A project goes with its rows: the next project's header.
   click(id("archive-project", home));
   ASSERT_TRUE(project_of(home)->archived);
-  EXPECT_EQ(focused(), id("archive-project", work));
+  EXPECT_EQ(test::focused_id(), id("archive-project", work));
 
   // Archived tab: Work's label, a, c; then the archived Home.
   QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
   settle();
   click(id("archive-task", a));
   ASSERT_FALSE(task_of(a)->archived);
-  EXPECT_EQ(focused(), id("archive-task", c));
+  EXPECT_EQ(test::focused_id(), id("archive-task", c));
   // Work's label goes with its last archived task.
   press_space();
   ASSERT_FALSE(task_of(c)->archived);
-  EXPECT_EQ(focused(), id("archive-project", home));
+  EXPECT_EQ(test::focused_id(), id("archive-project", home));
   // Nothing left to list: the tabs.
   press_space();
   ASSERT_FALSE(project_of(home)->archived);
@@ -1010,7 +976,7 @@ TEST_F(ProjectsPage, DeletesKeepTheFocusInTheListAndCancelGivesItBack) {
     ASSERT_EQ(root->topmost(), nullptr);
     // The window manager activates the window again.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     settle();
   };
 
@@ -1019,28 +985,28 @@ TEST_F(ProjectsPage, DeletesKeepTheFocusInTheListAndCancelGivesItBack) {
     // Cancel: back on the button the dialog came from.
     answer(ask(id("delete-task", b), keyboard), false, keyboard);
     EXPECT_TRUE(task_of(b));
-    EXPECT_EQ(focused(), id("delete-task", b));
+    EXPECT_EQ(test::focused_id(), id("delete-task", b));
   }
 
   // Confirmed: the same button of the row that takes the deleted one's place,
   // framed when the keyboard answered.
   answer(ask(id("delete-task", a), false), true, false);
   ASSERT_FALSE(task_of(a));
-  EXPECT_EQ(focused(), id("delete-task", b));
+  EXPECT_EQ(test::focused_id(), id("delete-task", b));
   EXPECT_FALSE(kit::keyboard_focus(QApplication::focusWidget()));
   answer(ask(id("delete-task", b), true), true, true);
   ASSERT_FALSE(task_of(b));
-  EXPECT_EQ(focused(), id("delete-task", c));
+  EXPECT_EQ(test::focused_id(), id("delete-task", c));
   EXPECT_TRUE(kit::keyboard_focus(QApplication::focusWidget()));
   // The last task of its project: its add row has no such button, so the next
   // row that has one.
   answer(ask(id("delete-task", c), true), true, true);
   ASSERT_FALSE(task_of(c));
-  EXPECT_EQ(focused(), QString("add-NewTask(%1)").arg(work));
+  EXPECT_EQ(test::focused_id(), QString("add-NewTask(%1)").arg(work));
   // The project's header row: what comes after its rows.
   answer(ask(id("delete-project", work), false), true, false);
   ASSERT_FALSE(project_of(work));
-  EXPECT_EQ(focused(), "add-NewProject");
+  EXPECT_EQ(test::focused_id(), "add-NewProject");
 
   // A failed delete leaves the row and gives the focus back to its button.
   {
@@ -1050,7 +1016,7 @@ TEST_F(ProjectsPage, DeletesKeepTheFocusInTheListAndCancelGivesItBack) {
     answer(ask(id("delete-project", home), true), true, true);
     ASSERT_TRUE(project_of(home));
     EXPECT_EQ(toasts().size(), 1u);
-    EXPECT_EQ(focused(), id("delete-project", home));
+    EXPECT_EQ(test::focused_id(), id("delete-project", home));
   }
 
   // The Archived tab: Old's rows are the last, so the rows above; then
@@ -1064,7 +1030,7 @@ TEST_F(ProjectsPage, DeletesKeepTheFocusInTheListAndCancelGivesItBack) {
   settle();
   answer(ask(id("delete-task", gone), false), true, false);
   ASSERT_FALSE(task_of(gone));
-  EXPECT_EQ(focused(), id("delete-task", kept));
+  EXPECT_EQ(test::focused_id(), id("delete-task", kept));
   answer(ask(id("delete-project", old), true), true, true);
   ASSERT_FALSE(project_of(old));
   EXPECT_EQ(QApplication::focusWidget(), tabs->toggle(1));
@@ -1116,7 +1082,7 @@ TEST_F(ProjectsPage, RowsThatTakeTheFocusScrollIntoSight) {
   type("Zulu");
   key(Qt::Key_Return);
   ASSERT_EQ(project_of(ids[0])->name, "Zulu");
-  EXPECT_EQ(focused(), id("project-name", ids[0]));
+  EXPECT_EQ(test::focused_id(), id("project-name", ids[0]));
   EXPECT_TRUE(in_sight(find(id("project-name", ids[0]))));
 
   // A drop on the last header in sight puts the task below it.
@@ -1129,7 +1095,7 @@ TEST_F(ProjectsPage, RowsThatTakeTheFocusScrollIntoSight) {
   const int64_t moved = tracker->tasks.back().id;  // a task of the last project
   drag_drop(moved, id("project-drop", target), 0.5);
   ASSERT_EQ(task_of(moved)->project_id, target);
-  EXPECT_EQ(focused(), id("task-name", moved));
+  EXPECT_EQ(test::focused_id(), id("task-name", moved));
   EXPECT_TRUE(in_sight(find(id("task-name", moved))));
 }
 
@@ -1144,7 +1110,7 @@ TEST_F(ProjectsPage, TabFromTheTabsGoesStraightToTheFirstRow) {
 
   archived->setFocus(Qt::TabFocusReason);
   QTest::keyClick(archived, Qt::Key_Tab);
-  EXPECT_EQ(focused(), id("project-name", work));
+  EXPECT_EQ(test::focused_id(), id("project-name", work));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   EXPECT_EQ(QApplication::focusWidget(), archived);
 
@@ -1153,15 +1119,15 @@ TEST_F(ProjectsPage, TabFromTheTabsGoesStraightToTheFirstRow) {
   ASSERT_TRUE(view->show_archived());
   ASSERT_EQ(QApplication::focusWidget(), archived);
   QTest::keyClick(archived, Qt::Key_Tab);
-  EXPECT_EQ(focused(), id("dot", old));
+  EXPECT_EQ(test::focused_id(), id("dot", old));
 }
 
-TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
+TEST_F(ProjectsPage, TheColorPopupWorksWithTheKeyboard) {
   const int64_t work = project("Work");
   const int64_t api = task(work, "api", task_palette[7]);
   const int64_t odd = task(work, "odd", 0x123456);
   ASSERT_NO_FATAL_FAILURE(show_page());
-  ASSERT_EQ(projects::ColourPicker::columns(), 5);
+  ASSERT_EQ(projects::ColorPicker::columns(), 5);
   auto swatch = [](QWidget* picker, size_t index) -> QWidget* {
     return picker ? picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[index]))
                   : nullptr;
@@ -1170,7 +1136,7 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   // Opened from the keyboard, on the current colour.
   find(id("dot", api))->setFocus(Qt::TabFocusReason);
   press_space();
-  QPointer<projects::ColourPicker> picker = find<projects::ColourPicker>(id("colour", api));
+  QPointer<projects::ColorPicker> picker = find<projects::ColorPicker>(id("colour", api));
   ASSERT_TRUE(picker && picker->is_open());
   EXPECT_EQ(QApplication::focusWidget(), swatch(picker, 7));
   struct Step {
@@ -1188,11 +1154,11 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   settle();
   EXPECT_EQ(task_of(api)->color, task_palette[16]);
   EXPECT_TRUE(!picker || !picker->is_open());
-  EXPECT_EQ(focused(), id("dot", api)) << "back where the popup opened";
+  EXPECT_EQ(test::focused_id(), id("dot", api)) << "back where the popup opened";
 
   // A colour outside the palette starts on the first swatch; Escape writes nothing.
   click(id("dot", odd));
-  picker = find<projects::ColourPicker>(id("colour", odd));
+  picker = find<projects::ColorPicker>(id("colour", odd));
   ASSERT_TRUE(picker);
   EXPECT_EQ(QApplication::focusWidget(), swatch(picker, 0));
   const uint64_t revision = tracker->revision;
@@ -1202,7 +1168,7 @@ TEST_F(ProjectsPage, TheColourPopupWorksWithTheKeyboard) {
   EXPECT_EQ(tracker->revision, revision);
   // Space picks.
   click(id("dot", odd));
-  picker = find<projects::ColourPicker>(id("colour", odd));
+  picker = find<projects::ColorPicker>(id("colour", odd));
   ASSERT_TRUE(picker);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -1217,7 +1183,7 @@ TEST_F(ProjectsPage, TheColourControlsRingOnlyAFocusTheKeyboardBrought) {
   auto* dot = find<QAbstractButton>(id("dot", api));
   const QImage plain = dot->grab().toImage();
   auto current = [&]() -> QWidget* {
-    auto* picker = find<projects::ColourPicker>(id("colour", api));
+    auto* picker = find<projects::ColorPicker>(id("colour", api));
     return picker ? picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[7]))
                   : nullptr;
   };
@@ -1229,7 +1195,7 @@ TEST_F(ProjectsPage, TheColourControlsRingOnlyAFocusTheKeyboardBrought) {
   EXPECT_FALSE(kit::keyboard_focus(swatch));
   QTest::mouseClick(swatch, Qt::LeftButton);
   settle();
-  ASSERT_EQ(focused(), id("dot", api));
+  ASSERT_EQ(test::focused_id(), id("dot", api));
   EXPECT_FALSE(kit::keyboard_focus(dot));
   EXPECT_EQ(dot->grab().toImage(), plain);
 
@@ -1239,7 +1205,7 @@ TEST_F(ProjectsPage, TheColourControlsRingOnlyAFocusTheKeyboardBrought) {
   ASSERT_TRUE(swatch && swatch->hasFocus());
   EXPECT_TRUE(kit::keyboard_focus(swatch));
   press_space();
-  ASSERT_EQ(focused(), id("dot", api));
+  ASSERT_EQ(test::focused_id(), id("dot", api));
   EXPECT_TRUE(kit::keyboard_focus(dot));
   EXPECT_NE(dot->grab().toImage(), plain);
 }
@@ -1261,7 +1227,7 @@ TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {
   auto* dot = find<QAbstractButton>(id("dot", api));
   dot->click();
   settle();
-  auto* picker = find<projects::ColourPicker>(id("colour", api));
+  auto* picker = find<projects::ColorPicker>(id("colour", api));
   ASSERT_TRUE(picker && picker->is_open());
   ASSERT_EQ(view->name_target(), NameTarget::new_task(work));
 
@@ -1307,7 +1273,7 @@ TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {
   EXPECT_EQ(name_of(find(id("dot", old))), "Farbe");
   find<QAbstractButton>(id("dot", old))->click();
   settle();
-  auto* german = find<projects::ColourPicker>(id("colour", old));
+  auto* german = find<projects::ColorPicker>(id("colour", old));
   ASSERT_TRUE(german);
   EXPECT_EQ(name_of(german), "Farbe");
   EXPECT_EQ(name_of(german->findChild<QWidget*>("swatch-" + QString::number(0xf2f3f4))),
@@ -1368,7 +1334,7 @@ TEST_F(ProjectsPage, AddRowsUseTheWholeWidthOfANarrowPage) {
   EXPECT_GE(input()->mapTo(row, QPoint(input()->width(), 0)).x(), row->width() - kit::rem(0.75));
 }
 
-TEST_F(ProjectsPage, ALowContrastColourGetsARingInBothThemes) {
+TEST_F(ProjectsPage, ALowContrastColorGetsARingInBothThemes) {
   const int64_t work = project("Work");
   const int64_t white = task(work, "white", 0xf2f3f4);
   const int64_t black = task(work, "black", 0x222222);

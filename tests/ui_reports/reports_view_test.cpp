@@ -12,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/find.h"
-#include "support/tracker_fixture.h"
+#include "support/window_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
 
@@ -63,46 +62,14 @@ int64_t at(int y, unsigned m, unsigned d, int h, int mi = 0) {
   return test::berlin_ts(y, m, d, h, mi);
 }
 
-class ReportsPage : public test::TrackerFixture {
+class ReportsPage : public test::PageFixture<ReportsView> {
  protected:
-  void TearDown() override {
-    view = nullptr;
-    root = nullptr;
-    window.reset();
-    TrackerFixture::TearDown();
-  }
-
-  void show_page(int width = 1180) {
-    window = std::make_unique<QWidget>();
-    window->resize(width, 760);
-    root = new kit::WindowRoot(window.get());
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    // As in the shell's page stack, the page's own least width binds nothing.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    view = new ReportsView(*tracker, window.get());
-    layout->addWidget(view);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-
-  template <class T = QWidget>
-  T* find(const QString& name) const {
-    return test::by_id<T>(view, name);
-  }
-  QString text_of(const QString& name) const { return test::label_text(view, name); }
   // A figure in a row of the table: ("project-row-1", "day-0").
   QString cell(const QString& row, const QString& name) const {
-    QWidget* r = find(row);
+    QWidget* r = by_id(row);
     if (!r || !r->isVisibleTo(view)) return "<no row " + row + ">";
     auto* l = r->findChild<QLabel*>(name);
     return l ? l->text() : "<missing " + name + ">";
-  }
-  void click(const QString& name) {
-    QWidget* w = find(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton);
   }
   QPlainTextEdit* notes() const { return view->notes()->text_area(); }
   void type(const QString& text) {
@@ -122,7 +89,6 @@ class ReportsPage : public test::TrackerFixture {
     change(v);
     ASSERT_TRUE(tracker->save_settings(v).ok());
   }
-  std::vector<kit::Toast*> toasts() const { return root->toasts()->toasts(); }
   // Saves of notes fail from here on; loading still works.
   void make_notes_unwritable() {
     sql("ALTER TABLE note RENAME TO note_kept;"
@@ -155,32 +121,29 @@ class ReportsPage : public test::TrackerFixture {
   QString project_row() const { return QString("project-row-%1").arg(acme); }
   QString task_row() const { return QString("task-row-%1").arg(design); }
 
-  std::unique_ptr<QWidget> window;
-  kit::WindowRoot* root = nullptr;
-  ReportsView* view = nullptr;
   int64_t acme = 0;
   int64_t design = 0;
 };
 
 TEST_F(ReportsPage, OpensOnThisWeekAndTheButtonsMoveIt) {
   ASSERT_NO_FATAL_FAILURE(show_page());
-  EXPECT_EQ(text_of("week-range"), "9 Mar – 15 Mar 2026");
-  EXPECT_EQ(text_of("week-summary"), "Week 11 · 0m of 40h 00");
+  EXPECT_EQ(label_text("week-range"), "9 Mar – 15 Mar 2026");
+  EXPECT_EQ(label_text("week-summary"), "Week 11 · 0m of 40h 00");
   EXPECT_EQ(find<kit::Button>("previous-week")->label(), "Previous week");
   EXPECT_EQ(find<kit::Button>("this-week")->label(), "This week");
   EXPECT_EQ(find<kit::Button>("next-week")->label(), "Next week");
   for (int i = 0; i < 3; ++i) click("next-week");
-  EXPECT_EQ(text_of("week-range"), "30 Mar – 5 Apr 2026");
-  EXPECT_EQ(text_of("week-summary"), "Week 14 · 0m of 40h 00");
+  EXPECT_EQ(label_text("week-range"), "30 Mar – 5 Apr 2026");
+  EXPECT_EQ(label_text("week-summary"), "Week 14 · 0m of 40h 00");
   click("this-week");
-  EXPECT_EQ(text_of("week-range"), "9 Mar – 15 Mar 2026");
+  EXPECT_EQ(label_text("week-range"), "9 Mar – 15 Mar 2026");
   click("previous-week");
-  EXPECT_EQ(text_of("week-range"), "2 Mar – 8 Mar 2026");
+  EXPECT_EQ(label_text("week-range"), "2 Mar – 8 Mar 2026");
   // An empty week: Monday to Friday, the totals row only, the zero total faded.
   EXPECT_TRUE(find("head-day-4")->isVisibleTo(view));
   EXPECT_FALSE(find("head-day-5")->isVisibleTo(view));
-  EXPECT_EQ(text_of("total-day-0"), "–");
-  EXPECT_EQ(text_of("total-week"), "0m");
+  EXPECT_EQ(label_text("total-day-0"), "–");
+  EXPECT_EQ(label_text("total-week"), "0m");
   EXPECT_TRUE(view->table()->shown().rows.empty());
 }
 
@@ -215,18 +178,18 @@ TEST_F(ReportsPage, RangeSummaryAndCellsFollowLanguageAndTimeFormat) {
       v.time_format = c.format;
     });
     SCOPED_TRACE(c.summary);
-    EXPECT_EQ(text_of("week-range"), c.range);
-    EXPECT_EQ(text_of("week-summary"), c.summary);
-    EXPECT_EQ(text_of("head-day-0"), c.head);
+    EXPECT_EQ(label_text("week-range"), c.range);
+    EXPECT_EQ(label_text("week-summary"), c.summary);
+    EXPECT_EQ(label_text("head-day-0"), c.head);
     EXPECT_EQ(cell(project_row(), "day-0"), c.project_monday);
     EXPECT_EQ(cell(project_row(), "day-2"), "–");
     EXPECT_EQ(cell(task_row(), "total"), c.task_total);
     EXPECT_EQ(cell("project-row-none", "day-2"), c.taskless_wednesday);
-    EXPECT_EQ(text_of("total-week"), c.week_total);
-    EXPECT_EQ(find("task-row-none"), nullptr);
+    EXPECT_EQ(label_text("total-week"), c.week_total);
+    EXPECT_EQ(by_id("task-row-none"), nullptr);
   }
-  EXPECT_EQ(text_of("head-project"), "Projekt");
-  EXPECT_EQ(text_of("totals-name"), "Summe");
+  EXPECT_EQ(label_text("head-project"), "Projekt");
+  EXPECT_EQ(label_text("totals-name"), "Summe");
   EXPECT_EQ(cell(task_row(), "name"), "Design");
   // Today's column is in the primary colour, the others are not.
   EXPECT_EQ(find<kit::FigureLabel>("head-day-1")->color(), kit::palette().accent);
@@ -262,8 +225,8 @@ TEST_F(ReportsPage, AFailedEntriesQueryShowsAnEmptyWeekWithoutMessage) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   EXPECT_TRUE(view->entries().empty());
   EXPECT_TRUE(view->table()->shown().rows.empty());
-  EXPECT_EQ(text_of("total-week"), "0m");
-  EXPECT_TRUE(toasts().empty());
+  EXPECT_EQ(label_text("total-week"), "0m");
+  EXPECT_TRUE(toast_widgets().empty());
   sql("DELETE FROM entry WHERE description = 'bad'");
   ASSERT_TRUE(tracker->add_project("Other").ok());  // a new revision
   EXPECT_EQ(cell(project_row(), "total"), "3h 30");
@@ -277,9 +240,9 @@ TEST_F(ReportsPage, AChangedFirstWeekdaySavesTheNoteAndShowsTheWeekOfItsMiddle) 
   settings([](SettingsValues& v) { v.week_start = 6; });
   EXPECT_EQ(stored(), (Notes{{"2026-03-02", "Plan"}}));
   EXPECT_EQ(format_iso_date(view->week_start()), "2026-03-01");
-  EXPECT_EQ(text_of("week-range"), "1 Mar – 7 Mar 2026");
+  EXPECT_EQ(label_text("week-range"), "1 Mar – 7 Mar 2026");
   EXPECT_EQ(notes()->toPlainText(), "Plan");
-  EXPECT_EQ(text_of("head-day-1"), "Mon 2");
+  EXPECT_EQ(label_text("head-day-1"), "Mon 2");
   // The next save keeps the note's key.
   type("!");
   view->notes()->flush();
@@ -403,7 +366,7 @@ TEST_F(ReportsPage, AFailedSaveAtQuitOrReleaseGoesToStandardError) {
   quit_application();
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(lines_saying(err, kNotSaved), 1) << err;
-  EXPECT_TRUE(toasts().empty());
+  EXPECT_TRUE(toast_widgets().empty());
   window->show();
   type("!");
   testing::internal::CaptureStderr();
@@ -418,16 +381,16 @@ TEST_F(ReportsPage, AFailedSaveShowsOneNotificationAndKeepsTheTextAndFocus) {
   make_notes_unwritable();
   type("Kept");
   QTest::qWait(700);
-  ASSERT_EQ(toasts().size(), 1u);
-  EXPECT_EQ(toasts()[0]->kind(), kit::ToastKind::Error);
-  EXPECT_TRUE(toasts()[0]->message().startsWith("Database error"))
-      << toasts()[0]->message().toStdString();
+  ASSERT_EQ(toast_widgets().size(), 1u);
+  EXPECT_EQ(toast_widgets()[0]->kind(), kit::ToastKind::Error);
+  EXPECT_TRUE(toast_widgets()[0]->message().startsWith("Database error"))
+      << toast_widgets()[0]->message().toStdString();
   EXPECT_TRUE(notes()->hasFocus());
   EXPECT_EQ(notes()->toPlainText(), "Kept");
   // The edit still waits: leaving the text area tries it again.
   EXPECT_TRUE(view->notes()->pending());
   find("this-week")->setFocus();
-  EXPECT_EQ(toasts().size(), 2u);
+  EXPECT_EQ(toast_widgets().size(), 2u);
   EXPECT_TRUE(view->notes()->pending());
 }
 
@@ -435,21 +398,21 @@ TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekOnScreen) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   make_notes_unwritable();
   type("Only here");
-  const QString range = text_of("week-range");
+  const QString range = label_text("week-range");
   click("next-week");
-  ASSERT_EQ(toasts().size(), 1u);
-  EXPECT_EQ(text_of("week-range"), range);
+  ASSERT_EQ(toast_widgets().size(), 1u);
+  EXPECT_EQ(label_text("week-range"), range);
   EXPECT_EQ(notes()->toPlainText(), "Only here");
   // Asked again later, it tries again and stays again.
   QTest::qWait(1100);
   click("next-week");
-  EXPECT_EQ(toasts().size(), 2u);
-  EXPECT_EQ(text_of("week-range"), range);
+  EXPECT_EQ(toast_widgets().size(), 2u);
+  EXPECT_EQ(label_text("week-range"), range);
   // Once the note can be written, the week changes after saving it.
   sql("DROP VIEW note; ALTER TABLE note_kept RENAME TO note;");
   QTest::qWait(1100);
   click("next-week");
-  EXPECT_NE(text_of("week-range"), range);
+  EXPECT_NE(label_text("week-range"), range);
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Only here"}}));
 }
 
@@ -457,8 +420,8 @@ TEST_F(ReportsPage, AnUnreadableNoteIsShownAsSuchAndNeverOverwritten) {
   // A body stored as bytes cannot be read as text.
   sql("INSERT INTO note VALUES ('2026-03-10', X'00FF')");
   ASSERT_NO_FATAL_FAILURE(show_page());
-  ASSERT_EQ(toasts().size(), 1u);
-  EXPECT_EQ(toasts()[0]->kind(), kit::ToastKind::Error);
+  ASSERT_EQ(toast_widgets().size(), 1u);
+  EXPECT_EQ(toast_widgets()[0]->kind(), kit::ToastKind::Error);
   EXPECT_TRUE(view->notes()->load_failed());
   EXPECT_TRUE(notes()->isReadOnly());
   EXPECT_EQ(notes()->placeholderText(), "");
@@ -643,7 +606,7 @@ class LockedNotes : public ReportsPage {
     lock();
     type(" second");
     QTest::qWait(700);
-    ASSERT_EQ(toasts().size(), 1u);
+    ASSERT_EQ(toast_widgets().size(), 1u);
     unlock();
     ASSERT_EQ(stored(), (Notes{{"2026-03-09", "first"}}));
     ASSERT_EQ(notes()->toPlainText(), "first second");
@@ -693,7 +656,7 @@ TEST_F(LockedNotes, AFailedSaveWaitsForTheNextTrigger) {
     EXPECT_EQ(stored(), (Notes{{"2026-03-09", "first second"}}));
     if (view) {
       EXPECT_FALSE(view->notes()->pending());
-      EXPECT_EQ(toasts().size(), 1u);
+      EXPECT_EQ(toast_widgets().size(), 1u);
     }
     window.reset();
     view = nullptr;
@@ -706,7 +669,7 @@ TEST_F(ReportsPage, AnEditWhoseSaveFailedIsTriedAtCloseAndReportedOnce) {
   make_notes_unwritable();
   type("Lost");
   QTest::qWait(700);
-  ASSERT_EQ(toasts().size(), 1u);
+  ASSERT_EQ(toast_widgets().size(), 1u);
   testing::internal::CaptureStderr();
   window->close();
   std::string err = testing::internal::GetCapturedStderr();
@@ -727,24 +690,24 @@ TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekWhenTheFirstWeekdayChanges
   notes()->moveCursor(QTextCursor::End);
   type(" more");
   QTest::qWait(700);
-  ASSERT_EQ(toasts().size(), 1u);
+  ASSERT_EQ(toast_widgets().size(), 1u);
   settings([](SettingsValues& v) { v.week_start = 6; });
-  EXPECT_EQ(text_of("week-range"), "9 Mar – 15 Mar 2026");
+  EXPECT_EQ(label_text("week-range"), "9 Mar – 15 Mar 2026");
   EXPECT_EQ(notes()->toPlainText(), "Plan more");
   EXPECT_TRUE(view->notes()->pending());
   // Later notifications do not try it every time.
-  const size_t shown = toasts().size();
+  const size_t shown = toast_widgets().size();
   tracker->notify();
   tracker->notify();
-  EXPECT_EQ(toasts().size(), shown);
-  EXPECT_EQ(text_of("week-range"), "9 Mar – 15 Mar 2026");
+  EXPECT_EQ(toast_widgets().size(), shown);
+  EXPECT_EQ(label_text("week-range"), "9 Mar – 15 Mar 2026");
   // Once the note is saved, the week follows the setting.
   sql("DROP VIEW note; ALTER TABLE note_kept RENAME TO note;");
   notes()->setFocus();
   find("this-week")->setFocus();
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Plan more"}}));
   QApplication::processEvents();
-  EXPECT_EQ(text_of("week-range"), "8 Mar – 14 Mar 2026");
+  EXPECT_EQ(label_text("week-range"), "8 Mar – 14 Mar 2026");
   EXPECT_EQ(notes()->toPlainText(), "Plan more");
   EXPECT_FALSE(view->notes()->pending());
 }

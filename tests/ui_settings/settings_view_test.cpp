@@ -24,6 +24,8 @@
 #include "store/database.h"
 #include "store/file_status.h"
 #include "support/desktop_stand_ins.h"
+#include "support/env.h"
+#include "support/local_server.h"
 #include "support/window_fixture.h"
 #include "tracker/import.h"
 #include "tracker/settings.h"
@@ -34,7 +36,6 @@
 #include "ui/kit/widgets.h"
 #include "ui/settings/settings_view.h"
 #include "ui/updates/updates.h"
-#include "updater/local_server.h"
 
 #include <QUrl>
 
@@ -56,16 +57,14 @@ constexpr const char* kSourceSchema =
     "INSERT INTO entries VALUES (1, 'mail', 1, 1000, 2000), (2, 'call', 2, 3000, 3600),"
     "  (3, 'loose', NULL, 4000, 4100);";
 
-class SettingsPage : public test::WindowFixture {
+class SettingsPage : public test::PageFixture<SettingsView> {
  protected:
   void SetUp() override {
-    WindowFixture::SetUp();
+    PageFixture::SetUp();
     // The data folder holds the Tracker's own file: tolva/tolva.db.
-    const char* old = getenv("XDG_DATA_HOME");
-    saved_data_home = old ? std::optional<std::string>(old) : std::nullopt;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     desktop.reset();
-    server.set("/latest.json", testing::Answer{500, "Oops", "down"});
+    server.set("/latest.json", test::Answer{500, "Oops", "down"});
     UpdatesConfig config;
     config.endpoint = server.url("/latest.json");
     config.executable_path = (dir / "image").string();
@@ -78,34 +77,17 @@ class SettingsPage : public test::WindowFixture {
   }
 
   void TearDown() override {
-    view = nullptr;
-    WindowFixture::TearDown();
+    PageFixture::TearDown();
     updates.reset();
-    if (saved_data_home)
-      setenv("XDG_DATA_HOME", saved_data_home->c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
     set_app_theme_setting(ThemeSetting::System);
     kit::Theme::instance().apply(kit::ThemeChoice::Light);
   }
 
-  void show_page() {
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    view = new SettingsView(*tracker, window, updates.get());
-    layout->addWidget(view);
-    view->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QCoreApplication::processEvents();
+  QSize page_window_size() const override { return {1000, 700}; }
+  SettingsView* make_page(QWidget* window) override {
+    return new SettingsView(*tracker, window, updates.get());
   }
 
-  template <class T = QWidget>
-  T* find(const char* id) const {
-    T* w = view->findChild<T*>(id);
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-  }
   kit::TextInput* input(const char* id) const { return find<kit::TextInput>(id); }
   QPushButton* toggle(const char* group, int index) const {
     return find<kit::ToggleGroup>(group)->toggle(index);
@@ -113,20 +95,7 @@ class SettingsPage : public test::WindowFixture {
   std::vector<bool> states(const char* group) const {
     return find<kit::ToggleGroup>(group)->states();
   }
-  QString label(const char* id) const {
-    auto* l = find<QLabel>(id);
-    return l ? l->text() : QString();
-  }
 
-  // The texts of every notification shown so far, oldest first.
-  QStringList toasts() const {
-    QStringList texts;
-    for (kit::Toast* t : root->toasts()->toasts()) texts << t->message();
-    return texts;
-  }
-  void dismiss_toasts() {
-    for (kit::Toast* t : root->toasts()->toasts()) emit t->expired(t);
-  }
   int writes() { return static_cast<int>(scalar("SELECT n FROM setting_writes")); }
   std::optional<std::string> stored(const char* key) {
     auto value = get_setting(tracker->connection, key);
@@ -153,7 +122,6 @@ class SettingsPage : public test::WindowFixture {
     type(field, text);
     QTest::keyClick(field, Qt::Key_Return);
   }
-  void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
   void choose_language(const QString& row) {
     auto* select = find<kit::SearchableSelect>("language-select");
@@ -172,11 +140,10 @@ class SettingsPage : public test::WindowFixture {
     return path;
   }
 
-  std::optional<std::string> saved_data_home;
+  test::EnvGuard data_home{"XDG_DATA_HOME"};
   DesktopStandIns& desktop = DesktopStandIns::instance();
-  testing::LocalServer server;
+  test::LocalServer server;
   std::unique_ptr<Updates> updates;
-  SettingsView* view = nullptr;
 };
 
 // --- frame ---------------------------------------------------------------------
@@ -527,12 +494,12 @@ TEST_F(SettingsPage, TheDataCardShowsThePathTheSizeAndWhatCanBeImported) {
   { std::ofstream(database, std::ios::binary) << std::string(999, 'x'); }
   { std::ofstream(database.string() + "-shm", std::ios::binary) << std::string(4000, 'x'); }
   ASSERT_NO_FATAL_FAILURE(show_page());
-  EXPECT_EQ(label("data-where").toStdString(),
+  EXPECT_EQ(label_text("data-where").toStdString(),
             "Everything is stored on this computer, in " + database.string() + " (999 B).");
   EXPECT_FALSE(find("import")->isVisible());
   EXPECT_EQ(find<kit::Button>("import-file")->label(), "Import from a file\u2026");
   const fs::path usual = previous_tracker_db_path();
-  EXPECT_EQ(label("import-hint").toStdString(),
+  EXPECT_EQ(label_text("import-hint").toStdString(),
             "The previous tracker's tracker.db was not found in " + usual.string() +
                 ". Choose it by hand; its data is added to what is here.");
 
@@ -548,15 +515,15 @@ TEST_F(SettingsPage, TheDataCardShowsThePathTheSizeAndWhatCanBeImported) {
   EXPECT_EQ(find<kit::Button>("import")->label(), "Import from the previous tracker");
   EXPECT_EQ(find<kit::Button>("import-file")->label(), "Other file\u2026");
   EXPECT_LT(find("import")->x(), find("import-file")->x());
-  EXPECT_EQ(label("import-hint").toStdString(),
+  EXPECT_EQ(label_text("import-hint").toStdString(),
             "Found " + usual.string() +
                 ". Projects, tasks and entries are added to what is here; importing it twice "
                 "adds nothing.");
-  EXPECT_NE(label("data-where").indexOf("(1.5 KB)"), -1);
+  EXPECT_NE(label_text("data-where").indexOf("(1.5 KB)"), -1);
 
   apply_language(Language::Fr);
   tracker->notify();
-  EXPECT_NE(label("data-where").indexOf("(1,5 Ko)"), -1);
+  EXPECT_NE(label_text("data-where").indexOf("(1,5 Ko)"), -1);
 }
 
 TEST_F(SettingsPage, ImportFromTheUsualPlaceEndsInOneNotificationEachTime) {
@@ -564,7 +531,7 @@ TEST_F(SettingsPage, ImportFromTheUsualPlaceEndsInOneNotificationEachTime) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   click(find("import"));
   EXPECT_EQ(toasts(), QStringList{"Imported 3 entries, 2 tasks and 1 project."});
-  EXPECT_EQ(root->toasts()->toasts().back()->kind(), kit::ToastKind::Success);
+  EXPECT_EQ(toast_widgets().back()->kind(), kit::ToastKind::Success);
   EXPECT_EQ(tracker->projects.size(), 1u);
   click(find("import"));
   EXPECT_EQ(toasts().size(), 2);
@@ -576,7 +543,7 @@ TEST_F(SettingsPage, ImportFromTheUsualPlaceEndsInOneNotificationEachTime) {
   click(find("import"));
   EXPECT_EQ(toasts().size(), 3);
   EXPECT_EQ(toasts().back().toStdString(), translate_key("error.cannot_open"));
-  EXPECT_EQ(root->toasts()->toasts().back()->kind(), kit::ToastKind::Error);
+  EXPECT_EQ(toast_widgets().back()->kind(), kit::ToastKind::Error);
 }
 
 TEST_F(SettingsPage, ImportFromAChosenFileThroughTheDesktopsPrompt) {
@@ -704,8 +671,8 @@ Update release(const char* version, std::optional<std::string> notes) {
 
 TEST_F(SettingsPage, TheUpdateCardFollowsTheUpdateState) {
   ASSERT_NO_FATAL_FAILURE(show_page());
-  EXPECT_EQ(label("update-version"), "Version 1.1.0");
-  EXPECT_EQ(label("update-status"), "Not checked yet");
+  EXPECT_EQ(label_text("update-version"), "Version 1.1.0");
+  EXPECT_EQ(label_text("update-status"), "Not checked yet");
   EXPECT_FALSE(find("update-message")->isVisible());
   EXPECT_FALSE(find("update-notes")->isVisible());
   EXPECT_TRUE(find("check-update")->isVisible());
@@ -713,20 +680,20 @@ TEST_F(SettingsPage, TheUpdateCardFollowsTheUpdateState) {
 
   // A manual check that fails shows its message in the danger colour.
   click(find("check-update"));
-  EXPECT_EQ(label("update-status"), "Checking\u2026");
+  EXPECT_EQ(label_text("update-status"), "Checking\u2026");
   EXPECT_TRUE(find<kit::Button>("check-update")->busy());
   click(find("check-update"));  // ignored while busy
   ASSERT_TRUE(QTest::qWaitFor([&] { return !updates->checking(); }, 10000));
-  EXPECT_EQ(label("update-status"), "Not checked yet");
+  EXPECT_EQ(label_text("update-status"), "Not checked yet");
   EXPECT_TRUE(find("update-message")->isVisible());
-  EXPECT_TRUE(label("update-message").startsWith("Couldn't check for updates: "));
+  EXPECT_TRUE(label_text("update-message").startsWith("Couldn't check for updates: "));
   EXPECT_EQ(find("update-message")->property("tone"), "danger");
   EXPECT_FALSE(find<kit::Button>("check-update")->busy());
   EXPECT_EQ(server.seen().size(), 1u);
 
   updates->apply_check_result(std::optional<Update>(release("1.2.0", "  Faster.\n")), false);
-  EXPECT_EQ(label("update-status"), "tolva 1.2.0 is available");
-  EXPECT_EQ(label("update-notes"), "  Faster.\n");
+  EXPECT_EQ(label_text("update-status"), "tolva 1.2.0 is available");
+  EXPECT_EQ(label_text("update-notes"), "  Faster.\n");
   EXPECT_EQ(find<QLabel>("update-notes")->textFormat(), Qt::PlainText);
   EXPECT_FALSE(find("check-update")->isVisible());
   auto* install = find<kit::Button>("install-update");
@@ -738,15 +705,15 @@ TEST_F(SettingsPage, TheUpdateCardFollowsTheUpdateState) {
   updates->set_restart_handler([](const std::string&) {});
   click(install);
   EXPECT_TRUE(updates->installing());
-  EXPECT_EQ(label("update-status"), "Installing\u2026");
+  EXPECT_EQ(label_text("update-status"), "Installing\u2026");
   EXPECT_TRUE(install->busy());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !updates->installing(); }, 15000));
   EXPECT_FALSE(install->busy());
-  EXPECT_EQ(label("update-message").toStdString(), translate_key("update.install_failed"));
+  EXPECT_EQ(label_text("update-message").toStdString(), translate_key("update.install_failed"));
 
   // Up to date, without notes.
   updates->apply_check_result(std::optional<Update>{}, false);
-  EXPECT_EQ(label("update-status"), "You're up to date");
+  EXPECT_EQ(label_text("update-status"), "You're up to date");
   EXPECT_FALSE(find("update-notes")->isVisible());
   EXPECT_TRUE(find("check-update")->isVisible());
 }

@@ -9,11 +9,11 @@
 #include <QTest>
 
 #include "i18n/i18n.h"
+#include "support/main_window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/widgets.h"
 #include "ui/today/today_view.h"
-#include "ui_shell/main_window_fixture.h"
 
 namespace tolva {
 namespace {
@@ -32,13 +32,6 @@ class EnterOnButtons : public test::MainWindowFixture {
                      [this](const Entry& e) { forms.emplace_back(e); });
   }
 
-  template <class T = kit::Button>
-  T* find(const QString& id) const {
-    T* w = window->findChild<T*>(id);
-    EXPECT_NE(w, nullptr) << id.toStdString();
-    return w;
-  }
-
   // Focuses the button, then presses the key on it.
   static void press(QWidget* button, Qt::Key key) {
     button->setFocus(Qt::TabFocusReason);
@@ -52,7 +45,7 @@ class EnterOnButtons : public test::MainWindowFixture {
 };
 
 TEST_F(EnterOnButtons, ReturnAndEnterPressStartStopAddTimeAndContinue) {
-  kit::Button* start_stop = find("start-stop");
+  kit::Button* start_stop = find<kit::Button>("start-stop");
   press(start_stop, Qt::Key_Return);
   ASSERT_TRUE(tracker->running.has_value());
   press(start_stop, Qt::Key_Enter);
@@ -84,7 +77,7 @@ TEST_F(EnterOnButtons, SidebarItemsAndTheSidebarToggleTakeEnter) {
 }
 
 TEST_F(EnterOnButtons, AHeldKeyPressesOnce) {
-  kit::Button* start_stop = find("start-stop");
+  kit::Button* start_stop = find<kit::Button>("start-stop");
   start_stop->setFocus(Qt::TabFocusReason);
   QTest::keyClick(start_stop, Qt::Key_Return);
   ASSERT_TRUE(tracker->running.has_value());

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "support/main_window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/sidebar.h"
 #include "ui/reports/reports_view.h"
 #include "ui/updates/updates.h"
-#include "ui_shell/main_window_fixture.h"
 
 namespace tolva {
 namespace {
@@ -23,20 +23,12 @@ class PageFocus : public test::MainWindowFixture {
     ASSERT_NO_FATAL_FAILURE(open_window());
   }
 
-  kit::SidebarItem* item(const char* id) const {
-    auto* found = window->findChild<kit::SidebarItem*>(id);
-    EXPECT_NE(found, nullptr) << id;
-    return found;
-  }
+  kit::SidebarItem* item(const char* id) const { return find<kit::SidebarItem>(id); }
   static QWidget* focused() { return QApplication::focusWidget(); }
-  void click(const char* id) {
-    QTest::mouseClick(item(id), Qt::LeftButton);
-    QApplication::processEvents();
-  }
   void key(Qt::Key k) {
     ASSERT_NE(focused(), nullptr);
     QTest::keyClick(focused(), k);
-    QApplication::processEvents();
+    test::settle();
   }
   // The sidebar as drawn, at the middle of an entry's left border.
   QRgb border_pixel(const char* id) {

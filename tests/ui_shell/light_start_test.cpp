@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "support/temp_dir.h"
+
 namespace tolva {
 namespace {
 
@@ -23,12 +25,9 @@ std::string maps_of(qint64 pid) {
 }
 
 TEST(LightStart, TheWindowOpensWithoutTheUpdatersLibraries) {
-  const fs::path home =
-      fs::temp_directory_path() / ("tolva-light-start-" + std::to_string(::getpid()));
-  fs::remove_all(home);
-  fs::create_directories(home);
+  const test::TempDir home;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_DATA_HOME", QString::fromStdString(home.string()));
+  env.insert("XDG_DATA_HOME", QString::fromStdString(home.path().string()));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   QProcess process;
   process.setProcessEnvironment(env);
@@ -48,7 +47,6 @@ TEST(LightStart, TheWindowOpensWithoutTheUpdatersLibraries) {
     EXPECT_EQ(maps.find(library), std::string::npos) << library;
   process.kill();
   process.waitForFinished(5000);
-  fs::remove_all(home);
 }
 
 }  // namespace

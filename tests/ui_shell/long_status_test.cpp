@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "ui/kit/elided_label.h"
 #include "util/text.h"
 
@@ -21,7 +21,7 @@ TEST_F(LongStatus, ALongDescriptionAndTaskNameAreCutAndLeaveTheWindowsWidth) {
   ASSERT_NO_FATAL_FAILURE(open_window());
   QApplication::processEvents();
   for (const char* id : {"status-label", "status-task"}) {
-    auto* label = window->findChild<kit::ElidedLabel*>(id);
+    auto* label = find<kit::ElidedLabel>(id);
     ASSERT_NE(label, nullptr) << id;
     EXPECT_LE(label->text().size(), static_cast<qsizetype>(kShownChars) + 1) << id;
     EXPECT_FALSE(label->shown_text().isEmpty()) << id;

@@ -10,16 +10,18 @@
 
 #include "i18n/i18n.h"
 #include "support/accessible_names.h"
+#include "support/main_window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/select.h"
 #include "ui/kit/widgets.h"
 #include "ui/shell/shell.h"
-#include "ui_shell/main_window_fixture.h"
 
 namespace tolva {
 namespace {
+
+using test::settle;
 
 class ControlNames : public test::MainWindowFixture {
  protected:
@@ -44,15 +46,6 @@ class ControlNames : public test::MainWindowFixture {
   static std::string name_of(QWidget* w) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
     return face ? face->text(QAccessible::Name).toStdString() : std::string();
-  }
-  QWidget* find(const char* id) const {
-    QWidget* w = window->findChild<QWidget*>(id);
-    EXPECT_NE(w, nullptr) << id;
-    return w;
-  }
-  void settle() {
-    QApplication::processEvents();
-    QApplication::processEvents();
   }
   // The pages this test walks, each in turn, with the window as it is.
   void expect_pages_named(const char* context) {

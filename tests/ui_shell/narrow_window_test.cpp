@@ -5,21 +5,17 @@
 #include <QTest>
 
 #include "i18n/i18n.h"
+#include "support/main_window_fixture.h"
 #include "tracker/settings.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"
-#include "ui_shell/main_window_fixture.h"
 
 namespace tolva {
 namespace {
 
-class NarrowWindow : public test::MainWindowFixture {
- protected:
-  static void settle() {
-    for (int i = 0; i < 4; ++i) QApplication::processEvents();
-  }
-};
+using test::settle;
+using NarrowWindow = test::MainWindowFixture;
 
 TEST_F(NarrowWindow, TheProjectsPageShowsNamesAndAddButtonsWhole) {
   const int64_t work = project("Kundenbetreuung und Vertrieb");

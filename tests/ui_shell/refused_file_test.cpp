@@ -1,7 +1,6 @@
 // A database file the program refuses at start is left byte for byte as it
 // was, with no journal files beside it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <SQLiteCpp/Database.h>
 #include <filesystem>
@@ -12,14 +11,15 @@
 #include <QProcessEnvironment>
 
 #include "store/database.h"
-#include "support/folder_state.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 
 namespace tolva {
 namespace {
 
 namespace fs = std::filesystem;
 
-using test::file_bytes;
+using test::read_file;
 
 // A file at `version` from the program's own scripts, in rollback-journal mode.
 void make_file(const fs::path& path, int version, const std::string& sql) {
@@ -42,17 +42,15 @@ class RefusedAtStart : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedAtStart, TheFileStaysAsItWas) {
   const Refused& c = GetParam();
-  const fs::path dir =
-      fs::temp_directory_path() / ("tolva-refused-" + std::to_string(::getpid()) + "-" + c.name);
-  fs::remove_all(dir);
+  const test::TempDir dir;
   const fs::path db_path = dir / "tolva" / "tolva.db";
   make_file(db_path, c.version, c.sql);
-  const std::string before = file_bytes(db_path);
+  const std::string before = read_file(db_path);
   ASSERT_EQ(before.substr(18, 2), std::string("\x01\x01"));  // rollback journal
 
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_DATA_HOME", QString::fromStdString(dir.string()));
+  env.insert("XDG_DATA_HOME", QString::fromStdString(dir.path().string()));
   env.insert("QT_QPA_PLATFORM", "offscreen");
   process.setProcessEnvironment(env);
   process.start(TOLVA_BINARY, {});
@@ -61,11 +59,10 @@ TEST_P(RefusedAtStart, TheFileStaysAsItWas) {
   const std::string err = process.readAllStandardError().toStdString();
   EXPECT_EQ(err.rfind("Cannot open the database " + db_path.string() + ": ", 0), 0u) << err;
 
-  EXPECT_TRUE(file_bytes(db_path) == before) << "the file was changed";
+  EXPECT_TRUE(read_file(db_path) == before) << "the file was changed";
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     EXPECT_FALSE(fs::exists(db_path.string() + suffix)) << suffix;
   }
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

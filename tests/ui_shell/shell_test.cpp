@@ -12,11 +12,10 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTextDocument>
 
 #include "i18n/i18n.h"
 #include "store/database.h"
-#include "support/find.h"
+#include "support/main_window_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
 #include "ui/entry_form/entry_form.h"
@@ -29,7 +28,6 @@
 #include "ui/shell/update_dialog.h"
 #include "ui/today/today_view.h"
 #include "ui/updates/updates.h"
-#include "ui_shell/main_window_fixture.h"
 
 namespace tolva {
 namespace {
@@ -57,27 +55,13 @@ class ShellTest : public test::MainWindowFixture {
     u->apply_check_result(std::optional<Update>{}, false);
   }
 
-  template <class T = QWidget>
-  T* find(const char* id) const {
-    return test::expect_id<T>(window.get(), id);
-  }
-  QString text_of(const char* id) const { return test::label_text(window.get(), id); }
-  // The tooltip as QToolTip would show it.
-  static QString shown_tooltip(const QWidget* w) {
-    const QString tip = w->toolTip();
-    if (!Qt::mightBeRichText(tip)) return tip;
-    QTextDocument doc;
-    doc.setHtml(tip);
-    return doc.toPlainText();
-  }
   std::string stored(std::string_view key) {
     auto v = get_setting(tracker->connection, key);
     return v.ok() && v->has_value() ? **v : std::string("<none>");
   }
   void press_ctrl_b(QWidget* target) {
     QTest::keyClick(target, Qt::Key_B, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    test::settle();
   }
   Update make_update(std::string version, std::optional<std::string> notes) {
     Update u;
@@ -205,7 +189,7 @@ TEST_F(ShellTest, ToggleButtonCollapsesAndAFailedSaveShowsAnErrorAndKeepsTheStat
   QTest::mouseClick(find("toggle-sidebar"), Qt::LeftButton);
   EXPECT_TRUE(tracker->settings.sidebar_collapsed);
   EXPECT_TRUE(shell->sidebar()->collapsed());
-  auto toasts = window->root()->toasts()->toasts();
+  const auto toasts = toast_widgets();
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0]->kind(), kit::ToastKind::Error);
   EXPECT_TRUE(toasts[0]->message().startsWith("Database error"))
@@ -267,8 +251,8 @@ TEST_F(ShellTest, TheTodayPagesRequestsOpenTheEntryFormOverTheWindow) {
 
 TEST_F(ShellTest, StatusBarShowsTheRunningEntryAndTodaysTimeAgainstTheTarget) {
   EXPECT_TRUE(find("status-idle")->isVisible());
-  EXPECT_EQ(text_of("status-idle"), "Nothing running");
-  EXPECT_EQ(text_of("status-today"), "Today 0m of 8h 00");
+  EXPECT_EQ(label_text("status-idle"), "Nothing running");
+  EXPECT_EQ(label_text("status-today"), "Today 0m of 8h 00");
 
   auto project = tracker->add_project("Client & Co");
   ASSERT_TRUE(project.ok());
@@ -279,16 +263,16 @@ TEST_F(ShellTest, StatusBarShowsTheRunningEntryAndTodaysTimeAgainstTheTarget) {
 
   EXPECT_TRUE(find("status-running")->isVisible());
   EXPECT_FALSE(find("status-idle")->isVisible());
-  EXPECT_EQ(text_of("status-label"), "Write & <i>review</i>");
-  EXPECT_EQ(text_of("status-task"), "Client & Co › <b>Design</b>");
+  EXPECT_EQ(label_text("status-label"), "Write & <i>review</i>");
+  EXPECT_EQ(label_text("status-task"), "Client & Co › <b>Design</b>");
   EXPECT_EQ(find<QLabel>("status-task")->textFormat(), Qt::PlainText);
-  EXPECT_EQ(text_of("status-elapsed"), "0:00:00");
-  EXPECT_EQ(text_of("status-today"), "Today 30m of 8h 00");
+  EXPECT_EQ(label_text("status-elapsed"), "0:00:00");
+  EXPECT_EQ(label_text("status-today"), "Today 30m of 8h 00");
 
   now += 3661;
   shell->tick();
-  EXPECT_EQ(text_of("status-elapsed"), "1:01:01");
-  EXPECT_EQ(text_of("status-today"), "Today 1h 31 of 8h 00");
+  EXPECT_EQ(label_text("status-elapsed"), "1:01:01");
+  EXPECT_EQ(label_text("status-today"), "Today 1h 31 of 8h 00");
 
   ASSERT_TRUE(tracker->stop_entry().ok());
   EXPECT_TRUE(find("status-idle")->isVisible());
@@ -297,7 +281,7 @@ TEST_F(ShellTest, StatusBarShowsTheRunningEntryAndTodaysTimeAgainstTheTarget) {
 
 TEST_F(ShellTest, UntitledEntryWithoutTaskAndLongLabelElided) {
   ASSERT_TRUE(tracker->start_entry("   ", std::nullopt).ok());
-  EXPECT_EQ(text_of("status-label"), "Untitled");
+  EXPECT_EQ(label_text("status-label"), "Untitled");
   EXPECT_FALSE(find("status-task")->isVisible());
 
   ASSERT_TRUE(tracker->start_entry(std::string(300, 'w'), std::nullopt).ok());
@@ -313,19 +297,19 @@ TEST_F(ShellTest, TheTickAdvancesTheElapsedTimeAndIsQuietWhenNothingRuns) {
   EXPECT_EQ(shell->render_changes(), before);
 
   ASSERT_TRUE(tracker->start_entry("Focus", std::nullopt).ok());
-  EXPECT_EQ(text_of("status-elapsed"), "0:00:00");
+  EXPECT_EQ(label_text("status-elapsed"), "0:00:00");
   now += 5;
   // The window's own one-second timer.
-  QTRY_COMPARE_WITH_TIMEOUT(text_of("status-elapsed"), QString("0:00:05"), 3000);
+  QTRY_COMPARE_WITH_TIMEOUT(label_text("status-elapsed"), QString("0:00:05"), 3000);
 }
 
 TEST_F(ShellTest, ADayChangeReloadsToTheNewDay) {
   ASSERT_TRUE(tracker->add_entry("Yesterday late", std::nullopt, now - 3600, now).ok());
-  EXPECT_EQ(text_of("status-today"), "Today 1h 00 of 8h 00");
+  EXPECT_EQ(label_text("status-today"), "Today 1h 00 of 8h 00");
   now += 24 * 3600;
   shell->tick();
   EXPECT_EQ(tracker->today, LocalDate(date::year{2026} / 3 / 11));
-  EXPECT_EQ(text_of("status-today"), "Today 0m of 8h 00");
+  EXPECT_EQ(label_text("status-today"), "Today 0m of 8h 00");
 }
 
 TEST_F(ShellTest, GermanWidensTheSidebarAndTranslatesItsTexts) {
@@ -334,7 +318,7 @@ TEST_F(ShellTest, GermanWidensTheSidebarAndTranslatesItsTexts) {
   ASSERT_TRUE(tracker->save_settings(copy).ok());
   EXPECT_EQ(find("navigation")->width(), 216);
   EXPECT_EQ(find<kit::SidebarItem>("nav-settings")->label(), "Einstellungen");
-  EXPECT_EQ(text_of("status-idle").toStdString(), translate_key("status.nothing_running"));
+  EXPECT_EQ(label_text("status-idle").toStdString(), translate_key("status.nothing_running"));
 }
 
 TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
@@ -344,7 +328,7 @@ TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
   auto* button = find<kit::Button>("update-available");
   EXPECT_TRUE(button->isVisible());
   EXPECT_EQ(button->label(), "Update to 1.2.0");
-  EXPECT_EQ(shown_tooltip(button), "Update to 1.2.0");
+  EXPECT_EQ(test::shown_tooltip(button), "Update to 1.2.0");
 
   QTest::mouseClick(find("nav-reports"), Qt::LeftButton);
   QTest::mouseClick(button, Qt::LeftButton);
@@ -408,7 +392,7 @@ TEST_F(ShellTest, AVersionFromTheServerIsShownAsPlainText) {
       std::optional<Update>(make_update("<b>9</b> & <img src=x>", std::nullopt)), false);
   auto* button = find<kit::Button>("update-available");
   EXPECT_EQ(button->label(), "Update to <b>9</b> & <img src=x>");
-  EXPECT_EQ(shown_tooltip(button), "Update to <b>9</b> & <img src=x>");
+  EXPECT_EQ(test::shown_tooltip(button), "Update to <b>9</b> & <img src=x>");
   QTest::mouseClick(button, Qt::LeftButton);
   kit::Dialog* dialog = window->root()->topmost();
   ASSERT_NE(dialog, nullptr);
@@ -452,7 +436,7 @@ TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
     EXPECT_GT(s.width(), u.width());
   }
   EXPECT_EQ(update->label().toStdString(), translate_key("nav.update_to", {{"version", "1.2.0"}}));
-  EXPECT_EQ(shown_tooltip(update), update->label());
+  EXPECT_EQ(test::shown_tooltip(update), update->label());
   EXPECT_EQ(update->accessibleName(), update->label());
 
   // Collapsed: the update button over the settings menu over the toggle.

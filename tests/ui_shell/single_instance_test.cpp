@@ -1,7 +1,6 @@
 // One instance per data folder: the program binary started a second time on
 // a private session bus, against an instance in this process or a killed one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <SQLiteCpp/Database.h>
 #include <filesystem>
@@ -18,8 +17,9 @@
 #include <QWidget>
 
 #include "store/database.h"
-#include "support/folder_state.h"
+#include "support/files.h"
 #include "support/session_bus.h"
+#include "support/temp_dir.h"
 #include "ui/shell/single_instance.h"
 
 namespace tolva {
@@ -57,13 +57,7 @@ using test::folder_state;
 
 class SingleInstance : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home = fs::temp_directory_path() /
-           ("tolva-single-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
-    folder = home / "tolva";
-  }
+  void SetUp() override { folder = home / "tolva"; }
   void TearDown() override {
     for (QProcess* p : {&first, &second}) {
       if (p->state() != QProcess::NotRunning) {
@@ -71,12 +65,11 @@ class SingleInstance : public ::testing::Test {
         p->waitForFinished(5000);
       }
     }
-    fs::remove_all(home);
   }
 
   void start(QProcess& process, const QString& bus_address) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", QString::fromStdString(home.string()));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(home.path().string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus_address);
     process.setProcessEnvironment(env);
@@ -96,12 +89,13 @@ class SingleInstance : public ::testing::Test {
         .value();
   }
 
-  fs::path home, folder;
+  test::TempDir home;
+  fs::path folder;
   QProcess first, second;
 };
 
 TEST(InstanceBusName, IsAValidNameOfTheApplicationPerFolder) {
-  const fs::path base = fs::temp_directory_path() / ("tolva-names-" + std::to_string(::getpid()));
+  const test::TempDir base;
   fs::create_directories(base / "a");
   fs::create_directories(base / "b");
   fs::create_symlink(base / "a", base / "link");
@@ -110,7 +104,6 @@ TEST(InstanceBusName, IsAValidNameOfTheApplicationPerFolder) {
       << a.toStdString();
   EXPECT_NE(a, instance_bus_name(base / "b"));
   EXPECT_EQ(a, instance_bus_name(base / "link"));
-  fs::remove_all(base);
 }
 
 TEST_F(SingleInstance, ASecondStartRaisesTheRunningWindowAndWritesNothing) {

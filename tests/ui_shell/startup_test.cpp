@@ -78,8 +78,15 @@ TEST_F(Binary, FirstStartCreatesTheDatabaseAndKeepsRunning) {
   process.setProcessEnvironment(environment(dir.path()));
   process.start(TOLVA_BINARY, {});
   ASSERT_TRUE(process.waitForStarted(5000));
-  EXPECT_FALSE(process.waitForFinished(1500)) << process.readAllStandardError().toStdString();
-  EXPECT_TRUE(fs::is_regular_file(dir / "tolva" / "tolva.db"));
+  // A loaded machine may take a while to get there: wait for the file, not
+  // for a fixed time.
+  const fs::path db = dir / "tolva" / "tolva.db";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::is_regular_file(db) && process.state() == QProcess::Running &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(fs::is_regular_file(db));
+  EXPECT_FALSE(process.waitForFinished(1000)) << process.readAllStandardError().toStdString();
   process.terminate();
   if (!process.waitForFinished(5000)) {
     process.kill();

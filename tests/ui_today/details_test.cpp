@@ -5,18 +5,20 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "page_window.h"
+#include "i18n/i18n.h"
+#include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/select.h"
 #include "ui/kit/widgets.h"
+#include "ui/today/today_view.h"
 
 namespace tolva {
 namespace {
 
-class TodayDetails : public test::PageWindow {
+class TodayDetails : public test::PageFixture<TodayView> {
  protected:
   void TearDown() override {
-    PageWindow::TearDown();
+    PageFixture::TearDown();
     apply_language(Language::En);
   }
 

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "page_window.h"
+#include "i18n/i18n.h"
 #include "report/report.h"
+#include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/elided_label.h"
 #include "ui/today/today_model.h"
+#include "ui/today/today_view.h"
 #include "ui/today/today_widgets.h"
 #include "util/text.h"
 
@@ -24,7 +26,7 @@ namespace {
 
 using test::berlin_ts;
 
-class HostileData : public test::PageWindow {
+class HostileData : public test::PageFixture<TodayView> {
  protected:
   QWidget* day_group(LocalDate date) const {
     return view->findChild<QWidget*>(QString("day-%1").arg(today::day_number(date)));

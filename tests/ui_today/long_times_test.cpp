@@ -3,14 +3,15 @@
 
 #include <cmath>
 
-#include "page_window.h"
+#include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/widgets.h"
+#include "ui/today/today_view.h"
 
 namespace tolva {
 namespace {
 
-class LongTimes : public test::PageWindow, public ::testing::WithParamInterface<int> {};
+class LongTimes : public test::PageFixture<TodayView>, public ::testing::WithParamInterface<int> {};
 
 // The label is wide enough for its whole text and draws all of it.
 void expect_whole(kit::FigureLabel* label, const QString& text) {

@@ -247,7 +247,7 @@ TEST_F(TodayModel, SegmentIdsAndTips) {
   EXPECT_EQ(segment_tip(unknown, label, false, berlin()), "No task: 1m (09:00\u201309:01)");
 }
 
-TEST_F(TodayModel, RowTextsShowRangesDurationsAndTransitions) {
+TEST_F(TodayModel, EntryTimesShowRangesDurationsAndTransitions) {
   int64_t now = at(2024, 3, 10, 12);
   struct Case {
     Entry e;
@@ -276,13 +276,13 @@ TEST_F(TodayModel, RowTextsShowRangesDurationsAndTransitions) {
        "0m", ""},
   };
   for (const Case& c : cases) {
-    RowTexts t = row_texts(c.e, c.shown_start, now, c.twelve, berlin());
+    EntryTimes t = entry_times(c.e, c.shown_start, now, c.twelve, berlin());
     EXPECT_EQ(t.range, c.range);
     EXPECT_EQ(t.duration, c.duration) << c.range;
     EXPECT_EQ(t.tip, c.tip) << c.range;
   }
-  RowTexts moved = row_texts(entry(1, at(2024, 3, 5, 10, 0, 45), at(2024, 3, 5, 11)),
-                             at(2024, 3, 5, 10), now, false, berlin());
+  EntryTimes moved = entry_times(entry(1, at(2024, 3, 5, 10, 0, 45), at(2024, 3, 5, 11)),
+                                 at(2024, 3, 5, 10), now, false, berlin());
   EXPECT_EQ(moved.seconds, 3600);
   EXPECT_EQ(moved.transition, 45);
 }

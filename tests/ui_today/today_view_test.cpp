@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "store/database.h"
-#include "support/find.h"
-#include "support/tracker_fixture.h"
+#include "support/window_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
 
@@ -37,43 +36,18 @@ namespace fs = std::filesystem;
 
 using test::berlin_ts;
 
-class TodayPage : public test::TrackerFixture {
+class TodayPage : public test::PageFixture<TodayView> {
  protected:
-  void SetUp() override {
-    test::TrackerFixture::SetUp();
-    opened.clear();
-  }
-
-  void TearDown() override {
-    view = nullptr;
-    root = nullptr;
-    window.reset();
-    test::TrackerFixture::TearDown();
-  }
-
-  // Builds the page in a window of the given width and shows it.
-  void show_page(int width = 1180) {
-    window = std::make_unique<QWidget>();
-    window->resize(width, 760);
-    root = new kit::WindowRoot(window.get());  // owned by the window
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    view = new TodayView(*tracker, window.get());
+  TodayView* make_page(QWidget* window) override {
+    TodayView* page = PageFixture::make_page(window);
     // What the shell would open the entry form for.
-    QObject::connect(view, &TodayView::edit_entry_requested,
+    QObject::connect(page, &TodayView::edit_entry_requested,
                      [this](const Entry& e) { opened.push_back(e); });
-    QObject::connect(view, &TodayView::add_time_requested,
+    QObject::connect(page, &TodayView::add_time_requested,
                      [this] { opened.push_back(std::nullopt); });
-    layout->addWidget(view);
-    window->show();
-    QApplication::processEvents();
+    return page;
   }
 
-  template <class T = QWidget>
-  T* find(const QString& name) const {
-    return test::by_id<T>(view, name);
-  }
-  QString text_of(const QString& name) const { return test::label_text(view, name); }
   QLineEdit* description() const { return view->description_input(); }
 
   void type(QLineEdit* input, const QString& text) {
@@ -108,9 +82,6 @@ class TodayPage : public test::TrackerFixture {
     return tracker->connection.execAndGet("SELECT COUNT(*) FROM entry").getInt64();
   }
 
-  std::unique_ptr<QWidget> window;
-  kit::WindowRoot* root = nullptr;
-  TodayView* view = nullptr;
   std::vector<std::optional<Entry>> opened;
 };
 
@@ -118,9 +89,9 @@ TEST_F(TodayPage, FirstSynchronisationSetsPlaceholdersAndShowsTheEmptyState) {
   show_page();
   EXPECT_EQ(description()->placeholderText(), "What are you working on?");
   EXPECT_EQ(view->search_input()->placeholderText(), "Search entries");
-  EXPECT_EQ(text_of("empty-title"), "No time tracked yet");
-  EXPECT_EQ(text_of("empty-text"), "Describe what you are working on and press Start.");
-  EXPECT_EQ(text_of("running-time"), "0:00:00");
+  EXPECT_EQ(label_text("empty-title"), "No time tracked yet");
+  EXPECT_EQ(label_text("empty-text"), "Describe what you are working on and press Start.");
+  EXPECT_EQ(label_text("running-time"), "0:00:00");
   EXPECT_EQ(find<kit::Button>("start-stop")->label(), "Start");
   EXPECT_FALSE(find("older")->isVisibleTo(view));
 }
@@ -137,8 +108,8 @@ TEST_F(TodayPage, EnterStartsTrackingAndStopEmptiesTheInput) {
   EXPECT_EQ(find<kit::Button>("start-stop")->label(), "Stop");
   now += 3909;
   tracker->tick();
-  EXPECT_EQ(text_of("running-time"), "1:05:09");
-  EXPECT_EQ(text_of(QString("entry-range-%1").arg(running->id)), "10:00\u2013now");
+  EXPECT_EQ(label_text("running-time"), "1:05:09");
+  EXPECT_EQ(label_text(QString("entry-range-%1").arg(running->id)), "10:00\u2013now");
   EXPECT_FALSE(find(QString("continue-%1").arg(running->id))->isVisibleTo(view));
 
   QTest::mouseClick(find("start-stop"), Qt::LeftButton);
@@ -346,8 +317,8 @@ TEST_F(TodayPage, DaysAreGroupedWithTotalsBarsAndRows) {
   ASSERT_NE(day_today, nullptr);
   EXPECT_EQ(day_today->findChild<QLabel*>("day-label")->text(), "Today");
   EXPECT_EQ(day_today->findChild<QLabel*>("day-total")->text(), "2h 30");
-  EXPECT_EQ(text_of(QString("entry-range-%1").arg(b)), "22:00\u201301:30 +1d");
-  EXPECT_EQ(text_of(QString("duration-%1").arg(a)), "1h 00");
+  EXPECT_EQ(label_text(QString("entry-range-%1").arg(b)), "22:00\u201301:30 +1d");
+  EXPECT_EQ(label_text(QString("duration-%1").arg(a)), "1h 00");
   auto* row_a = find(QString("entry-%1").arg(a));
   ASSERT_NE(row_a, nullptr);
   EXPECT_EQ(row_a->findChild<QLabel*>("entry-task")->text(), "Writing \u203a Book");
@@ -384,7 +355,7 @@ TEST_F(TodayPage, TransitionTimeShowsInTheDurationAndItsTip) {
   EXPECT_EQ(find(QString("duration-%1").arg(second))->toolTip(),
             "Includes 45 s of transition time before this entry.");
   EXPECT_EQ(find(QString("duration-%1").arg(first))->toolTip(), "");
-  EXPECT_EQ(text_of("running-time"), "0:01:00");
+  EXPECT_EQ(label_text("running-time"), "0:01:00");
 }
 
 TEST_F(TodayPage, ContinueStartsTheSameWorkAgain) {
@@ -460,8 +431,8 @@ TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
   EXPECT_EQ(view->search_results().size(), 3u);
   view->search_input()->clear();
   type(view->search_input(), "zzz");
-  EXPECT_EQ(text_of("empty-title"), "Nothing found");
-  EXPECT_EQ(text_of("empty-text"), "No entry matches that text.");
+  EXPECT_EQ(label_text("empty-title"), "Nothing found");
+  EXPECT_EQ(label_text("empty-text"), "No entry matches that text.");
   view->search_input()->clear();
   type(view->search_input(), "   ");
   EXPECT_TRUE(view->search_results().empty());
@@ -497,10 +468,10 @@ TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
   add("B", berlin_ts(2026, 3, 10, 7, 30), berlin_ts(2026, 3, 10, 9, 30));
   show_page();
   ASSERT_TRUE(view->dashboard_shown());
-  EXPECT_EQ(text_of("today-worked"), "5h 00");
-  EXPECT_EQ(text_of("today-of-target"), "of 8h 00");
-  EXPECT_EQ(text_of("today-balance"), "3h 00 to go");
-  EXPECT_EQ(text_of("today-breaks"), "Breaks (untracked): 30m");
+  EXPECT_EQ(label_text("today-worked"), "5h 00");
+  EXPECT_EQ(label_text("today-of-target"), "of 8h 00");
+  EXPECT_EQ(label_text("today-balance"), "3h 00 to go");
+  EXPECT_EQ(label_text("today-breaks"), "Breaks (untracked): 30m");
   EXPECT_DOUBLE_EQ(find<kit::ProgressBar>("today-progress")->value(), 62.5);
   EXPECT_EQ(find<kit::PieChart>("where-chart")->slices().size(), 2u);
   const auto& bars = find<kit::BarChart>("week-chart")->bars();
@@ -513,7 +484,7 @@ TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
   ASSERT_TRUE(tracker->start_entry("C", *t).ok());
   now = berlin_ts(2026, 3, 10, 13, 10);
   tracker->tick();
-  EXPECT_EQ(text_of("today-balance"), "10m over the target");
+  EXPECT_EQ(label_text("today-balance"), "10m over the target");
   EXPECT_TRUE(find<kit::ProgressBar>("today-progress")->reached());
 }
 
@@ -522,7 +493,7 @@ TEST_F(TodayPage, FailedOperationShowsAnErrorNotification) {
   tracker->connection.exec("DROP TABLE entry");
   type(description(), "Anything");
   press(description(), Qt::Key_Return);
-  auto toasts = root->toasts()->toasts();
+  const auto toasts = toast_widgets();
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0]->kind(), kit::ToastKind::Error);
   EXPECT_EQ(description()->text(), "Anything");
@@ -571,12 +542,12 @@ namespace {
 TEST_F(TodayPage, ChangingTheLanguageRewritesEveryText) {
   int64_t id = add("A", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 8, 45));
   show_page();
-  EXPECT_EQ(text_of(QString("duration-%1").arg(id)), "45m");
+  EXPECT_EQ(label_text(QString("duration-%1").arg(id)), "45m");
   SettingsValues values = tracker->settings;
   values.language = Language::De;
   ASSERT_TRUE(tracker->save_settings(values).ok());
   auto tr = [](const char* key) { return QString::fromStdString(translate_key(key)); };
-  EXPECT_EQ(text_of(QString("duration-%1").arg(id)), "45 min");
+  EXPECT_EQ(label_text(QString("duration-%1").arg(id)), "45 min");
   EXPECT_EQ(find(QString("continue-%1").arg(id))->toolTip(), tr("today.start_again"));
   EXPECT_EQ(description()->placeholderText(), tr("today.describe"));
   EXPECT_EQ(find<kit::Button>("add-time")->label(), tr("today.add_time"));
@@ -619,8 +590,8 @@ TEST_F(TodayPage, MidnightMovesTheDaysOnAndKeepsTheTypedText) {
   EXPECT_EQ(day->findChild<QLabel*>("day-label")->text(), "Yesterday");
   EXPECT_EQ(day->findChild<QLabel*>("day-total")->text(), "1h 00");
   EXPECT_EQ(description()->text(), "Late night");
-  EXPECT_EQ(text_of("running-time"), "1:30:00");
-  EXPECT_EQ(text_of(QString("entry-range-%1").arg(id)), "23:00\u2013now");
+  EXPECT_EQ(label_text("running-time"), "1:30:00");
+  EXPECT_EQ(label_text(QString("entry-range-%1").arg(id)), "23:00\u2013now");
 }
 
 TEST_F(TodayPage, EntryRowsAreReachedWithTabAndOpenWithEnterOrSpace) {
@@ -669,7 +640,7 @@ TEST_F(TodayPage, DaysFarBelowAreBuiltWhenScrolledOrTabbedTo) {
   // The scroll range already stands for every day.
   const int rows_height = 180 * today::EntryRow::kHeight;
   EXPECT_GT(area->verticalScrollBar()->maximum(), rows_height - 760);
-  for (int i = 0; i < 100 && !find(QString("day-%1").arg(today::day_number(oldest))); ++i) {
+  for (int i = 0; i < 100 && !by_id(QString("day-%1").arg(today::day_number(oldest))); ++i) {
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     QApplication::processEvents();
   }
@@ -723,7 +694,7 @@ TEST_F(TodayPage, ShortPiecesStayVisibleAndLongDescriptionsKeepTheColumnsInTheRo
   QWidget* range = find(QString("entry-range-%1").arg(id));
   QWidget* duration = find(QString("duration-%1").arg(id));
   QWidget* button = find(QString("continue-%1").arg(id));
-  EXPECT_EQ(text_of(QString("entry-range-%1").arg(id)), "09:00\u201309:30");
+  EXPECT_EQ(label_text(QString("entry-range-%1").arg(id)), "09:00\u201309:30");
   for (QWidget* w : {range, duration, button}) {
     QRect r(w->mapTo(row, QPoint(0, 0)), w->size());
     EXPECT_TRUE(row->rect().contains(r)) << w->objectName().toStdString();

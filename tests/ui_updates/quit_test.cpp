@@ -4,15 +4,14 @@
 #include <QTest>
 #include <chrono>
 
-#include "../updater/local_server.h"
+#include "support/local_server.h"
 #include "ui/updates/updates.h"
 
 // Quitting is for good, so this runs in a test program of its own.
-namespace tolva {
+namespace tolva::test {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace tolva::testing;
 
 TEST(Quitting, AbortsAHungRequest) {
   LocalServer server;
@@ -34,7 +33,7 @@ TEST(Quitting, AbortsAHungRequest) {
 }
 
 }  // namespace
-}  // namespace tolva
+}  // namespace tolva::test
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -8,16 +8,19 @@
 #include <chrono>
 #include <functional>
 
-#include "../updater/local_server.h"
-#include "../updater/test_support.h"
 #include "i18n/i18n.h"
+#include "support/env.h"
+#include "support/files.h"
+#include "support/local_server.h"
+#include "support/minisign_key.h"
+#include "support/temp_dir.h"
 #include "ui/updates/updates.h"
 
-namespace tolva {
+namespace tolva::test {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using namespace tolva::testing;
 
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
   auto end = std::chrono::steady_clock::now() + limit;
@@ -360,7 +363,7 @@ TEST(Restart, QuitHooksRunThenTheNewImageStartsAndTheProgramEndsWithZero) {
 }
 
 }  // namespace
-}  // namespace tolva
+}  // namespace tolva::test
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

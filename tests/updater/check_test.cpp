@@ -3,15 +3,15 @@
 #include <chrono>
 #include <filesystem>
 
-#include "local_server.h"
+#include "support/local_server.h"
 #include "updater/updater.h"
 
 namespace tolva {
 namespace {
 
 using namespace std::chrono_literals;
-using tolva::testing::Answer;
-using tolva::testing::LocalServer;
+using test::Answer;
+using test::LocalServer;
 
 class Check : public ::testing::Test {
  protected:

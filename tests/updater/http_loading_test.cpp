@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "local_server.h"
+#include "support/local_server.h"
 #include "updater/updater.h"
 
-namespace tolva::testing {
+namespace tolva::test {
 namespace {
 
 bool curl_mapped() {
@@ -37,4 +37,4 @@ TEST(HttpLoading, TheFirstRequestLoadsTheClientAndRequestsWorkAsBefore) {
 }
 
 }  // namespace
-}  // namespace tolva::testing
+}  // namespace tolva::test

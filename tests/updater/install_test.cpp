@@ -5,15 +5,18 @@
 #include <csignal>
 #include <thread>
 
-#include "local_server.h"
-#include "test_support.h"
+#include "support/env.h"
+#include "support/files.h"
+#include "support/local_server.h"
+#include "support/minisign_key.h"
+#include "support/temp_dir.h"
 #include "updater/updater.h"
 
-namespace tolva {
+namespace tolva::test {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using namespace tolva::testing;
 
 class Install : public ::testing::Test {
  protected:
@@ -366,4 +369,4 @@ TEST(Restart, StartsTheNewImageThroughShAfterASecond) {
 }
 
 }  // namespace
-}  // namespace tolva
+}  // namespace tolva::test

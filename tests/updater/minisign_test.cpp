@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "support/files.h"
+#include "support/minisign_key.h"
+#include "support/temp_dir.h"
 #include "updater/updater.h"
 
-namespace tolva {
+namespace tolva::test {
 namespace {
 
-using namespace tolva::testing;
+namespace fs = std::filesystem;
 
 class Minisign : public ::testing::Test {
  protected:
@@ -159,4 +161,4 @@ TEST(BuildSettings, TheDefaultKeyIsAMinisignPublicKeyOf152Characters) {
 }
 
 }  // namespace
-}  // namespace tolva
+}  // namespace tolva::test

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "ui/kit/qt_glue.h"
 #include "util/text.h"
 
 namespace tolva {
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QVariant value_of(const std::optional<int64_t>& task_id) {
   return task_id ? QVariant(static_cast<qlonglong>(*task_id)) : QVariant();
@@ -101,7 +100,7 @@ void install_search(TaskPicker& picker) {
       [items = picker.items](const QString& query, int index,
                              const kit::SelectGroup&) -> std::optional<std::vector<int>> {
         if (index < 0 || index >= static_cast<int>(items.size())) return std::nullopt;
-        auto hit = choice_group_search(query.toStdString(), index, items[index]);
+        auto hit = choice_group_search(to_std(query), index, items[index]);
         if (!hit) return std::nullopt;
         return std::move(hit->second);
       });
@@ -116,7 +115,7 @@ TaskPicker new_task_picker(std::string placeholder_key, QWidget* parent) {
   select->setObjectName("select");
   picker.select = select;
   install_search(picker);
-  select->set_placeholder(QString::fromStdString(translate_key(picker.placeholder)));
+  select->set_placeholder(tr_key(picker.placeholder));
   return picker;
 }
 
@@ -136,8 +135,8 @@ void sync_task_picker(TaskPicker& picker, Items items, std::optional<int64_t> wa
 kit::SearchableSelect* choice_select(TaskPicker& picker) {
   if (!picker.select) return nullptr;
   picker.select->setObjectName("select");
-  picker.select->set_placeholder(QString::fromStdString(translate_key(picker.placeholder)));
-  picker.select->set_search_placeholder(QString::fromStdString(translate_key("picker.search")));
+  picker.select->set_placeholder(tr_key(picker.placeholder));
+  picker.select->set_search_placeholder(tr_key("picker.search"));
   return picker.select;
 }
 

@@ -12,7 +12,7 @@
 #include <QVariant>
 
 #include "i18n/i18n.h"
-#include "store/records.h"
+#include "model/records.h"
 #include "ui/kit/select.h"
 
 class QWidget;

@@ -19,6 +19,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/popup_access.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -49,8 +50,6 @@ std::string padded(int64_t value, size_t width, char fill = '0') {
   if (digits.size() < width) digits.insert(0, width - digits.size(), fill);
   return negative ? "-" + digits : digits;
 }
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -201,7 +200,7 @@ DateTimePicker::DateTimePicker(ClockFormat clock, const date::time_zone* zone, u
       today_(today_local(now_timestamp(), zone)) {
   kit::make_popup_anchor(this);
   kit::track_keyboard_focus(this);
-  setProperty("kit", "select");
+  kit::set_style_role(this, kit::StyleRole::Select);
   setAutoDefault(false);
   setDefault(false);
   setCursor(Qt::PointingHandCursor);
@@ -521,7 +520,7 @@ DateTimePopup::DateTimePopup(DateTimePicker* owner)
     : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
   kit::make_anchored_popup(this);
   setObjectName("date-picker-popup");
-  setProperty("kit", "popup");
+  kit::set_style_role(this, kit::StyleRole::Popup);
   setAttribute(Qt::WA_StyledBackground);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kit::rem(0.75), kit::rem(0.75), kit::rem(0.75), kit::rem(0.75));

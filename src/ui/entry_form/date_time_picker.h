@@ -17,7 +17,7 @@
 #include <QSpinBox>
 
 #include "clock/clock.h"
-#include "store/settings_values.h"
+#include "model/settings_values.h"
 #include "util/result.h"
 
 class QLabel;

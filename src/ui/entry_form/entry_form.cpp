@@ -13,18 +13,13 @@
 #include "tracker/editing.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 
 namespace tolva {
 
 namespace {
-
-QString t(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
-  return QString::fromStdString(translate_key(key, placeholders));
-}
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // Each picker's element id carries its own number.
 QString next_picker_id() {
@@ -35,7 +30,7 @@ QString next_picker_id() {
 }  // namespace
 
 EntryForm* EntryForm::open(Tracker& tracker, const std::optional<Entry>& entry, QWidget* window) {
-  const QString title = t(entry ? "entry.edit_title" : "entry.add_title");
+  const QString title = tr_key(entry ? "entry.edit_title" : "entry.add_title");
   auto* form = new EntryForm(tracker, entry, window);
   auto* dialog = new kit::Dialog();
   dialog->set_title(title);
@@ -103,17 +98,17 @@ void EntryForm::build() {
   description_ = new kit::TextInput(this);
   description_->setObjectName("entry-description");
   description_->set_kept_text(description);
-  description_->setPlaceholderText(t("entry.describe"));
+  description_->setPlaceholderText(tr_key("entry.describe"));
   // Enter, with or without a modifier; the buttons are never default, so
   // the dialog itself does nothing more with the key.
   connect(description_, &QLineEdit::returnPressed, this, &EntryForm::save);
-  add_row(t("entry.description"), description_, "entry-description-row");
+  add_row(tr_key("entry.description"), description_, "entry-description-row");
 
   task_select_ = new_task_picker("common.no_task", this);
   sync_task_picker(task_select_, task_items(tracker_.projects, tracker_.tasks, task_), task_);
   kit::SearchableSelect* select = choice_select(task_select_);
   connect(select, &kit::SearchableSelect::confirmed, this, &EntryForm::on_task_confirmed);
-  add_row(t("entry.task"), select, "entry-task");
+  add_row(tr_key("entry.task"), select, "entry-task");
 
   const ClockFormat clock = tracker_.settings.clock_format;
   const uint8_t week_start = tracker_.settings.week_start;
@@ -126,18 +121,18 @@ void EntryForm::build() {
     return picker;
   };
   start_picker_ = make_picker(start);
-  add_row(t("entry.start"), start_picker_, "entry-start");
+  add_row(tr_key("entry.start"), start_picker_, "entry-start");
 
   if (end) {
     end_picker_ = make_picker(*end);
-    add_row(t("entry.end"), end_picker_, "entry-end");
+    add_row(tr_key("entry.end"), end_picker_, "entry-end");
   } else {
     running_ = new kit::FigureLabel(QString(), this);
     running_->setObjectName("entry-running");
     QFont f = running_->font();
     f.setPixelSize(kit::rem(0.875));
     running_->setFont(f);
-    add_row(t("entry.end"), running_, "entry-end");
+    add_row(tr_key("entry.end"), running_, "entry-end");
     render();
   }
 
@@ -148,15 +143,16 @@ void EntryForm::build() {
 
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(kit::rem(0.5));
-  save_ = new kit::Button("icons/check.svg", t("entry.save"), kit::Variant::Primary, this);
+  save_ = new kit::Button("icons/check.svg", tr_key("entry.save"), kit::Variant::Primary, this);
   save_->setObjectName("save-entry");
-  cancel_ = new kit::Button({}, t("common.cancel"), kit::Variant::Ghost, this);
+  cancel_ = new kit::Button({}, tr_key("common.cancel"), kit::Variant::Ghost, this);
   cancel_->setObjectName("cancel-entry");
   buttons->addWidget(save_);
   buttons->addWidget(cancel_);
   buttons->addStretch(1);
   if (entry_) {
-    delete_ = new kit::Button("icons/delete.svg", t("common.delete"), kit::Variant::Ghost, this);
+    delete_ =
+        new kit::Button("icons/delete.svg", tr_key("common.delete"), kit::Variant::Ghost, this);
     delete_->setObjectName("delete-entry");
     buttons->addWidget(delete_);
     connect(delete_, &QPushButton::clicked, this, &EntryForm::ask_delete);
@@ -177,8 +173,7 @@ void EntryForm::build() {
 void EntryForm::render() {
   if (!running_ || !entry_) return;
   const std::string time = format_elapsed(entry_elapsed(*entry_, tracker_.now()));
-  const QString text = t("entry.running", {{"time", time}});
-  if (running_->text() != text) running_->setText(text);
+  set_text_if_changed(running_, tr_key("entry.running", {{"time", time}}));
 }
 
 void EntryForm::on_task_confirmed(const QVariant& value) { task_ = task_id_of(value); }
@@ -218,7 +213,8 @@ void EntryForm::ask_delete() {
   if (!entry_ || done_) return;
   const int64_t id = entry_->id;
   kit::Dialog* ask = kit::confirm(
-      this, t("entry.delete_title"), t("entry.delete_text"), t("common.delete"), true, [this, id] {
+      this, tr_key("entry.delete_title"), tr_key("entry.delete_text"), tr_key("common.delete"),
+      true, [this, id] {
         const Result<void, StoreError> result = tracker_.delete_entry(id);
         if (!result) {
           // The form stays; the failure goes to the main window.
@@ -231,7 +227,7 @@ void EntryForm::ask_delete() {
         return true;
       });
   if (!ask) return;
-  ask->set_cancel_text(t("common.cancel"));
+  ask->set_cancel_text(tr_key("common.cancel"));
   confirmation_ = ask;
   // The confirmation closes first, then the form.
   connect(ask, &QDialog::accepted, this, [this] {

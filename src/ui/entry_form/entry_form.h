@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "store/records.h"
+#include "model/records.h"
 #include "tracker/tracker.h"
 #include "ui/choice/choice.h"
 #include "ui/kit/dialogs.h"

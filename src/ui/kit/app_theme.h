@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "store/settings_values.h"
+#include "model/settings_values.h"
 #include "ui/kit/theme.h"
 
 namespace tolva {

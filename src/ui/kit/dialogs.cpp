@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -46,7 +47,7 @@ void fit_text(QLabel* label, const QString& text, int width) {
   label->ensurePolished();
   const QString shown = elide_long_runs(text, label->fontMetrics(), width);
   const bool cut = shown != text;
-  if (label->text() != shown) label->setText(shown);
+  set_text_if_changed(label, shown);
   label->setToolTip(cut ? plain_tooltip(text) : QString());
   label->setAccessibleName(cut ? text : QString());
 }
@@ -68,12 +69,12 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent) {
   body_->setSpacing(rem(0.5));
   title_ = new QLabel(this);
   title_->setObjectName("dialog-title");
-  title_->setProperty("kit", "dialog-title");
+  set_style_role(title_, StyleRole::DialogTitle);
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(true);
   description_ = new QLabel(this);
   description_->setObjectName("dialog-description");
-  description_->setProperty("kit", "dialog-description");
+  set_style_role(description_, StyleRole::DialogDescription);
   description_->setTextFormat(Qt::PlainText);
   description_->setWordWrap(true);
   description_->hide();
@@ -162,7 +163,7 @@ void Dialog::press_ok() {
 Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* parent)
     : QFrame(parent), kind_(kind) {
   setObjectName("toast");
-  setProperty("kit", "toast");
+  set_style_role(this, StyleRole::Toast);
   setProperty("kind", kind == ToastKind::Error ? "error" : "success");
   setAttribute(Qt::WA_StyledBackground);
   auto* row = new QHBoxLayout(this);

@@ -4,11 +4,12 @@
 
 #include <QPainter>
 
+#include "ui/kit/qt_glue.h"
 #include "util/text.h"
 
 namespace tolva::kit {
 
-QString shown_text(std::string_view utf8) { return QString::fromStdString(shown_prefix(utf8)); }
+QString shown_text(std::string_view utf8) { return qs(shown_prefix(utf8)); }
 
 QString shown_text(const QString& text) {
   // Characters, not UTF-16 units: a pair of surrogates is one.

@@ -73,19 +73,19 @@ QColor icon_color(IconColor role) {
 
 namespace {
 
-QByteArray coloured_svg(std::string_view svg, const QColor& colour) {
+QByteArray colored_svg(std::string_view svg, const QColor& color) {
   QByteArray data(svg.data(), static_cast<qsizetype>(svg.size()));
-  data.replace("currentColor", colour.name(QColor::HexRgb).toLatin1());
-  if (colour.alpha() != 255) {
+  data.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+  if (color.alpha() != 255) {
     data.replace("stroke-width=",
-                 "stroke-opacity=\"" + QByteArray::number(colour.alphaF()) + "\" stroke-width=");
+                 "stroke-opacity=\"" + QByteArray::number(color.alphaF()) + "\" stroke-width=");
   }
   return data;
 }
 
-void paint_svg(QPainter* painter, std::string_view svg, const QColor& colour, const QRectF& rect,
+void paint_svg(QPainter* painter, std::string_view svg, const QColor& color, const QRectF& rect,
                qreal rotation) {
-  QSvgRenderer renderer(coloured_svg(svg, colour));
+  QSvgRenderer renderer(colored_svg(svg, color));
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   if (rotation != 0) {
@@ -106,7 +106,7 @@ class SvgIconEngine : public QIconEngine {
       : svg_(svg), role_(role), fixed_(fixed), rotation_(std::move(rotation)) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    paint_svg(painter, svg_, colour(mode), rect, rotation_ ? rotation_->degrees : 0);
+    paint_svg(painter, svg_, color(mode), rect, rotation_ ? rotation_->degrees : 0);
   }
 
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -115,7 +115,7 @@ class SvgIconEngine : public QIconEngine {
 
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal) override {
     // `size` is already in device pixels here.
-    const QColor c = colour(mode);
+    const QColor c = color(mode);
     const qreal angle = rotation_ ? rotation_->degrees : 0;
     const QString key = QStringLiteral("tolva-icon:%1:%2x%3:%4:%5")
                             .arg(reinterpret_cast<quintptr>(svg_.data()))
@@ -139,7 +139,7 @@ class SvgIconEngine : public QIconEngine {
   QString key() const override { return QStringLiteral("tolva-svg"); }
 
  private:
-  QColor colour(QIcon::Mode mode) const {
+  QColor color(QIcon::Mode mode) const {
     if (mode == QIcon::Disabled) return palette().muted_foreground;
     return role_ ? icon_color(*role_) : fixed_;
   }
@@ -164,10 +164,10 @@ QIcon icon(std::string_view path, IconColor role) {
   return QIcon(new SvgIconEngine(*svg, role, QColor(), nullptr));
 }
 
-QIcon icon(std::string_view path, const QColor& colour) {
+QIcon icon(std::string_view path, const QColor& color) {
   auto svg = find_svg(path);
   if (!svg) return QIcon();
-  return QIcon(new SvgIconEngine(*svg, std::nullopt, colour, nullptr));
+  return QIcon(new SvgIconEngine(*svg, std::nullopt, color, nullptr));
 }
 
 QIcon rotating_icon(std::string_view path, IconColor role, std::shared_ptr<IconRotation> rotation) {
@@ -176,14 +176,14 @@ QIcon rotating_icon(std::string_view path, IconColor role, std::shared_ptr<IconR
   return QIcon(new SvgIconEngine(*svg, role, QColor(), std::move(rotation)));
 }
 
-QPixmap render_icon(std::string_view path, const QColor& colour, QSize logical, qreal dpr) {
+QPixmap render_icon(std::string_view path, const QColor& color, QSize logical, qreal dpr) {
   auto svg = find_svg(path);
   QPixmap pm(logical * dpr);
   pm.setDevicePixelRatio(dpr);
   pm.fill(Qt::transparent);
   if (!svg) return pm;
   QPainter painter(&pm);
-  paint_svg(&painter, *svg, colour, QRectF(QPointF(0, 0), QSizeF(logical)), 0);
+  paint_svg(&painter, *svg, color, QRectF(QPointF(0, 0), QSizeF(logical)), 0);
   return pm;
 }
 

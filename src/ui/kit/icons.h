@@ -44,10 +44,10 @@ QColor icon_color(IconColor role);
 // unknown path gives an empty (null) icon.
 QIcon icon(std::string_view path, IconColor role = IconColor::Foreground);
 // The same in a fixed colour.
-QIcon icon(std::string_view path, const QColor& colour);
+QIcon icon(std::string_view path, const QColor& color);
 
 // One rendering: `logical` size in logical pixels at device pixel ratio `dpr`.
-QPixmap render_icon(std::string_view path, const QColor& colour, QSize logical, qreal dpr);
+QPixmap render_icon(std::string_view path, const QColor& color, QSize logical, qreal dpr);
 
 }  // namespace kit
 }  // namespace tolva

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 
@@ -37,9 +38,7 @@ void PageFrame::build(QWidget* holder) {
   column_->addWidget(title_);
 }
 
-void PageFrame::set_title(const QString& text) {
-  if (title_->text() != text) title_->setText(text);
-}
+void PageFrame::set_title(const QString& text) { set_text_if_changed(title_, text); }
 
 void PageFrame::scroll_to_top() {
   if (!scroll_) return;

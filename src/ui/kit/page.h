@@ -33,30 +33,41 @@
 // drops a waiting run, flush() runs it at once if one waits (leaving the
 // field, changing the week, closing the window).
 //
-// A page, in short:
+// A page, in short. Today, Projects and Reports are plain widgets; Settings,
+// one scrolling column of cards, is a PageFrame. All but Today, which is
+// shown first, build their widgets when they are first shown.
 //
-//   class ProjectsView : public kit::PageFrame {
+//   class SomeView : public QWidget {
 //    public:
-//     ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr)
-//         : kit::PageFrame(parent), tracker_(tracker), gate_(this, [this] { render(); }) {
-//       setObjectName("projects-page");
-//       // ... widgets into column() ...
+//     SomeView(Tracker& tracker, QWidget* parent = nullptr)
+//         : QWidget(parent), tracker_(tracker), gate_(this, [this] { render(); }) {
+//       setObjectName("some-page");
 //       subscription_ = tracker_.observe([this] { on_tracker_changed(); });
-//       on_tracker_changed();
+//     }
+//     void setVisible(bool visible) override {
+//       if (visible && !built_) build();  // the widgets wait for the first show
+//       QWidget::setVisible(visible);
 //     }
 //
 //    private:
 //     void on_tracker_changed() {
-//       refresh_task_totals();  // queries only when the revision moved
+//       if (tracker_.revision != seen_revision_) {  // queries only when it moved
+//         seen_revision_ = tracker_.revision;
+//         rows_due_ = true;
+//       }
 //       gate_.request();
 //     }
 //     void render() {
-//       if (gate_.language_changed()) set_title(...);
+//       if (rows_due_) query_rows();
+//       if (gate_.language_changed()) { /* texts that follow the language */ }
 //       // ... the rows, changing only what differs ...
 //     }
 //     Tracker& tracker_;
 //     kit::RenderGate gate_;
 //     Tracker::Subscription subscription_;
+//     uint64_t seen_revision_ = 0;
+//     bool rows_due_ = true;
+//     bool built_ = false;
 //   };
 //
 // Pages never include each other nor the shell: a page emits signals ("edit

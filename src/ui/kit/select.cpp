@@ -16,6 +16,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/popup_access.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kItemRole = Qt::UserRole + 1;
 
-std::string lower(const QString& s) { return to_lower(s.toStdString()); }
+std::string lower(const QString& s) { return to_lower(to_std(s)); }
 
 QString item_title(const SelectItem& item) {
   return item.title.isEmpty() ? item.label : item.title;
@@ -77,7 +78,7 @@ class SelectPopup : public QFrame {
       : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
     make_anchored_popup(this);
     setObjectName("select-popup");
-    setProperty("kit", "popup");
+    set_style_role(this, StyleRole::Popup);
     setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 1, 1, 1);
@@ -87,7 +88,7 @@ class SelectPopup : public QFrame {
     search->installEventFilter(this);
     list = new QListWidget(this);
     list->setObjectName("select-list");
-    list->setProperty("kit", "select-list");
+    set_style_role(list, StyleRole::SelectList);
     list->setFrameShape(QFrame::NoFrame);
     list->setIconSize(QSize(rem(0.5), rem(0.5)));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -159,7 +160,7 @@ class SelectPopup : public QFrame {
 SearchableSelect::SearchableSelect(QWidget* parent) : QPushButton(parent) {
   make_popup_anchor(this);
   track_keyboard_focus(this);
-  setProperty("kit", "select");
+  set_style_role(this, StyleRole::Select);
   setAutoDefault(false);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

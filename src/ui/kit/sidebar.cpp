@@ -7,6 +7,7 @@
 
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 
@@ -16,7 +17,7 @@ SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QS
                          QWidget* parent)
     : QPushButton(parent), label_(label), icon_path_(icon_path) {
   setObjectName(id);
-  setProperty("kit", "sidebar-item");
+  set_style_role(this, StyleRole::SidebarItem);
   setAutoDefault(false);
   setCursor(Qt::PointingHandCursor);
   // Reached with Tab; a click takes no focus of its own. Only a focus that
@@ -86,7 +87,7 @@ void SidebarItem::paintEvent(QPaintEvent*) {
 }
 
 Sidebar::Sidebar(QWidget* parent) : QFrame(parent) {
-  setProperty("kit", "sidebar");
+  set_style_role(this, StyleRole::Sidebar);
   setAttribute(Qt::WA_StyledBackground);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
@@ -119,7 +120,7 @@ void Sidebar::add_group(const QString& group_id, const QString& label) {
   layout->setSpacing(2);
   auto* heading = new QLabel(label, box);
   heading->setObjectName("group-" + group_id);
-  heading->setProperty("kit", "sidebar-group");
+  set_style_role(heading, StyleRole::SidebarGroup);
   heading->setTextFormat(Qt::PlainText);
   heading->setVisible(!collapsed_ && !label.isEmpty());
   layout->addWidget(heading);
@@ -196,7 +197,7 @@ void Sidebar::set_expanded_width(int px) {
 void Sidebar::refresh_width() { setFixedWidth(collapsed_ ? kCollapsedWidth : expanded_width_); }
 
 StatusBar::StatusBar(QWidget* parent) : QFrame(parent) {
-  setProperty("kit", "statusbar");
+  set_style_role(this, StyleRole::Statusbar);
   setAttribute(Qt::WA_StyledBackground);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setMinimumHeight(28);

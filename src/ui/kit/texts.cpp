@@ -5,6 +5,7 @@
 #include <string>
 
 #include "i18n/i18n.h"
+#include "ui/kit/qt_glue.h"
 
 namespace tolva::kit {
 
@@ -12,19 +13,15 @@ namespace {
 
 bool g_registered = false;
 
-QString from_utf8(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 }  // namespace
 
 void register_toolkit_texts() { g_registered = true; }
 
 QString kit_text(std::string_view key, const char* english) {
   if (g_registered) {
-    if (auto text = toolkit_text(key)) return from_utf8(*text);
+    if (auto text = toolkit_text(key)) return qs(*text);
   }
-  return QString::fromUtf8(english);
+  return qs(english);
 }
 
 QString calendar_month(int month) {
@@ -63,7 +60,7 @@ QString KitTranslator::translate(const char*, const char* source_text, const cha
   for (const Map& m : maps) {
     if (plain == m.qt) {
       if (!g_registered) return {};
-      if (auto text = toolkit_text(m.key)) return from_utf8(*text);
+      if (auto text = toolkit_text(m.key)) return qs(*text);
       return {};
     }
   }

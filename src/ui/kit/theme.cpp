@@ -273,7 +273,7 @@ QFrame[kit="alert"][kind="error"] QLabel { color: @danger; }
       {"@bg", p.background},
       {"@fg", p.foreground},
   };
-  for (const auto& [name, colour] : roles) s.replace(QLatin1String(name), css(colour));
+  for (const auto& [name, color] : roles) s.replace(QLatin1String(name), css(color));
   return s;
 }
 

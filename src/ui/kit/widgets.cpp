@@ -23,6 +23,7 @@
 #include "ui/kit/icon_util.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/popup_access.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 
@@ -56,13 +57,13 @@ QString plain_tooltip(const QString& text) {
 // --- Card, caption ---------------------------------------------------------
 
 Card::Card(const QString& title, QWidget* body, QWidget* parent) : QFrame(parent) {
-  setProperty("kit", "card");
+  set_style_role(this, StyleRole::Card);
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(rem(1), rem(1), rem(1), rem(1));
   layout_->setSpacing(rem(0.75));
   title_ = new QLabel(title, this);
   title_->setObjectName("card-title");
-  title_->setProperty("kit", "card-title");
+  set_style_role(title_, StyleRole::CardTitle);
   title_->setTextFormat(Qt::PlainText);
   title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   layout_->addWidget(title_);
@@ -86,7 +87,7 @@ void Card::set_body(QWidget* body) {
 Card* card(const QString& title, QWidget* body) { return new Card(title, body); }
 
 void make_caption(QLabel* label) {
-  label->setProperty("kit", "caption");
+  set_style_role(label, StyleRole::Caption);
   label->setTextFormat(Qt::PlainText);
   // Styled at once: a caption has its muted colours before it is shown.
   restyle(label);
@@ -510,7 +511,7 @@ void TextInput::set_kept_text(std::string_view text) {
 std::string TextInput::kept_text() const {
   const QString shown = text();
   if (shown == kept_shown_) return kept_;
-  return shown.toStdString();
+  return to_std(shown);
 }
 
 void TextInput::keyPressEvent(QKeyEvent* e) {
@@ -621,7 +622,6 @@ class Toggle : public QPushButton {
 }  // namespace
 
 ToggleGroup::ToggleGroup(QWidget* parent) : QWidget(parent) {
-  setProperty("kit", "toggle-group");
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
@@ -639,7 +639,7 @@ void ToggleGroup::set_labels(const QStringList& labels) {
   for (int i = static_cast<int>(buttons_.size()); i < labels.size(); ++i) {
     auto* b = new Toggle(this);
     b->setObjectName(QString::number(i));
-    b->setProperty("kit", "toggle");
+    set_style_role(b, StyleRole::Toggle);
     b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     row->insertWidget(i, b);
@@ -654,7 +654,7 @@ void ToggleGroup::set_labels(const QStringList& labels) {
   for (int i = 0; i < labels.size(); ++i) {
     QString text = labels[i];
     text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    if (buttons_[i]->text() != text) buttons_[i]->setText(text);
+    set_text_if_changed(buttons_[i], text);
   }
 }
 
@@ -679,7 +679,7 @@ QPushButton* ToggleGroup::toggle(int index) const {
 Popover::Popover(QWidget* anchor)
     : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
   make_anchored_popup(this);
-  setProperty("kit", "popup");
+  set_style_role(this, StyleRole::Popup);
   setAttribute(Qt::WA_StyledBackground);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(8, 8, 8, 8);
@@ -763,7 +763,7 @@ void ProgressBar::paintEvent(QPaintEvent*) {
 
 Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QWidget* parent)
     : QFrame(parent) {
-  setProperty("kit", "alert");
+  set_style_role(this, StyleRole::Alert);
   setProperty("kind", kind == AlertKind::Error     ? "error"
                       : kind == AlertKind::Success ? "success"
                                                    : "info");

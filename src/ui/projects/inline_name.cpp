@@ -1,5 +1,6 @@
 #include "ui/projects/inline_name.h"
 
+#include "ui/kit/qt_glue.h"
 #include "ui/projects/task_row.h"
 
 namespace tolva::projects {
@@ -28,7 +29,7 @@ void InlineName::open(const NameTarget& target, const QString& text, const QStri
   input_->setPlaceholderText(placeholder);
   // Qt reads a placeholder only as the description; it is all the label there is.
   input_->setAccessibleName(placeholder);
-  input_->set_kept_text(text.toStdString());  // a long name is not cut by showing it
+  input_->set_kept_text(to_std(text));  // a long name is not cut by showing it
   focus_pending_ = true;
   if (host_) {
     focus_pending_ = false;

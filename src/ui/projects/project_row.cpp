@@ -2,25 +2,17 @@
 
 #include <QHBoxLayout>
 
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::projects {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 void set_semibold(QWidget* w) {
   QFont f = w->font();
   f.setWeight(QFont::DemiBold);
   w->setFont(f);
-}
-
-void set_muted(QWidget* w, bool on) {
-  const QVariant want = on ? QVariant(QStringLiteral("muted")) : QVariant();
-  if (w->property("kit") == want) return;
-  w->setProperty("kit", want);
-  kit::repolish(w);
 }
 
 QHBoxLayout* flat_row(QWidget* w) {
@@ -43,13 +35,14 @@ QWidget* empty_column(QWidget* parent) {
 ProjectRow::ProjectRow(int64_t project_id, QWidget* parent) : ListRow(parent) {
   set_shaded(true);
   QHBoxLayout* box = flat_row(this);
-  wrap_ = new DropWrap(12, this);
-  wrap_->setObjectName(element_id("project-drop", project_id));
-  name_ = new NameLabel(wrap_);
+  auto* wrap = new DropWrap(12, this);
+  wrap->setObjectName(element_id("project-drop", project_id));
+  name_ = new NameLabel(wrap);
   name_->setObjectName(element_id("project-name", project_id));
   set_semibold(name_);
-  wrap_->box()->addWidget(name_, 1);
-  box->addWidget(wrap_, 1);
+  wrap->box()->addWidget(name_, 1);
+  box->addWidget(wrap, 1);
+  set_name_part(wrap, 0, name_);
   time_ = new TimeLabel(this);
   box->addWidget(time_);
 
@@ -62,28 +55,15 @@ ProjectRow::ProjectRow(int64_t project_id, QWidget* parent) : ListRow(parent) {
 void ProjectRow::apply(const Row& row, const RowTexts& texts) {
   if (applied_ && row == row_ && texts == texts_) return;
   if (!applied_ || row.name != row_.name) name_->setText(qs(row.name));
-  if (!applied_ || row.archived != row_.archived) set_muted(name_, row.archived);
+  if (!applied_ || row.archived != row_.archived)
+    kit::set_style_role(name_, row.archived ? kit::StyleRole::Muted : kit::StyleRole::None);
   applied_ = true;
   row_ = row;
   texts_ = texts;
   time_->set_seconds(row.seconds);
   apply_actions(row.archived, texts);
-  if (!row.zone) wrap_->set_marked(false);
+  unmark_unless_zone();
 }
-
-void ProjectRow::host_input(QWidget* input) {
-  wrap_->box()->insertWidget(0, input, 1);
-  input->show();
-  hand_focus(name_, input);
-  name_->hide();
-}
-
-void ProjectRow::release_input(QWidget* input) {
-  wrap_->box()->removeWidget(input);
-  name_->show();
-}
-
-QWidget* ProjectRow::name_focus() const { return name_; }
 
 // --- LabelRow -------------------------------------------------------------
 
@@ -114,16 +94,17 @@ void LabelRow::apply(const Row& row, const RowTexts& texts) {
 AddRow::AddRow(const NameTarget& target, QWidget* parent) : ListRow(parent), target_(target) {
   QHBoxLayout* box = flat_row(this);
   const bool task = target.kind == NameTarget::Kind::NewTask;
-  wrap_ = new DropWrap(task ? 32 : 4, this);
-  wrap_->setObjectName(QStringLiteral("add-drop-") + QString::fromStdString(debug_text(target)));
-  button_ = new kit::Button("icons/plus.svg", QString(), kit::Variant::Ghost, wrap_);
-  button_->setObjectName(QStringLiteral("add-") + QString::fromStdString(debug_text(target)));
+  auto* wrap = new DropWrap(task ? 32 : 4, this);
+  wrap->setObjectName(QStringLiteral("add-drop-") + qs(debug_text(target)));
+  button_ = new kit::Button("icons/plus.svg", QString(), kit::Variant::Ghost, wrap);
+  button_->setObjectName(QStringLiteral("add-") + qs(debug_text(target)));
   button_->set_icon_color(kit::IconColor::Muted);
   button_->setProperty("tone", "muted");
   // The row has no time or action column: the button and an input opened
   // here take the whole width, so a narrow window still shows their text.
-  wrap_->box()->addWidget(button_, 0, Qt::AlignLeft);
-  box->addWidget(wrap_, 1);
+  wrap->box()->addWidget(button_, 0, Qt::AlignLeft);
+  box->addWidget(wrap, 1);
+  set_name_part(wrap, 0, button_);
   connect(button_, &QAbstractButton::clicked, this, [this] { emit naming_requested(target_); });
 }
 
@@ -134,22 +115,8 @@ void AddRow::apply(const Row& row, const RowTexts& texts) {
   texts_ = texts;
   button_->set_label(target_.kind == NameTarget::Kind::NewTask ? texts.add_task
                                                                : texts.new_project);
-  if (!row.zone) wrap_->set_marked(false);
+  unmark_unless_zone();
 }
-
-void AddRow::host_input(QWidget* input) {
-  wrap_->box()->insertWidget(0, input, 1);
-  input->show();
-  hand_focus(button_, input);
-  button_->hide();
-}
-
-void AddRow::release_input(QWidget* input) {
-  wrap_->box()->removeWidget(input);
-  button_->show();
-}
-
-QWidget* AddRow::name_focus() const { return button_; }
 
 // --- WithoutTaskRow -------------------------------------------------------
 
@@ -161,7 +128,7 @@ WithoutTaskRow::WithoutTaskRow(QWidget* parent) : ListRow(parent) {
   pbox->setContentsMargins(16, 0, kit::rem(0.75), 0);
   text_ = new kit::ElidedLabel(part);
   text_->setObjectName("projects-without-task");
-  text_->setProperty("kit", "muted");
+  kit::set_style_role(text_, kit::StyleRole::Muted);
   pbox->addWidget(text_, 1);
   box->addWidget(part, 1);
   time_ = new TimeLabel(this);

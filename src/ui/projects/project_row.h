@@ -12,13 +12,8 @@ class ProjectRow : public ListRow {
  public:
   ProjectRow(int64_t project_id, QWidget* parent = nullptr);
   void apply(const Row& row, const RowTexts& texts) override;
-  DropWrap* zone_part() const override { return row_.zone ? wrap_ : nullptr; }
-  void host_input(QWidget* input) override;
-  void release_input(QWidget* input) override;
-  QWidget* name_focus() const override;
 
  private:
-  DropWrap* wrap_;
   NameLabel* name_;
   TimeLabel* time_;
 };
@@ -29,9 +24,6 @@ class LabelRow : public ListRow {
  public:
   LabelRow(int64_t project_id, QWidget* parent = nullptr);
   void apply(const Row& row, const RowTexts& texts) override;
-  void host_input(QWidget*) override {}
-  void release_input(QWidget*) override {}
-  QWidget* name_focus() const override { return nullptr; }
 
  private:
   kit::ElidedLabel* name_;
@@ -45,15 +37,10 @@ class AddRow : public ListRow {
  public:
   AddRow(const NameTarget& target, QWidget* parent = nullptr);
   void apply(const Row& row, const RowTexts& texts) override;
-  DropWrap* zone_part() const override { return row_.zone ? wrap_ : nullptr; }
-  void host_input(QWidget* input) override;
-  void release_input(QWidget* input) override;
-  QWidget* name_focus() const override;
   kit::Button* button() const { return button_; }
 
  private:
   NameTarget target_;
-  DropWrap* wrap_;
   kit::Button* button_;
 };
 
@@ -63,9 +50,6 @@ class WithoutTaskRow : public ListRow {
  public:
   explicit WithoutTaskRow(QWidget* parent = nullptr);
   void apply(const Row& row, const RowTexts& texts) override;
-  void host_input(QWidget*) override {}
-  void release_input(QWidget*) override {}
-  QWidget* name_focus() const override { return nullptr; }
 
  private:
   kit::ElidedLabel* text_;

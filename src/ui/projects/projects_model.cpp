@@ -57,7 +57,7 @@ uint32_t next_task_color(const std::vector<Task>& tasks) {
   return task_palette[tasks.size() % task_palette.size()];
 }
 
-const char* swatch_name_key(uint32_t colour) {
+const char* swatch_name_key(uint32_t color) {
   // Kelly's names for his colours of maximum contrast, in palette order.
   static constexpr std::array<const char*, task_palette.size()> keys = {
       "projects.swatch.red",
@@ -82,7 +82,7 @@ const char* swatch_name_key(uint32_t colour) {
       "projects.swatch.grey",
       "projects.swatch.white",
       "projects.swatch.black"};
-  auto it = std::find(task_palette.begin(), task_palette.end(), colour);
+  auto it = std::find(task_palette.begin(), task_palette.end(), color);
   return it == task_palette.end() ? nullptr : keys[static_cast<size_t>(it - task_palette.begin())];
 }
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/records.h"
+#include "model/records.h"
 #include "tracker/moving.h"
 
 namespace tolva::projects {
@@ -35,7 +35,7 @@ uint32_t next_task_color(const std::vector<Task>& tasks);
 
 // The translation key naming a palette colour for screen readers
 // ("projects.swatch.red"); null for a colour outside the palette.
-const char* swatch_name_key(uint32_t colour);
+const char* swatch_name_key(uint32_t color);
 
 // A move of the keyboard focus in the colour grid.
 enum class GridStep : uint8_t { Left, Right, Up, Down, First, Last };

@@ -15,9 +15,10 @@
 #include "tracker/queries.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
-#include "ui/projects/colour_picker.h"
+#include "ui/projects/color_picker.h"
 #include "ui/projects/project_row.h"
 #include "ui/projects/row_list.h"
 #include "ui/projects/task_drag.h"
@@ -30,23 +31,9 @@ using namespace projects;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString tr_key(std::string_view key) { return qs(translate_key(key)); }
-
 // Pointer this close to the list's top or bottom edge scrolls it during a drag.
 constexpr int kAutoscrollBand = 24;
 constexpr int kAutoscrollStep = 12;
-
-void set_pixel_font(QWidget* w, int px, QFont::Weight weight) {
-  QFont f = w->font();
-  f.setPixelSize(px);
-  f.setWeight(weight);
-  w->setFont(f);
-}
-
-void set_text_if(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
-}
 
 }  // namespace
 
@@ -111,13 +98,13 @@ void ProjectsView::build() {
   empty_title_->setObjectName("projects-empty-title");
   empty_title_->setTextFormat(Qt::PlainText);
   empty_title_->setAlignment(Qt::AlignCenter);
-  set_pixel_font(empty_title_, kit::rem(1), QFont::DemiBold);
+  kit::set_pixel_font(empty_title_, kit::rem(1), QFont::DemiBold);
   empty_text_ = new QLabel(empty_);
   empty_text_->setObjectName("projects-empty-text");
   empty_text_->setTextFormat(Qt::PlainText);
   empty_text_->setAlignment(Qt::AlignCenter);
   empty_text_->setWordWrap(true);
-  empty_text_->setProperty("kit", "muted");
+  kit::set_style_role(empty_text_, kit::StyleRole::Muted);
   ebox->addStretch(1);
   ebox->addWidget(empty_icon_);
   ebox->addWidget(empty_title_);
@@ -136,11 +123,11 @@ void ProjectsView::build() {
   hbox->setSpacing(0);
   heading_name_ = new QLabel(heading);
   heading_name_->setTextFormat(Qt::PlainText);
-  heading_name_->setProperty("kit", "caption");
+  kit::set_style_role(heading_name_, kit::StyleRole::Caption);
   heading_name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   heading_time_ = new QLabel(heading);
   heading_time_->setTextFormat(Qt::PlainText);
-  heading_time_->setProperty("kit", "caption");
+  kit::set_style_role(heading_time_, kit::StyleRole::Caption);
   heading_time_->setFixedWidth(kTimeWidth);
   auto* heading_actions = new QWidget(heading);
   heading_actions->setFixedWidth(kActionWidth);
@@ -246,9 +233,9 @@ void ProjectsView::render() {
 
   const Page page = build_page(tracker_.projects, tracker_.tasks, task_totals_, show_archived_);
   shown_tab_ = show_archived_ ? 1 : 0;
-  tabs_->set_labels({tr_key("projects.active"),
-                     qs(translate_key("projects.archived_count",
-                                      {{"count", std::to_string(page.archived_count)}}))});
+  tabs_->set_labels(
+      {tr_key("projects.active"),
+       tr_key("projects.archived_count", {{"count", std::to_string(page.archived_count)}})});
   tabs_->set_states({!show_archived_, show_archived_});
 
   empty_->setVisible(page.empty_state);
@@ -256,14 +243,14 @@ void ProjectsView::render() {
     const char* icon = show_archived_ ? "icons/archive.svg" : "icons/folder.svg";
     empty_icon_->setPixmap(kit::icon(icon, kit::IconColor::Muted)
                                .pixmap(QSize(kit::rem(2), kit::rem(2)), devicePixelRatioF()));
-    set_text_if(empty_title_,
-                tr_key(show_archived_ ? "projects.nothing_archived" : "projects.none"));
-    set_text_if(empty_text_,
-                tr_key(show_archived_ ? "projects.nothing_archived_text" : "projects.none_text"));
+    set_text_if_changed(empty_title_,
+                        tr_key(show_archived_ ? "projects.nothing_archived" : "projects.none"));
+    set_text_if_changed(empty_text_, tr_key(show_archived_ ? "projects.nothing_archived_text"
+                                                           : "projects.none_text"));
   }
   block_->setVisible(page.list);
-  set_text_if(heading_name_, tr_key("projects.name"));
-  set_text_if(heading_time_, tr_key("projects.time"));
+  set_text_if_changed(heading_name_, tr_key("projects.name"));
+  set_text_if_changed(heading_time_, tr_key("projects.time"));
   // With nothing to list, the empty state takes the room the list leaves.
   static_cast<QVBoxLayout*>(layout())->setStretchFactor(empty_, page.list ? 0 : 1);
 
@@ -388,7 +375,7 @@ void ProjectsView::connect_row(ListRow* row) {
             else
               ask_delete_project(id, name);
           });
-  connect(row, &ListRow::colour_requested, this, &ProjectsView::open_colour_picker);
+  connect(row, &ListRow::color_requested, this, &ProjectsView::open_color_picker);
   connect(row, &ListRow::drag_requested, this, &ProjectsView::start_task_drag);
 }
 
@@ -525,8 +512,7 @@ kit::Dialog* ask_delete(QWidget* from, QPointer<QWidget> window, Tracker& tracke
                         std::function<Result<void, StoreError>(Tracker&)> erase) {
   Tracker* t = &tracker;
   kit::Dialog* dialog = kit::confirm(
-      from,
-      qs(translate_key("projects.delete_title", {{"name", shown_prefix(name.toStdString())}})),
+      from, tr_key("projects.delete_title", {{"name", shown_prefix(to_std(name))}}),
       tr_key(text_key), tr_key("common.delete"), true, [t, window, erase = std::move(erase)] {
         if (auto r = erase(*t); !r && window)
           kit::push_notification(window, kit::ToastKind::Error, qs(fmt_store_error(r.error())));
@@ -552,18 +538,18 @@ void ProjectsView::ask_delete_project(int64_t project_id, const QString& name) {
 
 // --- colours --------------------------------------------------------------
 
-void ProjectsView::open_colour_picker(int64_t task_id, uint32_t colour, QWidget* anchor) {
-  auto* picker = new ColourPicker(anchor, task_id, colour);
-  connect(picker, &ColourPicker::picked, this, &ProjectsView::pick_task_color);
+void ProjectsView::open_color_picker(int64_t task_id, uint32_t color, QWidget* anchor) {
+  auto* picker = new ColorPicker(anchor, task_id, color);
+  connect(picker, &ColorPicker::picked, this, &ProjectsView::pick_task_color);
   picker->open();
 }
 
-void ProjectsView::pick_task_color(int64_t task_id, uint32_t colour) {
+void ProjectsView::pick_task_color(int64_t task_id, uint32_t color) {
   auto it = std::find_if(tracker_.tasks.begin(), tracker_.tasks.end(),
                          [&](const Task& t) { return t.id == task_id; });
   if (it == tracker_.tasks.end()) return;
   Task task = *it;
-  task.color = colour;
+  task.color = color;
   if (auto r = tracker_.update_task(task); !r) show_error(r.error());
 }
 

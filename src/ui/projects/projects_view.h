@@ -9,14 +9,11 @@
 #include <optional>
 #include <vector>
 
-// The Tracker's header comes before any Qt header: it names a member
-// "slots", which Qt defines as a macro.
-#include "tracker/tracker.h"
-
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include "tracker/tracker.h"
 #include "ui/kit/page.h"
 #include "ui/projects/inline_name.h"
 #include "ui/projects/projects_model.h"
@@ -72,7 +69,7 @@ class ProjectsView : public QWidget {
   void set_project_archived(int64_t project_id, bool archived);
   void ask_delete_task(int64_t task_id, const QString& name);
   void ask_delete_project(int64_t project_id, const QString& name);
-  void pick_task_color(int64_t task_id, uint32_t colour);
+  void pick_task_color(int64_t task_id, uint32_t color);
   // Moves the task to the drop target (cleared on the way), if there is one.
   void drop_task(int64_t task_id);
 
@@ -132,7 +129,7 @@ class ProjectsView : public QWidget {
   void release_later();
   void connect_row(projects::ListRow* row);
   void show_error(const StoreError& error);
-  void open_colour_picker(int64_t task_id, uint32_t colour, QWidget* anchor);
+  void open_color_picker(int64_t task_id, uint32_t color, QWidget* anchor);
   void start_task_drag(QWidget* source, const projects::DraggedTask& task);
 
   // Drag events on the list.

@@ -6,24 +6,18 @@
 
 #include "clock/clock.h"
 #include "i18n/i18n.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
-#include "ui/projects/colour_picker.h"
+#include "ui/projects/color_picker.h"
 
 namespace tolva::projects {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString tr_key(std::string_view key) { return qs(translate_key(key)); }
-
-void set_tip(QWidget* w, const QString& tip) {
-  if (w->toolTip() != tip) w->setToolTip(tip);
-}
-
 // An icon-only control is named by its tooltip: Qt reads a tooltip only as
 // the description.
 void set_tip_and_name(QWidget* w, const QString& text) {
-  set_tip(w, text);
+  set_tip_if_changed(w, text);
   if (w->accessibleName() != text) w->setAccessibleName(text);
 }
 
@@ -42,7 +36,7 @@ RowTexts current_row_texts() {
   t.new_project = tr_key("projects.new_project");
   t.add_task = tr_key("projects.add_task");
   t.without_task = tr_key("projects.without_task");
-  t.colour = tr_key("projects.colour");
+  t.color = tr_key("projects.colour");
   return t;
 }
 
@@ -96,7 +90,7 @@ void NameLabel::paintEvent(QPaintEvent* e) {
   kit::ElidedLabel::paintEvent(e);
   // A cut name shows whole in its tooltip.
   const QString tip = shown == text() ? QString() : bounded_text();
-  if (toolTip() != tip) setToolTip(tip);
+  set_tip_if_changed(this, tip);
 }
 
 void NameLabel::mouseReleaseEvent(QMouseEvent* e) {
@@ -122,7 +116,7 @@ void NameLabel::keyPressEvent(QKeyEvent* e) {
 
 TimeLabel::TimeLabel(QWidget* parent) : kit::FigureLabel(QString(), parent) {
   setFixedWidth(kTimeWidth);
-  setProperty("kit", "muted");
+  kit::set_style_role(this, kit::StyleRole::Muted);
   QFont f = font();
   f.setPixelSize(kit::rem(0.875));
   setFont(f);
@@ -136,12 +130,6 @@ void TimeLabel::set_seconds(int64_t seconds) {
 }
 
 // --- ListRow --------------------------------------------------------------
-
-void hand_focus(QWidget* from, QWidget* to) {
-  // A focused widget that is hidden passes the focus down the window's chain
-  // (to the next row, which scrolls into sight): hand it over first.
-  if (from->hasFocus()) to->setFocus(Qt::OtherFocusReason);
-}
 
 ListRow::ListRow(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kRowHeight);
@@ -188,6 +176,32 @@ void ListRow::apply_actions(bool archived, const RowTexts& texts) {
   set_tip_and_name(delete_, texts.remove);
 }
 
+void ListRow::set_name_part(DropWrap* part, int index, QWidget* shown) {
+  name_part_ = part;
+  input_index_ = index;
+  name_shown_ = shown;
+}
+
+void ListRow::host_input(QWidget* input) {
+  if (!name_part_) return;
+  name_part_->box()->insertWidget(input_index_, input, 1);
+  input->show();
+  // A focused widget that is hidden passes the focus down the window's chain
+  // (to the next row, which scrolls into sight): hand it over first.
+  if (name_shown_->hasFocus()) input->setFocus(Qt::OtherFocusReason);
+  name_shown_->hide();
+}
+
+void ListRow::release_input(QWidget* input) {
+  if (!name_part_) return;
+  name_part_->box()->removeWidget(input);
+  name_shown_->show();
+}
+
+void ListRow::unmark_unless_zone() {
+  if (!row_.zone && name_part_) name_part_->set_marked(false);
+}
+
 ListRow::Control ListRow::control_of(const QWidget* w) const {
   if (!w) return Control::Other;
   if (w == archive_) return Control::Archive;
@@ -204,7 +218,7 @@ QWidget* ListRow::control(Control c) const {
       return delete_;
     case Control::Name:
       return name_focus();
-    case Control::Colour:
+    case Control::Color:
     case Control::Other:
       break;
   }
@@ -218,18 +232,19 @@ TaskRow::TaskRow(int64_t task_id, QWidget* parent) : ListRow(parent) {
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
 
-  wrap_ = new DropWrap(28, this);
-  wrap_->setObjectName(element_id("task-drop", task_id));
-  grip_ = new Grip(wrap_);
+  auto* wrap = new DropWrap(28, this);
+  wrap->setObjectName(element_id("task-drop", task_id));
+  grip_ = new Grip(wrap);
   grip_->setObjectName(element_id("grip", task_id));
-  dot_ = new DotButton(wrap_);
+  dot_ = new DotButton(wrap);
   dot_->setObjectName(element_id("dot", task_id));
-  name_ = new NameLabel(wrap_);
+  name_ = new NameLabel(wrap);
   name_->setObjectName(element_id("task-name", task_id));
-  wrap_->box()->addWidget(grip_);
-  wrap_->box()->addWidget(dot_);
-  wrap_->box()->addWidget(name_, 1);
-  box->addWidget(wrap_, 1);
+  wrap->box()->addWidget(grip_);
+  wrap->box()->addWidget(dot_);
+  wrap->box()->addWidget(name_, 1);
+  box->addWidget(wrap, 1);
+  set_name_part(wrap, 2, name_);
 
   time_ = new TimeLabel(this);
   box->addWidget(time_);
@@ -239,7 +254,7 @@ TaskRow::TaskRow(int64_t task_id, QWidget* parent) : ListRow(parent) {
   connect(name_, &NameLabel::activated, this,
           [this] { emit naming_requested(NameTarget::task(row_.id)); });
   connect(dot_, &QAbstractButton::clicked, this,
-          [this] { emit colour_requested(row_.id, row_.color, dot_); });
+          [this] { emit color_requested(row_.id, row_.color, dot_); });
   connect(grip_, &Grip::drag_requested, this,
           [this](const DraggedTask& task) { emit drag_requested(grip_, task); });
 }
@@ -250,7 +265,7 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
   applied_ = true;
   if (first || row.name != row_.name || row.archived != row_.archived ||
       texts.archived_task != texts_.archived_task) {
-    name_->setText(row.archived ? qs(translate_key("common.archived_task", {{"name", row.name}}))
+    name_->setText(row.archived ? tr_key("common.archived_task", {{"name", row.name}})
                                 : qs(row.name));
   }
   row_ = row;
@@ -258,33 +273,19 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
   grip_->set_draggable(row.draggable());
   grip_->set_task(DraggedTask{row.id, row.name});
   dot_->set_color(row.color);
-  set_tip_and_name(dot_, texts.colour);
+  set_tip_and_name(dot_, texts.color);
   time_->set_seconds(row.seconds);
   archive_->setVisible(row.shows_archive());
   apply_actions(row.archived, texts);
-  if (!row.zone) wrap_->set_marked(false);
+  unmark_unless_zone();
 }
-
-void TaskRow::host_input(QWidget* input) {
-  wrap_->box()->insertWidget(2, input, 1);
-  input->show();
-  hand_focus(name_, input);
-  name_->hide();
-}
-
-void TaskRow::release_input(QWidget* input) {
-  wrap_->box()->removeWidget(input);
-  name_->show();
-}
-
-QWidget* TaskRow::name_focus() const { return name_; }
 
 ListRow::Control TaskRow::control_of(const QWidget* w) const {
-  return w && w == dot_ ? Control::Colour : ListRow::control_of(w);
+  return w && w == dot_ ? Control::Color : ListRow::control_of(w);
 }
 
 QWidget* TaskRow::control(Control c) const {
-  return c == Control::Colour ? dot_ : ListRow::control(c);
+  return c == Control::Color ? dot_ : ListRow::control(c);
 }
 
 }  // namespace tolva::projects

@@ -31,7 +31,7 @@ struct RowTexts {
   QString new_project;    // "projects.new_project"
   QString add_task;       // "projects.add_task"
   QString without_task;   // "projects.without_task"
-  QString colour;         // "projects.colour"
+  QString color;          // "projects.colour"
   friend bool operator==(const RowTexts&, const RowTexts&) = default;
 };
 
@@ -83,9 +83,6 @@ class TimeLabel : public kit::FigureLabel {
   void set_seconds(int64_t seconds);
 };
 
-// Moves the focus from `from` to `to` when `from` has it, before `from` is hidden.
-void hand_focus(QWidget* from, QWidget* to);
-
 // What every row offers the page.
 class ListRow : public QWidget {
   Q_OBJECT
@@ -95,16 +92,17 @@ class ListRow : public QWidget {
   virtual void apply(const Row& row, const RowTexts& texts) = 0;
   const Row& row() const { return row_; }
   // The drop-zone part (its bounds are the zone's), or null.
-  virtual DropWrap* zone_part() const { return nullptr; }
+  DropWrap* zone_part() const { return row_.zone ? name_part_ : nullptr; }
   // Puts the page's one name input where the row shows its name (or add
   // button), and takes it out again; the caller owns the input throughout.
-  virtual void host_input(QWidget* input) = 0;
-  virtual void release_input(QWidget* input) = 0;
+  // Rows without a name part ignore both.
+  void host_input(QWidget* input);
+  void release_input(QWidget* input);
   // What gets the focus after the naming hosted here closed.
-  virtual QWidget* name_focus() const = 0;
+  QWidget* name_focus() const { return name_shown_; }
   // The row's controls by what they do, so the focus can go to the same
   // control of another row.
-  enum class Control : uint8_t { Name, Colour, Archive, Delete, Other };
+  enum class Control : uint8_t { Name, Color, Archive, Delete, Other };
   virtual Control control_of(const QWidget* w) const;
   virtual QWidget* control(Control c) const;
   bool marked() const { return zone_part() && zone_part()->marked(); }
@@ -117,7 +115,7 @@ class ListRow : public QWidget {
   void naming_requested(const tolva::projects::NameTarget& target);
   void archive_requested(tolva::projects::RowKind kind, int64_t id, bool archived);
   void delete_requested(tolva::projects::RowKind kind, int64_t id, const QString& name);
-  void colour_requested(int64_t task_id, uint32_t colour, QWidget* anchor);
+  void color_requested(int64_t task_id, uint32_t color, QWidget* anchor);
   void drag_requested(QWidget* source, const tolva::projects::DraggedTask& task);
 
  protected:
@@ -129,6 +127,12 @@ class ListRow : public QWidget {
   QWidget* add_actions(RowKind kind, int64_t id, const char* archive_name, const char* delete_name);
   // The archive button's icon and tooltip for the flag, the delete tooltip.
   void apply_actions(bool archived, const RowTexts& texts);
+  // The part that holds `shown` (the name or the add button) at `index` of
+  // its row: the name input stands there in its place while naming, and the
+  // part is the row's drop zone.
+  void set_name_part(DropWrap* part, int index, QWidget* shown);
+  // A row that stopped being the drop target shows no mark.
+  void unmark_unless_zone();
 
   bool applied_ = false;
   Row row_;
@@ -138,6 +142,9 @@ class ListRow : public QWidget {
 
  private:
   bool shaded_ = false;
+  DropWrap* name_part_ = nullptr;
+  int input_index_ = 0;
+  QWidget* name_shown_ = nullptr;
 };
 
 class TaskRow : public ListRow {
@@ -145,15 +152,10 @@ class TaskRow : public ListRow {
  public:
   TaskRow(int64_t task_id, QWidget* parent = nullptr);
   void apply(const Row& row, const RowTexts& texts) override;
-  DropWrap* zone_part() const override { return row_.zone ? wrap_ : nullptr; }
-  void host_input(QWidget* input) override;
-  void release_input(QWidget* input) override;
-  QWidget* name_focus() const override;
   Control control_of(const QWidget* w) const override;
   QWidget* control(Control c) const override;
 
  private:
-  DropWrap* wrap_;
   Grip* grip_;
   DotButton* dot_;
   NameLabel* name_;

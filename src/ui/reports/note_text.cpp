@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "ui/kit/qt_glue.h"
 #include "util/text.h"
 
 namespace tolva::reports {
@@ -257,7 +258,7 @@ bool note_is_blank(const QTextDocument& doc) {
       const Joint joint = joints.before(block);
       if (joint == Joint::FrameStart || joint == Joint::FrameEnd) return false;
     }
-    if (!is_blank(block.text().toStdString())) return false;
+    if (!is_blank(to_std(block.text()))) return false;
   }
   return true;
 }

@@ -12,8 +12,8 @@
 
 #include "clock/clock.h"
 #include "i18n/i18n.h"
+#include "model/records.h"
 #include "report/report.h"
-#include "store/records.h"
 
 namespace tolva::reports {
 

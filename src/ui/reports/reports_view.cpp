@@ -11,6 +11,7 @@
 #include "i18n/i18n.h"
 #include "tracker/reports_queries.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -21,17 +22,6 @@
 #include "util/text.h"
 
 namespace tolva {
-
-namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString tr_key(std::string_view key) { return qs(translate_key(key)); }
-
-void set_text_if(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
-}
-
-}  // namespace
 
 ReportsView::ReportsView(Tracker& tracker, QWidget* window, QWidget* parent)
     : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { render(); }) {
@@ -184,7 +174,7 @@ void ReportsView::load_week_entries() {
 
 void ReportsView::on_generate_clicked() {
   build();
-  if (is_blank(notes_->text().toStdString())) {
+  if (is_blank(to_std(notes_->text()))) {
     generate_notes();
     return;
   }
@@ -247,9 +237,9 @@ void ReportsView::render() {
   const SettingsValues& settings = tracker_.settings;
   const bool decimal = settings.time_format == TimeFormat::Decimal;
   const WeekReport report = week_report(tracker_, entries_, week_start_, tracker_.now());
-  set_text_if(range_, qs(reports::range_text(week_start_)));
-  set_text_if(summary_, qs(reports::summary_text(report, settings.target_minutes,
-                                                 settings.work_days, decimal)));
+  set_text_if_changed(range_, qs(reports::range_text(week_start_)));
+  set_text_if_changed(summary_, qs(reports::summary_text(report, settings.target_minutes,
+                                                         settings.work_days, decimal)));
   fit_header(texts_changed);
 
   const bool german = current_language() == Language::De;

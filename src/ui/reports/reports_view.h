@@ -12,15 +12,12 @@
 #include <optional>
 #include <vector>
 
-// The Tracker's header comes before any Qt header: it names a member
-// "slots", which Qt defines as a macro.
-#include "tracker/tracker.h"
-
 #include <QPointer>
 #include <QWidget>
 
 #include "clock/clock.h"
-#include "store/records.h"
+#include "model/records.h"
+#include "tracker/tracker.h"
 #include "ui/kit/page.h"
 
 class QLabel;

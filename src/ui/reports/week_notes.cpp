@@ -13,6 +13,7 @@
 #include "i18n/i18n.h"
 #include "tracker/reports_queries.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/reports/note_edit.h"
@@ -20,12 +21,6 @@
 #include "ui/reports/reports_model.h"
 
 namespace tolva::reports {
-
-namespace {
-
-QString tr_key(std::string_view key) { return QString::fromStdString(translate_key(key)); }
-
-}  // namespace
 
 WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
     : QWidget(parent),
@@ -42,7 +37,7 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
   title_ = new QLabel(this);
   title_->setObjectName("notes-title");
   title_->setTextFormat(Qt::PlainText);
-  title_->setProperty("kit", "card-title");
+  kit::set_style_role(title_, kit::StyleRole::CardTitle);
   title_row->addWidget(title_, 1, Qt::AlignVCenter);
   generate_ = new kit::Button("icons/rotate-cw.svg", QString(), kit::Variant::Ghost, this);
   generate_->setObjectName("regenerate-notes");
@@ -128,7 +123,7 @@ void WeekNotes::load(LocalDate week_start) {
   area_->setReadOnly(false);
   refresh_placeholder();
   unreadable_->hide();
-  const QString stored = QString::fromStdString(*loaded);
+  const QString stored = qs(*loaded);
   if (!note_equals(*area_->document(), stored)) {
     const QSignalBlocker block(area_);
     area_->set_note(stored);
@@ -139,7 +134,7 @@ void WeekNotes::load(LocalDate week_start) {
 Result<void, StoreError> WeekNotes::save() {
   save_.stop();
   if (load_failed_) return make_err(StoreError::message("reports.notes_unreadable"));
-  auto saved = save_week_note(tracker_, week_start_, text().toStdString());
+  auto saved = save_week_note(tracker_, week_start_, to_std(text()));
   unsaved_ = !saved.ok();
   if (!unsaved_) emit this->saved();
   return saved;
@@ -181,7 +176,7 @@ void WeekNotes::flush_for_exit() {
 void WeekNotes::replace_and_save(const std::string& text) {
   {
     const QSignalBlocker block(area_);
-    area_->replace_note(QString::fromStdString(text));
+    area_->replace_note(qs(text));
   }
   refresh_button();
   auto saved = save();
@@ -196,7 +191,7 @@ void WeekNotes::on_text_changed() {
 
 void WeekNotes::show_error(const StoreError& error) {
   kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
-                         QString::fromStdString(fmt_store_error(error)));
+                         qs(fmt_store_error(error)));
 }
 
 bool WeekNotes::eventFilter(QObject* watched, QEvent* event) {

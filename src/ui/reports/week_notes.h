@@ -18,15 +18,12 @@
 // that week is refused until a later load succeeds.
 #include <string>
 
-// The Tracker's header comes before any Qt header: it names a member
-// "slots", which Qt defines as a macro.
-#include "tracker/tracker.h"
-
 #include <QElapsedTimer>
 #include <QWidget>
 
 #include "clock/clock.h"
 #include "store/store_error.h"
+#include "tracker/tracker.h"
 #include "ui/kit/page.h"
 #include "util/result.h"
 

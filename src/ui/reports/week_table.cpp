@@ -12,6 +12,7 @@
 #include "i18n/i18n.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 
@@ -31,8 +32,6 @@ constexpr int kTotalLabelWidth = 52;
 constexpr int kBarWidth = 32;
 constexpr int kRadius = 8;
 const char* const kToneProperty = "tone";
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QColor with_alpha(QColor c, double alpha) {
   c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
@@ -121,26 +120,26 @@ void TrackBar::paintEvent(QPaintEvent*) {
   p.setBrush(pal.hover);
   p.drawRoundedRect(track, radius, radius);
   if (fill_ <= 0) return;
-  QColor colour;
+  QColor color;
   if (rgb_) {
-    colour = QColor::fromRgb(*rgb_ & 0xFFFFFFu);
+    color = QColor::fromRgb(*rgb_ & 0xFFFFFFu);
   } else {
     switch (role_) {
       case Role::Primary:
-        colour = pal.accent;
+        color = pal.accent;
         break;
       case Role::Success:
-        colour = pal.success;
+        color = pal.success;
         break;
       case Role::MutedForeground:
-        colour = pal.muted_foreground;
+        color = pal.muted_foreground;
         break;
       case Role::FadedTask:
-        colour = with_alpha(pal.muted_foreground, 0.4);
+        color = with_alpha(pal.muted_foreground, 0.4);
         break;
     }
   }
-  p.setBrush(colour);
+  p.setBrush(color);
   // A sliver narrower than the ends' rounding still shows as a dot.
   const qreal w = std::max<qreal>(track.width() * fill_, track.height());
   p.drawRoundedRect(QRectF(0, 0, std::min(w, track.width()), track.height()), radius, radius);
@@ -156,7 +155,7 @@ WeekTableWidget::WeekTableWidget(QWidget* parent) : QFrame(parent) {
   build_header();
   build_totals();
   apply_total_width(kWideTotalWidth);
-  connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] { recolour(); });
+  connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] { recolor(); });
 }
 
 void WeekTableWidget::build_header() {
@@ -260,14 +259,8 @@ WeekTableWidget::Body WeekTableWidget::make_body() {
   return body;
 }
 
-void WeekTableWidget::set_text(QLabel* label, const std::string& text) {
-  const QString q = qs(text);
-  if (label->text() == q) return;
-  label->setText(q);
-}
-
 void WeekTableWidget::set_cell(kit::FigureLabel* label, const CellText& cell) {
-  set_text(label, cell.text);
+  set_text_if_changed(label, qs(cell.text));
   const int tone = static_cast<int>(cell.tone);
   if (label->property(kToneProperty).toInt() == tone && label->property(kToneProperty).isValid())
     return;
@@ -275,7 +268,7 @@ void WeekTableWidget::set_cell(kit::FigureLabel* label, const CellText& cell) {
   label->set_color(tone_color(cell.tone));
 }
 
-void WeekTableWidget::recolour() {
+void WeekTableWidget::recolor() {
   for (kit::FigureLabel* label : findChildren<kit::FigureLabel*>()) {
     const QVariant tone = label->property(kToneProperty);
     if (tone.isValid()) label->set_color(tone_color(static_cast<Tone>(tone.toInt())));
@@ -310,14 +303,14 @@ void WeekTableWidget::apply_total_width(int width) {
 
 void WeekTableWidget::apply_header(const WeekTable& table, bool texts_changed) {
   if (texts_changed || header_.name->text().isEmpty()) {
-    set_text(header_.name, translate_key("reports.project"));
-    set_text(header_.total, translate_key("reports.total"));
+    set_text_if_changed(header_.name, tr_key("reports.project"));
+    set_text_if_changed(header_.total, tr_key("reports.total"));
   }
   for (size_t d = 0; d < 7; ++d) {
     if (!shown_days_[d]) continue;
     auto it = std::find_if(table.columns.begin(), table.columns.end(),
                            [d](const DayColumn& c) { return c.day == d; });
-    set_text(header_.days[d], it->label);
+    set_text_if_changed(header_.days[d], qs(it->label));
     if (header_.days[d]->property("today").toBool() != it->today) {
       header_.days[d]->setProperty("today", it->today);
       header_.days[d]->set_color(it->today ? kit::palette().accent : tone_color(Tone::Muted));
@@ -327,7 +320,7 @@ void WeekTableWidget::apply_header(const WeekTable& table, bool texts_changed) {
 
 void WeekTableWidget::apply_totals(const WeekTable& table, bool texts_changed) {
   if (texts_changed || totals_.name->text().isEmpty()) {
-    set_text(totals_.name, translate_key("reports.total"));
+    set_text_if_changed(totals_.name, tr_key("reports.total"));
   }
   for (size_t c = 0; c < table.columns.size(); ++c) {
     const size_t d = table.columns[c].day;
@@ -346,14 +339,13 @@ void WeekTableWidget::apply_body(Body& body, const TableRow& row, const WeekTabl
     body.row->setFixedHeight(project ? kProjectHeight : kTaskHeight);
     body.name_box->setContentsMargins(project ? kNameIndent : kTaskIndent, 0, kCellPadding, 0);
     body.dot->setVisible(!project);
-    body.name->setProperty("kit", project ? QVariant() : QVariant(QStringLiteral("muted")));
-    kit::repolish(body.name);
+    kit::set_style_role(body.name, project ? kit::StyleRole::None : kit::StyleRole::Muted);
     update();
   }
   if (!body.shown || body.shown->id != row.id || body.shown->kind != row.kind) {
     body.row->setObjectName(row_name(row));
   }
-  set_text(body.name, row.name);
+  set_text_if_changed(body.name, qs(row.name));
   if (!project) body.dot->set_color(row.color);
   for (size_t c = 0; c < table.columns.size(); ++c) {
     set_cell(body.days[table.columns[c].day], row.days[c]);

@@ -97,9 +97,8 @@ class WeekTableWidget : public QFrame {
   void apply_total_width(int width);
   // The row totals and their column as wide as their texts need.
   void fit_totals(const Layout& layout);
-  void set_text(QLabel* label, const std::string& text);
   void set_cell(kit::FigureLabel* label, const CellText& cell);
-  void recolour();
+  void recolor();
 
   QVBoxLayout* layout_ = nullptr;
   Header header_;

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::settings {
@@ -19,8 +20,7 @@ ToggleBlock::ToggleBlock(const ToggleControl& control, int spacing, QWidget* par
   group_->setObjectName(control_.id);
   // The toggles exist from the start, so they are shown with the page.
   QStringList labels;
-  for (const std::string& label : control_.model(SettingsValues{}).labels)
-    labels << QString::fromStdString(label);
+  for (const std::string& label : control_.model(SettingsValues{}).labels) labels << qs(label);
   group_->set_labels(labels);
   column->addWidget(group_);
   if (control_.hint) {
@@ -34,12 +34,12 @@ ToggleBlock::ToggleBlock(const ToggleControl& control, int spacing, QWidget* par
 void ToggleBlock::render(const SettingsValues& settings) {
   const ToggleModel model = control_.model(settings);
   QStringList labels;
-  for (const std::string& label : model.labels) labels << QString::fromStdString(label);
+  for (const std::string& label : model.labels) labels << qs(label);
   group_->set_labels(labels);
   group_->set_states(model.selected);
   captured_ = model.captured;
-  if (label_) set_text(label_, text_of(control_.label_key));
-  if (hint_) set_text(hint_, control_.hint(settings));
+  if (label_) set_text_if_changed(label_, tr_key(control_.label_key));
+  if (hint_) set_text_if_changed(hint_, qs(control_.hint(settings)));
 }
 
 ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleControl>& blocks, int gap,
@@ -58,7 +58,7 @@ ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleControl>& 
 }
 
 void ChoiceCard::render(const PageState& state) {
-  if (state.language_changed) set_text(title_label(), text_of(title_key_));
+  if (state.language_changed) set_text_if_changed(title_label(), tr_key(title_key_));
   for (ToggleBlock* block : blocks_) block->render(state.settings);
 }
 

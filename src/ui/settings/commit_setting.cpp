@@ -2,6 +2,7 @@
 
 #include "store/store_error.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_glue.h"
 
 namespace tolva::settings {
 
@@ -11,8 +12,7 @@ bool commit_setting(Tracker& tracker, const QWidget* window,
   change(values);
   const Result<void, StoreError> saved = tracker.save_settings(values);
   if (!saved)
-    kit::push_notification(window, kit::ToastKind::Error,
-                           QString::fromStdString(fmt_store_error(saved.error())));
+    kit::push_notification(window, kit::ToastKind::Error, qs(fmt_store_error(saved.error())));
   return saved.ok();
 }
 

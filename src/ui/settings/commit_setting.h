@@ -1,6 +1,7 @@
 #pragma once
-// The one path by which the Settings page saves: copy the settings in force,
-// change one field, save all eleven, and show a failure as one notification.
+// How a setting is changed from the interface (the Settings page's controls,
+// the shell's sidebar toggle): copy the settings in force, change one field,
+// save all eleven, and show a failure as one notification.
 #include <functional>
 
 #include "tracker/tracker.h"

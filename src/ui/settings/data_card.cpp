@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/file_status.h"
 #include "tracker/import.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"
 
@@ -68,15 +69,15 @@ void DataCard::render(const PageState& state) {
       database, database_files_size(database), state.previous_tracker,
       state.previous_tracker ? *state.previous_tracker : previous_tracker_db_path());
   if (state.language_changed) {
-    set_text(title_label(), text_of("settings.data"));
-    reveal_->set_label(text_of("settings.reveal_files"));
-    set_text(backup_hint_, text_of("settings.backup_hint"));
-    import_->set_label(text_of("settings.import_previous"));
+    set_text_if_changed(title_label(), tr_key("settings.data"));
+    reveal_->set_label(tr_key("settings.reveal_files"));
+    set_text_if_changed(backup_hint_, tr_key("settings.backup_hint"));
+    import_->set_label(tr_key("settings.import_previous"));
   }
-  set_text(where_, texts.where);
+  set_text_if_changed(where_, qs(texts.where));
   import_->setVisible(texts.found);
-  import_file_->set_label(QString::fromStdString(texts.import_file_label));
-  set_text(import_hint_, texts.import_hint);
+  import_file_->set_label(qs(texts.import_file_label));
+  set_text_if_changed(import_hint_, qs(texts.import_hint));
 }
 
 }  // namespace tolva::settings

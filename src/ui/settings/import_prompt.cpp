@@ -8,6 +8,7 @@
 #include "tracker/import.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/settings/settings_view.h"
 
 namespace tolva {
@@ -15,16 +16,15 @@ namespace tolva {
 void run_import_in_window(Tracker& tracker, const std::filesystem::path& path,
                           const QWidget* window) {
   const Result<std::string, StoreError> outcome = run_import(tracker, path);
-  kit::push_notification(
-      window, outcome ? kit::ToastKind::Success : kit::ToastKind::Error,
-      QString::fromStdString(outcome ? *outcome : fmt_store_error(outcome.error())));
+  kit::push_notification(window, outcome ? kit::ToastKind::Success : kit::ToastKind::Error,
+                         qs(outcome ? *outcome : fmt_store_error(outcome.error())));
 }
 
 void prompt_import_file(SettingsView& view, QWidget* window) {
   // The answer may come after the view or its window are gone.
   QPointer<SettingsView> weak_view(&view);
   QPointer<QWidget> weak_window(window);
-  kit::open_file_prompt(window, QString::fromStdString(translate_key("settings.import_prompt")),
+  kit::open_file_prompt(window, tr_key("settings.import_prompt"),
                         [weak_view, weak_window](const QString& path) {
                           if (!weak_view || !weak_window) return;
                           import_chosen_file(*weak_view, path, weak_window);

@@ -37,9 +37,9 @@ InputRow::InputRow(kit::TextInput* input, QWidget* parent) : QWidget(parent), in
 }
 
 void InputRow::render(const QString& label, const QString& unit) {
-  set_text(label_, label);
+  set_text_if_changed(label_, label);
   if (input_->accessibleName() != label) input_->setAccessibleName(label);
-  set_text(unit_, unit);
+  set_text_if_changed(unit_, unit);
   unit_->setVisible(!unit.isEmpty());
 }
 
@@ -54,12 +54,12 @@ TargetCard::TargetCard(kit::TextInput* input, QWidget* parent)
 void TargetCard::render(const PageState& state) {
   if (state.language_changed) {
     // The card's title is the input's only label.
-    set_text(title_label(), text_of("settings.target"));
-    input_->setAccessibleName(text_of("settings.target"));
+    set_text_if_changed(title_label(), tr_key("settings.target"));
+    input_->setAccessibleName(tr_key("settings.target"));
   }
   // Hours and minutes whatever the durations setting.
   const std::string time = format_duration(int64_t{state.settings.target_minutes} * 60);
-  set_text(hint_, text_of("settings.target_hint", {{"time", time}}));
+  set_text_if_changed(hint_, tr_key("settings.target_hint", {{"time", time}}));
 }
 
 GapsCard::GapsCard(kit::TextInput* input, QWidget* parent) : SettingsCard(parent) {
@@ -72,9 +72,9 @@ GapsCard::GapsCard(kit::TextInput* input, QWidget* parent) : SettingsCard(parent
 
 void GapsCard::render(const PageState& state) {
   if (!state.language_changed) return;
-  set_text(title_label(), text_of("settings.gaps"));
-  row_->render(text_of("settings.gaps_label"), text_of("settings.gaps_unit"));
-  set_text(hint_, text_of("settings.gaps_hint"));
+  set_text_if_changed(title_label(), tr_key("settings.gaps"));
+  row_->render(tr_key("settings.gaps_label"), tr_key("settings.gaps_unit"));
+  set_text_if_changed(hint_, tr_key("settings.gaps_hint"));
 }
 
 DayBarCard::DayBarCard(kit::TextInput* start, kit::TextInput* end, QWidget* parent)
@@ -90,12 +90,12 @@ DayBarCard::DayBarCard(kit::TextInput* start, kit::TextInput* end, QWidget* pare
 
 void DayBarCard::render(const PageState& state) {
   if (state.language_changed) {
-    set_text(title_label(), text_of("settings.day_bar"));
-    set_text(hint_, text_of("settings.day_bar_hint"));
+    set_text_if_changed(title_label(), tr_key("settings.day_bar"));
+    set_text_if_changed(hint_, tr_key("settings.day_bar_hint"));
   }
   const QString unit = QString::fromStdString(hour_unit_label(state.settings.clock_format));
-  from_->render(text_of("settings.from"), unit);
-  to_->render(text_of("settings.to"), unit);
+  from_->render(tr_key("settings.from"), unit);
+  to_->render(tr_key("settings.to"), unit);
 }
 
 }  // namespace tolva::settings

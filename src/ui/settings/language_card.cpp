@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ui/choice/choice.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"
 
@@ -25,7 +26,7 @@ std::vector<kit::SelectGroup> language_groups() {
   kit::SelectGroup group;
   for (const LanguageItem& item : language_items) {
     kit::SelectItem row;
-    row.label = QString::fromStdString(language_label(item.language));
+    row.label = qs(language_label(item.language));
     row.value = language_value(item.language);
     row.dot = false;
     group.items.push_back(row);
@@ -50,8 +51,8 @@ LanguageCard::LanguageCard(kit::SearchableSelect* select, QWidget* parent)
 
 void LanguageCard::render(const PageState& state) {
   if (!state.language_changed) return;
-  const QString title = text_of("settings.language");
-  set_text(title_label(), title);
+  const QString title = tr_key("settings.language");
+  set_text_if_changed(title_label(), title);
   // Only the System row's label follows the language.
   std::vector<kit::SelectGroup> groups = language_groups();
   if (select_->groups().empty() ||
@@ -59,7 +60,7 @@ void LanguageCard::render(const PageState& state) {
     select_->set_groups(std::move(groups));
   if (select_->placeholder() != title) select_->set_placeholder(title);
   if (select_->accessibleName() != title) select_->setAccessibleName(title);
-  set_text(hint_, text_of("settings.language_hint"));
+  set_text_if_changed(hint_, tr_key("settings.language_hint"));
 }
 
 }  // namespace tolva::settings

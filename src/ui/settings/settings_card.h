@@ -11,7 +11,8 @@
 #include <QString>
 
 #include "i18n/i18n.h"
-#include "store/settings_values.h"
+#include "model/settings_values.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/widgets.h"
 
 namespace tolva {
@@ -41,18 +42,6 @@ class SettingsCard : public kit::Card {
   // Makes the card's body a column with `spacing` between its items.
   QVBoxLayout* body_column(int spacing);
 };
-
-inline QString text_of(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
-  return QString::fromStdString(translate_key(key, placeholders));
-}
-
-// Sets the label's text only when it differs, so a redraw costs no relayout.
-inline void set_text(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
-}
-inline void set_text(QLabel* label, const std::string& text) {
-  set_text(label, QString::fromStdString(text));
-}
 
 // A line of text at 0.875 rem in the normal text colour.
 QLabel* label_line(QWidget* parent = nullptr);

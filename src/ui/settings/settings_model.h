@@ -13,7 +13,7 @@
 
 #include "clock/clock.h"
 #include "i18n/i18n.h"
-#include "store/settings_values.h"
+#include "model/settings_values.h"
 
 namespace tolva::settings {
 

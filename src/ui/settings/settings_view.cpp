@@ -12,6 +12,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/desktop.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/select.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -123,7 +124,7 @@ kit::TextInput* SettingsView::new_settings_input(SettingsInputKind kind,
   static constexpr const char* ids[] = {"target", "gaps", "day-start", "day-end"};
   field->setObjectName(ids[static_cast<size_t>(kind)]);
   field->setPlaceholderText(QString::fromUtf8(settings::input_placeholder(kind)));
-  field->setText(QString::fromStdString(format_settings_input(kind, values)));
+  field->setText(qs(format_settings_input(kind, values)));
   return field;
 }
 
@@ -133,7 +134,7 @@ void SettingsView::render() {
       settings::previous_tracker_found(previous_tracker_db_path());
   const settings::PageState state{tracker_.settings, *updates_, previous, gate_.language_changed()};
   // The page scrolls by keys while its area has the focus.
-  if (state.language_changed) scroll_area()->setAccessibleName(settings::text_of("nav.settings"));
+  if (state.language_changed) scroll_area()->setAccessibleName(tr_key("nav.settings"));
   for (settings::SettingsCard* card : cards_) card->render(state);
 }
 
@@ -166,12 +167,10 @@ void SettingsView::set_language(std::optional<Language> language) {
 void SettingsView::commit_input(SettingsInputKind kind) {
   if (!input(kind)) return;
   const SettingsValues in_force = tracker_.settings;
-  const std::optional<uint32_t> value =
-      settings::parse_input(kind, input(kind)->text().toStdString());
+  const std::optional<uint32_t> value = settings::parse_input(kind, to_std(input(kind)->text()));
   if (!value) {
     kit::push_notification(window_, kit::ToastKind::Error,
-                           QString::fromStdString(translate_key(
-                               settings::input_error_key(kind, in_force.clock_format))));
+                           tr_key(settings::input_error_key(kind, in_force.clock_format)));
     refresh_input(kind);
     return;
   }
@@ -188,7 +187,7 @@ void SettingsView::commit_input(SettingsInputKind kind) {
 
 void SettingsView::refresh_input(SettingsInputKind kind) {
   if (!input(kind)) return;
-  const QString text = QString::fromStdString(format_settings_input(kind, tracker_.settings));
+  const QString text = qs(format_settings_input(kind, tracker_.settings));
   if (input(kind)->text() != text) input(kind)->setText(text);
 }
 
@@ -252,17 +251,14 @@ void SettingsView::reveal_database() {
   // What the journal holds goes into the file first, so a copy of it is whole.
   const Result<void, StoreError> folded = checkpoint_database(tracker_.connection);
   if (!folded)
-    kit::push_notification(window_, kit::ToastKind::Error,
-                           QString::fromStdString(fmt_store_error(folded.error())));
+    kit::push_notification(window_, kit::ToastKind::Error, qs(fmt_store_error(folded.error())));
   // Where the desktop opens nothing, the folder's path at least is shown.
   const QPointer<QWidget> window = window_;
-  kit::reveal_in_file_manager(
-      QString::fromStdString(database_path().string()), [window](const QString& folder) {
-        if (!window) return;
-        kit::push_notification(window, kit::ToastKind::Error,
-                               QString::fromStdString(translate_key(
-                                   "settings.reveal_failed", {{"path", folder.toStdString()}})));
-      });
+  kit::reveal_in_file_manager(qs(database_path().string()), [window](const QString& folder) {
+    if (!window) return;
+    kit::push_notification(window, kit::ToastKind::Error,
+                           tr_key("settings.reveal_failed", {{"path", to_std(folder)}}));
+  });
 }
 
 void SettingsView::import_previous_tracker() {

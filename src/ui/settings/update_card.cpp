@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"
 #include "ui/updates/updates.h"
@@ -75,14 +76,14 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
 void UpdateCard::render(const PageState& state) {
   const UpdateCardTexts texts = update_card_texts(state_of(state.updates), app_version);
   if (state.language_changed) {
-    set_text(title_label(), text_of("update.card"));
-    set_text(about_, text_of("update.about"));
+    set_text_if_changed(title_label(), tr_key("update.card"));
+    set_text_if_changed(about_, tr_key("update.about"));
   }
-  set_text(version_, texts.version_line);
-  set_text(status_, texts.status);
-  set_text(message_, texts.message.value_or(std::string()));
+  set_text_if_changed(version_, qs(texts.version_line));
+  set_text_if_changed(status_, qs(texts.status));
+  set_text_if_changed(message_, qs(texts.message.value_or(std::string())));
   message_->setVisible(texts.message.has_value());
-  set_text(notes_, texts.notes.value_or(std::string()));
+  set_text_if_changed(notes_, qs(texts.notes.value_or(std::string())));
   notes_->setVisible(texts.notes.has_value());
 
   const bool install = texts.button == UpdateButton::Install;
@@ -90,7 +91,7 @@ void UpdateCard::render(const PageState& state) {
   kit::Button* hidden = install ? check_ : install_;
   hidden->setVisible(false);
   hidden->set_busy(false);
-  shown->set_label(QString::fromStdString(texts.button_label));
+  shown->set_label(qs(texts.button_label));
   if (shown->busy() != texts.busy) shown->set_busy(texts.busy);
   shown->setVisible(true);
 }

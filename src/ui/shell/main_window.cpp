@@ -16,6 +16,7 @@
 #include "ui/kit/app_theme.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"
 
@@ -81,9 +82,9 @@ QImage application_icon() {
 
 Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker) {
   auto* window = new MainWindow();
-  window->setWindowTitle(QString::fromStdString(options.title));
+  window->setWindowTitle(qs(options.title));
   // The application id: Wayland's app_id and the desktop entry it names.
-  QGuiApplication::setDesktopFileName(QString::fromStdString(options.app_id));
+  QGuiApplication::setDesktopFileName(qs(options.app_id));
   window->setMinimumSize(options.min_width, options.min_height);
   if (!options.icon.isNull()) window->setWindowIcon(QIcon(QPixmap::fromImage(options.icon)));
   window->setGeometry(static_cast<int>(options.bounds.x), static_cast<int>(options.bounds.y),
@@ -110,20 +111,20 @@ void Session::end_at_exit() {
 Session::~Session() { end(); }
 
 void launch(Session& session, std::unique_ptr<Tracker> tracker) {
-  // 1. The component layer (style, its texts, the theme registry).
+  // The component layer first (style, its texts, the theme registry).
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) kit::init(*app);
-  // 2. The theme setting, without a window yet.
+  // The stored theme, applied before there is a window to restyle.
   apply_theme(tracker->settings.theme);
-  // 3. Bounds on the primary screen.
+  // The window's bounds on the primary screen.
   MainWindowOptions options;
   options.bounds = main_window_bounds(primary_screen_bounds());
-  // 4. The icon.
+  // The window icon.
   options.icon = application_icon();
-  // 5. The Tracker is shared from here on.
+  // The session owns the Tracker from here on; the window borrows it.
   session.tracker = std::move(tracker);
-  // 6. Updates and its scheduled checks, counted from now.
+  // Updates and its scheduled checks, counted from now.
   Updates::global()->start_periodic_checks();
-  // 7. The window.
+  // The window, with the shell and its pages; without it the program ends.
   Result<MainWindow*> window = open_main_window(options, *session.tracker);
   if (!window) {
     std::fprintf(stderr, "Cannot open the window: %s\n", window.error().c_str());
@@ -131,7 +132,7 @@ void launch(Session& session, std::unique_ptr<Tracker> tracker) {
     return;
   }
   session.window.reset(*window);
-  // 8. Open and bring to the front.
+  // Shown and brought to the front.
   session.window->show();
   session.window->raise();
   session.window->activateWindow();

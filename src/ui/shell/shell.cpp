@@ -16,6 +16,7 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -29,10 +30,6 @@
 namespace tolva {
 
 namespace {
-
-QString tr_key(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
-  return QString::fromStdString(translate_key(key, placeholders));
-}
 
 const char* const kItemToday = "nav-today";
 const char* const kItemReports = "nav-reports";
@@ -53,19 +50,6 @@ QString item_id(Page page) {
   return kItemToday;
 }
 
-template <class Label>
-bool set_text_if_changed(Label* label, const QString& text) {
-  if (label->text() == text) return false;
-  label->setText(text);
-  return true;
-}
-
-bool set_visible_if_changed(QWidget* w, bool visible) {
-  if (w->isHidden() != visible) return false;
-  w->setVisible(visible);
-  return true;
-}
-
 constexpr int kRunningLabelMaxWidth = 420;
 
 }  // namespace
@@ -76,10 +60,10 @@ Shell::Shell(Tracker& tracker, QWidget* window)
     : QWidget(window), tracker_(tracker), window_(window) {
   setObjectName("shell");
 
-  // 1. The theme setting as the application-wide value.
+  // The theme setting as the application-wide value.
   set_app_theme_setting(tracker_.settings.theme);
 
-  // 2. The one-second tick: each pass starts one second after the previous one ended.
+  // The one-second tick: each pass starts one second after the previous one ended.
   tick_timer_ = new QTimer(this);
   tick_timer_->setSingleShot(true);
   tick_timer_->setInterval(1000);
@@ -89,11 +73,12 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   });
   schedule_tick();
 
-  // 3. The update state.
+  // The update state behind the sidebar's update button.
   updates_ = Updates::global();
 
-  // 4, 5. ctrl-b anywhere in the window, text inputs included. The toggle runs
-  // after the key event has been handled, never inside it.
+  // Ctrl+B collapses or expands the sidebar anywhere in the window, text
+  // inputs included. The toggle runs after the key event has been handled,
+  // never inside it.
   toggle_action_ = new QAction(this);
   toggle_action_->setObjectName("tolva::ToggleSidebar");
   toggle_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
@@ -126,7 +111,7 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   column->addWidget(status_bar_);
   row->addWidget(main_column, 1);
 
-  // 6-9. The four pages, built once and kept for the life of the window.
+  // The four pages, built once and kept for the life of the window.
   // Each is built inside the page stack: a widget tree moved there after its
   // style was worked out would be styled again.
   today_view_ = new TodayView(tracker_, window_, content_);
@@ -143,11 +128,11 @@ Shell::Shell(Tracker& tracker, QWidget* window)
   connect(today_view_, &TodayView::add_time_requested, this,
           [this] { open_entry_form(std::nullopt); });
 
-  // 10. Observe the Tracker, then Updates; both only draw again.
+  // Observe the Tracker, then Updates; both only draw again.
   tracker_subscription_ = tracker_.observe([this] { render(); });
   updates_connection_ = connect(updates_, &Updates::changed, this, [this] { render(); });
 
-  // 11. Today first, ready for typing what the user works on. Given with the
+  // Today first, ready for typing what the user works on. Given with the
   // window's activation as its reason, so a running entry's description stays
   // shown from its beginning.
   page_ = Page::Today;

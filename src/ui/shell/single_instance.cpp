@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include "store/database.h"
+#include "ui/kit/qt_glue.h"
 
 namespace tolva {
 
@@ -40,8 +41,8 @@ QString object_path(const QString& name) {
 
 void report(const QString& why) {
   const std::string line =
-      "tolva is already running; its window could not be brought to the front: " +
-      why.toStdString() + "\n";
+      "tolva is already running; its window could not be brought to the front: " + to_std(why) +
+      "\n";
   std::fputs(line.c_str(), stderr);
 }
 
@@ -128,9 +129,8 @@ InstanceService::InstanceService(const std::filesystem::path& folder,
   if (!bus.registerObject(path_, this, QDBusConnection::ExportAllSlots)) return;
   if (!bus.registerService(name_)) {
     bus.unregisterObject(path_);
-    const std::string line = "tolva: cannot take the name " + name_.toStdString() +
-                             " on the session bus: " + bus.lastError().message().toStdString() +
-                             "\n";
+    const std::string line = "tolva: cannot take the name " + to_std(name_) +
+                             " on the session bus: " + to_std(bus.lastError().message()) + "\n";
     std::fputs(line.c_str(), stderr);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "i18n/i18n.h"
 #include "ui/kit/dialogs.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/widgets.h"
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"
@@ -16,10 +17,10 @@ std::optional<std::string> update_version(const Updates& updates) {
 
 void install_update_dialog(kit::Dialog& dialog, const UpdateConfirmation& confirmation) {
   dialog.setObjectName("update-dialog");
-  dialog.set_title(QString::fromStdString(confirmation.title));
-  dialog.set_description(QString::fromStdString(translate_key("update.ask_text")));
+  dialog.set_title(qs(confirmation.title));
+  dialog.set_description(tr_key("update.ask_text"));
   if (confirmation.notes) {
-    QLabel* notes = kit::caption(QString::fromStdString(*confirmation.notes));
+    QLabel* notes = kit::caption(qs(*confirmation.notes));
     notes->setObjectName("update-notes");
     notes->setTextFormat(Qt::PlainText);
     notes->setWordWrap(true);
@@ -28,8 +29,8 @@ void install_update_dialog(kit::Dialog& dialog, const UpdateConfirmation& confir
   } else {
     dialog.set_content(nullptr);
   }
-  dialog.set_ok_text(QString::fromStdString(translate_key("update.ask_ok")));
-  dialog.set_cancel_text(QString::fromStdString(translate_key("common.cancel")));
+  dialog.set_ok_text(tr_key("update.ask_ok"));
+  dialog.set_cancel_text(tr_key("common.cancel"));
   dialog.set_show_cancel(true);
   const QPointer<Shell> shell = confirmation.shell;
   dialog.on_ok([shell] { return on_install_update_confirmed(shell); });

@@ -10,6 +10,7 @@
 #include "ui/kit/charts.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/today/today_model.h"
@@ -24,7 +25,7 @@ DashboardColumn::DashboardColumn(QWidget* parent) : Edged(Edged::Left, parent) {
   dashboard_ = plain_scroll_area(this);
   dashboard_->setObjectName("dashboard");
   auto* dash = new QFrame(dashboard_);
-  dash->setProperty("kit", "surface");
+  kit::set_style_role(dash, kit::StyleRole::Surface);
   auto* dl = new QVBoxLayout(dash);
   dl->setContentsMargins(kit::rem(1), kit::rem(1), kit::rem(1), kit::rem(1));
   dl->setSpacing(kit::rem(0.75));
@@ -94,7 +95,7 @@ void DashboardColumn::render_texts() {
   today_card_->set_title(tr_key("date.today"));
   where_card_->set_title(tr_key("today.where"));
   week_card_->set_title(tr_key("today.last_week"));
-  set_text_if(nothing_today_, tr_key("today.nothing_today"));
+  set_text_if_changed(nothing_today_, tr_key("today.nothing_today"));
   dashboard_->setAccessibleName(tr_key("today.dashboard"));
 }
 
@@ -112,12 +113,12 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
   in.zone = tracker.zone();
   Dashboard d = dashboard(in);
 
-  set_text_if(worked_, qs(d.worked_text));
-  set_text_if(of_target_, qs(d.of_target_text));
+  set_text_if_changed(worked_, qs(d.worked_text));
+  set_text_if_changed(of_target_, qs(d.of_target_text));
   if (progress_->value() != d.progress) progress_->set_value(d.progress);
   if (progress_->reached() != d.reached) progress_->set_reached(d.reached);
-  set_text_if(balance_, qs(d.balance_text));
-  set_text_if(breaks_, qs(d.breaks_text));
+  set_text_if_changed(balance_, qs(d.balance_text));
+  set_text_if_changed(breaks_, qs(d.breaks_text));
   breaks_->setVisible(!d.breaks_text.empty());
 
   // Where the time went.
@@ -170,8 +171,8 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
     r.swatch->set_color(it.color);
     const std::string duration = format_duration(it.seconds);
     const QString label = kit::shown_text(it.label);
-    set_text_if(r.label, label);
-    set_text_if(r.time, qs(duration));
+    set_text_if_changed(r.label, label);
+    set_text_if_changed(r.time, qs(duration));
     kit::Slice sl;
     sl.value = static_cast<double>(it.seconds);
     sl.color = it.color ? QColor::fromRgb(*it.color) : muted_half;

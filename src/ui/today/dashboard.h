@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "store/records.h"
+#include "model/records.h"
 #include "ui/today/today_widgets.h"
 
 class QLabel;

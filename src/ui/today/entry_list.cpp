@@ -17,6 +17,7 @@
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/page.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/widgets.h"
 #include "ui/today/today_model.h"
 
@@ -212,8 +213,9 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
       searching ? results : (windowed ? closed_window : closed_recent);
 
   if (list.empty()) {
-    set_text_if(empty_title_, tr_key(searching ? "today.nothing_found" : "today.empty"));
-    set_text_if(empty_text_, tr_key(searching ? "today.nothing_found_text" : "today.empty_text"));
+    set_text_if_changed(empty_title_, tr_key(searching ? "today.nothing_found" : "today.empty"));
+    set_text_if_changed(empty_text_,
+                        tr_key(searching ? "today.nothing_found_text" : "today.empty_text"));
     if (currentWidget() != empty_state_) setCurrentWidget(empty_state_);
     return;
   }
@@ -299,7 +301,7 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
       int64_t breaks = breaks_of(segs);
       if (breaks > 0) {
         std::string b = format_duration(breaks);
-        gm.breaks = qs(translate_key("today.breaks", {{"time", b}}));
+        gm.breaks = tr_key("today.breaks", {{"time", b}});
       }
       BarWindow w = bar_window(segs, day.bounds, s.day_start_hour, s.day_end_hour);
       for (const BarPiece& p : bar_pieces(segs, w)) {
@@ -330,7 +332,7 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
       }
       RowModel rm;
       rm.entry = e;
-      RowTexts t = row_texts(e, shown_start, now, twelve, zone);
+      EntryTimes t = entry_times(e, shown_start, now, twelve, zone);
       rm.no_description = shows_no_description(e);
       rm.description = rm.no_description ? no_description : kit::shown_text(e.description);
       if (auto l = tracker.task_label(e.task_id)) rm.task_label = kit::shown_text(*l);

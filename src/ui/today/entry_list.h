@@ -18,9 +18,9 @@
 
 #include <QStackedWidget>
 
+#include "model/records.h"
+#include "model/settings_values.h"
 #include "report/report.h"
-#include "store/records.h"
-#include "store/settings_values.h"
 #include "ui/today/today_widgets.h"
 
 class QLabel;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "clock/clock.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/select.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -44,7 +45,7 @@ TimerRow::TimerRow(QWidget* parent) : Edged(Edged::Bottom, parent) {
   running_time_->set_base_width(110);
   running_time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   set_pixel_font(running_time_, kit::rem(1.25), QFont::DemiBold);
-  set_kit_prop(running_time_, "muted");
+  kit::set_style_role(running_time_, kit::StyleRole::Muted);
   timer_row->addWidget(running_time_);
   start_stop_ =
       new kit::Button("icons/play.svg", tr_key("today.start"), kit::Variant::Primary, this);
@@ -64,8 +65,8 @@ void TimerRow::set_language_texts() {
 }
 
 void TimerRow::render(int64_t elapsed_seconds, bool running) {
-  set_text_if(running_time_, qs(format_elapsed(elapsed_seconds)));
-  set_kit_prop(running_time_, running ? nullptr : "muted");
+  set_text_if_changed(running_time_, qs(format_elapsed(elapsed_seconds)));
+  kit::set_style_role(running_time_, running ? kit::StyleRole::None : kit::StyleRole::Muted);
   start_stop_->set_label(tr_key(running ? "today.stop" : "today.start"));
   kit::Variant v = running ? kit::Variant::Danger : kit::Variant::Primary;
   if (start_stop_->variant() != v) {

@@ -183,9 +183,9 @@ std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool tw
                        {{"name", name}, {"time", time}, {"start", start}, {"end", end}});
 }
 
-RowTexts row_texts(const Entry& e, int64_t shown_start, int64_t now, bool twelve_hour,
-                   const date::time_zone* zone) {
-  RowTexts t;
+EntryTimes entry_times(const Entry& e, int64_t shown_start, int64_t now, bool twelve_hour,
+                       const date::time_zone* zone) {
+  EntryTimes t;
   std::string start = format_time_of_day(e.start_ts, twelve_hour, zone);
   std::string end;
   if (!e.end_ts) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "clock/clock.h"
+#include "model/records.h"
 #include "report/report.h"
-#include "store/records.h"
 
 namespace tolva::today {
 
@@ -107,7 +107,8 @@ std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool tw
 
 // --- entry rows ---------------------------------------------------------
 
-struct RowTexts {
+// What an entry row shows of its times.
+struct EntryTimes {
   std::string range;     // "09:00–17:30", "22:00–01:30 +1d", "09:00–now"
   std::string duration;  // format_duration of end point - shown start
   std::string tip;       // the transition tip, empty when not moved
@@ -115,8 +116,8 @@ struct RowTexts {
   int64_t transition = 0;
 };
 
-RowTexts row_texts(const Entry& entry, int64_t shown_start, int64_t now, bool twelve_hour,
-                   const date::time_zone* zone);
+EntryTimes entry_times(const Entry& entry, int64_t shown_start, int64_t now, bool twelve_hour,
+                       const date::time_zone* zone);
 
 // The text for an entry without description is the page's business; this
 // says whether the row shows it.

@@ -13,6 +13,7 @@
 #include "tracker/search.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/select.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
@@ -31,9 +32,11 @@ using namespace today;
 TodayView::TodayView(Tracker& tracker, QWidget* window, QWidget* parent)
     : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { draw(); }) {
   setObjectName("today-view");
-  // 1. the inputs, 2. the task picker.
+  // The timer row with its inputs and task picker, the search, the list and
+  // the dashboard.
   build();
-  // 3. subscriptions.
+  // Typing, a picked task, the Tracker's changes, the window's resizes and the
+  // theme reach the page.
   connect(description_, &QLineEdit::textEdited, this, &TodayView::on_description_edited);
   description_->installEventFilter(this);
   connect(search_, &QLineEdit::textEdited, this, &TodayView::on_search_edited);
@@ -47,7 +50,7 @@ TodayView::TodayView(Tracker& tracker, QWidget* window, QWidget* parent)
     update();
     for (QWidget* w : findChildren<QWidget*>()) w->update();
   });
-  // 5. the first synchronisation.
+  // Filled from the Tracker once now, then on each of its notifications.
   sync_from_tracker();
 }
 
@@ -122,11 +125,10 @@ void TodayView::build() {
 // --- synchronisation ------------------------------------------------------
 
 void TodayView::sync_from_tracker() {
-  // 1. The placeholders follow the language when the page is drawn.
-  // 2.
+  // The placeholders follow the language when the page is drawn.
   const uint64_t revision = tracker_.revision;
   const std::optional<Entry>& running = tracker_.running;
-  // 3. Mirror the running entry into the description input.
+  // Mirror the running entry into the description input.
   if (!running) {
     if (synced_description_) {
       synced_description_.reset();
@@ -150,7 +152,8 @@ void TodayView::sync_from_tracker() {
       suggestion_highlight_.reset();
     }
   }
-  // 4. Task picker.
+  // The task picker: a chosen task that is gone is forgotten; the running
+  // entry's task wins over the chosen one.
   if (selected_task_) {
     bool known = std::any_of(tracker_.tasks.begin(), tracker_.tasks.end(),
                              [&](const Task& t) { return t.id == *selected_task_; });
@@ -167,14 +170,14 @@ void TodayView::sync_from_tracker() {
   } else if (!picker.select || !picker.select->selected_item() || chosen_task(picker) != wanted) {
     sync_task_picker(picker, picker.items, wanted);  // the choice alone
   }
-  // 5. What depends on the revision.
+  // Queries that depend only on the revision run when it moved.
   if (revision != seen_revision_) {
     seen_revision_ = revision;
     has_older_ = has_older_entries(tracker_);
     search_results_ = search_entries(tracker_, search_text_);
     ++search_generation_;
   }
-  // 6.
+  // Drawn now, or when the page is next shown.
   render();
 }
 
@@ -236,7 +239,7 @@ void TodayView::on_enter() {
 }
 
 void TodayView::on_description_edited(const QString& text) {
-  set_suggestions(load_suggestions(tracker_, text.toStdString(), selected_task_));
+  set_suggestions(load_suggestions(tracker_, to_std(text), selected_task_));
   render_suggestions();
 }
 
@@ -249,7 +252,7 @@ void TodayView::on_description_blur() {
 }
 
 void TodayView::on_search_edited(const QString& text) {
-  search_text_ = text.toStdString();
+  search_text_ = to_std(text);
   search_results_ = search_entries(tracker_, search_text_);
   ++search_generation_;
   render();

@@ -18,7 +18,7 @@
 #include <QWidget>
 
 #include "i18n/i18n.h"
-#include "store/records.h"
+#include "model/records.h"
 #include "store/store_error.h"
 #include "tracker/tracker.h"
 #include "ui/choice/choice.h"

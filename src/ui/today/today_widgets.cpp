@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::today {
@@ -29,29 +30,12 @@ QColor rgb(uint32_t v) { return QColor::fromRgb(v & 0xFFFFFFu); }
 
 }  // namespace
 
-QString tr_key(std::string_view key) { return qs(translate_key(key)); }
-
 QScrollArea* plain_scroll_area(QWidget* parent) {
   auto* area = new QScrollArea(parent);
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return area;
-}
-
-void set_text_if(QLabel* label, const QString& text) {
-  if (label->text() != text) label->setText(text);
-}
-
-void set_tip_if(QWidget* w, const QString& tip) {
-  if (w->toolTip() != tip) w->setToolTip(tip);
-}
-
-void set_kit_prop(QWidget* w, const char* value) {
-  QVariant want = value ? QVariant(QString::fromLatin1(value)) : QVariant();
-  if (w->property("kit") == want) return;
-  w->setProperty("kit", want);
-  kit::repolish(w);
 }
 
 // --- Edged --------------------------------------------------------------
@@ -94,7 +78,7 @@ void DayBar::set_pieces(std::vector<PieceModel> pieces, int64_t day_number) {
       hit_.push_back(w);
     }
   }
-  for (size_t i = 0; i < pieces_.size(); ++i) set_tip_if(hit_[i], pieces_[i].tip);
+  for (size_t i = 0; i < pieces_.size(); ++i) set_tip_if_changed(hit_[i], pieces_[i].tip);
   place_children();
   update();
 }
@@ -142,10 +126,10 @@ void DayBar::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// Marks a widget for the style sheet while it is still unpolished: it is
-// polished once, when shown, instead of once per mark.
-void mark_for_style(QLabel* label, const char* kit_value) {
-  label->setProperty("kit", QString::fromLatin1(kit_value));
+// A plain-text caption. Marked while still unpolished, it is polished once,
+// when shown, instead of once per mark.
+void plain_caption(QLabel* label) {
+  kit::set_style_role(label, kit::StyleRole::Caption);
   label->setTextFormat(Qt::PlainText);
 }
 
@@ -174,7 +158,7 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   set_pixel_font(description_, kit::rem(0.875));
   task_ = new kit::ElidedLabel(edit_);
   task_->setObjectName("entry-task");
-  mark_for_style(task_, "caption");
+  plain_caption(task_);
   task_->setMaximumWidth(220);
   task_->set_kept_width(120);  // a long description is cut before the task label
   task_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -188,7 +172,7 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   row->addWidget(edit_, 1);
 
   range_ = new QLabel(this);
-  mark_for_style(range_, "caption");
+  plain_caption(range_);
   range_->setObjectName(QStringLiteral("entry-range-%1").arg(id));
   range_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   row->addWidget(range_);
@@ -200,8 +184,8 @@ EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
   set_pixel_font(duration_, kit::rem(0.875));
   row->addWidget(duration_);
 
-  continue_ = kit::icon_button("icons/play.svg", qs(translate_key("today.start_again")),
-                               kit::IconColor::Muted, this);
+  continue_ =
+      kit::icon_button("icons/play.svg", tr_key("today.start_again"), kit::IconColor::Muted, this);
   continue_->setObjectName(QStringLiteral("continue-%1").arg(id));
   continue_->setFocusPolicy(Qt::TabFocus);
   // Hidden on the running row, it keeps its place.
@@ -225,20 +209,21 @@ void EntryRow::apply(const RowModel& m) {
   bool first = !applied_;
   applied_ = true;
   bool repaint = first || m.running != model_.running || m.dot != model_.dot;
-  set_text_if(description_, m.description);
+  set_text_if_changed(description_, m.description);
   if (first || m.no_description != model_.no_description)
-    set_kit_prop(description_, m.no_description ? "muted" : nullptr);
-  set_text_if(task_, m.task_label);
+    kit::set_style_role(description_,
+                        m.no_description ? kit::StyleRole::Muted : kit::StyleRole::None);
+  set_text_if_changed(task_, m.task_label);
   task_->setVisible(!m.task_label.isEmpty());
   if (first || m.description != model_.description || m.task_label != model_.task_label) {
     edit_->setAccessibleName(m.task_label.isEmpty()
                                  ? m.description
                                  : m.description + QStringLiteral(", ") + m.task_label);
   }
-  set_text_if(range_, m.range);
-  set_text_if(duration_, m.duration);
-  set_tip_if(duration_, m.tip);
-  set_tip_if(continue_, m.continue_tip);
+  set_text_if_changed(range_, m.range);
+  set_text_if_changed(duration_, m.duration);
+  set_tip_if_changed(duration_, m.tip);
+  set_tip_if_changed(continue_, m.continue_tip);
   continue_->set_label(m.continue_tip);  // its name, in the current language
   continue_->setVisible(!m.running);
   model_ = m;
@@ -318,12 +303,12 @@ DayGroupWidget::DayGroupWidget(int64_t day_number, QWidget* parent)
   label_->setTextFormat(Qt::PlainText);
   set_pixel_font(label_, kit::rem(0.875), QFont::DemiBold);
   breaks_ = new QLabel(head);
-  mark_for_style(breaks_, "caption");
+  plain_caption(breaks_);
   breaks_->setObjectName("day-breaks");
   total_ = new kit::FigureLabel({}, head);
   total_->setObjectName("day-total");
   set_pixel_font(total_, kit::rem(0.875));
-  set_kit_prop(total_, "muted");
+  kit::set_style_role(total_, kit::StyleRole::Muted);
   header->addWidget(label_, 1, Qt::AlignBaseline);
   header->addWidget(breaks_, 0, Qt::AlignBaseline);
   header->addWidget(total_, 0, Qt::AlignBaseline);
@@ -372,10 +357,10 @@ QWidget* DayGroupWidget::last_focus() const {
 }
 
 bool DayGroupWidget::apply(const GroupModel& m) {
-  set_text_if(label_, m.label);
-  set_text_if(breaks_, m.breaks);
+  set_text_if_changed(label_, m.label);
+  set_text_if_changed(breaks_, m.breaks);
   breaks_->setVisible(!m.breaks.isEmpty());
-  set_text_if(total_, m.total);
+  set_text_if_changed(total_, m.total);
   bar_->setVisible(m.show_bar);
   if (m.show_bar) bar_->set_pieces(m.pieces, m.day_number);
 
@@ -442,12 +427,12 @@ SuggestionRow::SuggestionRow(size_t index, QWidget* parent) : QWidget(parent), i
 void SuggestionRow::apply(const SuggestionModel& m) {
   if (applied_ && m == model_) return;
   applied_ = true;
-  set_text_if(description_, m.description);
+  set_text_if_changed(description_, m.description);
   bool has_task = !m.task_label.isEmpty();
   dot_->setVisible(has_task);
   dot_->set_color(m.dot);
   task_->setVisible(has_task);
-  set_text_if(task_, m.task_label);
+  set_text_if_changed(task_, m.task_label);
   model_ = m;
   update();
 }

@@ -13,9 +13,10 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "store/records.h"
+#include "model/records.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/widgets.h"
 
 class QHBoxLayout;
@@ -24,18 +25,9 @@ class QScrollArea;
 
 namespace tolva::today {
 
-// Shorthands of the page's files: a text as QString, a translated text.
-inline QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString tr_key(std::string_view key);
 using kit::set_pixel_font;
 // A frameless scroll area that scrolls only up and down.
 QScrollArea* plain_scroll_area(QWidget* parent);
-
-// Sets a widget's text/tooltip only when it differs (no relayout, tooltips stay open).
-void set_text_if(QLabel* label, const QString& text);
-void set_tip_if(QWidget* w, const QString& tip);
-// Sets a dynamic property used by the style sheet and re-polishes on change.
-void set_kit_prop(QWidget* w, const char* value);
 
 // A plain widget that draws 1 px borders in the theme's border colour.
 class Edged : public QWidget {

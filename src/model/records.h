@@ -56,7 +56,4 @@ struct WeekNote {
   friend bool operator==(const WeekNote&, const WeekNote&) = default;
 };
 
-// The column list every entry query selects, in the order map_entry_row reads.
-inline constexpr const char* entry_columns = "id, description, task_id, start_ts, end_ts";
-
 }  // namespace tolva

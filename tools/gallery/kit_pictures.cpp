@@ -1,7 +1,5 @@
-// Pictures of the kit's widgets in light and dark, for reviewing the look.
-// Runs only when TOLVA_SHOTS_DIR names a folder to write the PNGs into.
-#include <gtest/gtest.h>
-
+// The kit's widgets in the theme applied: buttons, inputs, cards and charts,
+// a shell-like frame with notifications and a dialog, and every icon.
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,23 +7,15 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
-#include <QTest>
 #include <QVBoxLayout>
 
+#include "pictures.h"
 #include "ui/kit/kit.h"
 
-namespace tolva::kit {
+namespace tolva::gallery {
 namespace {
 
-QString shots_dir() { return qEnvironmentVariable("TOLVA_SHOTS_DIR"); }
-
-const char* mode_name(ThemeChoice c) { return c == ThemeChoice::Dark ? "dark" : "light"; }
-
-void save(QWidget* w, const QString& name) {
-  QPixmap pm = w->grab();
-  ASSERT_FALSE(pm.isNull());
-  ASSERT_TRUE(pm.save(QDir(shots_dir()).filePath(name + ".png"))) << name.toStdString();
-}
+using namespace kit;
 
 QWidget* button_row(const QString& heading, ButtonSize size) {
   auto* box = new QWidget();
@@ -214,53 +204,38 @@ QWidget* shell_like(bool collapsed) {
   return window;
 }
 
-class Gallery : public ::testing::TestWithParam<ThemeChoice> {
- protected:
-  void SetUp() override {
-    if (shots_dir().isEmpty()) GTEST_SKIP() << "set TOLVA_SHOTS_DIR to write the pictures";
-    QDir().mkpath(shots_dir());
-    Theme::instance().apply(GetParam());
-  }
-  void TearDown() override { Theme::instance().apply(ThemeChoice::Light); }
-};
+}  // namespace
 
-TEST_P(Gallery, Widgets) {
+bool kit_pictures(const QString& dir, const QString& theme) {
+  bool ok = true;
   QWidget* page = gallery();
   page->resize(1100, 560);
   page->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
   page->activateWindow();
   page->findChild<QWidget*>("focused-button")->setFocus(Qt::TabFocusReason);
-  QTest::qWait(20);
-  save(page, QString("widgets-%1").arg(mode_name(GetParam())));
+  wait(20);
+  ok &= save(page, dir, "widgets-" + theme);
   page->findChild<QWidget*>("focused-input")->setFocus(Qt::TabFocusReason);
-  QTest::qWait(20);
-  save(page, QString("widgets-input-focus-%1").arg(mode_name(GetParam())));
-
+  wait(20);
+  ok &= save(page, dir, "widgets-input-focus-" + theme);
   auto* select = page->findChild<SearchableSelect*>("gallery-select");
   select->open_list();
-  QTest::qWait(20);
-  save(select->popup(), QString("select-open-%1").arg(mode_name(GetParam())));
-  select->search_field()->setText("co");
-  QTest::keyClick(select->search_field(), Qt::Key_End);
+  wait(20);
+  ok &= save(select->popup(), dir, "select-open-" + theme);
   select->close_list();
   delete page;
-}
 
-TEST_P(Gallery, ShellDialogsAndToasts) {
   for (bool collapsed : {false, true}) {
     QWidget* window = shell_like(collapsed);
     auto* root = new WindowRoot(window);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     if (!collapsed) {
       root->push_notification(ToastKind::Success, "Saved.");
       root->push_notification(ToastKind::Error, "The database is locked by another program.");
     }
-    QTest::qWait(20);
-    save(window, QString("shell-%1-%2")
-                     .arg(collapsed ? "collapsed" : "expanded")
-                     .arg(mode_name(GetParam())));
+    wait(20);
+    ok &= save(window, dir,
+               QString("shell-%1-%2").arg(collapsed ? "collapsed" : "expanded").arg(theme));
     if (!collapsed) {
       auto* dialog = new Dialog();
       dialog->set_title("Delete entry?");
@@ -268,15 +243,13 @@ TEST_P(Gallery, ShellDialogsAndToasts) {
       dialog->set_ok_text(QString::fromUtf8("Löschen"));
       dialog->set_danger(true);
       root->open_dialog(dialog);
-      QTest::qWait(20);
-      save(dialog, QString("dialog-%1").arg(mode_name(GetParam())));
+      wait(20);
+      ok &= save(dialog, dir, "dialog-" + theme);
       root->close_topmost();
     }
     delete window;
   }
-}
 
-TEST_P(Gallery, Icons) {
   const auto paths = AppAssets::list("");
   const int cell = 72;
   const int columns = 10;
@@ -298,12 +271,8 @@ TEST_P(Gallery, Icons) {
                name);
   }
   p.end();
-  ASSERT_TRUE(
-      sheet.save(QDir(shots_dir()).filePath(QString("icons-%1.png").arg(mode_name(GetParam())))));
+  ok &= save(sheet, dir, "icons-" + theme);
+  return ok;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Gallery, ::testing::Values(ThemeChoice::Light, ThemeChoice::Dark),
-                         [](const auto& info) { return std::string(mode_name(info.param)); });
-
-}  // namespace
-}  // namespace tolva::kit
+}  // namespace tolva::gallery

@@ -57,10 +57,10 @@ class Swatch : public QAbstractButton {
 // colour (else the first); arrow keys, Home and End move in the grid, Enter
 // and Space pick, Escape closes. A pick reports the colour and closes it;
 // the popover deletes itself once closed.
-class ColourPicker : public kit::Popover {
+class ColorPicker : public kit::Popover {
   Q_OBJECT
  public:
-  ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current);
+  ColorPicker(QWidget* anchor, int64_t task_id, uint32_t current);
   // Swatches to a row of the grid.
   static int columns();
   const std::vector<Swatch*>& swatches() const { return swatches_; }

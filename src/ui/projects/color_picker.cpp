@@ -1,4 +1,4 @@
-#include "ui/projects/colour_picker.h"
+#include "ui/projects/color_picker.h"
 
 #include <algorithm>
 
@@ -11,14 +11,13 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/popup_access.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/projects_model.h"
 
 namespace tolva::projects {
 
 namespace {
-
-QString tr_key(std::string_view key) { return QString::fromStdString(translate_key(key)); }
 
 constexpr int kDot = 12;                // 0.75 rem
 constexpr int kDotButton = 20;          // room for the focus ring around the dot
@@ -128,9 +127,9 @@ void Swatch::paintEvent(QPaintEvent*) {
   if (focus) paint_focus_ring(p, r);
 }
 
-// --- ColourPicker ---------------------------------------------------------
+// --- ColorPicker ----------------------------------------------------------
 
-ColourPicker::ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current)
+ColorPicker::ColorPicker(QWidget* anchor, int64_t task_id, uint32_t current)
     : kit::Popover(anchor), task_id_(task_id) {
   setObjectName(QStringLiteral("colour-%1").arg(task_id));
   setAccessibleName(tr_key("projects.colour"));
@@ -143,7 +142,7 @@ ColourPicker::ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current)
     s->installEventFilter(this);
     if (c == current || !focus) focus = s;
     connect(s, &QAbstractButton::clicked, this, [this, c] {
-      QPointer<ColourPicker> self(this);
+      QPointer<ColorPicker> self(this);
       emit picked(task_id_, c);
       if (self) close();
     });
@@ -157,9 +156,9 @@ ColourPicker::ColourPicker(QWidget* anchor, int64_t task_id, uint32_t current)
   }
 }
 
-int ColourPicker::columns() { return kColumns; }
+int ColorPicker::columns() { return kColumns; }
 
-bool ColourPicker::eventFilter(QObject* watched, QEvent* event) {
+bool ColorPicker::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return kit::Popover::eventFilter(watched, event);
   auto at = std::find(swatches_.begin(), swatches_.end(), watched);
   if (at == swatches_.end()) return kit::Popover::eventFilter(watched, event);

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace tolva::testing {
+namespace tolva::test {
 
 struct Answer {
   int status;
@@ -176,4 +176,4 @@ class LocalServer {
   std::vector<SeenRequest> seen_;
 };
 
-}  // namespace tolva::testing
+}  // namespace tolva::test

@@ -1,0 +1,76 @@
+#include "ui/kit/qt_glue.h"
+
+#include <QVariant>
+
+#include "ui/kit/widgets.h"
+
+namespace tolva {
+
+bool set_tip_if_changed(QWidget* w, const QString& tip) {
+  if (w->toolTip() == tip) return false;
+  w->setToolTip(tip);
+  return true;
+}
+
+bool set_visible_if_changed(QWidget* w, bool visible) {
+  if (w->isHidden() != visible) return false;
+  w->setVisible(visible);
+  return true;
+}
+
+namespace kit {
+
+const char* style_role_name(StyleRole role) {
+  switch (role) {
+    case StyleRole::None:
+      return nullptr;
+    case StyleRole::Alert:
+      return "alert";
+    case StyleRole::Caption:
+      return "caption";
+    case StyleRole::Card:
+      return "card";
+    case StyleRole::CardTitle:
+      return "card-title";
+    case StyleRole::DialogDescription:
+      return "dialog-description";
+    case StyleRole::DialogTitle:
+      return "dialog-title";
+    case StyleRole::Muted:
+      return "muted";
+    case StyleRole::Popup:
+      return "popup";
+    case StyleRole::Select:
+      return "select";
+    case StyleRole::SelectList:
+      return "select-list";
+    case StyleRole::Sidebar:
+      return "sidebar";
+    case StyleRole::SidebarGroup:
+      return "sidebar-group";
+    case StyleRole::SidebarItem:
+      return "sidebar-item";
+    case StyleRole::Statusbar:
+      return "statusbar";
+    case StyleRole::Surface:
+      return "surface";
+    case StyleRole::Toast:
+      return "toast";
+    case StyleRole::Toggle:
+      return "toggle";
+  }
+  return nullptr;
+}
+
+bool set_style_role(QWidget* w, StyleRole role) {
+  const char* name = style_role_name(role);
+  const QVariant want = name ? QVariant(QString::fromLatin1(name)) : QVariant();
+  if (w->property("kit") == want) return false;
+  w->setProperty("kit", want);
+  repolish(w);
+  return true;
+}
+
+}  // namespace kit
+
+}  // namespace tolva

@@ -1,0 +1,74 @@
+#pragma once
+// The glue every UI file shares: text between std::string and QString, the
+// program's translated texts, setters that touch a widget only when the value
+// differs, and the style role the theme's style sheet selects on.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include <QString>
+#include <QWidget>
+
+#include "i18n/i18n.h"
+
+namespace tolva {
+
+// UTF-8 text as a QString, and back.
+inline QString qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string to_std(const QString& text) { return text.toStdString(); }
+
+// The text of `key` in the current language:
+//   tr_key("today.start")
+//   tr_key("error.database", {{"error", message}})
+inline QString tr_key(std::string_view key, std::initializer_list<Placeholder> placeholders = {}) {
+  return qs(translate_key(key, placeholders));
+}
+
+// Each setter changes the widget only when the value differs (no relayout,
+// an open tooltip stays open) and says whether it did. Works for anything
+// with text()/setText(): labels, buttons, line edits.
+template <class W>
+bool set_text_if_changed(W* w, const QString& text) {
+  if (w->text() == text) return false;
+  w->setText(text);
+  return true;
+}
+bool set_tip_if_changed(QWidget* w, const QString& tip);
+bool set_visible_if_changed(QWidget* w, bool visible);
+
+namespace kit {
+
+// The values of the `kit` property the theme's style sheet knows.
+enum class StyleRole {
+  None,
+  Alert,
+  Caption,
+  Card,
+  CardTitle,
+  DialogDescription,
+  DialogTitle,
+  Muted,
+  Popup,
+  Select,
+  SelectList,
+  Sidebar,
+  SidebarGroup,
+  SidebarItem,
+  Statusbar,
+  Surface,
+  Toast,
+  Toggle,
+};
+
+// "card-title" for CardTitle; none for None.
+const char* style_role_name(StyleRole role);
+
+// Gives the widget its style role; a polished widget is restyled when the
+// role changed, one not polished yet takes it when it is polished.
+bool set_style_role(QWidget* w, StyleRole role);
+
+}  // namespace kit
+
+}  // namespace tolva

@@ -1,0 +1,33 @@
+#pragma once
+// The fixed-clock Tracker with the main window as start-up opens it. The test
+// program links the shell.
+#include <optional>
+
+#include "support/window_fixture.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/shell.h"
+
+namespace tolva::test {
+
+class MainWindowFixture : public WindowFixture<MainWindow> {
+ protected:
+  // The main window on the fixture's Tracker, shown and active; one already
+  // open is closed first. Call with ASSERT_NO_FATAL_FAILURE.
+  void open_window() {
+    close_window();
+    shell = nullptr;
+    MainWindowOptions options;
+    options.bounds = main_window_bounds(std::nullopt);
+    options.icon = application_icon();
+    auto opened = open_main_window(options, *tracker);
+    ASSERT_TRUE(opened.ok());
+    std::unique_ptr<MainWindow> shown(*opened);
+    kit::WindowRoot* its_root = shown->root();
+    shell = shown->shell();
+    show_window(std::move(shown), its_root);
+  }
+
+  Shell* shell = nullptr;
+};
+
+}  // namespace tolva::test
