@@ -27,6 +27,19 @@ int decode_before(std::string_view s, size_t end, UChar32& c) {
   return static_cast<int32_t>(end) - pos;
 }
 
+// Whether the text is valid UTF-8 and `test` holds for each of its code points.
+template <class Test>
+bool every_code_point(std::string_view text, Test&& test) {
+  size_t i = 0;
+  while (i < text.size()) {
+    UChar32 c;
+    const int n = decode_at(text, i, c);
+    if (n == 0 || !test(c)) return false;
+    i += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string trim_whitespace(std::string_view text) {
@@ -50,26 +63,12 @@ std::string trim_whitespace(std::string_view text) {
 bool is_blank(std::string_view text) { return trim_whitespace(text).empty(); }
 
 bool shows_nothing(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    UChar32 c;
-    int n = decode_at(text, i, c);
-    if (n == 0) return false;
-    if (!u_isUWhiteSpace(c) && u_charType(c) != U_FORMAT_CHAR) return false;
-    i += static_cast<size_t>(n);
-  }
-  return true;
+  return every_code_point(
+      text, [](UChar32 c) { return u_isUWhiteSpace(c) || u_charType(c) == U_FORMAT_CHAR; });
 }
 
 bool is_valid_utf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    UChar32 c;
-    int n = decode_at(text, i, c);
-    if (n == 0) return false;
-    i += static_cast<size_t>(n);
-  }
-  return true;
+  return every_code_point(text, [](UChar32) { return true; });
 }
 
 std::string to_lower(std::string_view text) {
