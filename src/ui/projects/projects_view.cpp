@@ -485,22 +485,28 @@ void ProjectsView::release_later() {
 
 // --- archive, restore, delete -------------------------------------------------
 
+namespace {
+
+// A copy of the record with that id and the flag set; none when it is gone.
+template <class Record>
+std::optional<Record> with_archived(const std::vector<Record>& records, int64_t id, bool archived) {
+  const Record* found = projects::find_by_id(records, id);
+  if (!found) return std::nullopt;
+  Record copy = *found;
+  copy.archived = archived;
+  return copy;
+}
+
+}  // namespace
+
 void ProjectsView::set_task_archived(int64_t task_id, bool archived) {
-  auto it = std::find_if(tracker_.tasks.begin(), tracker_.tasks.end(),
-                         [&](const Task& t) { return t.id == task_id; });
-  if (it == tracker_.tasks.end()) return;
-  Task task = *it;
-  task.archived = archived;
-  if (auto r = tracker_.update_task(task); !r) show_error(r.error());
+  if (auto task = with_archived(tracker_.tasks, task_id, archived))
+    if (auto r = tracker_.update_task(*task); !r) show_error(r.error());
 }
 
 void ProjectsView::set_project_archived(int64_t project_id, bool archived) {
-  auto it = std::find_if(tracker_.projects.begin(), tracker_.projects.end(),
-                         [&](const Project& p) { return p.id == project_id; });
-  if (it == tracker_.projects.end()) return;
-  Project project = *it;
-  project.archived = archived;
-  if (auto r = tracker_.update_project(project); !r) show_error(r.error());
+  if (auto project = with_archived(tracker_.projects, project_id, archived))
+    if (auto r = tracker_.update_project(*project); !r) show_error(r.error());
 }
 
 namespace {
