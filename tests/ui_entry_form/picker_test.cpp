@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -170,6 +172,39 @@ TEST_F(PickerTest, TheUntouchedMinuteKeepsTheStoredSecondsThroughThePopup) {
             std::to_string(berlin_ts(2026, 3, 12, 9, 0)));
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_FALSE(picker->is_open());
+}
+
+TEST_F(PickerTest, AClickedFieldDrawsNoFocusFrameAndTabDoes) {
+  DateTimePicker* picker = make(ClockFormat::H24);
+  auto* before = new kit::TextInput(host);
+  before->setGeometry(10, 50, 300, 32);
+  before->show();
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+  before->setFocus(Qt::OtherFocusReason);
+  set_picker_from_timestamp(*picker, berlin_ts(2026, 3, 10, 9, 0));
+  const QImage plain = picker->grab().toImage();
+
+  // Opened and closed by the mouse: the focus is back on the field, unframed.
+  QTest::mouseClick(picker, Qt::LeftButton);
+  ASSERT_TRUE(picker->is_open());
+  QApplication::processEvents();
+  picker->close_popup();
+  QApplication::processEvents();
+  ASSERT_TRUE(picker->hasFocus());
+  EXPECT_EQ(picker->grab().toImage(), plain);
+
+  // Reached with Tab, and back from the popup by the keyboard: framed.
+  QTest::mouseClick(before, Qt::LeftButton);
+  QTest::keyClick(before, Qt::Key_Backtab);
+  ASSERT_TRUE(picker->hasFocus());
+  const QImage tabbed = picker->grab().toImage();
+  EXPECT_NE(tabbed, plain);
+  QTest::keyClick(picker, Qt::Key_Space);
+  ASSERT_TRUE(picker->is_open());
+  QTest::keyClick(picker->popup()->calendar(), Qt::Key_Escape);
+  ASSERT_TRUE(picker->hasFocus());
+  EXPECT_EQ(picker->grab().toImage(), tabbed);
 }
 
 TEST_F(PickerTest, ClearingTheDateAsksForADate) {

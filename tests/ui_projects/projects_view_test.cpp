@@ -29,6 +29,7 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/projects/color_picker.h"
@@ -941,6 +942,100 @@ TEST_F(ProjectsPage, ArchiveAndRestoreKeepTheFocusOnTheNextRowOfTheList) {
   EXPECT_TRUE(toasts().empty());
 }
 
+TEST_F(ProjectsPage, DeletesKeepTheFocusInTheListAndCancelGivesItBack) {
+  const int64_t home = project("Home");
+  const int64_t work = project("Work");
+  const int64_t a = task(work, "a");
+  const int64_t b = task(work, "b");
+  const int64_t c = task(work, "c");
+  const int64_t old = project("Old");
+  ASSERT_TRUE(tracker->update_project(Project{old, "Old", true}).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+  // Opens the row's delete dialog with the mouse or with Space on the button.
+  auto ask = [&](const QString& button, bool keyboard) -> kit::Dialog* {
+    if (keyboard) {
+      find(button)->setFocus(Qt::TabFocusReason);
+      press_space();
+    } else {
+      click(button);
+    }
+    return root->topmost();
+  };
+  // Answers it the same way: its OK or Cancel button.
+  auto answer = [&](kit::Dialog* dialog, bool ok, bool keyboard) {
+    ASSERT_TRUE(dialog);
+    kit::Button* button = ok ? dialog->ok_button() : dialog->cancel_button();
+    if (keyboard) {
+      button->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(button, Qt::Key_Space);
+    } else {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    settle();
+    ASSERT_EQ(root->topmost(), nullptr);
+    // The window manager activates the window again.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    settle();
+  };
+
+  for (const bool keyboard : {false, true}) {
+    SCOPED_TRACE(keyboard ? "keyboard" : "mouse");
+    // Cancel: back on the button the dialog came from.
+    answer(ask(id("delete-task", b), keyboard), false, keyboard);
+    EXPECT_TRUE(task_of(b));
+    EXPECT_EQ(test::focused_id(), id("delete-task", b));
+  }
+
+  // Confirmed: the same button of the row that takes the deleted one's place,
+  // framed when the keyboard answered.
+  answer(ask(id("delete-task", a), false), true, false);
+  ASSERT_FALSE(task_of(a));
+  EXPECT_EQ(test::focused_id(), id("delete-task", b));
+  EXPECT_FALSE(kit::keyboard_focus(QApplication::focusWidget()));
+  answer(ask(id("delete-task", b), true), true, true);
+  ASSERT_FALSE(task_of(b));
+  EXPECT_EQ(test::focused_id(), id("delete-task", c));
+  EXPECT_TRUE(kit::keyboard_focus(QApplication::focusWidget()));
+  // The last task of its project: its add row has no such button, so the next
+  // row that has one.
+  answer(ask(id("delete-task", c), true), true, true);
+  ASSERT_FALSE(task_of(c));
+  EXPECT_EQ(test::focused_id(), QString("add-NewTask(%1)").arg(work));
+  // The project's header row: what comes after its rows.
+  answer(ask(id("delete-project", work), false), true, false);
+  ASSERT_FALSE(project_of(work));
+  EXPECT_EQ(test::focused_id(), "add-NewProject");
+
+  // A failed delete leaves the row and gives the focus back to its button.
+  {
+    Connection other(db_path.string(), SQLite::OPEN_READWRITE);
+    other.exec("BEGIN IMMEDIATE");
+    db().setBusyTimeout(20);
+    answer(ask(id("delete-project", home), true), true, true);
+    ASSERT_TRUE(project_of(home));
+    EXPECT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(test::focused_id(), id("delete-project", home));
+  }
+
+  // The Archived tab: Old's rows are the last, so the rows above; then
+  // nothing is left to list but the tabs.
+  const int64_t kept = task(old, "kept");
+  ASSERT_TRUE(tracker->update_task(Task{kept, old, "kept", 0x123456, true}).ok());
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  settle();
+  const int64_t gone = task(old, "gone");
+  ASSERT_TRUE(tracker->update_task(Task{gone, old, "gone", 0x123456, true}).ok());
+  settle();
+  answer(ask(id("delete-task", gone), false), true, false);
+  ASSERT_FALSE(task_of(gone));
+  EXPECT_EQ(test::focused_id(), id("delete-task", kept));
+  answer(ask(id("delete-project", old), true), true, true);
+  ASSERT_FALSE(project_of(old));
+  EXPECT_EQ(QApplication::focusWidget(), tabs->toggle(1));
+}
+
 TEST_F(ProjectsPage, RowsThatTakeTheFocusScrollIntoSight) {
   // Each project lists its header, "one", "two" and its add row.
   std::vector<int64_t> ids;
@@ -1079,6 +1174,40 @@ TEST_F(ProjectsPage, TheColorPopupWorksWithTheKeyboard) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   settle();
   EXPECT_EQ(task_of(odd)->color, task_palette[5]);
+}
+
+TEST_F(ProjectsPage, TheColourControlsRingOnlyAFocusTheKeyboardBrought) {
+  const int64_t work = project("Work");
+  const int64_t api = task(work, "api", task_palette[7]);
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* dot = find<QAbstractButton>(id("dot", api));
+  const QImage plain = dot->grab().toImage();
+  auto current = [&]() -> QWidget* {
+    auto* picker = find<projects::ColorPicker>(id("colour", api));
+    return picker ? picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[7]))
+                  : nullptr;
+  };
+
+  // Opened and picked with the mouse: no ring on the swatch or on the dot.
+  click(id("dot", api));
+  QWidget* swatch = current();
+  ASSERT_TRUE(swatch && swatch->hasFocus());
+  EXPECT_FALSE(kit::keyboard_focus(swatch));
+  QTest::mouseClick(swatch, Qt::LeftButton);
+  settle();
+  ASSERT_EQ(test::focused_id(), id("dot", api));
+  EXPECT_FALSE(kit::keyboard_focus(dot));
+  EXPECT_EQ(dot->grab().toImage(), plain);
+
+  // By the keyboard: both ringed.
+  press_space();
+  swatch = current();
+  ASSERT_TRUE(swatch && swatch->hasFocus());
+  EXPECT_TRUE(kit::keyboard_focus(swatch));
+  press_space();
+  ASSERT_EQ(test::focused_id(), id("dot", api));
+  EXPECT_TRUE(kit::keyboard_focus(dot));
+  EXPECT_NE(dot->grab().toImage(), plain);
 }
 
 TEST_F(ProjectsPage, EveryControlHasANameInTheAccessibilityTree) {

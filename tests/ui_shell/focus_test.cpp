@@ -128,5 +128,46 @@ TEST_F(PageFocus, OnlyAFocusMovedByTheKeyboardDrawsAFrameOnTheEntry) {
   EXPECT_NE(tabbed, unfocused);
 }
 
+TEST_F(PageFocus, APageButtonClickedTakesTheFocusWithoutAFrame) {
+  const struct {
+    Page page;
+    const char* nav;
+    const char* id;
+  } buttons[] = {{Page::Reports, "nav-reports", "previous-week"},
+                 {Page::Today, "nav-today", "start-stop"},
+                 {Page::Settings, "nav-settings", "clock-format"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.id);
+    shell->select_page(b.page);
+    QApplication::processEvents();
+    QWidget* button = window->findChild<QWidget*>(b.id);
+    ASSERT_NE(button, nullptr);
+    // A group of toggles: its first.
+    if (!button->focusPolicy()) button = button->findChild<QWidget*>("0");
+    ASSERT_NE(button, nullptr);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(focused(), button);
+    const QImage clicked = button->grab().toImage();
+    // Away from it: the button as it looks unfocused.
+    item(b.nav)->setFocus(Qt::OtherFocusReason);
+    ASSERT_NE(focused(), button);
+    const QImage unfocused = button->grab().toImage();
+    EXPECT_EQ(clicked, unfocused) << "no focus frame after a click";
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(button->grab().toImage(), unfocused) << "the keyboard's focus is framed";
+  }
+
+  // The clicked button still takes Space, as in any desktop program.
+  shell->select_page(Page::Reports);
+  QApplication::processEvents();
+  const LocalDate week = shell->reports_view()->week_start();
+  QTest::mouseClick(window->findChild<QWidget*>("previous-week"), Qt::LeftButton);
+  QApplication::processEvents();
+  key(Qt::Key_Space);
+  EXPECT_EQ(shell->reports_view()->week_start(), LocalDate{date::sys_days{week} - date::days{14}});
+}
+
 }  // namespace
 }  // namespace tolva

@@ -4,6 +4,9 @@
 // language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
@@ -28,7 +31,7 @@ class ControlNames : public test::MainWindowFixture {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
     const int64_t work = project("Work");
-    const int64_t mail = task(work, "Mail");
+    mail = task(work, "Mail");
     ASSERT_TRUE(tracker->add_entry("", std::nullopt, now - 9000, now - 8000).ok());
     ASSERT_TRUE(tracker->add_entry("Earlier", mail, now - 7200, now - 3600).ok());
     ASSERT_TRUE(tracker->start_entry("Now", mail).ok());
@@ -55,6 +58,15 @@ class ControlNames : public test::MainWindowFixture {
       EXPECT_EQ(unnamed(window.get()), "") << context << ", page " << static_cast<int>(page);
     }
   }
+  // The first control of that class in the open entry form.
+  template <class Control>
+  QWidget* in_form() const {
+    kit::Dialog* form = window->root()->topmost();
+    return form ? form->findChild<Control*>() : nullptr;
+  }
+
+  int64_t mail = 0;
+
   void set_language(Language language) {
     SettingsValues values = tracker->settings;
     values.language = language;
@@ -121,6 +133,77 @@ TEST_F(ControlNames, TheEntryFormADialogAndANotification) {
   settle();
   EXPECT_EQ(unnamed(toast), "");
   EXPECT_EQ(name_of(find("toast-close")), "Close");
+}
+
+// The popups Qt leaves out of the application's windows: each open one is in
+// the tree below the control it opened from, and all in it has a name.
+TEST_F(ControlNames, EveryOpenPopupIsInTheTreeAndNamed) {
+  struct Case {
+    const char* what;
+    Page page;
+    const char* form_opener;  // the entry form opened first, by this button
+    std::function<QWidget*()> anchor;
+    QString popup;
+  };
+  const Case cases[] = {
+      {"the timer's task picker", Page::Today, nullptr,
+       [this] { return find("task-picker-box")->findChild<kit::SearchableSelect*>(); },
+       "select-popup"},
+      {"the form's task list", Page::Today, "add-time",
+       [this] { return in_form<kit::SearchableSelect>(); }, "select-popup"},
+      {"the form's calendar", Page::Today, "add-time", [this] { return in_form<DateTimePicker>(); },
+       "date-picker-popup"},
+      {"the language list", Page::Settings, nullptr, [this] { return find("language-select"); },
+       "select-popup"},
+      {"a task's colours", Page::Projects, nullptr,
+       [this] { return find(QString("dot-%1").arg(mail)); }, QString("colour-%1").arg(mail)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell->select_page(c.page);
+    settle();
+    if (c.form_opener) {
+      click(c.form_opener);
+      settle();
+      ASSERT_NE(window->root()->topmost(), nullptr);
+    }
+    QWidget* anchor = c.anchor();
+    ASSERT_NE(anchor, nullptr);
+    QAccessibleInterface* anchor_face = QAccessible::queryAccessibleInterface(anchor);
+    ASSERT_NE(anchor_face, nullptr);
+    const int closed_children = anchor_face->childCount();
+    EXPECT_TRUE(anchor_face->state().hasPopup);
+    EXPECT_TRUE(anchor_face->state().collapsed);
+
+    click(anchor);
+    settle();
+    auto* popup = anchor->findChild<QWidget*>(c.popup);
+    ASSERT_TRUE(popup && popup->isVisible());
+    const QList<QWidget*> inside = popup->findChildren<QWidget*>();
+    ASSERT_TRUE(std::any_of(inside.begin(), inside.end(), [](QWidget* w) {
+      return w->isVisible() && (w->focusPolicy() & Qt::TabFocus);
+    })) << "a control the walk has to reach";
+    EXPECT_EQ(unnamed(window.get()), "");
+    EXPECT_EQ(anchor_face->childCount(), closed_children + 1);
+    EXPECT_TRUE(anchor_face->state().expanded);
+    QAccessibleInterface* popup_face = QAccessible::queryAccessibleInterface(popup);
+    ASSERT_NE(popup_face, nullptr);
+    ASSERT_NE(popup_face->parent(), nullptr);
+    EXPECT_EQ(popup_face->parent()->object(), anchor);
+    EXPECT_EQ(anchor_face->indexOfChild(popup_face), closed_children);
+    EXPECT_FALSE(popup_face->text(QAccessible::Name).trimmed().isEmpty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(anchor->findChild<QWidget*>(c.popup) &&
+                 anchor->findChild<QWidget*>(c.popup)->isVisible());
+    EXPECT_EQ(anchor_face->childCount(), closed_children);
+    EXPECT_TRUE(anchor_face->state().collapsed);
+    if (c.form_opener) {
+      window->root()->close_topmost();
+      settle();
+    }
+  }
 }
 
 TEST_F(ControlNames, NamesFollowTheLanguage) {

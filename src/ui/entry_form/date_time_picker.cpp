@@ -17,6 +17,8 @@
 
 #include "i18n/i18n.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/key_focus.h"
+#include "ui/kit/popup_access.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
@@ -196,6 +198,8 @@ DateTimePicker::DateTimePicker(ClockFormat clock, const date::time_zone* zone, u
       week_start_(static_cast<uint8_t>(week_start % 7)),
       format_(picker_display_format(clock)),
       today_(today_local(now_timestamp(), zone)) {
+  kit::make_popup_anchor(this);
+  kit::track_keyboard_focus(this);
   kit::set_style_role(this, kit::StyleRole::Select);
   setAutoDefault(false);
   setDefault(false);
@@ -514,6 +518,7 @@ void CalendarGrid::keyPressEvent(QKeyEvent* e) {
 
 DateTimePopup::DateTimePopup(DateTimePicker* owner)
     : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
+  kit::make_anchored_popup(this);
   setObjectName("date-picker-popup");
   kit::set_style_role(this, kit::StyleRole::Popup);
   setAttribute(Qt::WA_StyledBackground);

@@ -80,7 +80,8 @@ class TimeSpin : public QSpinBox {
 
 // The field: shows the picked value in its display format (or a placeholder),
 // opens the calendar and time popup on click, Enter, Space or Down, and clears
-// the date with its clear button or Delete/Backspace.
+// the date with its clear button or Delete/Backspace. Screen readers find the
+// open popup as the field's child (popup_access.h).
 class DateTimePicker : public QPushButton {
   Q_OBJECT
  public:

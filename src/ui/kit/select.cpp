@@ -14,6 +14,8 @@
 
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/key_focus.h"
+#include "ui/kit/popup_access.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
@@ -74,6 +76,7 @@ class SelectPopup : public QFrame {
  public:
   explicit SelectPopup(SearchableSelect* owner)
       : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
+    make_anchored_popup(this);
     setObjectName("select-popup");
     set_style_role(this, StyleRole::Popup);
     setAttribute(Qt::WA_StyledBackground);
@@ -155,6 +158,8 @@ class SelectPopup : public QFrame {
 };
 
 SearchableSelect::SearchableSelect(QWidget* parent) : QPushButton(parent) {
+  make_popup_anchor(this);
+  track_keyboard_focus(this);
   set_style_role(this, StyleRole::Select);
   setAutoDefault(false);
   setCursor(Qt::PointingHandCursor);

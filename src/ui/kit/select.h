@@ -1,7 +1,8 @@
 #pragma once
 // A searchable select with grouped rows: a closed box showing the chosen
 // item's title (or a placeholder), and a popup list with a search field,
-// group headers and keyboard navigation.
+// group headers and keyboard navigation. Screen readers find the open list
+// as the box's child (popup_access.h).
 #include <functional>
 #include <optional>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "ui/kit/sidebar.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "ui/kit/icons.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
@@ -24,6 +24,7 @@ SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QS
   // came by the keyboard draws the frame (keyboard_focus), so an entry the
   // focus was moved to after a click shows just its active mark.
   setFocusPolicy(Qt::TabFocus);
+  track_keyboard_focus(this);
   setIconSize(QSize(16, 16));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setIcon(kit::icon(icon_path_, IconColor::Foreground));
@@ -77,30 +78,7 @@ QSize SidebarItem::sizeHint() const {
   return hint;
 }
 
-void SidebarItem::focusInEvent(QFocusEvent* e) {
-  bool keyboard = keyboard_focus_;
-  switch (e->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-      keyboard = true;
-      break;
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-      break;  // back to the entry as it was
-    default:
-      // Put here by a click on the sidebar: the active mark says enough.
-      keyboard = false;
-      break;
-  }
-  if (keyboard != keyboard_focus_) {
-    keyboard_focus_ = keyboard;
-    setProperty("keyFocus", keyboard);
-    repolish(this);
-  }
-  QPushButton::focusInEvent(e);
-}
+bool SidebarItem::keyboard_focus() const { return kit::keyboard_focus(this); }
 
 void SidebarItem::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;

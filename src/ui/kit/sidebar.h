@@ -36,13 +36,12 @@ class SidebarItem : public QPushButton {
   void set_tooltip_text(const QString& text);
 
   QSize sizeHint() const override;
-  // Whether the focus came by the keyboard (Tab, a shortcut), which alone
-  // draws the focus frame.
-  bool keyboard_focus() const { return keyboard_focus_; }
+  // Whether the focus came by the keyboard (key_focus.h), which alone draws
+  // the focus frame.
+  bool keyboard_focus() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
 
  private:
   void refresh();
@@ -51,7 +50,6 @@ class SidebarItem : public QPushButton {
   std::string icon_path_;
   bool active_ = false;
   bool collapsed_ = false;
-  bool keyboard_focus_ = false;
 };
 
 class Sidebar : public QFrame {

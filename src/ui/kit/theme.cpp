@@ -190,7 +190,7 @@ QPushButton[iconOnly="true"] { padding: 4px; }
 QPushButton[kit="sidebar-item"] { text-align: left; background: transparent; border: 1px solid transparent;
   padding: 5px 8px; }
 QPushButton[kit="sidebar-item"]:hover { background: @hover; }
-QPushButton[kit="sidebar-item"][keyFocus="true"]:focus { border-color: @focus; }
+QPushButton[kit="sidebar-item"]:focus { border-color: @focus; }
 QPushButton[kit="sidebar-item"][active="true"] { background: @hover; font-weight: 600; }
 QPushButton[kit="sidebar-item"][collapsed="true"] { padding: 6px; }
 QPushButton[kit="toggle"] { background: transparent; color: @muted; border: 1px solid @border; padding: 4px 10px; }
@@ -198,6 +198,7 @@ QPushButton[kit="toggle"]:hover { background: @hover; color: @fg; }
 QPushButton[kit="toggle"]:focus { border-color: @focus; }
 QPushButton[kit="toggle"][selected="true"] { background: @tint; color: @fg; border-color: @accent; }
 QPushButton[kit="toggle"][selected="true"]:hover { background: @tinthover; }
+QPushButton[kit="toggle"][selected="true"]:focus { border-color: @fg; }
 QPushButton[kit="select"] { text-align: left; padding-right: 28px; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QComboBox {
   background: @bg; color: @fg; border: 1px solid @border; border-radius: 6px; padding: 4px 8px;

@@ -21,6 +21,8 @@
 
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icon_util.h"
+#include "ui/kit/key_focus.h"
+#include "ui/kit/popup_access.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
@@ -243,6 +245,7 @@ const char* variant_name(Variant v) {
 }  // namespace
 
 Button::Button(const QString& label, QWidget* parent) : QPushButton(parent) {
+  track_keyboard_focus(this);
   setAutoDefault(false);
   setDefault(false);
   setCursor(Qt::PointingHandCursor);
@@ -369,7 +372,9 @@ void Button::set_busy(bool busy) {
 void paint_field_box(QPushButton* box, const QStyleOptionButton& option, const QString& text,
                      bool placeholder, std::string_view icon, int reserved_right) {
   QStylePainter painter(box);
-  painter.drawControl(QStyle::CE_PushButtonBevel, option);
+  QStyleOptionButton framed = option;
+  drop_pointer_focus(framed, box);
+  painter.drawControl(QStyle::CE_PushButtonBevel, framed);
   const QRect inner = box->rect().adjusted(rem(0.75), 0, -reserved_right, 0);
   painter.setPen(placeholder ? kit::palette().muted_foreground
                              : box->palette().color(QPalette::ButtonText));
@@ -379,14 +384,15 @@ void paint_field_box(QPushButton* box, const QStyleOptionButton& option, const Q
   kit::icon(icon, IconColor::Muted).paint(&painter, icon_rect);
 }
 
-void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left) {
+void paint_button(QPushButton* button, const QStyleOptionButton& given, int gap, bool left) {
   QStylePainter painter(button);
+  QStyleOptionButton option = given;
+  drop_pointer_focus(option, button);
   if (option.icon.isNull() || option.text.isEmpty()) {
     // The border shows the focus; no second, inner focus rectangle after
     // keyboard use.
-    QStyleOptionButton framed = option;
-    framed.state &= ~QStyle::State_KeyboardFocusChange;
-    painter.drawControl(QStyle::CE_PushButton, framed);
+    option.state &= ~QStyle::State_KeyboardFocusChange;
+    painter.drawControl(QStyle::CE_PushButton, option);
     return;
   }
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
@@ -595,6 +601,26 @@ void TextArea::contextMenuEvent(QContextMenuEvent* e) {
 
 // --- ToggleGroup -------------------------------------------------------------------
 
+namespace {
+
+// A toggle draws as a push button of the style sheet; its focus frame only
+// when the keyboard brought the focus.
+class Toggle : public QPushButton {
+ public:
+  explicit Toggle(QWidget* parent) : QPushButton(parent) { track_keyboard_focus(this); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    drop_pointer_focus(option, this);
+    painter.drawControl(QStyle::CE_PushButton, option);
+  }
+};
+
+}  // namespace
+
 ToggleGroup::ToggleGroup(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -611,7 +637,7 @@ void ToggleGroup::set_labels(const QStringList& labels) {
     b->deleteLater();
   }
   for (int i = static_cast<int>(buttons_.size()); i < labels.size(); ++i) {
-    auto* b = new QPushButton(this);
+    auto* b = new Toggle(this);
     b->setObjectName(QString::number(i));
     set_style_role(b, StyleRole::Toggle);
     b->setAutoDefault(false);
@@ -652,6 +678,7 @@ QPushButton* ToggleGroup::toggle(int index) const {
 
 Popover::Popover(QWidget* anchor)
     : QFrame(anchor, Qt::Popup | Qt::FramelessWindowHint), anchor_(anchor) {
+  make_anchored_popup(this);
   set_style_role(this, StyleRole::Popup);
   setAttribute(Qt::WA_StyledBackground);
   auto* box = new QVBoxLayout(this);

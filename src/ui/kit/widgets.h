@@ -93,6 +93,7 @@ enum class ButtonSize { Normal, Small };
 
 // A push button in one of the kit's styles. autoDefault is off, so Enter in a
 // field of a dialog never clicks it. The label is plain text ("&" stays "&").
+// A click gives it the focus, but only a focus by the keyboard draws a frame.
 class Button : public QPushButton {
   Q_OBJECT
  public:
@@ -195,7 +196,8 @@ class TextInput : public QLineEdit {
 // A row of toggles (element id = the group's objectName, each toggle's
 // objectName its index). A click does not change the toggles itself: it
 // reports every toggle's state after the click (the clicked one inverted, the
-// others as shown); the owner then calls set_states.
+// others as shown); the owner then calls set_states. A toggle draws its focus
+// frame only for a focus the keyboard brought.
 class ToggleGroup : public QWidget {
   Q_OBJECT
  public:
@@ -216,7 +218,8 @@ class ToggleGroup : public QWidget {
 };
 
 // A floating panel under (or above) an anchor widget; a click outside closes it.
-// Element id of the panel: set by the caller.
+// Element id of the panel: set by the caller. Screen readers reach it through
+// an anchor marked with make_popup_anchor (popup_access.h).
 class Popover : public QFrame {
   Q_OBJECT
  public:
@@ -290,12 +293,14 @@ inline constexpr int kIconGap = 8;
 inline constexpr int kSmallIconGap = 6;
 
 // Paints a push button whose icon and label stand `gap` px apart, the pair
-// centred (or at the left when `left`); the frame comes from the style sheet.
+// centred (or at the left when `left`); the frame comes from the style sheet,
+// with the focus frame only for a focus the keyboard brought (key_focus.h).
 // Buttons without icon or label are painted the ordinary way.
 void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left);
 
 // Paints a button that stands for a field (a select, a date): its frame
-// without the inner focus rectangle (the border shows the focus), `text`
+// without the inner focus rectangle (the border shows a focus the keyboard
+// brought, as for paint_button), `text`
 // elided at the left (muted when it is a placeholder) clear of the
 // `reserved_right` px at the right, and the 14 px muted `icon` there.
 void paint_field_box(QPushButton* box, const QStyleOptionButton& option, const QString& text,

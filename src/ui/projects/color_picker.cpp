@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -11,6 +9,8 @@
 #include "i18n/i18n.h"
 #include "store/rows.h"
 #include "ui/kit/color_dot.h"
+#include "ui/kit/key_focus.h"
+#include "ui/kit/popup_access.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/projects_model.h"
@@ -53,90 +53,19 @@ class SwatchGrid : public QWidget {
   }
 };
 
-// The picker is a popup window: Qt lists no popup among the application's
-// windows, so a screen reader walking the tree would never reach it. The dot
-// lists its open picker as a child, and the picker names the dot its parent.
-ColorPicker* open_picker_of(const QWidget* dot) {
-  for (QObject* o : dot->children())
-    if (auto* picker = qobject_cast<ColorPicker*>(o); picker && picker->isVisible()) return picker;
-  return nullptr;
-}
-
-class DotAccessible : public QAccessibleWidget {
- public:
-  explicit DotAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
-
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.hasPopup = true;
-    s.expanded = open_picker_of(widget()) != nullptr;
-    s.collapsed = !s.expanded;
-    if (static_cast<const QAbstractButton*>(widget())->isDown()) s.pressed = true;
-    return s;
-  }
-  QStringList actionNames() const override {
-    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-  }
-  void doAction(const QString& action) override {
-    if (action == pressAction())
-      static_cast<QAbstractButton*>(widget())->click();
-    else
-      QAccessibleWidget::doAction(action);
-  }
-  int childCount() const override {
-    return QAccessibleWidget::childCount() + (open_picker_of(widget()) ? 1 : 0);
-  }
-  QAccessibleInterface* child(int index) const override {
-    const int own = QAccessibleWidget::childCount();
-    if (index < own) return QAccessibleWidget::child(index);
-    ColorPicker* picker = open_picker_of(widget());
-    return index == own && picker ? QAccessible::queryAccessibleInterface(picker) : nullptr;
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    ColorPicker* picker = open_picker_of(widget());
-    if (picker && child && child->object() == picker) return QAccessibleWidget::childCount();
-    return QAccessibleWidget::indexOfChild(child);
-  }
-};
-
-class PickerAccessible : public QAccessibleWidget {
- public:
-  explicit PickerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Grouping) {}
-  QAccessibleInterface* parent() const override {
-    if (QWidget* dot = widget()->parentWidget()) return QAccessible::queryAccessibleInterface(dot);
-    return QAccessibleWidget::parent();
-  }
-};
-
-QAccessibleInterface* accessible_for(const QString& key, QObject* object) {
-  if (!object || !object->isWidgetType()) return nullptr;
-  auto* w = static_cast<QWidget*>(object);
-  if (key == QLatin1String(DotButton::staticMetaObject.className())) return new DotAccessible(w);
-  if (key == QLatin1String(ColorPicker::staticMetaObject.className()))
-    return new PickerAccessible(w);
-  return nullptr;
-}
-
-void install_accessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(accessible_for);
-    return true;
-  }();
-  (void)installed;
-}
-
 }  // namespace
 
 // --- DotButton ------------------------------------------------------------
 
 DotButton::DotButton(QWidget* parent) : QAbstractButton(parent) {
-  install_accessibility();
+  kit::make_popup_anchor(this);
   setFixedSize(kDotButton, kDotButton);
   dot_ = new kit::ColorDot(kDot, this);
   dot_->move((kDotButton - kDot) / 2, (kDotButton - kDot) / 2);
   dot_->set_color(color_);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  kit::track_keyboard_focus(this);
 }
 
 QSize DotButton::sizeHint() const { return {kDotButton, kDotButton}; }
@@ -155,7 +84,7 @@ void DotButton::paintEvent(QPaintEvent*) {
     p.setBrush(kit::palette().hover);
     p.drawEllipse(r);
   }
-  if (hasFocus()) paint_focus_ring(p, r);
+  if (hasFocus() && kit::keyboard_focus(this)) paint_focus_ring(p, r);
 }
 
 // --- Swatch ---------------------------------------------------------------
@@ -166,6 +95,7 @@ Swatch::Swatch(uint32_t c, bool current, QWidget* parent)
   setFixedSize(kSwatch, kSwatch);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  kit::track_keyboard_focus(this);
   setCheckable(true);
   setChecked(current);
   setToolTip(QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')));
@@ -187,7 +117,7 @@ void Swatch::paintEvent(QPaintEvent*) {
     p.setBrush(pal.hover);
     p.drawEllipse(r);
   }
-  const bool focus = hasFocus();
+  const bool focus = hasFocus() && kit::keyboard_focus(this);
   if (current_) {
     // With the focus too, the mark moves inwards and the focus ring takes the edge.
     p.setPen(QPen(pal.foreground, focus ? 1.5 : 2));
@@ -201,7 +131,6 @@ void Swatch::paintEvent(QPaintEvent*) {
 
 ColorPicker::ColorPicker(QWidget* anchor, int64_t task_id, uint32_t current)
     : kit::Popover(anchor), task_id_(task_id) {
-  install_accessibility();
   setObjectName(QStringLiteral("colour-%1").arg(task_id));
   setAccessibleName(tr_key("projects.colour"));
   setAttribute(Qt::WA_DeleteOnClose);

@@ -15,7 +15,8 @@ class ColorDot;
 namespace tolva::projects {
 
 // The round button showing a task's colour (0.75 rem across); a click opens
-// the picker. Screen readers find the open picker as its child.
+// the picker. Screen readers find the open picker as its child
+// (popup_access.h).
 class DotButton : public QAbstractButton {
   Q_OBJECT
  public:

@@ -11,17 +11,6 @@ namespace tolva::projects {
 
 namespace {
 
-const Project* find_project(const std::vector<Project>& projects, int64_t id) {
-  auto it =
-      std::find_if(projects.begin(), projects.end(), [id](const Project& p) { return p.id == id; });
-  return it == projects.end() ? nullptr : &*it;
-}
-
-const Task* find_task(const std::vector<Task>& tasks, int64_t id) {
-  auto it = std::find_if(tasks.begin(), tasks.end(), [id](const Task& t) { return t.id == id; });
-  return it == tasks.end() ? nullptr : &*it;
-}
-
 bool is_creation(NamingWrite::Kind kind) {
   return kind == NamingWrite::Kind::AddProject || kind == NamingWrite::Kind::AddTask;
 }
@@ -148,9 +137,9 @@ const char* placeholder_key(const NameTarget& target) {
 std::string initial_text(const NameTarget& target, const std::vector<Project>& projects,
                          const std::vector<Task>& tasks) {
   if (target.kind == NameTarget::Kind::Project) {
-    if (const Project* p = find_project(projects, target.id)) return p->name;
+    if (const Project* p = find_by_id(projects, target.id)) return p->name;
   } else if (target.kind == NameTarget::Kind::Task) {
-    if (const Task* t = find_task(tasks, target.id)) return t->name;
+    if (const Task* t = find_by_id(tasks, target.id)) return t->name;
   }
   return {};
 }
@@ -162,7 +151,7 @@ NamingWrite plan_submit(const NameTarget& target, std::string_view typed,
   if (shows_nothing(name)) return write;
   switch (target.kind) {
     case NameTarget::Kind::Task: {
-      const Task* t = find_task(tasks, target.id);
+      const Task* t = find_by_id(tasks, target.id);
       if (!t || t->name == name) return write;
       write.kind = NamingWrite::Kind::RenameTask;
       write.task = *t;
@@ -170,7 +159,7 @@ NamingWrite plan_submit(const NameTarget& target, std::string_view typed,
       return write;
     }
     case NameTarget::Kind::Project: {
-      const Project* p = find_project(projects, target.id);
+      const Project* p = find_by_id(projects, target.id);
       if (!p || p->name == name) return write;
       write.kind = NamingWrite::Kind::RenameProject;
       write.project = *p;
@@ -183,7 +172,7 @@ NamingWrite plan_submit(const NameTarget& target, std::string_view typed,
       return write;
     case NameTarget::Kind::NewTask:
       // A project deleted meanwhile closes the naming like any vanished target.
-      if (!find_project(projects, target.id)) return write;
+      if (!find_by_id(projects, target.id)) return write;
       write.kind = NamingWrite::Kind::AddTask;
       write.name = std::move(name);
       write.project_id = target.id;

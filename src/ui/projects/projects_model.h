@@ -3,6 +3,7 @@
 // rows of both tabs with their times, the colour of a new task, where a
 // dragged task lands and what a submitted name writes. No Qt here, so every
 // rule can be tested as a table.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,14 @@
 #include "tracker/moving.h"
 
 namespace tolva::projects {
+
+// The record (project or task) with that id, or null.
+template <class Record>
+const Record* find_by_id(const std::vector<Record>& records, int64_t id) {
+  auto it =
+      std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
+  return it == records.end() ? nullptr : &*it;
+}
 
 // --- totals -------------------------------------------------------------
 

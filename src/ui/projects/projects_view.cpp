@@ -282,13 +282,13 @@ void ProjectsView::reveal(QWidget* w) {
   if (ListRow* row = rows_->row_of(w)) list_->ensureWidgetVisible(row, 0, 0);
 }
 
-void ProjectsView::keep_focus_in_list(ListRow* row) {
+std::optional<ProjectsView::FocusPlan> ProjectsView::plan_for_going_row() const {
   QWidget* focus = QApplication::focusWidget();
-  if (!row || !focus || !row->isAncestorOf(focus)) return;
+  ListRow* row = rows_ ? rows_->row_of(focus) : nullptr;
+  if (!row) return std::nullopt;
   FocusPlan plan;
   plan.control = row->control_of(focus);
   plan.tabs_when_none = true;
-  plan.only_from = this;
   // The row itself if it stays, then the rows below it, then those above.
   const Row::Key key = row->row().key();
   plan.keys.push_back(key);
@@ -298,11 +298,32 @@ void ProjectsView::keep_focus_in_list(ListRow* row) {
     for (auto it = at + 1; it != rows.end(); ++it) plan.keys.push_back(it->key());
     for (auto it = at; it != rows.begin();) plan.keys.push_back((--it)->key());
   }
+  return plan;
+}
+
+void ProjectsView::keep_focus_in_list() {
+  std::optional<FocusPlan> plan = plan_for_going_row();
+  if (!plan) return;
+  plan->only_from = this;
   focus_plan_ = std::move(plan);
   // Off the row before it may go: a focused widget that is hidden hands the
   // focus down the window's chain, to the sidebar. The page itself stays
   // when the whole list goes.
   setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectsView::keep_focus_after(kit::Dialog* dialog) {
+  std::optional<FocusPlan> plan = plan_for_going_row();
+  if (!dialog || !plan) return;
+  // The window keeps the focus on the row's button while the dialog is open;
+  // a deleted button would leave it to the window's chain. Once the dialog
+  // is gone the rows are drawn (or were, by the delete), and the plan puts
+  // the focus back on the button or on its row's successor, for the window
+  // to give it when it is active again.
+  connect(dialog, &QDialog::finished, this, [this, plan = std::move(*plan)] {
+    focus_plan_ = plan;
+    request_render();
+  });
 }
 
 void ProjectsView::apply_focus_plan() {
@@ -337,8 +358,8 @@ void ProjectsView::update_marks() {
 
 void ProjectsView::connect_row(ListRow* row) {
   connect(row, &ListRow::naming_requested, this, &ProjectsView::begin_naming);
-  connect(row, &ListRow::archive_requested, this, [this, row](RowKind kind, int64_t id, bool flag) {
-    keep_focus_in_list(row);
+  connect(row, &ListRow::archive_requested, this, [this](RowKind kind, int64_t id, bool flag) {
+    keep_focus_in_list();
     if (kind == RowKind::Task)
       set_task_archived(id, flag);
     else
@@ -464,30 +485,36 @@ void ProjectsView::release_later() {
 
 // --- archive, restore, delete -------------------------------------------------
 
+namespace {
+
+// A copy of the record with that id and the flag set; none when it is gone.
+template <class Record>
+std::optional<Record> with_archived(const std::vector<Record>& records, int64_t id, bool archived) {
+  const Record* found = projects::find_by_id(records, id);
+  if (!found) return std::nullopt;
+  Record copy = *found;
+  copy.archived = archived;
+  return copy;
+}
+
+}  // namespace
+
 void ProjectsView::set_task_archived(int64_t task_id, bool archived) {
-  auto it = std::find_if(tracker_.tasks.begin(), tracker_.tasks.end(),
-                         [&](const Task& t) { return t.id == task_id; });
-  if (it == tracker_.tasks.end()) return;
-  Task task = *it;
-  task.archived = archived;
-  if (auto r = tracker_.update_task(task); !r) show_error(r.error());
+  if (auto task = with_archived(tracker_.tasks, task_id, archived))
+    if (auto r = tracker_.update_task(*task); !r) show_error(r.error());
 }
 
 void ProjectsView::set_project_archived(int64_t project_id, bool archived) {
-  auto it = std::find_if(tracker_.projects.begin(), tracker_.projects.end(),
-                         [&](const Project& p) { return p.id == project_id; });
-  if (it == tracker_.projects.end()) return;
-  Project project = *it;
-  project.archived = archived;
-  if (auto r = tracker_.update_project(project); !r) show_error(r.error());
+  if (auto project = with_archived(tracker_.projects, project_id, archived))
+    if (auto r = tracker_.update_project(*project); !r) show_error(r.error());
 }
 
 namespace {
 
 // A delete confirmation whose OK runs `erase` on the Tracker and closes,
 // also after a failure it has reported.
-void ask_delete(QWidget* from, Tracker& tracker, const QString& name, const char* text_key,
-                std::function<Result<void, StoreError>(Tracker&)> erase) {
+kit::Dialog* ask_delete(QWidget* from, Tracker& tracker, const QString& name, const char* text_key,
+                        std::function<Result<void, StoreError>(Tracker&)> erase) {
   Tracker* t = &tracker;
   // A failure is shown in the window also when the page is gone by then.
   const QPointer<QWidget> window = from->window();
@@ -499,18 +526,19 @@ void ask_delete(QWidget* from, Tracker& tracker, const QString& name, const char
         return true;
       });
   if (dialog) dialog->set_cancel_text(tr_key("common.cancel"));
+  return dialog;
 }
 
 }  // namespace
 
 void ProjectsView::ask_delete_task(int64_t task_id, const QString& name) {
-  ask_delete(this, tracker_, name, "projects.delete_task_text",
-             [task_id](Tracker& t) { return t.delete_task(task_id); });
+  keep_focus_after(ask_delete(this, tracker_, name, "projects.delete_task_text",
+                              [task_id](Tracker& t) { return t.delete_task(task_id); }));
 }
 
 void ProjectsView::ask_delete_project(int64_t project_id, const QString& name) {
-  ask_delete(this, tracker_, name, "projects.delete_project_text",
-             [project_id](Tracker& t) { return t.delete_project(project_id); });
+  keep_focus_after(ask_delete(this, tracker_, name, "projects.delete_project_text",
+                              [project_id](Tracker& t) { return t.delete_project(project_id); }));
 }
 
 // --- colours --------------------------------------------------------------

@@ -24,6 +24,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace tolva::kit {
+class Dialog;
 class ToggleGroup;
 class TextInput;
 }  // namespace tolva::kit
@@ -111,9 +112,16 @@ class ProjectsView : public QWidget {
     bool tabs_when_none = false;
     QPointer<QWidget> only_from;
   };
-  // The row's control has the focus and the row may go (archive, restore):
-  // the focus waits on the list, then moves to the row that takes its place.
-  void keep_focus_in_list(projects::ListRow* row);
+  // When a row's control has the focus: a plan for it to stay on that
+  // control of the row, else of the rows below, then above, else the tab.
+  std::optional<FocusPlan> plan_for_going_row() const;
+  // The focused row may go (archive, restore): the focus waits on the page,
+  // then moves to the row that takes its place.
+  void keep_focus_in_list();
+  // The focused row may go once the dialog is answered (delete): when it
+  // closes, the focus goes back to the row's control, or to the row that took
+  // its place.
+  void keep_focus_after(kit::Dialog* dialog);
   void apply_focus_plan();
   void update_marks();
   void open_name_input(const projects::NameTarget& target, const std::string& text);

@@ -1,6 +1,7 @@
 #include "ui/reports/note_text.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -47,25 +48,14 @@ qsizetype line_break_at(QStringView text, qsizetype i, Joint& joint) {
   }
 }
 
-QStringView joint_text(Joint joint) {
-  switch (joint) {
-    case Joint::LineFeed:
-      return u"\n";
-    case Joint::None:
-      return u"";
-    case Joint::CarriageReturnLineFeed:
-      return u"\r\n";
-    case Joint::CarriageReturn:
-      return u"\r";
-    case Joint::ParagraphSeparator:
-      return u"\u2029";
-    case Joint::FrameStart:
-      return u"\ufdd0";
-    case Joint::FrameEnd:
-      return u"\ufdd1";
-  }
-  return u"\n";
-}
+// In the order of Joint's values.
+constexpr std::array<QStringView, 7> kJointTexts = {
+    u"\n", u"", u"\r\n", u"\r", u"\u2029", u"\ufdd0", u"\ufdd1",
+};
+
+static_assert(kJointTexts.size() == static_cast<size_t>(Joint::FrameEnd) + 1);
+
+QStringView joint_text(Joint joint) { return kJointTexts[static_cast<size_t>(joint)]; }
 
 // The last boundary of `type` in (limit / 2, limit] of `window`, or 0.
 qsizetype last_boundary(QTextBoundaryFinder::BoundaryType type, QStringView window,

@@ -1,0 +1,135 @@
+#include "ui/kit/popup_access.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace tolva::kit {
+
+namespace {
+
+constexpr char kAnchor[] = "popupAnchor";
+constexpr char kPopup[] = "anchoredPopup";
+
+QWidget* open_popup_of(const QWidget* anchor) {
+  for (QObject* o : anchor->children()) {
+    if (!o->isWidgetType()) continue;
+    auto* w = static_cast<QWidget*>(o);
+    if (w->isVisible() && w->property(kPopup).toBool()) return w;
+  }
+  return nullptr;
+}
+
+// A button's label without its mnemonic marks ("&&" stands for "&").
+QString without_mnemonics(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&')) {
+      if (i + 1 >= text.size()) break;
+      ++i;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// What Qt's own interface of a button says, and the popup as a child.
+class AnchorAccessible : public QAccessibleWidget {
+ public:
+  explicit AnchorAccessible(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
+
+  QString text(QAccessible::Text t) const override {
+    QString s = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && s.isEmpty()) s = without_mnemonics(button()->text());
+    return s;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.hasPopup = true;
+    s.expanded = open_popup_of(widget()) != nullptr;
+    s.collapsed = !s.expanded;
+    if (button()->isDown()) s.pressed = true;
+    if (button()->isCheckable()) {
+      s.checkable = true;
+      s.checked = button()->isChecked();
+    }
+    return s;
+  }
+  QStringList actionNames() const override {
+    return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction())
+      button()->click();
+    else
+      QAccessibleWidget::doAction(action);
+  }
+  int childCount() const override {
+    return QAccessibleWidget::childCount() + (open_popup_of(widget()) ? 1 : 0);
+  }
+  QAccessibleInterface* child(int index) const override {
+    const int own = QAccessibleWidget::childCount();
+    if (index < own) return QAccessibleWidget::child(index);
+    QWidget* popup = open_popup_of(widget());
+    return index == own && popup ? QAccessible::queryAccessibleInterface(popup) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    QWidget* popup = open_popup_of(widget());
+    if (popup && child && child->object() == popup) return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(child);
+  }
+
+ private:
+  QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+class PopupAccessible : public QAccessibleWidget {
+ public:
+  explicit PopupAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Grouping) {}
+
+  QAccessibleInterface* parent() const override {
+    if (QWidget* anchor = widget()->parentWidget())
+      return QAccessible::queryAccessibleInterface(anchor);
+    return QAccessibleWidget::parent();
+  }
+  QString text(QAccessible::Text t) const override {
+    QString s = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+      if (QAccessibleInterface* anchor = parent()) s = anchor->text(QAccessible::Name);
+    }
+    return s;
+  }
+};
+
+QAccessibleInterface* popup_accessible(const QString&, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  auto* w = static_cast<QWidget*>(object);
+  if (w->property(kPopup).toBool()) return new PopupAccessible(w);
+  if (w->property(kAnchor).toBool()) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return new AnchorAccessible(b);
+  }
+  return nullptr;
+}
+
+void install_factory() {
+  static const bool installed = [] {
+    QAccessible::installFactory(popup_accessible);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
+void make_popup_anchor(QAbstractButton* anchor) {
+  install_factory();
+  anchor->setProperty(kAnchor, true);
+}
+
+void make_anchored_popup(QWidget* popup) {
+  install_factory();
+  popup->setProperty(kPopup, true);
+}
+
+}  // namespace tolva::kit
