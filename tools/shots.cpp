@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
   const QString out = QString::fromStdString(out_dir);
 
   // A known update, so the sidebar's button and the confirmation show.
-  Updates* updates = Updates::global();
+  Updates known_update;
+  Updates* updates = &known_update;
   Update update;
   update.version = "1.2.0";
   update.notes = "Faster start-up.\nThe week notes keep blank lines & <tags> as typed.";
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
   MainWindowOptions options;
   options.bounds = main_window_bounds(std::nullopt);
   options.icon = application_icon();
-  auto window = open_main_window(options, tracker);
+  auto window = open_main_window(options, tracker, *updates);
   if (!window) return 1;
   MainWindow* w = *window;
   if (width > 0) {

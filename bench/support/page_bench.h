@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QWidget>
@@ -44,11 +45,12 @@ class PageBench {
   // the previous one is cached. Closes the window first.
   void reopen();
 
-  // A window of 1180 × 760 with the page in a layout, shown, and the events
-  // that showing posts processed.
-  template <class View>
-  View* show() {
-    auto* view = new View(*tracker, new_window());
+  // A window of 1180 × 760 with the page built in it (the Tracker, then
+  // `args`) and placed in its layout, shown, and the events that showing
+  // posts processed.
+  template <class View, class... Args>
+  View* show(Args&&... args) {
+    auto* view = new View(*tracker, std::forward<Args>(args)..., new_window());
     show_window(view);
     return view;
   }

@@ -28,7 +28,8 @@ struct Page : bench::PageBench {
     start_tracker();
     (void)tracker->start_entry("Running now", std::nullopt);
   }
-  void show_view() { view = show<SettingsView>(); }
+  void show_view() { view = show<SettingsView>(updates, tracker->connection.getFilename()); }
+  Updates updates;
 };
 
 // Built and shown, up to its first paint.

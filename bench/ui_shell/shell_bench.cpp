@@ -49,6 +49,7 @@
 #include "ui/kit/kit.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
+#include "ui/updates/updates.h"
 
 namespace fs = std::filesystem;
 using namespace tolva;
@@ -104,8 +105,9 @@ int one_start(const std::string& db_path) {
   MainWindowOptions options;
   options.bounds = main_window_bounds(primary_screen_bounds());
   options.icon = application_icon();
+  Updates updates;
   const double app_ready = ms_since_process_start();
-  auto window = open_main_window(options, *tracker);
+  auto window = open_main_window(options, *tracker, updates);
   if (!window) return 1;
   const double built = ms_since_process_start();
   FirstPaint paint;
@@ -140,7 +142,8 @@ void tick_bench(const std::string& db_path) {
   kit::init(app);
   MainWindowOptions options;
   options.bounds = main_window_bounds(std::nullopt);
-  auto window = open_main_window(options, tracker);
+  Updates updates;
+  auto window = open_main_window(options, tracker, updates);
   (*window)->show();
   QCoreApplication::processEvents();
   Shell* shell = (*window)->shell();

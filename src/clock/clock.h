@@ -14,8 +14,6 @@
 
 namespace tolva {
 
-struct SettingsValues;  // model/settings_values.h
-
 // A calendar date in the local zone.
 using LocalDate = date::year_month_day;
 
@@ -83,12 +81,6 @@ std::string format_time_of_day(int64_t ts, bool twelve_hour,
 
 // A whole hour as the Settings page shows it: "18" or "6 PM".
 std::string format_hour(uint32_t hour, bool twelve_hour);
-
-// The four text inputs of the Settings page.
-enum class SettingsInputKind : uint8_t { Target = 0, Gaps = 1, DayStart = 2, DayEnd = 3 };
-
-// The text the Settings page puts into one of its inputs.
-std::string format_settings_input(SettingsInputKind kind, const SettingsValues& settings);
 
 // ASCII digits with one optional leading "+", nothing else, fitting 32 bits.
 std::optional<uint32_t> parse_unsigned_decimal(std::string_view text);

@@ -14,6 +14,7 @@
 #include "model/records.h"
 #include "store/database.h"
 #include "store/store_error.h"
+#include "tracker/closed_recent.h"
 #include "tracker/overlap.h"
 #include "tracker/settings.h"
 #include "tracker/suggestion_index.h"
@@ -120,6 +121,11 @@ class Tracker {
   // loaded; none for no task or an unknown id.
   std::optional<std::string> task_label(std::optional<int64_t> task_id) const;
 
+  // The recent entries with short gaps closed as of `now`, descriptions left
+  // empty: closed once a revision, second and gap setting (tracker/closed_recent.h).
+  const std::vector<Entry>& closed_recent_entries(int64_t now) const;
+  const ClosedRecent& closed_recent() const { return closed_recent_; }
+
   // --- observers ---
   [[nodiscard]] Subscription observe(Observer callback);
   // Calls every observer once. Observers added during the call are not
@@ -214,6 +220,8 @@ class Tracker {
   mutable EntrySpans spans_;
   mutable SuggestionIndex suggestion_index_;
   mutable TaskTotalsCache task_totals_;
+  // The closed copy of recent_entries that the readers of one tick share.
+  mutable ClosedRecent closed_recent_;
 };
 
 }  // namespace tolva

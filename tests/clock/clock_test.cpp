@@ -9,7 +9,6 @@
 #include <string>
 
 #include "i18n/i18n.h"
-#include "model/settings_values.h"
 #include "support/local_time.h"
 
 namespace tolva {
@@ -338,29 +337,6 @@ TEST_F(ClockTexts, MonthAndWeekdayNames) {
   apply_language(Language::Fr);
   EXPECT_EQ(month_name(ymd(2024, 1, 1)), "janv.");
   EXPECT_EQ(weekday_name(0), "lun.");
-}
-
-TEST(FormatSettingsInput, EachInput) {
-  SettingsValues settings;
-  const struct {
-    uint32_t minutes;
-    const char* text;
-  } targets[] = {{480, "8:00"}, {450, "7:30"}, {5, "0:05"}, {1440, "24:00"}, {0, "0:00"}};
-  for (const auto& t : targets) {
-    settings.target_minutes = t.minutes;
-    EXPECT_EQ(format_settings_input(SettingsInputKind::Target, settings), t.text);
-  }
-  settings.transition_seconds = 0;
-  EXPECT_EQ(format_settings_input(SettingsInputKind::Gaps, settings), "0");
-  settings.transition_seconds = 60;
-  EXPECT_EQ(format_settings_input(SettingsInputKind::Gaps, settings), "60");
-  settings.day_start_hour = 0;
-  settings.day_end_hour = 18;
-  EXPECT_EQ(format_settings_input(SettingsInputKind::DayStart, settings), "0");
-  EXPECT_EQ(format_settings_input(SettingsInputKind::DayEnd, settings), "18");
-  settings.clock_format = ClockFormat::H12;
-  EXPECT_EQ(format_settings_input(SettingsInputKind::DayStart, settings), "12 AM");
-  EXPECT_EQ(format_settings_input(SettingsInputKind::DayEnd, settings), "6 PM");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #pragma once
-// The fixed-clock Tracker with the main window as start-up opens it. The test
-// program links the shell.
+// The fixed-clock Tracker with the main window as start-up opens it, on an
+// Updates model of the test's own. The test program links the shell.
+#include <memory>
 #include <optional>
 
 #include "support/window_fixture.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
+#include "ui/updates/updates.h"
 
 namespace tolva::test {
 
@@ -19,7 +21,7 @@ class MainWindowFixture : public WindowFixture<MainWindow> {
     MainWindowOptions options;
     options.bounds = main_window_bounds(std::nullopt);
     options.icon = application_icon();
-    auto opened = open_main_window(options, *tracker);
+    auto opened = open_main_window(options, *tracker, *updates);
     ASSERT_TRUE(opened.ok());
     std::unique_ptr<MainWindow> shown(*opened);
     kit::WindowRoot* its_root = shown->root();
@@ -27,6 +29,7 @@ class MainWindowFixture : public WindowFixture<MainWindow> {
     show_window(std::move(shown), its_root);
   }
 
+  std::unique_ptr<Updates> updates = std::make_unique<Updates>();
   Shell* shell = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // (open_window); one page alone in such a window (PageFixture); and the main
 // window as start-up opens it (support/main_window_fixture.h).
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <QApplication>
@@ -115,7 +116,15 @@ class PageFixture : public WindowFixture<> {
   }
 
   virtual QSize page_window_size() const { return {1180, 760}; }
-  virtual View* make_page(QWidget* window) { return new View(*tracker, window); }
+  // A page that needs more than the Tracker is built by the test's own override.
+  virtual View* make_page(QWidget* window) {
+    if constexpr (std::is_constructible_v<View, Tracker&, QWidget*>) {
+      return new View(*tracker, window);
+    } else {
+      ADD_FAILURE() << "this page needs a make_page of its own";
+      return nullptr;
+    }
+  }
 
   QWidget* scope() const override { return view; }
 

@@ -232,18 +232,5 @@ TEST_F(PickerTest, ConfirmingARowHandsOutTheTaskId) {
   EXPECT_EQ(task_id_of(confirmed.at(1).at(0)), std::nullopt);
 }
 
-TEST(LanguageLabel, NamesStayInTheirOwnLanguageAndSystemIsTranslated) {
-  apply_language(Language::Fr);
-  EXPECT_EQ(language_label(std::nullopt), translate_key("settings.language_system"));
-  EXPECT_EQ(language_label(std::nullopt), "Syst\u00e8me");
-  EXPECT_EQ(language_label(Language::En), "English");
-  EXPECT_EQ(language_label(Language::Fr), "Fran\u00e7ais");
-  EXPECT_EQ(language_label(Language::De), "Deutsch");
-  EXPECT_EQ(language_label(Language::Es), "Espa\u00f1ol");
-  apply_language(Language::En);
-  EXPECT_EQ(language_label(std::nullopt), "System");
-  EXPECT_EQ(language_label(Language::De), "Deutsch");
-}
-
 }  // namespace
 }  // namespace tolva

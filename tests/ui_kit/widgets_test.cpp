@@ -169,9 +169,9 @@ TEST(SidebarWidget, WidthsCollapsingAndActiveItem) {
   EXPECT_TRUE(bar.findChild<QLabel*>("group-track")->isVisible());
   EXPECT_EQ(tooltip_with_key("Collapse", "Ctrl+B"), "Collapse (Ctrl+B)");
   // The widths a page sizes itself by.
-  EXPECT_EQ(Sidebar::width_for(false, false), 200);
-  EXPECT_EQ(Sidebar::width_for(false, true), 216);
-  EXPECT_EQ(Sidebar::width_for(true, true), 48);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .german = false}), 200);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .german = true}), 216);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = true, .german = true}), 48);
   EXPECT_EQ(Sidebar::expanded_width_for(true), Sidebar::kGermanWidth);
 }
 

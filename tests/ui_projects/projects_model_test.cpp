@@ -190,7 +190,10 @@ TEST_F(ProjectsNaming, AfterASubmitEnterNamesTheNextTaskAndAFailureKeepsEnterOpe
   for (const Case& c : cases) {
     std::optional<int64_t> created =
         c.write.kind == Kind::AddProject ? std::optional<int64_t>(21) : std::nullopt;
-    EXPECT_EQ(after_submit(c.target, c.write, c.finish, c.ok, created), c.next) << c.what;
+    EXPECT_EQ(after_submit(c.target, c.write,
+                           {.finish = c.finish, .succeeded = c.ok, .created_project = created}),
+              c.next)
+        << c.what;
   }
 }
 

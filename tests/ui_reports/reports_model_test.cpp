@@ -194,7 +194,7 @@ TEST_F(ReportsModel, CellsShowADashForNoTimeAndFollowTheTimeFormat) {
   };
   for (const Case& c : cases) {
     apply_language(c.language);
-    EXPECT_EQ(duration_cell(c.decimal, c.seconds, c.strong), c.cell)
+    EXPECT_EQ(duration_cell(c.seconds, {.decimal = c.decimal, .strong = c.strong}), c.cell)
         << c.seconds << " decimal=" << c.decimal;
   }
 }

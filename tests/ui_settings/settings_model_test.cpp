@@ -83,45 +83,96 @@ TEST_F(SettingsModel, GapsAreWholeSecondsUpToNineHundred) {
     EXPECT_EQ(parse_gap_seconds(c.text), c.seconds) << '"' << c.text << '"';
 }
 
-TEST_F(SettingsModel, EachInputParsesItsOwnFormAndNamesItsOwnMessage) {
+// What the page does with a text committed in each input: the message it
+// shows for a refused text, or the settings it saves (the one setting the
+// input edits changed), or nothing for the stored value.
+TEST_F(SettingsModel, EachInputReadsItsOwnFormShowsItsOwnMessageAndSavesItsOwnSetting) {
   using K = SettingsInputKind;
+  const SettingsValues h24;  // 8:00, 60 seconds, 8 to 18
+  SettingsValues h12 = h24;
+  h12.clock_format = ClockFormat::H12;
+  const auto changed = [](SettingsValues v, uint32_t SettingsValues::*field, uint32_t value) {
+    v.*field = value;
+    return v;
+  };
+  const std::string target = "The daily target must look like 7:30, between 0:01 and 24:00";
+  const std::string gaps = "Short gaps are counted in whole seconds, from 0 to 900";
+  const std::string start_24 = "The day bar starts at a whole hour, from 0 to 23";
+  const std::string start_12 = "The day bar starts at a whole hour, like 8 AM";
+  const std::string end_24 = "The day bar ends at a whole hour, from 1 to 24";
+  const std::string end_12 = "The day bar ends at a whole hour, like 6 PM";
   const struct {
     K kind;
+    const SettingsValues& in_force;
     const char* text;
-    std::optional<uint32_t> value;
+    InputCommit outcome;
   } cases[] = {
-      {K::Target, "7:30", 450},
-      {K::Gaps, "900", 900},
-      {K::DayStart, "7pm", 19},
-      {K::DayStart, "07", 7},
-      {K::DayStart, "12am", 0},
-      {K::DayEnd, "12am", 24},
-      {K::DayEnd, "0", 0},
-      {K::DayStart, "24", std::nullopt},
-      {K::DayEnd, "25", std::nullopt},
-      {K::DayStart, "0am", std::nullopt},
-      {K::DayEnd, "13pm", std::nullopt},
-      {K::Gaps, "7:30", std::nullopt},
+      {K::Target, h24, "7:30", {{}, changed(h24, &SettingsValues::target_minutes, 450)}},
+      {K::Target, h24, "8:00", {}},
+      {K::Target, h24, "0", {target, {}}},
+      {K::Target, h12, "7 :30", {target, {}}},
+      {K::Gaps, h24, "900", {{}, changed(h24, &SettingsValues::transition_seconds, 900)}},
+      {K::Gaps, h24, "60", {}},
+      {K::Gaps, h24, "7:30", {gaps, {}}},
+      {K::Gaps, h12, "901", {gaps, {}}},
+      {K::DayStart, h24, "7pm", {{}, changed(h24, &SettingsValues::day_start_hour, 19)}},
+      {K::DayStart, h24, "07", {{}, changed(h24, &SettingsValues::day_start_hour, 7)}},
+      {K::DayStart, h12, "12am", {{}, changed(h12, &SettingsValues::day_start_hour, 0)}},
+      {K::DayStart, h12, "8 AM", {}},
+      {K::DayStart, h24, "24", {start_24, {}}},
+      {K::DayStart, h24, "0am", {start_24, {}}},
+      {K::DayStart, h12, "24", {start_12, {}}},
+      {K::DayEnd, h24, "12am", {{}, changed(h24, &SettingsValues::day_end_hour, 24)}},
+      {K::DayEnd, h24, "0", {{}, changed(h24, &SettingsValues::day_end_hour, 0)}},
+      {K::DayEnd, h24, "18", {}},
+      {K::DayEnd, h24, "25", {end_24, {}}},
+      {K::DayEnd, h24, "13pm", {end_24, {}}},
+      {K::DayEnd, h12, "x", {end_12, {}}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(parse_input(c.kind, c.text), c.value) << static_cast<int>(c.kind) << " " << c.text;
+    EXPECT_EQ(commit_input_text(c.kind, c.text, c.in_force), c.outcome)
+        << static_cast<int>(c.kind) << " " << c.text;
 
-  EXPECT_EQ(input_error_key(K::Target, ClockFormat::H12), "settings.target_invalid");
-  EXPECT_EQ(input_error_key(K::Gaps, ClockFormat::H12), "settings.gaps_invalid");
-  EXPECT_EQ(input_error_key(K::DayStart, ClockFormat::H24), "settings.day_start_invalid");
-  EXPECT_EQ(input_error_key(K::DayStart, ClockFormat::H12), "settings.day_start_invalid_12");
-  EXPECT_EQ(input_error_key(K::DayEnd, ClockFormat::H24), "settings.day_end_invalid");
-  EXPECT_EQ(input_error_key(K::DayEnd, ClockFormat::H12), "settings.day_end_invalid_12");
-  EXPECT_EQ(input_placeholder(K::Target), "H:MM");
-  EXPECT_EQ(input_placeholder(K::DayEnd), "0");
+  // The message is in the current language.
+  apply_language(Language::De);
+  EXPECT_EQ(commit_input_text(K::Gaps, "x", h24).refused, translate_key("settings.gaps_invalid"));
+  EXPECT_NE(commit_input_text(K::Gaps, "x", h24).refused, gaps);
+}
 
-  // Each kind reads and replaces its own field and nothing else.
-  const SettingsValues stored;
-  for (K kind : {K::Target, K::Gaps, K::DayStart, K::DayEnd}) {
-    const SettingsValues changed = with_input_value(stored, kind, 7);
-    EXPECT_EQ(input_value(changed, kind), 7u);
-    EXPECT_EQ(with_input_value(changed, kind, input_value(stored, kind)), stored);
+TEST_F(SettingsModel, EachInputShowsTheStoredValueInItsForm) {
+  SettingsValues settings;
+  const struct {
+    uint32_t minutes;
+    const char* text;
+  } targets[] = {{480, "8:00"}, {450, "7:30"}, {5, "0:05"}, {1440, "24:00"}, {0, "0:00"}};
+  for (const auto& t : targets) {
+    settings.target_minutes = t.minutes;
+    EXPECT_EQ(input_text(SettingsInputKind::Target, settings), t.text);
   }
+  settings.transition_seconds = 0;
+  EXPECT_EQ(input_text(SettingsInputKind::Gaps, settings), "0");
+  settings.transition_seconds = 60;
+  EXPECT_EQ(input_text(SettingsInputKind::Gaps, settings), "60");
+  settings.day_start_hour = 0;
+  settings.day_end_hour = 18;
+  EXPECT_EQ(input_text(SettingsInputKind::DayStart, settings), "0");
+  EXPECT_EQ(input_text(SettingsInputKind::DayEnd, settings), "18");
+  settings.clock_format = ClockFormat::H12;
+  EXPECT_EQ(input_text(SettingsInputKind::DayStart, settings), "12 AM");
+  EXPECT_EQ(input_text(SettingsInputKind::DayEnd, settings), "6 PM");
+}
+
+TEST(LanguageLabel, NamesStayInTheirOwnLanguageAndSystemIsTranslated) {
+  apply_language(Language::Fr);
+  EXPECT_EQ(language_label(std::nullopt), translate_key("settings.language_system"));
+  EXPECT_EQ(language_label(std::nullopt), "Syst\u00e8me");
+  EXPECT_EQ(language_label(Language::En), "English");
+  EXPECT_EQ(language_label(Language::Fr), "Fran\u00e7ais");
+  EXPECT_EQ(language_label(Language::De), "Deutsch");
+  EXPECT_EQ(language_label(Language::Es), "Espa\u00f1ol");
+  apply_language(Language::En);
+  EXPECT_EQ(language_label(std::nullopt), "System");
+  EXPECT_EQ(language_label(Language::De), "Deutsch");
 }
 
 TEST_F(SettingsModel, TheHourUnitIsShownOnlyWithTheTwentyFourHourClock) {

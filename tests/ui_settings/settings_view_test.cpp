@@ -34,6 +34,7 @@
 #include "ui/kit/kit.h"
 #include "ui/kit/select.h"
 #include "ui/kit/widgets.h"
+#include "ui/settings/settings_model.h"
 #include "ui/settings/settings_view.h"
 #include "ui/updates/updates.h"
 
@@ -79,13 +80,18 @@ class SettingsPage : public test::PageFixture<SettingsView> {
   void TearDown() override {
     PageFixture::TearDown();
     updates.reset();
-    set_app_theme_setting(ThemeSetting::System);
     kit::Theme::instance().apply(kit::ThemeChoice::Light);
   }
 
   QSize page_window_size() const override { return {1000, 700}; }
+  // The page on the Tracker's own file unless show_page_on gives another.
   SettingsView* make_page(QWidget* window) override {
-    return new SettingsView(*tracker, window, updates.get());
+    return new SettingsView(*tracker, *updates, page_database.empty() ? db_path : page_database,
+                            window);
+  }
+  void show_page_on(const fs::path& database) {
+    page_database = database;
+    show_page();
   }
 
   kit::TextInput* input(const char* id) const { return find<kit::TextInput>(id); }
@@ -144,6 +150,7 @@ class SettingsPage : public test::PageFixture<SettingsView> {
   DesktopStandIns& desktop = DesktopStandIns::instance();
   test::LocalServer server;
   std::unique_ptr<Updates> updates;
+  fs::path page_database;  // empty: the Tracker's own
 };
 
 // --- frame ---------------------------------------------------------------------
@@ -268,7 +275,9 @@ TEST_F(SettingsPage, InputsCommitOnEnterAndOnLeavingAndKeepTheTargetAsTyped) {
   EXPECT_EQ(input("gaps")->text(), "60");
   EXPECT_EQ(input("gaps")->placeholderText(), "0");
   EXPECT_EQ(input("day-start")->text(), "8");
+  EXPECT_EQ(input("day-start")->placeholderText(), "0");
   EXPECT_EQ(input("day-end")->text(), "18");
+  EXPECT_EQ(input("day-end")->placeholderText(), "0");
 
   enter(input("target"), " 7:30 ");
   EXPECT_EQ(stored("target_minutes"), "450");
@@ -443,18 +452,18 @@ TEST_F(SettingsPage, WorkingDaysFollowTheFirstDayAndTheLastOneCannotBeTurnedOff)
 TEST_F(SettingsPage, TheThemeAppliesOnlyAfterASuccessfulSave) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   click(toggle("theme", 2));
-  EXPECT_EQ(app_theme_setting(), ThemeSetting::Dark);
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::Dark);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
 
   refuse_saves(true);
   click(toggle("theme", 1));
   EXPECT_EQ(toasts().size(), 1);
-  EXPECT_EQ(app_theme_setting(), ThemeSetting::Dark);
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::Dark);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
   EXPECT_EQ(states("theme"), (std::vector<bool>{false, false, true}));
   refuse_saves(false);
   click(toggle("theme", 0));
-  EXPECT_EQ(app_theme_setting(), ThemeSetting::System);
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::System);
   EXPECT_EQ(kit::Theme::instance().choice(), kit::ThemeChoice::System);
 }
 
@@ -493,7 +502,7 @@ TEST_F(SettingsPage, TheDataCardShowsThePathTheSizeAndWhatCanBeImported) {
   fs::create_directories(database.parent_path());
   { std::ofstream(database, std::ios::binary) << std::string(999, 'x'); }
   { std::ofstream(database.string() + "-shm", std::ios::binary) << std::string(4000, 'x'); }
-  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_NO_FATAL_FAILURE(show_page_on(database));
   EXPECT_EQ(label_text("data-where").toStdString(),
             "Everything is stored on this computer, in " + database.string() + " (999 B).");
   EXPECT_FALSE(find("import")->isVisible());
@@ -596,6 +605,23 @@ TEST_F(SettingsPage, AnAnswerAfterTheViewIsGoneDoesNothing) {
   QTest::qWait(200);
   EXPECT_TRUE(toasts().isEmpty());
   EXPECT_TRUE(tracker->projects.empty());
+}
+
+TEST_F(SettingsPage, TheDataCardShowsAndRevealsTheTrackersOwnFileWhereverItIs) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  // The usual place holds another database.
+  setenv("XDG_DATA_HOME", (dir / "other").c_str(), 1);
+  fs::create_directories(database_path().parent_path());
+  { std::ofstream(database_path(), std::ios::binary) << std::string(999, 'x'); }
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const std::string size = settings::format_database_size(database_files_size(db_path));
+  EXPECT_EQ(label_text("data-where").toStdString(),
+            "Everything is stored on this computer, in " + db_path.string() + " (" + size + ").");
+  click(find("reveal"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
+  EXPECT_EQ(desktop.shown_items.front(),
+            QStringList{QUrl::fromLocalFile(QString::fromStdString(db_path.string()))
+                            .toString(QUrl::FullyEncoded)});
 }
 
 TEST_F(SettingsPage, RevealFoldsTheJournalIntoTheFileAndShowsIt) {

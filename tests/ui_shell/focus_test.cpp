@@ -80,7 +80,7 @@ TEST_F(PageFocus, AClickOnTheSidebarLeavesTheFocusOnItsEntryOnEveryPage) {
   ASSERT_EQ(focused(), item("nav-settings"));
   key(Qt::Key_Space);
   EXPECT_EQ(shell->page(), Page::Settings);
-  EXPECT_FALSE(Updates::global()->checking());
+  EXPECT_FALSE(updates->checking());
 }
 
 TEST_F(PageFocus, AClickMovesTheFocusOffAnotherSidebarEntry) {

@@ -23,6 +23,7 @@
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/sidebar.h"
+#include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/settings/settings_view.h"
 #include "ui/shell/update_dialog.h"
@@ -49,8 +50,8 @@ class ShellTest : public test::MainWindowFixture {
     test::MainWindowFixture::TearDown();
   }
 
-  static void reset_updates() {
-    Updates* u = Updates::global();
+  void reset_updates() {
+    Updates* u = updates.get();
     if (u->installing()) u->install_failed("");
     u->apply_check_result(std::optional<Update>{}, false);
   }
@@ -168,16 +169,22 @@ TEST_F(ShellTest, CtrlBWorksFromEveryInputOfTheTodayPage) {
   EXPECT_GE(tested, 2);  // the description and the search
 }
 
-TEST_F(ShellTest, ThemeSettingIsStoredApplicationWideAndDarkStartsDark) {
-  EXPECT_EQ(app_theme_setting(), ThemeSetting::System);
+TEST_F(ShellTest, TheWindowFollowsTheTrackersThemeSettingAndDarkStartsDark) {
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::System);
   apply_theme(ThemeSetting::Dark);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
   // A forced theme ignores the window's appearance changes.
-  set_app_theme_setting(ThemeSetting::Dark);
-  follow_window_appearance(window.get());
+  tracker->settings.theme = ThemeSetting::Dark;
+  follow_window_appearance(window.get(), tracker->settings.theme);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
+  QEvent appearance(QEvent::ThemeChange);
+  QCoreApplication::sendEvent(window.get(), &appearance);
+  EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
+  // With System the window's appearance change brings the desktop's back.
+  tracker->settings.theme = ThemeSetting::System;
+  QCoreApplication::sendEvent(window.get(), &appearance);
+  EXPECT_EQ(kit::Theme::instance().choice(), kit::ThemeChoice::System);
   apply_theme(ThemeSetting::Light);
-  set_app_theme_setting(ThemeSetting::System);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Light);
 }
 
@@ -279,6 +286,22 @@ TEST_F(ShellTest, StatusBarShowsTheRunningEntryAndTodaysTimeAgainstTheTarget) {
   EXPECT_FALSE(find("status-running")->isVisible());
 }
 
+TEST_F(ShellTest, TheStatusLineAndTheTodayPageCloseTheEntriesOnceATick) {
+  ASSERT_TRUE(tracker->add_entry("Mail", std::nullopt, now - 3600, now - 1830).ok());
+  // 30 s after the mail: a short gap, counted as worked.
+  ASSERT_TRUE(tracker->add_entry("Call", std::nullopt, now - 1800, now - 900).ok());
+  ASSERT_TRUE(tracker->start_entry("Focus", std::nullopt).ok());
+  for (int second = 1; second <= 3; ++second) {
+    const uint64_t before = tracker->closed_recent().closings();
+    ++now;
+    shell->tick();
+    EXPECT_EQ(tracker->closed_recent().closings(), before + 1) << second;
+  }
+  EXPECT_EQ(label_text("status-elapsed").toStdString(), "0:00:03");
+  EXPECT_EQ(label_text("running-time").toStdString(), "0:00:03");
+  EXPECT_EQ(label_text("status-today").toStdString(), "Today 45m of 8h 00");
+}
+
 TEST_F(ShellTest, UntitledEntryWithoutTaskAndLongLabelElided) {
   ASSERT_TRUE(tracker->start_entry("   ", std::nullopt).ok());
   EXPECT_EQ(label_text("status-label"), "Untitled");
@@ -322,7 +345,6 @@ TEST_F(ShellTest, GermanWidensTheSidebarAndTranslatesItsTexts) {
 }
 
 TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
-  Updates* updates = Updates::global();
   updates->apply_check_result(
       std::optional<Update>(make_update("1.2.0", "\n<b>Faster</b> & safer\n")), false);
   auto* button = find<kit::Button>("update-available");
@@ -356,7 +378,6 @@ TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
 }
 
 TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
-  Updates* updates = Updates::global();
   updates->set_restart_handler([](const std::string&) {});
   updates->apply_check_result(std::optional<Update>(make_update("2.0.0", " \n\t \n")), false);
   QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
@@ -388,7 +409,7 @@ TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
 }
 
 TEST_F(ShellTest, AVersionFromTheServerIsShownAsPlainText) {
-  Updates::global()->apply_check_result(
+  updates->apply_check_result(
       std::optional<Update>(make_update("<b>9</b> & <img src=x>", std::nullopt)), false);
   auto* button = find<kit::Button>("update-available");
   EXPECT_EQ(button->label(), "Update to <b>9</b> & <img src=x>");
@@ -411,8 +432,7 @@ TEST_F(ShellTest, TheRunningLabelHasTheStatusBarsTextSize) {
 }
 
 TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
-  Updates::global()->apply_check_result(std::optional<Update>(make_update("1.2.0", std::nullopt)),
-                                        false);
+  updates->apply_check_result(std::optional<Update>(make_update("1.2.0", std::nullopt)), false);
   QCoreApplication::processEvents();
   auto* update = find<kit::Button>("update-available");
   QWidget* settings = find("settings-menu");
@@ -453,12 +473,11 @@ TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
   shell->toggle_sidebar();
   QTRY_COMPARE(nav->width(), 216);
   EXPECT_TRUE(update->isVisible());
-  Updates::global()->apply_check_result(std::optional<Update>{}, false);
+  updates->apply_check_result(std::optional<Update>{}, false);
   EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);
 }
 
 TEST_F(ShellTest, OkAfterACheckFoundNothingNewOnlyShowsSettings) {
-  Updates* updates = Updates::global();
   updates->apply_check_result(std::optional<Update>(make_update("1.2.0", "Notes")), false);
   QTest::mouseClick(find("nav-projects"), Qt::LeftButton);
   QTest::mouseClick(find("update-available"), Qt::LeftButton);
@@ -474,10 +493,30 @@ TEST_F(ShellTest, OkAfterACheckFoundNothingNewOnlyShowsSettings) {
   EXPECT_FALSE(window->findChild<QWidget*>("update-available")->isVisible());
 }
 
+TEST_F(ShellTest, TheSidebarAndTheSettingsPageFollowTheOneUpdatesModel) {
+  EXPECT_EQ(&shell->updates(), updates.get());
+  QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
+  EXPECT_FALSE(find("install-update")->isVisible());
+  updates->apply_check_result(std::optional<Update>(make_update("1.2.0", std::nullopt)), false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(find("update-available")->isVisible());
+  EXPECT_TRUE(find("install-update")->isVisible());
+  updates->apply_check_result(std::optional<Update>{}, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(find("update-available")->isVisible());
+  EXPECT_FALSE(find("install-update")->isVisible());
+}
+
+TEST_F(ShellTest, TheSettingsPageShowsTheTrackersOwnFile) {
+  QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
+  EXPECT_TRUE(label_text("data-where").contains(QString::fromStdString(db_path.string())))
+      << label_text("data-where").toStdString();
+}
+
 TEST_F(ShellTest, OkAfterTheShellIsGoneDoesNothing) {
   QPointer<Shell> gone;
   EXPECT_TRUE(on_install_update_confirmed(gone));
-  EXPECT_FALSE(Updates::global()->installing());
+  EXPECT_FALSE(updates->installing());
 }
 
 }  // namespace

@@ -71,16 +71,13 @@ class UpdatesModel : public ::testing::Test {
   }
 };
 
-TEST_F(UpdatesModel, StartsEmptyAndGlobalIsOneModel) {
+TEST_F(UpdatesModel, StartsEmpty) {
   Updates u(config());
   EXPECT_FALSE(u.update());
   EXPECT_FALSE(u.message());
   EXPECT_FALSE(u.checking());
   EXPECT_FALSE(u.installing());
   EXPECT_FALSE(u.checked());
-  Updates* g = Updates::global();
-  EXPECT_EQ(g, Updates::global());
-  EXPECT_EQ(g->parent(), QCoreApplication::instance());
 }
 
 TEST_F(UpdatesModel, ACheckFindsANewerReleaseAndNotifiesAtStartAndEnd) {

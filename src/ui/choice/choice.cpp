@@ -151,19 +151,4 @@ std::optional<int64_t> chosen_task(const TaskPicker& picker) {
   return item ? task_id_of(item->value) : std::nullopt;
 }
 
-std::string language_label(std::optional<Language> language) {
-  if (!language) return translate_key("settings.language_system");
-  switch (*language) {
-    case Language::En:
-      return "English";
-    case Language::Fr:
-      return "Fran\u00e7ais";
-    case Language::De:
-      return "Deutsch";
-    case Language::Es:
-      return "Espa\u00f1ol";
-  }
-  return "English";
-}
-
 }  // namespace tolva

@@ -1,6 +1,6 @@
 #pragma once
-// The task picker: the grouped choice list of tasks (`Items`), its search,
-// the picker a page keeps, and the language labels of the Settings page.
+// The task picker: the grouped choice list of tasks (`Items`), its search and
+// the picker a page keeps.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -74,8 +74,5 @@ std::optional<std::pair<int, std::vector<int>>> choice_group_search(std::string_
 std::optional<int64_t> task_id_of(const QVariant& value);
 // The task id of the picker's chosen item; none when nothing or "no task" is chosen.
 std::optional<int64_t> chosen_task(const TaskPicker& picker);
-
-// "English", "Français", "Deutsch", "Español"; none gives "settings.language_system".
-std::string language_label(std::optional<Language> language);
 
 }  // namespace tolva

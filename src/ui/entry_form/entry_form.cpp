@@ -31,7 +31,7 @@ QString next_picker_id() {
 
 EntryForm* EntryForm::open(Tracker& tracker, const std::optional<Entry>& entry, QWidget* window) {
   const QString title = tr_key(entry ? "entry.edit_title" : "entry.add_title");
-  auto* form = new EntryForm(tracker, entry, window);
+  auto* form = new EntryForm(tracker, entry);
   auto* dialog = new kit::Dialog();
   dialog->set_title(title);
   // The form has buttons of its own.
@@ -52,8 +52,8 @@ EntryForm* EntryForm::open(Tracker& tracker, const std::optional<Entry>& entry, 
   return form;
 }
 
-EntryForm::EntryForm(Tracker& tracker, std::optional<Entry> entry, QWidget* window)
-    : tracker_(tracker), window_(window), entry_(std::move(entry)) {
+EntryForm::EntryForm(Tracker& tracker, std::optional<Entry> entry)
+    : tracker_(tracker), entry_(std::move(entry)) {
   setObjectName("entry-form");
   if (entry_) task_ = entry_->task_id;
   build();
@@ -218,8 +218,7 @@ void EntryForm::ask_delete() {
         const Result<void, StoreError> result = tracker_.delete_entry(id);
         if (!result) {
           // The form stays; the failure goes to the main window.
-          kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
-                                 qs(fmt_store_error(result.error())));
+          kit::push_notification(this, kit::ToastKind::Error, qs(fmt_store_error(result.error())));
           return true;
         }
         deleted_ = true;

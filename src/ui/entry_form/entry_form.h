@@ -60,14 +60,13 @@ class EntryForm : public QWidget {
   kit::Dialog* delete_confirmation() const { return confirmation_; }
 
  private:
-  EntryForm(Tracker& tracker, std::optional<Entry> entry, QWidget* window);
+  EntryForm(Tracker& tracker, std::optional<Entry> entry);
   void build();
   void on_task_confirmed(const QVariant& value);
   void show_error(std::string text);
   void close_form();
 
   Tracker& tracker_;
-  QPointer<QWidget> window_;
   std::optional<Entry> entry_;
   std::optional<int64_t> task_;
   std::optional<std::string> error_;

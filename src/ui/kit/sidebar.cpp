@@ -176,16 +176,79 @@ void Sidebar::set_active(const QString& id) {
 }
 
 void Sidebar::set_collapsed(bool collapsed) {
-  if (collapsed == collapsed_) return;
-  collapsed_ = collapsed;
-  setProperty("collapsed", collapsed);
-  for (auto& g : group_list_) {
-    g.heading->setVisible(!collapsed && !g.heading->text().isEmpty());
-    g.items->setContentsMargins(0, collapsed ? g.collapsed_margin : 0, 0, 0);
+  if (collapsed != collapsed_) {
+    collapsed_ = collapsed;
+    setProperty("collapsed", collapsed);
+    for (auto& g : group_list_) {
+      g.heading->setVisible(!collapsed && !g.heading->text().isEmpty());
+      g.items->setContentsMargins(0, collapsed ? g.collapsed_margin : 0, 0, 0);
+    }
+    for (auto* i : items_) i->set_collapsed(collapsed);
+    layout()->setContentsMargins(collapsed ? 6 : 8, 8, collapsed ? 6 : 8, 8);
+    refresh_width();
   }
-  for (auto* i : items_) i->set_collapsed(collapsed);
-  layout()->setContentsMargins(collapsed ? 6 : 8, 8, collapsed ? 6 : 8, 8);
-  refresh_width();
+  arrange_footer();
+}
+
+void Sidebar::set_footer_parts(QWidget* menu, Button* update, Button* toggle) {
+  footer_menu_ = menu;
+  footer_update_ = update;
+  footer_toggle_ = toggle;
+  toggle_row_ = new QWidget(footer_);
+  toggle_row_->setObjectName("toggle-row");
+  auto* toggle_row_layout = new QHBoxLayout(toggle_row_);
+  toggle_row_layout->setContentsMargins(0, 0, 0, 0);
+  auto* inner = new QBoxLayout(QBoxLayout::LeftToRight);
+  inner->setContentsMargins(0, 0, 0, 0);
+  static_cast<QBoxLayout*>(footer_->layout())->addLayout(inner);
+  footer_layout_ = inner;
+  footer_collapsed_.reset();
+}
+
+void Sidebar::arrange_footer() {
+  if (!footer_layout_ || footer_collapsed_ == collapsed_) return;
+  footer_collapsed_ = collapsed_;
+  // Re-parenting hides a widget: the update button keeps what it had.
+  const bool update_shown = !footer_update_->isHidden();
+  auto* row_layout = static_cast<QHBoxLayout*>(toggle_row_->layout());
+  footer_layout_->removeWidget(footer_menu_);
+  footer_layout_->removeWidget(footer_update_);
+  footer_layout_->removeWidget(footer_toggle_);
+  footer_layout_->removeWidget(toggle_row_);
+  row_layout->removeWidget(footer_toggle_);
+  row_layout->removeWidget(footer_menu_);
+  row_layout->removeWidget(footer_update_);
+  while (row_layout->count() > 0) delete row_layout->takeAt(0);
+  footer_layout_->setDirection(QBoxLayout::TopToBottom);
+  footer_layout_->setSpacing(rem(0.5));
+  if (collapsed_) {
+    footer_update_->setParent(footer_);
+    footer_layout_->addWidget(footer_update_);
+    footer_menu_->setParent(footer_);
+    footer_layout_->addWidget(footer_menu_);
+    footer_toggle_->setParent(toggle_row_);
+    row_layout->setSpacing(0);
+    row_layout->addStretch(1);
+    row_layout->addWidget(footer_toggle_);
+    row_layout->addStretch(1);
+    footer_update_->set_icon_only(true);
+    footer_update_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  } else {
+    row_layout->setSpacing(rem(0.25));
+    footer_menu_->setParent(toggle_row_);
+    footer_update_->setParent(toggle_row_);
+    footer_toggle_->setParent(toggle_row_);
+    row_layout->addWidget(footer_menu_, 1);
+    row_layout->addWidget(footer_update_, 0, Qt::AlignVCenter);
+    row_layout->addWidget(footer_toggle_, 0, Qt::AlignVCenter);
+    footer_update_->set_icon_only(true);
+  }
+  footer_layout_->addWidget(toggle_row_);
+  toggle_row_->show();
+  // Show what this arrangement uses.
+  footer_toggle_->show();
+  footer_menu_->show();
+  footer_update_->setVisible(update_shown);
 }
 
 void Sidebar::set_expanded_width(int px) {

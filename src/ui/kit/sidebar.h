@@ -1,6 +1,7 @@
 #pragma once
 // The sidebar frame (groups of items with icon and label, a footer) and the
 // status bar frame. The shell fills both.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,10 +10,13 @@
 #include <QPushButton>
 
 class QLabel;
+class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tolva::kit {
+
+class Button;
 
 // One navigation entry: icon and label; collapsed, the icon alone with the
 // label as tooltip. The objectName is the id.
@@ -54,9 +58,15 @@ class Sidebar : public QFrame {
   static constexpr int kExpandedWidth = 200;
   static constexpr int kGermanWidth = 216;
   static constexpr int kCollapsedWidth = 48;
+  // What its width depends on: collapsed or not, and German texts (the
+  // longest labels) or others.
+  struct Shape {
+    bool collapsed = false;
+    bool german = false;
+  };
   // The width the sidebar takes, for a page that sizes itself by what is left.
-  static constexpr int width_for(bool collapsed, bool german) {
-    return collapsed ? kCollapsedWidth : expanded_width_for(german);
+  static constexpr int width_for(Shape shape) {
+    return shape.collapsed ? kCollapsedWidth : expanded_width_for(shape.german);
   }
   static constexpr int expanded_width_for(bool german) {
     return german ? kGermanWidth : kExpandedWidth;
@@ -88,6 +98,14 @@ class Sidebar : public QFrame {
 
   // The footer, below the groups; the caller fills its layout (a QVBoxLayout).
   QWidget* footer() const { return footer_; }
+  // The footer's three parts, children of footer(), which the sidebar
+  // arranges from then on: collapsed, a column of the update button, the
+  // menu and a row centring the toggle; expanded, one row of the menu taking
+  // the rest, the update button and the toggle. The update button shows its
+  // icon only in both (its text stays its tooltip and accessible name): its
+  // label leaves no room for the menu in 200 px, nor in German in 216 px.
+  // They are arranged at the first set_collapsed.
+  void set_footer_parts(QWidget* menu, Button* update, Button* toggle);
 
  signals:
   void item_clicked(const QString& id);
@@ -102,9 +120,16 @@ class Sidebar : public QFrame {
   };
   Group* group(const QString& id);
   void refresh_width();
+  void arrange_footer();
 
   QVBoxLayout* groups_;
   QWidget* footer_;
+  QWidget* footer_menu_ = nullptr;
+  Button* footer_update_ = nullptr;
+  Button* footer_toggle_ = nullptr;
+  QWidget* toggle_row_ = nullptr;
+  QBoxLayout* footer_layout_ = nullptr;
+  std::optional<bool> footer_collapsed_;
   std::vector<Group> group_list_;
   std::vector<SidebarItem*> items_;
   bool collapsed_ = false;

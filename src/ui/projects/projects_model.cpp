@@ -183,13 +183,12 @@ NamingWrite plan_submit(const NameTarget& target, std::string_view typed,
 }
 
 std::optional<NameTarget> after_submit(const NameTarget& target, const NamingWrite& write,
-                                       bool finish, bool succeeded,
-                                       std::optional<int64_t> created_project) {
+                                       const SubmitEnd& end) {
   if (write.kind == NamingWrite::Kind::None) return std::nullopt;
-  if (!succeeded) return finish ? std::nullopt : std::optional<NameTarget>(target);
-  if (finish || !is_creation(write.kind)) return std::nullopt;
+  if (!end.succeeded) return end.finish ? std::nullopt : std::optional<NameTarget>(target);
+  if (end.finish || !is_creation(write.kind)) return std::nullopt;
   if (write.kind == NamingWrite::Kind::AddTask) return NameTarget::new_task(write.project_id);
-  if (created_project) return NameTarget::new_task(*created_project);
+  if (end.created_project) return NameTarget::new_task(*end.created_project);
   return std::nullopt;
 }
 

@@ -99,13 +99,19 @@ struct NamingWrite {
 NamingWrite plan_submit(const NameTarget& target, std::string_view typed,
                         const std::vector<Project>& projects, const std::vector<Task>& tasks);
 
-// What the input edits after a submit: Enter (`finish` false) after a
-// creation names the next task of the project concerned (`created_project`:
-// the id add_project returned); a failed write stays on the target after
+// How a submit ended: by leaving the input (`finish`) or by Enter, whether
+// its write succeeded, and the id add_project returned.
+struct SubmitEnd {
+  bool finish = false;
+  bool succeeded = false;
+  std::optional<int64_t> created_project;
+};
+
+// What the input edits after a submit: Enter after a creation names the next
+// task of the project concerned; a failed write stays on the target after
 // Enter and closes after leaving the input; everything else closes.
 std::optional<NameTarget> after_submit(const NameTarget& target, const NamingWrite& write,
-                                       bool finish, bool succeeded,
-                                       std::optional<int64_t> created_project);
+                                       const SubmitEnd& end);
 
 // --- dropping -----------------------------------------------------------
 

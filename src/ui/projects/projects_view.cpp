@@ -37,8 +37,8 @@ constexpr int kAutoscrollStep = 12;
 
 }  // namespace
 
-ProjectsView::ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent)
-    : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { render(); }) {
+ProjectsView::ProjectsView(Tracker& tracker, QWidget* parent)
+    : QWidget(parent), tracker_(tracker), gate_(this, [this] { render(); }) {
   setObjectName("projects-page");
   // The tabs, the empty state and the list wait for the first show (build()).
   naming_ = new InlineName(this);
@@ -380,8 +380,7 @@ void ProjectsView::connect_row(ListRow* row) {
 }
 
 void ProjectsView::show_error(const StoreError& error) {
-  kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
-                         qs(fmt_store_error(error)));
+  kit::push_notification(this, kit::ToastKind::Error, qs(fmt_store_error(error)));
 }
 
 // --- tabs -----------------------------------------------------------------
@@ -459,7 +458,8 @@ void ProjectsView::submit_naming(bool finish) {
         failed(r.error());
       break;
   }
-  const std::optional<NameTarget> next = after_submit(target, write, finish, ok, created);
+  const std::optional<NameTarget> next =
+      after_submit(target, write, {.finish = finish, .succeeded = ok, .created_project = created});
   if (!next) {
     close_naming(!finish);
   } else if (ok) {
@@ -513,10 +513,11 @@ namespace {
 
 // A delete confirmation whose OK runs `erase` on the Tracker and closes,
 // also after a failure it has reported.
-kit::Dialog* ask_delete(QWidget* from, QPointer<QWidget> window, Tracker& tracker,
-                        const QString& name, const char* text_key,
+kit::Dialog* ask_delete(QWidget* from, Tracker& tracker, const QString& name, const char* text_key,
                         std::function<Result<void, StoreError>(Tracker&)> erase) {
   Tracker* t = &tracker;
+  // A failure is shown in the window also when the page is gone by then.
+  const QPointer<QWidget> window = from->window();
   kit::Dialog* dialog = kit::confirm(
       from, tr_key("projects.delete_title", {{"name", shown_prefix(to_std(name))}}),
       tr_key(text_key), tr_key("common.delete"), true, [t, window, erase = std::move(erase)] {
@@ -531,14 +532,12 @@ kit::Dialog* ask_delete(QWidget* from, QPointer<QWidget> window, Tracker& tracke
 }  // namespace
 
 void ProjectsView::ask_delete_task(int64_t task_id, const QString& name) {
-  keep_focus_after(ask_delete(this, window_ ? window_ : QPointer<QWidget>(this), tracker_, name,
-                              "projects.delete_task_text",
+  keep_focus_after(ask_delete(this, tracker_, name, "projects.delete_task_text",
                               [task_id](Tracker& t) { return t.delete_task(task_id); }));
 }
 
 void ProjectsView::ask_delete_project(int64_t project_id, const QString& name) {
-  keep_focus_after(ask_delete(this, window_ ? window_ : QPointer<QWidget>(this), tracker_, name,
-                              "projects.delete_project_text",
+  keep_focus_after(ask_delete(this, tracker_, name, "projects.delete_project_text",
                               [project_id](Tracker& t) { return t.delete_project(project_id); }));
 }
 

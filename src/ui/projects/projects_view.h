@@ -40,8 +40,8 @@ struct DraggedTask;
 class ProjectsView : public QWidget {
   Q_OBJECT
  public:
-  // `window` is the main window the page is shown in (toasts and dialogs).
-  ProjectsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  // Toasts and dialogs go to the window the page is shown in.
+  ProjectsView(Tracker& tracker, QWidget* parent = nullptr);
   ~ProjectsView() override;
 
   // --- state ---
@@ -138,7 +138,6 @@ class ProjectsView : public QWidget {
   void autoscroll_step();
 
   Tracker& tracker_;
-  QPointer<QWidget> window_;
   Tracker::Subscription subscription_;
 
   // --- state ---

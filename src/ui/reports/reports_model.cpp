@@ -111,13 +111,13 @@ std::string table_figure(int64_t seconds, bool decimal) {
   return figure(seconds, decimal);
 }
 
-CellText duration_cell(bool decimal, int64_t seconds, bool strong) {
+CellText duration_cell(int64_t seconds, CellStyle style) {
   CellText cell;
-  cell.text = table_figure(seconds, decimal);
+  cell.text = table_figure(seconds, style.decimal);
   if (seconds <= 0) {
     cell.tone = Tone::Faded;
   } else {
-    cell.tone = strong ? Tone::Strong : Tone::Muted;
+    cell.tone = style.strong ? Tone::Strong : Tone::Muted;
   }
   return cell;
 }
@@ -130,7 +130,7 @@ float bar_fraction(int64_t seconds, int64_t scale) {
 
 BarCell bar_cell(const ReportCellContext& context, int64_t seconds, bool strong) {
   BarCell cell;
-  cell.label = duration_cell(context.decimal, seconds, strong);
+  cell.label = duration_cell(seconds, {.decimal = context.decimal, .strong = strong});
   if (context.wide_layout) {
     cell.fill = bar_fraction(seconds, context.report ? context.report->total : 0);
   }
@@ -138,7 +138,7 @@ BarCell bar_cell(const ReportCellContext& context, int64_t seconds, bool strong)
 }
 
 CellText day_total_cell(int64_t seconds, bool decimal) {
-  return duration_cell(decimal, seconds, true);
+  return duration_cell(seconds, {.decimal = decimal, .strong = true});
 }
 
 TargetBar target_bar(int64_t seconds, uint32_t target_minutes) {
@@ -203,7 +203,8 @@ WeekTable week_table(const WeekReport& report, const TableInputs& in) {
   auto cells = [&](const std::array<int64_t, 7>& totals, bool strong) {
     std::vector<CellText> out;
     out.reserve(days.size());
-    for (size_t day : days) out.push_back(duration_cell(in.decimal, totals[day], strong));
+    for (size_t day : days)
+      out.push_back(duration_cell(totals[day], {.decimal = in.decimal, .strong = strong}));
     return out;
   };
 

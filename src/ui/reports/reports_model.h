@@ -76,8 +76,15 @@ struct CellText {
 // A table figure, never with a unit: "–" for no time, else "7h 30" or "7.5".
 std::string table_figure(int64_t seconds, bool decimal);
 
-// A day of a project row (strong) or task row.
-CellText duration_cell(bool decimal, int64_t seconds, bool strong);
+// How a figure cell is drawn: in decimal hours or hours and minutes, and
+// strong (a project row, a day total) or muted (a task row).
+struct CellStyle {
+  bool decimal = false;
+  bool strong = false;
+};
+
+// A day of a project row or task row.
+CellText duration_cell(int64_t seconds, CellStyle style);
 
 // What every total cell of one draw shares.
 struct ReportCellContext {

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -23,13 +24,13 @@
 
 namespace tolva {
 
-ReportsView::ReportsView(Tracker& tracker, QWidget* window, QWidget* parent)
-    : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { render(); }) {
+ReportsView::ReportsView(Tracker& tracker, QWidget* parent)
+    : QWidget(parent), tracker_(tracker), gate_(this, [this] { render(); }) {
   setObjectName("reports-page");
   // The widgets wait for the first show (build()): until then nothing can be
   // typed, so the note is read when it is first shown.
   subscription_ = tracker_.observe([this] { on_tracker_changed(); });
-  if (window_) window_->installEventFilter(this);
+  if (window() != this) window()->installEventFilter(this);
   week_start_ = week_start_date(tracker_.today_now(), tracker_.settings.week_start);
   load_week_entries();
   gate_.request();
@@ -37,7 +38,7 @@ ReportsView::ReportsView(Tracker& tracker, QWidget* window, QWidget* parent)
 
 ReportsView::~ReportsView() {
   subscription_.reset();
-  if (window_) window_->removeEventFilter(this);
+  if (window() != this) window()->removeEventFilter(this);
   if (notes_) notes_->flush_for_exit();
 }
 
@@ -88,11 +89,12 @@ void ReportsView::build() {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(kit::rem(1), 0, kit::rem(1), kit::rem(1));
   column->setSpacing(kit::rem(1));
+  // In the window before the notes are built: they watch the window's closing.
+  scroll_->setWidget(content);
   table_ = new reports::WeekTableWidget(content);
   column->addWidget(table_);
-  notes_ = new reports::WeekNotes(tracker_, window_, content);
+  notes_ = new reports::WeekNotes(tracker_, content);
   column->addWidget(notes_, 1);
-  scroll_->setWidget(content);
   page->addWidget(scroll_, 1);
 
   connect(previous_, &QPushButton::clicked, this, &ReportsView::go_to_previous_week);
@@ -180,8 +182,8 @@ void ReportsView::on_generate_clicked() {
   }
   QPointer<ReportsView> self(this);
   kit::Dialog* dialog =
-      kit::confirm(window_ ? window_.data() : this, tr_key("reports.replace_title"),
-                   tr_key("reports.replace_text"), tr_key("reports.replace_ok"), true, [self] {
+      kit::confirm(this, tr_key("reports.replace_title"), tr_key("reports.replace_text"),
+                   tr_key("reports.replace_ok"), true, [self] {
                      if (self) self->generate_notes();
                      return true;
                    });
@@ -243,10 +245,10 @@ void ReportsView::render() {
   fit_header(texts_changed);
 
   const bool german = current_language() == Language::De;
-  const int sidebar = kit::Sidebar::width_for(settings.sidebar_collapsed, german);
+  const int sidebar =
+      kit::Sidebar::width_for({.collapsed = settings.sidebar_collapsed, .german = german});
   const size_t days = reports::shown_days(week_start_, settings.work_days, report).size();
-  const float width =
-      window_ ? static_cast<float>(window_->width()) : static_cast<float>(this->width());
+  const float width = static_cast<float>(window()->width());
 
   reports::TableInputs in;
   in.week_start = week_start_;
@@ -261,7 +263,7 @@ void ReportsView::render() {
 }
 
 bool ReportsView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Resize) gate_.request();
+  if (watched == window() && event->type() == QEvent::Resize) gate_.request();
   return QWidget::eventFilter(watched, event);
 }
 

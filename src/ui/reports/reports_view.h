@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-#include <QPointer>
 #include <QWidget>
 
 #include "clock/clock.h"
@@ -37,9 +36,9 @@ class WeekTableWidget;
 class ReportsView : public QWidget {
   Q_OBJECT
  public:
-  // `window` is the main window the page is shown in: its width picks the
+  // Built inside the window it is shown in: that window's width picks the
   // table's layout, notifications and dialogs go there.
-  ReportsView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  ReportsView(Tracker& tracker, QWidget* parent = nullptr);
   ~ReportsView() override;
 
   // Shows the week that holds `date` under the first weekday in force,
@@ -88,7 +87,6 @@ class ReportsView : public QWidget {
   void set_compact_header(bool compact);
 
   Tracker& tracker_;
-  QPointer<QWidget> window_;
 
   // --- the view's fields ---
   LocalDate week_start_{};

@@ -22,10 +22,9 @@
 
 namespace tolva::reports {
 
-WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
+WeekNotes::WeekNotes(Tracker& tracker, QWidget* parent)
     : QWidget(parent),
       tracker_(tracker),
-      window_(window),
       save_(this, kNotesSaveDelayMs, [this] { save_after_delay(); }) {
   setObjectName("notes-block");
   auto* column = new QVBoxLayout(this);
@@ -59,7 +58,7 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
   connect(area_, &QPlainTextEdit::textChanged, this, &WeekNotes::on_text_changed);
   connect(generate_, &QPushButton::clicked, this, &WeekNotes::generate_clicked);
   area_->installEventFilter(this);
-  if (window_) window_->installEventFilter(this);
+  if (window() != this) window()->installEventFilter(this);
   if (auto* app = QCoreApplication::instance()) {
     connect(app, &QCoreApplication::aboutToQuit, this, &WeekNotes::flush_for_exit);
   }
@@ -73,7 +72,7 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent)
 WeekNotes::~WeekNotes() {
   // No flush on the focus leaving while the window goes away.
   area_->removeEventFilter(this);
-  if (window_) window_->removeEventFilter(this);
+  if (window() != this) window()->removeEventFilter(this);
   flush_for_exit();
 }
 
@@ -190,14 +189,13 @@ void WeekNotes::on_text_changed() {
 }
 
 void WeekNotes::show_error(const StoreError& error) {
-  kit::push_notification(window_ ? window_.data() : this, kit::ToastKind::Error,
-                         qs(fmt_store_error(error)));
+  kit::push_notification(this, kit::ToastKind::Error, qs(fmt_store_error(error)));
 }
 
 bool WeekNotes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && event->type() == QEvent::FocusOut) {
     if (!save_waiting()) failed_on_leaving_.start();
-  } else if (watched == window_ && event->type() == QEvent::Close) {
+  } else if (watched == window() && event->type() == QEvent::Close) {
     flush_for_exit();
   }
   return QWidget::eventFilter(watched, event);

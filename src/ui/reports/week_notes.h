@@ -43,9 +43,9 @@ inline constexpr int kNotesSaveDelayMs = 600;
 class WeekNotes : public QWidget {
   Q_OBJECT
  public:
-  // `window` is the main window: notifications go there, and its closing
-  // saves a waiting edit.
-  WeekNotes(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  // Built inside the window it is shown in: notifications go there, and its
+  // closing saves a waiting edit.
+  WeekNotes(Tracker& tracker, QWidget* parent = nullptr);
   ~WeekNotes() override;
 
   // Shows the stored note of the week from `week_start`. A waiting save must
@@ -98,7 +98,6 @@ class WeekNotes : public QWidget {
   void show_error(const StoreError& error);
 
   Tracker& tracker_;
-  QPointer<QWidget> window_;
   LocalDate week_start_{};
   bool load_failed_ = false;
   bool unsaved_ = false;             // the last save of the shown text failed; it waits

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "store/database.h"
 #include "store/file_status.h"
 #include "tracker/import.h"
 #include "ui/kit/qt_glue.h"
@@ -64,9 +63,8 @@ DataCard::DataCard(QWidget* parent) : SettingsCard(parent) {
 }
 
 void DataCard::render(const PageState& state) {
-  const std::filesystem::path database = database_path();
   const DataCardTexts texts = data_card_texts(
-      database, database_files_size(database), state.previous_tracker,
+      state.database, database_files_size(state.database), state.previous_tracker,
       state.previous_tracker ? *state.previous_tracker : previous_tracker_db_path());
   if (state.language_changed) {
     set_text_if_changed(title_label(), tr_key("settings.data"));

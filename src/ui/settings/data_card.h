@@ -9,7 +9,7 @@ class DataCard : public SettingsCard {
   Q_OBJECT
  public:
   explicit DataCard(QWidget* parent = nullptr);
-  // Reads the database's size from disk each time.
+  // Reads the size of the Tracker's file from disk each time.
   void render(const PageState& state) override;
 
  signals:

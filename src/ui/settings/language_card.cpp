@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/choice/choice.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"

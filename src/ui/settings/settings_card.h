@@ -25,6 +25,8 @@ namespace settings {
 struct PageState {
   const SettingsValues& settings;
   const Updates& updates;
+  // The Tracker's own file.
+  const std::filesystem::path& database;
   // The previous tracker's database when it is there, looked up once per render.
   const std::optional<std::filesystem::path>& previous_tracker;
   // The language differs from the previous render's: texts that depend only

@@ -39,88 +39,99 @@ std::optional<uint32_t> parse_gap_seconds(std::string_view text) {
   return seconds;
 }
 
-std::optional<uint32_t> parse_input(SettingsInputKind kind, std::string_view text) {
-  switch (kind) {
-    case SettingsInputKind::Target:
-      return parse_target_minutes(text);
-    case SettingsInputKind::Gaps:
-      return parse_gap_seconds(text);
-    case SettingsInputKind::DayStart:
-      return parse_hour_input(text, 23);
-    case SettingsInputKind::DayEnd:
-      return parse_hour_input(text, 24);
-  }
-  return std::nullopt;
+namespace {
+
+std::string hours_and_minutes(uint32_t minutes, ClockFormat) {
+  const uint32_t rest = minutes % 60;
+  return std::to_string(minutes / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
-std::string_view input_error_key(SettingsInputKind kind, ClockFormat clock) {
-  const bool twelve = clock == ClockFormat::H12;
-  switch (kind) {
-    case SettingsInputKind::Target:
-      return "settings.target_invalid";
-    case SettingsInputKind::Gaps:
-      return "settings.gaps_invalid";
-    case SettingsInputKind::DayStart:
-      return twelve ? "settings.day_start_invalid_12" : "settings.day_start_invalid";
-    case SettingsInputKind::DayEnd:
-      return twelve ? "settings.day_end_invalid_12" : "settings.day_end_invalid";
-  }
-  return {};
+std::string whole_number(uint32_t value, ClockFormat) { return std::to_string(value); }
+
+std::string hour_text(uint32_t hour, ClockFormat clock) {
+  return format_hour(hour, clock == ClockFormat::H12);
 }
 
-std::string_view input_placeholder(SettingsInputKind kind) {
-  return kind == SettingsInputKind::Target ? "H:MM" : "0";
+std::optional<uint32_t> parse_first_hour(std::string_view text) {
+  return parse_hour_input(text, 23);
+}
+std::optional<uint32_t> parse_last_hour(std::string_view text) {
+  return parse_hour_input(text, 24);
 }
 
-uint32_t input_value(const SettingsValues& settings, SettingsInputKind kind) {
-  switch (kind) {
-    case SettingsInputKind::Target:
-      return settings.target_minutes;
-    case SettingsInputKind::Gaps:
-      return settings.transition_seconds;
-    case SettingsInputKind::DayStart:
-      return settings.day_start_hour;
-    case SettingsInputKind::DayEnd:
-      return settings.day_end_hour;
-  }
-  return 0;
+}  // namespace
+
+const std::array<InputSpec, 4> input_specs = {{
+    {SettingsInputKind::Target, "target", "H:MM", &parse_target_minutes, "settings.target_invalid",
+     "settings.target_invalid", &SettingsValues::target_minutes, &hours_and_minutes, false},
+    {SettingsInputKind::Gaps, "gaps", "0", &parse_gap_seconds, "settings.gaps_invalid",
+     "settings.gaps_invalid", &SettingsValues::transition_seconds, &whole_number, false},
+    {SettingsInputKind::DayStart, "day-start", "0", &parse_first_hour, "settings.day_start_invalid",
+     "settings.day_start_invalid_12", &SettingsValues::day_start_hour, &hour_text, true},
+    {SettingsInputKind::DayEnd, "day-end", "0", &parse_last_hour, "settings.day_end_invalid",
+     "settings.day_end_invalid_12", &SettingsValues::day_end_hour, &hour_text, true},
+}};
+
+const InputSpec& input_spec(SettingsInputKind kind) {
+  return input_specs[static_cast<size_t>(kind)];
 }
 
-SettingsValues with_input_value(SettingsValues settings, SettingsInputKind kind, uint32_t value) {
-  switch (kind) {
-    case SettingsInputKind::Target:
-      settings.target_minutes = value;
-      break;
-    case SettingsInputKind::Gaps:
-      settings.transition_seconds = value;
-      break;
-    case SettingsInputKind::DayStart:
-      settings.day_start_hour = value;
-      break;
-    case SettingsInputKind::DayEnd:
-      settings.day_end_hour = value;
-      break;
+std::string input_text(SettingsInputKind kind, const SettingsValues& settings) {
+  const InputSpec& spec = input_spec(kind);
+  return spec.format(settings.*spec.field, settings.clock_format);
+}
+
+InputCommit commit_input_text(SettingsInputKind kind, std::string_view text,
+                              const SettingsValues& in_force) {
+  const InputSpec& spec = input_spec(kind);
+  const std::optional<uint32_t> value = spec.parse(text);
+  if (!value) {
+    const bool twelve = in_force.clock_format == ClockFormat::H12;
+    return {translate_key(twelve ? spec.refused_key_12 : spec.refused_key), std::nullopt};
   }
-  return settings;
+  if (*value == in_force.*spec.field) return {};
+  SettingsValues changed = in_force;
+  changed.*spec.field = *value;
+  return {std::nullopt, changed};
 }
 
 std::string hour_unit_label(ClockFormat clock) {
   return clock == ClockFormat::H12 ? std::string() : translate_key("settings.hour_unit");
 }
 
+// --- language ------------------------------------------------------------------
+
+std::string language_label(std::optional<Language> language) {
+  if (!language) return translate_key("settings.language_system");
+  for (const LanguageItem& item : language_items)
+    if (item.language == language) return std::string(item.name);
+  return "English";
+}
+
 // --- choice controls -------------------------------------------------------------
 
 namespace {
 
+// How a choice table's texts become labels.
+enum class LabelForm : uint8_t { AsWritten, Translated, LocalDecimal };
+
+std::string label_of(std::string_view text, LabelForm form) {
+  switch (form) {
+    case LabelForm::Translated:
+      return translate_key(text);
+    case LabelForm::LocalDecimal:
+      return localize_decimal(text);
+    case LabelForm::AsWritten:
+      break;
+  }
+  return std::string(text);
+}
+
 template <class T, size_t N>
-ToggleModel table_toggle(const std::array<Choice<T>, N>& table, T stored, bool translate,
-                         bool localize) {
+ToggleModel table_toggle(const std::array<Choice<T>, N>& table, T stored, LabelForm form) {
   ToggleModel model;
   for (size_t i = 0; i < N; ++i) {
-    const std::string_view text = table[i].text;
-    model.labels.push_back(translate  ? translate_key(text)
-                           : localize ? localize_decimal(text)
-                                      : std::string(text));
+    model.labels.push_back(label_of(table[i].text, form));
     model.selected.push_back(table[i].value == stored);
     if (table[i].value == stored) model.captured = static_cast<uint32_t>(i);
   }
@@ -130,7 +141,7 @@ ToggleModel table_toggle(const std::array<Choice<T>, N>& table, T stored, bool t
 }  // namespace
 
 ToggleModel theme_toggle(const SettingsValues& settings) {
-  return table_toggle(theme_choices, settings.theme, true, false);
+  return table_toggle(theme_choices, settings.theme, LabelForm::Translated);
 }
 
 ToggleModel week_start_toggle(const SettingsValues& settings) {
@@ -155,11 +166,11 @@ ToggleModel work_days_toggle(const SettingsValues& settings) {
 }
 
 ToggleModel time_format_toggle(const SettingsValues& settings) {
-  return table_toggle(time_format_choices, settings.time_format, false, true);
+  return table_toggle(time_format_choices, settings.time_format, LabelForm::LocalDecimal);
 }
 
 ToggleModel clock_toggle(const SettingsValues& settings) {
-  return table_toggle(clock_choices, settings.clock_format, false, false);
+  return table_toggle(clock_choices, settings.clock_format, LabelForm::AsWritten);
 }
 
 std::optional<uint32_t> chosen_index(const std::vector<bool>& flags, uint32_t captured) {

@@ -24,18 +24,47 @@ namespace tolva::settings {
 std::optional<uint32_t> parse_target_minutes(std::string_view text);
 // Whole seconds from 0 to 900.
 std::optional<uint32_t> parse_gap_seconds(std::string_view text);
-// The value an input's text stands for: minutes, seconds or an hour (the
-// first hour at most 23, the last at most 24, in either clock's form).
-std::optional<uint32_t> parse_input(SettingsInputKind kind, std::string_view text);
 
-// The message key shown when the input's text is refused.
-std::string_view input_error_key(SettingsInputKind kind, ClockFormat clock);
-// Fixed, not translated.
-std::string_view input_placeholder(SettingsInputKind kind);
+// The four text inputs of the page, in the order of input_specs.
+enum class SettingsInputKind : uint8_t { Target = 0, Gaps = 1, DayStart = 2, DayEnd = 3 };
 
-// The stored value an input edits, and the settings with it replaced.
-uint32_t input_value(const SettingsValues& settings, SettingsInputKind kind);
-SettingsValues with_input_value(SettingsValues settings, SettingsInputKind kind, uint32_t value);
+// What one input is: how its text is read and shown, the message when the
+// text is refused, and the setting it edits.
+struct InputSpec {
+  SettingsInputKind kind;
+  const char* id;                // element id
+  std::string_view placeholder;  // fixed, not translated
+  // The value the text stands for; none when it is refused.
+  std::optional<uint32_t> (*parse)(std::string_view text);
+  std::string_view refused_key;     // the message key of a refused text
+  std::string_view refused_key_12;  // the same under the 12-hour clock
+  uint32_t SettingsValues::*field;
+  // The text of the stored value.
+  std::string (*format)(uint32_t value, ClockFormat clock);
+  // After a commit the input shows the stored value in the clock's form
+  // (the hours); otherwise it keeps the text as typed.
+  bool shows_stored_after_commit;
+};
+
+// Minutes in H:MM ("7:30", "8" or "+7:+5" read), seconds, and the first and
+// last hour of the day bar (at most 23 and 24, in either clock's form).
+extern const std::array<InputSpec, 4> input_specs;
+const InputSpec& input_spec(SettingsInputKind kind);
+
+// The text the input shows for the settings stored.
+std::string input_text(SettingsInputKind kind, const SettingsValues& settings);
+
+// What a commit of `text` asks for, with `in_force` the settings in force:
+// a refused text gives its message (translated), an accepted one that differs
+// from the stored value the settings to save; neither when it is the stored
+// value.
+struct InputCommit {
+  std::optional<std::string> refused;
+  std::optional<SettingsValues> save;
+  friend bool operator==(const InputCommit&, const InputCommit&) = default;
+};
+InputCommit commit_input_text(SettingsInputKind kind, std::string_view text,
+                              const SettingsValues& in_force);
 
 // The unit after the two hour inputs: none with the 12-hour clock (the text
 // carries AM or PM), else "settings.hour_unit".
@@ -43,15 +72,21 @@ std::string hour_unit_label(ClockFormat clock);
 
 // --- language ------------------------------------------------------------------
 
-// One row of the language select; none follows the system's language.
+// One row of the language select; none follows the system's language. A
+// language is named in itself; the System row by "settings.language_system".
 struct LanguageItem {
   std::optional<Language> language;
+  std::string_view name;
   friend bool operator==(const LanguageItem&, const LanguageItem&) = default;
 };
 
 inline constexpr std::array<LanguageItem, 5> language_items = {
-    LanguageItem{std::nullopt}, LanguageItem{Language::En}, LanguageItem{Language::Fr},
-    LanguageItem{Language::De}, LanguageItem{Language::Es}};
+    LanguageItem{std::nullopt, {}}, LanguageItem{Language::En, "English"},
+    LanguageItem{Language::Fr, "Fran\u00e7ais"}, LanguageItem{Language::De, "Deutsch"},
+    LanguageItem{Language::Es, "Espa\u00f1ol"}};
+
+// "English", "Français", "Deutsch", "Español"; none gives "settings.language_system".
+std::string language_label(std::optional<Language> language);
 
 // --- choice controls -------------------------------------------------------------
 

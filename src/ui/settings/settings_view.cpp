@@ -1,11 +1,11 @@
 #include "ui/settings/settings_view.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "store/database.h"
 #include "store/store_error.h"
 #include "tracker/import.h"
 #include "tracker/queries.h"
@@ -28,12 +28,14 @@
 namespace tolva {
 
 using settings::commit_setting;
+using settings::SettingsInputKind;
 
-SettingsView::SettingsView(Tracker& tracker, QWidget* window, Updates* updates, QWidget* parent)
+SettingsView::SettingsView(Tracker& tracker, Updates& updates, std::filesystem::path database,
+                           QWidget* parent)
     : kit::PageFrame(QStringLiteral("settings"), parent),
       tracker_(tracker),
-      window_(window),
-      updates_(updates ? updates : Updates::global()),
+      updates_(updates),
+      database_(std::move(database)),
       gate_(this, [this] { render(); }) {
   setObjectName("settings-page");
   // The cards are the page; it has no title of its own.
@@ -41,7 +43,7 @@ SettingsView::SettingsView(Tracker& tracker, QWidget* window, Updates* updates, 
   // The inputs and cards wait for the first show (build()); until then
   // nothing can be typed or chosen, so they start from the settings then.
   tracker_subscription_ = tracker_.observe([this] { on_tracker_changed(); });
-  updates_subscription_ = updates_->observe([this] { gate_.request(); });
+  updates_subscription_ = updates_.observe([this] { gate_.request(); });
   gate_.request();
 }
 
@@ -58,9 +60,9 @@ void SettingsView::build() {
 
   // The four inputs, then the language select: they keep what the user typed
   // or chose across renders.
-  for (SettingsInputKind kind : {SettingsInputKind::Target, SettingsInputKind::Gaps,
-                                 SettingsInputKind::DayStart, SettingsInputKind::DayEnd}) {
-    kit::TextInput* field = new_settings_input(kind, values);
+  for (const settings::InputSpec& spec : settings::input_specs) {
+    const SettingsInputKind kind = spec.kind;
+    kit::TextInput* field = new_settings_input(spec, values);
     inputs_[static_cast<size_t>(kind)] = field;
     connect(field, &kit::TextInput::submitted, this, [this, kind] { commit_input(kind); });
     connect(field, &kit::TextInput::blurred, this, [this, kind] { commit_input(kind); });
@@ -93,7 +95,7 @@ void SettingsView::build() {
   auto* time_of_day = settings::time_of_day_card();
   auto* durations = settings::durations_card();
   auto* data = new settings::DataCard;
-  cards_ = {new settings::UpdateCard(*updates_),
+  cards_ = {new settings::UpdateCard(updates_),
             appearance,
             new settings::LanguageCard(language_select_),
             week,
@@ -115,16 +117,15 @@ void SettingsView::build() {
   connect(data, &settings::DataCard::reveal_clicked, this, &SettingsView::reveal_database);
   connect(data, &settings::DataCard::import_clicked, this, &SettingsView::import_previous_tracker);
   connect(data, &settings::DataCard::import_file_clicked, this,
-          [this] { prompt_import_file(*this, window_); });
+          [this] { prompt_import_file(*this, window()); });
 }
 
-kit::TextInput* SettingsView::new_settings_input(SettingsInputKind kind,
+kit::TextInput* SettingsView::new_settings_input(const settings::InputSpec& spec,
                                                  const SettingsValues& values) {
   auto* field = new kit::TextInput;
-  static constexpr const char* ids[] = {"target", "gaps", "day-start", "day-end"};
-  field->setObjectName(ids[static_cast<size_t>(kind)]);
-  field->setPlaceholderText(QString::fromUtf8(settings::input_placeholder(kind)));
-  field->setText(qs(format_settings_input(kind, values)));
+  field->setObjectName(spec.id);
+  field->setPlaceholderText(qs(spec.placeholder));
+  field->setText(qs(settings::input_text(spec.kind, values)));
   return field;
 }
 
@@ -132,7 +133,8 @@ void SettingsView::render() {
   // Looked up once, before any card is drawn.
   const std::optional<std::filesystem::path> previous =
       settings::previous_tracker_found(previous_tracker_db_path());
-  const settings::PageState state{tracker_.settings, *updates_, previous, gate_.language_changed()};
+  const settings::PageState state{tracker_.settings, updates_, database_, previous,
+                                  gate_.language_changed()};
   // The page scrolls by keys while its area has the focus.
   if (state.language_changed) scroll_area()->setAccessibleName(tr_key("nav.settings"));
   for (settings::SettingsCard* card : cards_) card->render(state);
@@ -159,36 +161,28 @@ void SettingsView::sync_language_select() {
 }
 
 void SettingsView::set_language(std::optional<Language> language) {
-  commit_setting(tracker_, window_, [&](SettingsValues& v) { v.language = language; });
+  commit_setting(tracker_, this, [&](SettingsValues& v) { v.language = language; });
 }
 
 // --- typed inputs ---------------------------------------------------------------
 
 void SettingsView::commit_input(SettingsInputKind kind) {
   if (!input(kind)) return;
-  const SettingsValues in_force = tracker_.settings;
-  const std::optional<uint32_t> value = settings::parse_input(kind, to_std(input(kind)->text()));
-  if (!value) {
-    kit::push_notification(window_, kit::ToastKind::Error,
-                           tr_key(settings::input_error_key(kind, in_force.clock_format)));
+  const settings::InputCommit commit =
+      settings::commit_input_text(kind, to_std(input(kind)->text()), tracker_.settings);
+  if (commit.refused) {
+    kit::push_notification(this, kit::ToastKind::Error, qs(*commit.refused));
     refresh_input(kind);
     return;
   }
-  if (*value != settings::input_value(in_force, kind)) {
-    const bool saved = commit_setting(tracker_, window_, [&](SettingsValues& v) {
-      v = settings::with_input_value(v, kind, *value);
-    });
-    if (!saved) return refresh_input(kind);
-  }
-  // The hours come back in the form of the clock in force; the target and
-  // the gaps keep the text as typed.
-  if (kind == SettingsInputKind::DayStart || kind == SettingsInputKind::DayEnd) refresh_input(kind);
+  if (commit.save && !commit_setting(tracker_, this, [&](SettingsValues& v) { v = *commit.save; }))
+    return refresh_input(kind);
+  if (settings::input_spec(kind).shows_stored_after_commit) refresh_input(kind);
 }
 
 void SettingsView::refresh_input(SettingsInputKind kind) {
   if (!input(kind)) return;
-  const QString text = qs(format_settings_input(kind, tracker_.settings));
-  if (input(kind)->text() != text) input(kind)->setText(text);
+  set_text_if_changed(input(kind), qs(settings::input_text(kind, tracker_.settings)));
 }
 
 // --- choices --------------------------------------------------------------------
@@ -216,30 +210,29 @@ void SettingsView::on_clock_format_chosen(const std::vector<bool>& flags, uint32
 }
 
 void SettingsView::set_theme(ThemeSetting theme) {
-  if (!commit_setting(tracker_, window_, [&](SettingsValues& v) { v.theme = theme; })) return;
-  set_app_theme_setting(theme);
-  apply_theme(theme, window_);
+  if (!commit_setting(tracker_, this, [&](SettingsValues& v) { v.theme = theme; })) return;
+  apply_theme(theme, window());
 }
 
 void SettingsView::set_week_start(uint32_t index) {
-  commit_setting(tracker_, window_,
+  commit_setting(tracker_, this,
                  [&](SettingsValues& v) { v.week_start = static_cast<uint8_t>(index % 7); });
 }
 
 void SettingsView::set_work_days(const std::vector<bool>& flags, uint32_t week_start) {
-  commit_setting(tracker_, window_, [&](SettingsValues& v) {
+  commit_setting(tracker_, this, [&](SettingsValues& v) {
     v.work_days = settings::work_days_after(v.work_days, flags, week_start);
   });
 }
 
 void SettingsView::set_time_format(uint32_t index) {
-  commit_setting(tracker_, window_, [&](SettingsValues& v) {
+  commit_setting(tracker_, this, [&](SettingsValues& v) {
     v.time_format = settings::time_format_choices[index].value;
   });
 }
 
 void SettingsView::set_clock_format(ClockFormat clock) {
-  commit_setting(tracker_, window_, [&](SettingsValues& v) { v.clock_format = clock; });
+  commit_setting(tracker_, this, [&](SettingsValues& v) { v.clock_format = clock; });
   // Also after a failed save: the hours show in the clock stored.
   refresh_input(SettingsInputKind::DayStart);
   refresh_input(SettingsInputKind::DayEnd);
@@ -251,10 +244,10 @@ void SettingsView::reveal_database() {
   // What the journal holds goes into the file first, so a copy of it is whole.
   const Result<void, StoreError> folded = checkpoint_database(tracker_.connection);
   if (!folded)
-    kit::push_notification(window_, kit::ToastKind::Error, qs(fmt_store_error(folded.error())));
+    kit::push_notification(this, kit::ToastKind::Error, qs(fmt_store_error(folded.error())));
   // Where the desktop opens nothing, the folder's path at least is shown.
-  const QPointer<QWidget> window = window_;
-  kit::reveal_in_file_manager(qs(database_path().string()), [window](const QString& folder) {
+  const QPointer<QWidget> window = this->window();
+  kit::reveal_in_file_manager(qs(database_.string()), [window](const QString& folder) {
     if (!window) return;
     kit::push_notification(window, kit::ToastKind::Error,
                            tr_key("settings.reveal_failed", {{"path", to_std(folder)}}));
@@ -263,7 +256,7 @@ void SettingsView::reveal_database() {
 
 void SettingsView::import_previous_tracker() {
   // Taken again: the file may have gone since the page was drawn.
-  run_import_in_window(tracker_, previous_tracker_db_path(), window_);
+  run_import_in_window(tracker_, previous_tracker_db_path(), this);
 }
 
 }  // namespace tolva

@@ -3,15 +3,16 @@
 // and the language select live as long as the view; everything else is
 // brought up to date from the Tracker and Updates on every render.
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
-#include <QPointer>
 #include <QWidget>
 
 #include "clock/clock.h"
 #include "tracker/tracker.h"
 #include "ui/kit/page.h"
+#include "ui/settings/settings_model.h"
 #include "ui/updates/updates.h"
 
 namespace tolva {
@@ -29,9 +30,9 @@ class DataCard;
 class SettingsView : public kit::PageFrame {
   Q_OBJECT
  public:
-  // `window` is the main window the page is shown in. The page takes the
-  // application-wide Updates itself unless it is given one (tests).
-  SettingsView(Tracker& tracker, QWidget* window, Updates* updates = nullptr,
+  // `database` is the Tracker's own file, which the data card shows and
+  // reveals. Toasts and the file prompt go to the window the page is in.
+  SettingsView(Tracker& tracker, Updates& updates, std::filesystem::path database,
                QWidget* parent = nullptr);
   ~SettingsView() override;
 
@@ -39,7 +40,6 @@ class SettingsView : public kit::PageFrame {
   // scroll_to_top() shows it from its top again.
 
   Tracker& tracker() const { return tracker_; }
-  QWidget* window_widget() const { return window_; }
   // How many renders ran (for tests and benchmarks).
   uint64_t renders() const { return gate_.renders(); }
 
@@ -53,9 +53,9 @@ class SettingsView : public kit::PageFrame {
   void set_language(std::optional<Language> language);
 
   // --- typed inputs ---
-  void commit_input(SettingsInputKind kind);
+  void commit_input(settings::SettingsInputKind kind);
   // The stored value's text, into the input.
-  void refresh_input(SettingsInputKind kind);
+  void refresh_input(settings::SettingsInputKind kind);
 
   // --- choices ---
   void on_theme_chosen(const std::vector<bool>& flags, uint32_t captured);
@@ -81,12 +81,14 @@ class SettingsView : public kit::PageFrame {
   // Brings every card up to date from the Tracker and Updates.
   void render();
   void on_tracker_changed();
-  kit::TextInput* new_settings_input(SettingsInputKind kind, const SettingsValues& values);
-  kit::TextInput* input(SettingsInputKind kind) const { return inputs_[static_cast<size_t>(kind)]; }
+  kit::TextInput* new_settings_input(const settings::InputSpec& spec, const SettingsValues& values);
+  kit::TextInput* input(settings::SettingsInputKind kind) const {
+    return inputs_[static_cast<size_t>(kind)];
+  }
 
   Tracker& tracker_;
-  QPointer<QWidget> window_;
-  Updates* updates_;
+  Updates& updates_;
+  const std::filesystem::path database_;
   std::array<kit::TextInput*, 4> inputs_{};
   kit::SearchableSelect* language_select_ = nullptr;
   std::vector<settings::SettingsCard*> cards_;

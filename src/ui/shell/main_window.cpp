@@ -42,13 +42,15 @@ void MainWindow::set_shell(Shell* shell) {
 
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ThemeChange) follow_window_appearance(this);
+  if (event->type() == QEvent::ThemeChange)
+    follow_window_appearance(this,
+                             shell_ ? shell_->tracker().settings.theme : ThemeSetting::System);
 }
 
 int title_bar_height() { return kTitleBarHeight; }
 
-void follow_window_appearance(QWidget* window) {
-  if (app_theme_setting() == ThemeSetting::System) apply_theme(ThemeSetting::System, window);
+void follow_window_appearance(QWidget* window, ThemeSetting setting) {
+  if (setting == ThemeSetting::System) apply_theme(ThemeSetting::System, window);
 }
 
 std::optional<WindowBounds> primary_screen_bounds() {
@@ -80,7 +82,8 @@ QImage application_icon() {
   return image;
 }
 
-Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker) {
+Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker,
+                                     Updates& updates) {
   auto* window = new MainWindow();
   window->setWindowTitle(qs(options.title));
   // The application id: Wayland's app_id and the desktop entry it names.
@@ -90,8 +93,8 @@ Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& 
   window->setGeometry(static_cast<int>(options.bounds.x), static_cast<int>(options.bounds.y),
                       static_cast<int>(options.bounds.width),
                       static_cast<int>(options.bounds.height));
-  window->set_shell(new Shell(tracker, window));
-  follow_window_appearance(window);
+  window->set_shell(new Shell(tracker, updates, window));
+  follow_window_appearance(window, tracker.settings.theme);
   return window;
 }
 
@@ -122,10 +125,12 @@ void launch(Session& session, std::unique_ptr<Tracker> tracker) {
   options.icon = application_icon();
   // The session owns the Tracker from here on; the window borrows it.
   session.tracker = std::move(tracker);
-  // Updates and its scheduled checks, counted from now.
-  Updates::global()->start_periodic_checks();
+  // Updates and its scheduled checks, counted from now. It lives as long as
+  // the application.
+  auto* updates = new Updates(UpdatesConfig{}, QCoreApplication::instance());
+  updates->start_periodic_checks();
   // The window, with the shell and its pages; without it the program ends.
-  Result<MainWindow*> window = open_main_window(options, *session.tracker);
+  Result<MainWindow*> window = open_main_window(options, *session.tracker, *updates);
   if (!window) {
     std::fprintf(stderr, "Cannot open the window: %s\n", window.error().c_str());
     QCoreApplication::exit(1);

@@ -14,6 +14,7 @@
 namespace tolva {
 
 class Shell;
+class Updates;
 namespace kit {
 class WindowRoot;
 }
@@ -52,7 +53,7 @@ int title_bar_height();
 
 // Keeps the theme in step with the window: with the setting System the kit
 // follows the desktop's appearance again.
-void follow_window_appearance(QWidget* window);
+void follow_window_appearance(QWidget* window, ThemeSetting setting);
 
 // The bounds of the primary screen, or none.
 std::optional<WindowBounds> primary_screen_bounds();
@@ -60,8 +61,9 @@ std::optional<WindowBounds> primary_screen_bounds();
 // The built-in 128 x 128 application icon as RGBA; null when it cannot be decoded.
 QImage application_icon();
 
-// Creates the window with the options and its Shell on the Tracker.
-Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker);
+// Creates the window with the options and its Shell on the Tracker and Updates.
+Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker,
+                                     Updates& updates);
 
 // What lives until the application quits: the window goes before the Tracker.
 struct Session {

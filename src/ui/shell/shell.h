@@ -13,11 +13,8 @@
 #include "ui/today/today_view.h"
 
 class QAction;
-class QLabel;
 class QStackedWidget;
 class QTimer;
-class QHBoxLayout;
-class QBoxLayout;
 
 namespace tolva {
 
@@ -25,15 +22,12 @@ class Updates;
 class ProjectsView;
 class ReportsView;
 class SettingsView;
+class StatusLine;
 
 namespace kit {
 class Button;
-class ColorDot;
-class ElidedLabel;
-class FigureLabel;
 class Sidebar;
 class SidebarItem;
-class StatusBar;
 }  // namespace kit
 
 enum class Page : uint8_t { Today = 0, Projects = 1, Reports = 2, Settings = 3 };
@@ -41,8 +35,9 @@ enum class Page : uint8_t { Today = 0, Projects = 1, Reports = 2, Settings = 3 }
 class Shell : public QWidget {
   Q_OBJECT
  public:
-  // Built inside the main window `window` (its parent), with the one Tracker.
-  Shell(Tracker& tracker, QWidget* window);
+  // Built inside the main window `window` (its parent), with the one Tracker
+  // and the one Updates; the pages take what they need of them from here.
+  Shell(Tracker& tracker, Updates& updates, QWidget* window);
   ~Shell() override;
 
   Page page() const { return page_; }
@@ -64,7 +59,7 @@ class Shell : public QWidget {
   void render();
 
   Tracker& tracker() const { return tracker_; }
-  Updates& updates() const { return *updates_; }
+  Updates& updates() const { return updates_; }
   TodayView* today_view() const { return today_view_; }
   ProjectsView* projects_view() const { return projects_view_; }
   ReportsView* reports_view() const { return reports_view_; }
@@ -77,17 +72,14 @@ class Shell : public QWidget {
 
  private:
   void build_sidebar();
-  void build_status_bar();
-  void arrange_footer(bool collapsed);
   void render_sidebar();
-  void render_status_bar();
+  void render_status_line();
   void schedule_tick();
   // Before `page` is shown: a focus in the window moves to its sidebar entry.
   void focus_sidebar_entry(Page page);
 
   Tracker& tracker_;
-  QPointer<QWidget> window_;
-  Updates* updates_ = nullptr;
+  Updates& updates_;
   Page page_ = Page::Today;
 
   TodayView* today_view_ = nullptr;
@@ -102,19 +94,9 @@ class Shell : public QWidget {
   QWidget* settings_menu_ = nullptr;
   kit::Button* update_button_ = nullptr;
   kit::Button* toggle_button_ = nullptr;
-  QWidget* toggle_row_ = nullptr;
-  QBoxLayout* footer_layout_ = nullptr;
-  std::optional<bool> footer_collapsed_;
   QStackedWidget* content_ = nullptr;
 
-  kit::StatusBar* status_bar_ = nullptr;
-  QWidget* running_row_ = nullptr;
-  kit::ColorDot* running_dot_ = nullptr;
-  kit::ElidedLabel* running_label_ = nullptr;
-  QLabel* running_task_ = nullptr;
-  kit::FigureLabel* running_elapsed_ = nullptr;
-  QLabel* nothing_running_ = nullptr;
-  QLabel* today_total_ = nullptr;
+  StatusLine* status_line_ = nullptr;
 
   uint64_t render_changes_ = 0;
   std::string rendered_locale_;

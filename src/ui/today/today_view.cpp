@@ -29,8 +29,8 @@ namespace tolva {
 
 using namespace today;
 
-TodayView::TodayView(Tracker& tracker, QWidget* window, QWidget* parent)
-    : QWidget(parent), tracker_(tracker), window_(window), gate_(this, [this] { draw(); }) {
+TodayView::TodayView(Tracker& tracker, QWidget* parent)
+    : QWidget(parent), tracker_(tracker), gate_(this, [this] { draw(); }) {
   setObjectName("today-view");
   // The timer row with its inputs and task picker, the search, the list and
   // the dashboard.
@@ -44,7 +44,7 @@ TodayView::TodayView(Tracker& tracker, QWidget* window, QWidget* parent)
     connect(timer_->task_picker().select, &kit::SearchableSelect::confirmed, this,
             &TodayView::on_task_selected);
   subscription_ = tracker_.observe([this] { sync_from_tracker(); });
-  if (window_) window_->installEventFilter(this);
+  if (window() != this) window()->installEventFilter(this);
   connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] {
     // Painted colours come from the palette at paint time.
     update();
@@ -58,7 +58,7 @@ TodayView::~TodayView() {
   subscription_.reset();
   // No blur handling while the page goes away.
   description_->removeEventFilter(this);
-  if (window_) window_->removeEventFilter(this);
+  if (window() != this) window()->removeEventFilter(this);
 }
 
 QLineEdit* TodayView::description_input() const { return description_; }
@@ -222,7 +222,7 @@ bool TodayView::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut) {
       on_description_blur();
     }
-  } else if (watched == window_ && event->type() == QEvent::Resize) {
+  } else if (watched == window() && event->type() == QEvent::Resize) {
     render();
   }
   return QWidget::eventFilter(watched, event);
@@ -266,8 +266,7 @@ void TodayView::set_suggestions(std::vector<Suggestion> s) {
 }
 
 void TodayView::show_error(const StoreError& error) {
-  QWidget* anchor = window_ ? window_.data() : this;
-  kit::push_notification(anchor, kit::ToastKind::Error, qs(fmt_store_error(error)));
+  kit::push_notification(this, kit::ToastKind::Error, qs(fmt_store_error(error)));
 }
 
 // --- operations -------------------------------------------------------------
@@ -389,17 +388,16 @@ void TodayView::draw() {
   }
   const int64_t now = tracker_.now();
   const SettingsValues& s = tracker_.settings;
-  std::vector<Entry> closed_recent =
-      close_short_gaps_of_times(tracker_.recent_entries, now, s.transition_seconds);
-  QWidget* win = window_ ? window_.data() : window();
+  const std::vector<Entry>& closed_recent = tracker_.closed_recent_entries(now);
+  const QWidget* win = window();
   const bool wide = dashboard_fits(
-      win->width(),
-      kit::Sidebar::width_for(s.sidebar_collapsed, current_language() == Language::De));
+      win->width(), kit::Sidebar::width_for({.collapsed = s.sidebar_collapsed,
+                                             .german = current_language() == Language::De}));
   timer_->render(running_elapsed(tracker_.running, closed_recent, now),
                  tracker_.running.has_value());
   render_suggestions();
   EntryList::Search search{is_searching(search_text_), &search_results_, search_generation_};
-  list_->render(tracker_, closed_recent, now, search, has_older_, win ? win->height() : 0);
+  list_->render(tracker_, closed_recent, now, search, has_older_, win->height());
   if (dashboard_column_->isHidden() == wide) dashboard_column_->setVisible(wide);
   if (wide) dashboard_column_->render(tracker_, closed_recent, now);
 }

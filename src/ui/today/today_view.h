@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <QPointer>
 #include <QWidget>
 
 #include "i18n/i18n.h"
@@ -43,7 +42,8 @@ class TimerRow;
 class TodayView : public QWidget {
   Q_OBJECT
  public:
-  TodayView(Tracker& tracker, QWidget* window, QWidget* parent = nullptr);
+  // Built inside the window it is shown in: the page follows that window's size.
+  TodayView(Tracker& tracker, QWidget* parent = nullptr);
   ~TodayView() override;
 
   // --- synchronisation ---
@@ -108,7 +108,6 @@ class TodayView : public QWidget {
   void place_suggestions();
 
   Tracker& tracker_;
-  QPointer<QWidget> window_;
   kit::RenderGate gate_;
 
   // --- the view's fields ---

@@ -1,7 +1,6 @@
 #include "ui/updates/updates.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -84,13 +83,6 @@ void Updates::Subscription::reset() {
 
 Updates::Subscription Updates::observe(std::function<void()> callback) {
   return Subscription(connect(this, &Updates::changed, this, std::move(callback)));
-}
-
-Updates* Updates::global(QCoreApplication* app) {
-  static QPointer<Updates> instance;
-  if (!app) app = QCoreApplication::instance();
-  if (!instance) instance = new Updates(UpdatesConfig{}, app);
-  return instance;
 }
 
 Updates::Updates(UpdatesConfig config, QObject* parent)

@@ -22,8 +22,6 @@
 #include "updater/updater.h"
 #include "util/result.h"
 
-class QCoreApplication;
-
 namespace tolva {
 
 struct UpdatesConfig {
@@ -41,6 +39,9 @@ struct UpdatesConfig {
   std::chrono::milliseconds check_interval{21'600'000};
 };
 
+// The start-up creates the one model of the application (a child of the
+// application object) and hands it to the window; tools and tests make
+// their own.
 class Updates : public QObject {
   Q_OBJECT
 
@@ -48,10 +49,6 @@ class Updates : public QObject {
   // Called on the UI thread with the new image once it is in place; the
   // default quits the application and starts it when the quit hooks have run.
   using RestartHandler = std::function<void(const std::string& path)>;
-
-  // The one model of the application (created on the first call, a child of
-  // the application object).
-  static Updates* global(QCoreApplication* app = nullptr);
 
   explicit Updates(UpdatesConfig config = {}, QObject* parent = nullptr);
   ~Updates() override;
