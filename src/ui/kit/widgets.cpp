@@ -498,6 +498,35 @@ QAction* add_action(QMenu* menu, const char* key, const char* english, bool enab
   return a;
 }
 
+// Which of the edit menu's actions a text field offers now.
+struct EditMenuOffer {
+  bool cut = false;
+  bool copy = false;
+  bool paste = false;
+  bool select_all = false;
+  bool clear = false;
+};
+
+// The edit menu of the kit's text fields, each action on the field's own slot.
+template <class Field>
+void popup_edit_menu(Field* field, QContextMenuEvent* e, const EditMenuOffer& offer) {
+  auto* menu = new QMenu(field);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setObjectName("input-menu");
+  QAction* cut = add_action(menu, "Input.Cut", "Cut", offer.cut);
+  QAction* copy = add_action(menu, "Input.Copy", "Copy", offer.copy);
+  QAction* paste = add_action(menu, "Input.Paste", "Paste", offer.paste);
+  menu->addSeparator();
+  QAction* all = add_action(menu, "Input.Select All", "Select All", offer.select_all);
+  QAction* clear = add_action(menu, "Input.Clear", "Clear", offer.clear);
+  QObject::connect(cut, &QAction::triggered, field, &Field::cut);
+  QObject::connect(copy, &QAction::triggered, field, &Field::copy);
+  QObject::connect(paste, &QAction::triggered, field, &Field::paste);
+  QObject::connect(all, &QAction::triggered, field, &Field::selectAll);
+  QObject::connect(clear, &QAction::triggered, field, &Field::clear_as_edit);
+  menu->popup(e->globalPos());
+}
+
 }  // namespace
 
 TextInput::TextInput(QWidget* parent) : QLineEdit(parent) {}
@@ -548,25 +577,15 @@ void TextInput::clear_as_edit() {
 }
 
 void TextInput::contextMenuEvent(QContextMenuEvent* e) {
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setObjectName("input-menu");
   const bool editable = !isReadOnly();
-  const bool selected = hasSelectedText();
-  QAction* cut =
-      add_action(menu, "Input.Cut", "Cut", editable && selected && echoMode() == QLineEdit::Normal);
-  QAction* copy =
-      add_action(menu, "Input.Copy", "Copy", selected && echoMode() == QLineEdit::Normal);
-  QAction* paste = add_action(menu, "Input.Paste", "Paste", editable);
-  menu->addSeparator();
-  QAction* all = add_action(menu, "Input.Select All", "Select All", !text().isEmpty());
-  QAction* clear = add_action(menu, "Input.Clear", "Clear", editable && !text().isEmpty());
-  connect(cut, &QAction::triggered, this, &QLineEdit::cut);
-  connect(copy, &QAction::triggered, this, &QLineEdit::copy);
-  connect(paste, &QAction::triggered, this, &QLineEdit::paste);
-  connect(all, &QAction::triggered, this, &QLineEdit::selectAll);
-  connect(clear, &QAction::triggered, this, &TextInput::clear_as_edit);
-  menu->popup(e->globalPos());
+  const bool selected = hasSelectedText() && echoMode() == QLineEdit::Normal;
+  const bool empty = text().isEmpty();
+  popup_edit_menu(this, e,
+                  {.cut = editable && selected,
+                   .copy = selected,
+                   .paste = editable,
+                   .select_all = !empty,
+                   .clear = editable && !empty});
 }
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
@@ -579,24 +598,15 @@ void TextArea::clear_as_edit() {
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* e) {
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setObjectName("input-menu");
   const bool editable = !isReadOnly();
   const bool selected = textCursor().hasSelection();
   const bool empty = document()->isEmpty();
-  QAction* cut = add_action(menu, "Input.Cut", "Cut", editable && selected);
-  QAction* copy = add_action(menu, "Input.Copy", "Copy", selected);
-  QAction* paste = add_action(menu, "Input.Paste", "Paste", editable && canPaste());
-  menu->addSeparator();
-  QAction* all = add_action(menu, "Input.Select All", "Select All", !empty);
-  QAction* clear = add_action(menu, "Input.Clear", "Clear", editable && !empty);
-  connect(cut, &QAction::triggered, this, &QPlainTextEdit::cut);
-  connect(copy, &QAction::triggered, this, &QPlainTextEdit::copy);
-  connect(paste, &QAction::triggered, this, &QPlainTextEdit::paste);
-  connect(all, &QAction::triggered, this, &QPlainTextEdit::selectAll);
-  connect(clear, &QAction::triggered, this, &TextArea::clear_as_edit);
-  menu->popup(e->globalPos());
+  popup_edit_menu(this, e,
+                  {.cut = editable && selected,
+                   .copy = selected,
+                   .paste = editable && canPaste(),
+                   .select_all = !empty,
+                   .clear = editable && !empty});
 }
 
 // --- ToggleGroup -------------------------------------------------------------------
