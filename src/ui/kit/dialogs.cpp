@@ -136,8 +136,7 @@ void Dialog::set_content(QWidget* content) {
   if (content_ == content) return;
   if (content_) {
     body_->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
+    retire(content_);
   }
   content_ = content;
   if (content_) {
@@ -249,8 +248,7 @@ std::vector<Toast*> ToastStack::toasts() const {
 
 void ToastStack::remove(Toast* toast) {
   column_->removeWidget(toast);
-  toast->hide();
-  toast->deleteLater();  // may be inside the toast's own signal
+  retire(toast);  // may be inside the toast's own signal
   if (column_->count() == 0)
     hide();
   else

@@ -73,4 +73,9 @@ bool set_style_role(QWidget* w, StyleRole role) {
 
 }  // namespace kit
 
+void retire(QWidget* w) {
+  w->hide();
+  w->deleteLater();
+}
+
 }  // namespace tolva

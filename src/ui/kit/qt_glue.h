@@ -38,6 +38,10 @@ bool set_text_if_changed(W* w, const QString& text) {
 bool set_tip_if_changed(QWidget* w, const QString& tip);
 bool set_visible_if_changed(QWidget* w, bool visible);
 
+// Hides the widget now and deletes it when the event loop is back: it may be
+// the sender of the click or press being handled.
+void retire(QWidget* w);
+
 namespace kit {
 
 // The values of the `kit` property the theme's style sheet knows.

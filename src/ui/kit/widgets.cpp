@@ -77,8 +77,7 @@ void Card::set_body(QWidget* body) {
   if (body_ == body) return;
   if (body_) {
     layout_->removeWidget(body_);
-    body_->hide();
-    body_->deleteLater();
+    retire(body_);
   }
   body_ = body;
   if (body_) layout_->addWidget(body_);
@@ -643,8 +642,7 @@ void ToggleGroup::set_labels(const QStringList& labels) {
   while (static_cast<int>(buttons_.size()) > labels.size()) {
     QPushButton* b = buttons_.back();
     buttons_.pop_back();
-    b->hide();
-    b->deleteLater();
+    retire(b);
   }
   for (int i = static_cast<int>(buttons_.size()); i < labels.size(); ++i) {
     auto* b = new Toggle(this);
@@ -699,8 +697,7 @@ void Popover::set_content(QWidget* content) {
   if (content_ == content) return;
   if (content_) {
     layout()->removeWidget(content_);
-    content_->hide();
-    content_->deleteLater();
+    retire(content_);
   }
   content_ = content;
   if (content_) layout()->addWidget(content_);

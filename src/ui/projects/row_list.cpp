@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/project_row.h"
 
@@ -72,8 +73,7 @@ void RowList::set_rows(std::vector<Row> rows, const RowTexts& texts) {
   }
   for (auto& [key, w] : old) {
     if (on_row_gone) on_row_gone(w);
-    w->hide();
-    w->deleteLater();
+    retire(w);
   }
   if (resized) {
     updateGeometry();

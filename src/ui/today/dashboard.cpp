@@ -137,8 +137,7 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
   if (!same_rows) {
     for (WhereRow& r : where_rows_) {
       where_list_->removeWidget(r.row);
-      r.row->hide();
-      r.row->deleteLater();
+      retire(r.row);
     }
     where_rows_.clear();
     for (const WhereItem& it : d.where) {

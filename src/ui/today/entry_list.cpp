@@ -377,10 +377,7 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
       g->show();
       next.push_back(g);
     }
-    for (auto& [n, g] : old) {
-      g->hide();
-      g->deleteLater();
-    }
+    for (auto& [n, g] : old) retire(g);
     groups_ = std::move(next);
   }
   built_groups_ = groups_.size();

@@ -66,10 +66,7 @@ void DayBar::set_pieces(std::vector<PieceModel> pieces, int64_t day_number) {
   pieces_ = std::move(pieces);
   day_number_ = day_number;
   if (!same_count) {
-    for (QWidget* w : hit_) {
-      w->hide();
-      w->deleteLater();
-    }
+    for (QWidget* w : hit_) retire(w);
     hit_.clear();
     for (size_t i = 0; i < pieces_.size(); ++i) {
       auto* w = new QWidget(this);
@@ -390,11 +387,7 @@ bool DayGroupWidget::apply(const GroupModel& m) {
       r->show();
       next.push_back(r);
     }
-    // A row may be the sender of the click that led here: delete it later.
-    for (auto& [id, r] : old) {
-      r->hide();
-      r->deleteLater();
-    }
+    for (auto& [id, r] : old) retire(r);
     rows_ = std::move(next);
   }
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->apply(m.rows[i]);
@@ -477,8 +470,7 @@ void SuggestionPanel::apply(const std::vector<SuggestionModel>& models) {
     SuggestionRow* r = rows_.back();
     rows_.pop_back();
     layout_->removeWidget(r);
-    r->hide();
-    r->deleteLater();  // may be the row whose press led here
+    retire(r);  // may be the row whose press led here
   }
   while (rows_.size() < models.size()) {
     auto* r = new SuggestionRow(rows_.size(), this);
