@@ -1,5 +1,7 @@
 #include "ui/shell/shell.h"
 
+#include <array>
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -26,24 +28,23 @@ namespace tolva {
 
 namespace {
 
-const char* const kItemToday = "nav-today";
-const char* const kItemReports = "nav-reports";
-const char* const kItemProjects = "nav-projects";
-const char* const kItemSettings = "nav-settings";
+// The sidebar's entry of each page, in Page's order.
+struct PageEntry {
+  Page page;
+  const char* item_id;
+  const char* icon;
+  const char* label_key;
+};
+constexpr std::array<PageEntry, 4> kPageEntries = {{
+    {Page::Today, "nav-today", "icons/layout-dashboard.svg", "nav.today"},
+    {Page::Projects, "nav-projects", "icons/folder.svg", "nav.projects"},
+    {Page::Reports, "nav-reports", "icons/chart-pie.svg", "nav.reports"},
+    {Page::Settings, "nav-settings", "icons/settings.svg", "nav.settings"},
+}};
 
-QString item_id(Page page) {
-  switch (page) {
-    case Page::Today:
-      return kItemToday;
-    case Page::Projects:
-      return kItemProjects;
-    case Page::Reports:
-      return kItemReports;
-    case Page::Settings:
-      return kItemSettings;
-  }
-  return kItemToday;
-}
+const PageEntry& entry_of(Page page) { return kPageEntries[static_cast<size_t>(page)]; }
+
+QString item_id(Page page) { return entry_of(page).item_id; }
 
 }  // namespace
 
@@ -134,17 +135,9 @@ Shell::~Shell() {
 }
 
 QWidget* Shell::page_widget(Page page) const {
-  switch (page) {
-    case Page::Today:
-      return today_view_;
-    case Page::Projects:
-      return projects_view_;
-    case Page::Reports:
-      return reports_view_;
-    case Page::Settings:
-      return settings_view_;
-  }
-  return today_view_;
+  const std::array<QWidget*, 4> widgets = {today_view_, projects_view_, reports_view_,
+                                           settings_view_};  // in Page's order
+  return widgets[static_cast<size_t>(page)];
 }
 
 void Shell::schedule_tick() { tick_timer_->start(); }
@@ -153,10 +146,14 @@ void Shell::build_sidebar() {
   sidebar_ = new kit::Sidebar(this);
   sidebar_->setObjectName("navigation");
   sidebar_->add_group("track", tr_key("nav.track"));
-  sidebar_->add_item("track", kItemToday, "icons/layout-dashboard.svg", tr_key("nav.today"));
-  sidebar_->add_item("track", kItemReports, "icons/chart-pie.svg", tr_key("nav.reports"));
+  auto add_item = [this](const char* group, Page page) {
+    const PageEntry& e = entry_of(page);
+    sidebar_->add_item(group, e.item_id, e.icon, tr_key(e.label_key));
+  };
+  add_item("track", Page::Today);
+  add_item("track", Page::Reports);
   sidebar_->add_group("manage", tr_key("nav.manage"));
-  sidebar_->add_item("manage", kItemProjects, "icons/folder.svg", tr_key("nav.projects"));
+  add_item("manage", Page::Projects);
   sidebar_->set_group_collapsed_margin("manage", kit::rem(0.5));
 
   QWidget* footer = sidebar_->footer();
@@ -167,8 +164,9 @@ void Shell::build_sidebar() {
   auto* menu_layout = new QVBoxLayout(settings_menu_);
   menu_layout->setContentsMargins(0, 0, 0, 0);
   menu_layout->setSpacing(kit::rem(0.5));
+  const PageEntry& settings = entry_of(Page::Settings);
   kit::SidebarItem* settings_item =
-      sidebar_->create_item(kItemSettings, "icons/settings.svg", tr_key("nav.settings"));
+      sidebar_->create_item(settings.item_id, settings.icon, tr_key(settings.label_key));
   settings_item->setParent(settings_menu_);
   menu_layout->addWidget(settings_item);
 
@@ -187,10 +185,8 @@ void Shell::build_sidebar() {
   sidebar_->set_footer_parts(settings_menu_, update_button_, toggle_button_);
 
   connect(sidebar_, &kit::Sidebar::item_clicked, this, [this](const QString& id) {
-    if (id == kItemToday) select_page(Page::Today);
-    if (id == kItemReports) select_page(Page::Reports);
-    if (id == kItemProjects) select_page(Page::Projects);
-    if (id == kItemSettings) select_page(Page::Settings);
+    for (const PageEntry& e : kPageEntries)
+      if (id == e.item_id) select_page(e.page);
   });
 }
 
@@ -221,10 +217,8 @@ void Shell::render_sidebar() {
     rendered_locale_ = std::string(locale);
     sidebar_->set_group_label("track", tr_key("nav.track"));
     sidebar_->set_group_label("manage", tr_key("nav.manage"));
-    sidebar_->item(kItemToday)->set_label(tr_key("nav.today"));
-    sidebar_->item(kItemReports)->set_label(tr_key("nav.reports"));
-    sidebar_->item(kItemProjects)->set_label(tr_key("nav.projects"));
-    sidebar_->item(kItemSettings)->set_label(tr_key("nav.settings"));
+    for (const PageEntry& e : kPageEntries)
+      sidebar_->item(e.item_id)->set_label(tr_key(e.label_key));
     changed = true;
   }
   const QString active = item_id(page_);
