@@ -11,6 +11,18 @@ namespace tolva::projects {
 
 namespace {
 
+// A copy of the record with that id under the new name; none when it is gone
+// or already has that name.
+template <class Record>
+std::optional<Record> renamed(const std::vector<Record>& records, int64_t id,
+                              const std::string& name) {
+  const Record* found = find_by_id(records, id);
+  if (!found || found->name == name) return std::nullopt;
+  Record copy = *found;
+  copy.name = name;
+  return copy;
+}
+
 bool is_creation(NamingWrite::Kind kind) {
   return kind == NamingWrite::Kind::AddProject || kind == NamingWrite::Kind::AddTask;
 }
@@ -150,22 +162,18 @@ NamingWrite plan_submit(const NameTarget& target, std::string_view typed,
   std::string name = trim_whitespace(typed);
   if (shows_nothing(name)) return write;
   switch (target.kind) {
-    case NameTarget::Kind::Task: {
-      const Task* t = find_by_id(tasks, target.id);
-      if (!t || t->name == name) return write;
-      write.kind = NamingWrite::Kind::RenameTask;
-      write.task = *t;
-      write.task.name = std::move(name);
+    case NameTarget::Kind::Task:
+      if (auto task = renamed(tasks, target.id, name)) {
+        write.kind = NamingWrite::Kind::RenameTask;
+        write.task = std::move(*task);
+      }
       return write;
-    }
-    case NameTarget::Kind::Project: {
-      const Project* p = find_by_id(projects, target.id);
-      if (!p || p->name == name) return write;
-      write.kind = NamingWrite::Kind::RenameProject;
-      write.project = *p;
-      write.project.name = std::move(name);
+    case NameTarget::Kind::Project:
+      if (auto project = renamed(projects, target.id, name)) {
+        write.kind = NamingWrite::Kind::RenameProject;
+        write.project = std::move(*project);
+      }
       return write;
-    }
     case NameTarget::Kind::NewProject:
       write.kind = NamingWrite::Kind::AddProject;
       write.name = std::move(name);
