@@ -26,6 +26,13 @@ inline QString tr_key(std::string_view key, std::initializer_list<Placeholder> p
   return qs(translate_key(key, placeholders));
 }
 
+// The text with each '&' doubled, so that a button, menu entry or sidebar
+// entry shows it as typed instead of as a shortcut mark.
+inline QString shown_as_typed(QString text) {
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return text;
+}
+
 // Each setter changes the widget only when the value differs (no relayout,
 // an open tooltip stays open) and says whether it did. Works for anything
 // with text()/setText(): labels, buttons, line edits.

@@ -64,9 +64,7 @@ void SidebarItem::set_tooltip_text(const QString& text) {
 }
 
 void SidebarItem::refresh() {
-  QString shown = collapsed_ ? QString() : label_;
-  shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-  setText(shown);
+  setText(shown_as_typed(collapsed_ ? QString() : label_));
   setToolTip(!tooltip_.isEmpty() ? tooltip_ : collapsed_ ? label_ : QString());
   // Collapsed, the label is not drawn; screen readers still get it.
   setAccessibleName(label_);

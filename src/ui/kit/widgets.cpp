@@ -268,9 +268,7 @@ void Button::set_label(const QString& label) {
 }
 
 void Button::refresh_text() {
-  QString shown = icon_only_ ? QString() : label_;
-  shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-  setText(shown);
+  setText(shown_as_typed(icon_only_ ? QString() : label_));
   if (icon_only_ && toolTip().isEmpty()) setToolTip(label_);
   refresh_name();
 }
@@ -441,11 +439,9 @@ QSize Button::sizeHint() const {
   if (icon_only_) return hint;
   const QFontMetrics fm = fontMetrics();
   const int without_text = hint.width() - fm.size(Qt::TextShowMnemonic, text()).width();
-  for (QString label : room_for_) {
-    label.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    hint.setWidth(
-        std::max(hint.width(), without_text + fm.size(Qt::TextShowMnemonic, label).width()));
-  }
+  for (const QString& label : room_for_)
+    hint.setWidth(std::max(
+        hint.width(), without_text + fm.size(Qt::TextShowMnemonic, shown_as_typed(label)).width()));
   return hint;
 }
 QSize Button::minimumSizeHint() const { return widen(QPushButton::minimumSizeHint(), this); }
@@ -490,9 +486,7 @@ Button* icon_button(std::string_view icon_path, const QString& tooltip, IconColo
 namespace {
 
 QAction* add_action(QMenu* menu, const char* key, const char* english, bool enabled) {
-  QString text = kit_text(key, english);
-  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-  QAction* a = menu->addAction(text);
+  QAction* a = menu->addAction(shown_as_typed(kit_text(key, english)));
   a->setEnabled(enabled);
   return a;
 }
@@ -659,11 +653,8 @@ void ToggleGroup::set_labels(const QStringList& labels) {
     buttons_.push_back(b);
   }
   states_.resize(buttons_.size(), false);
-  for (int i = 0; i < labels.size(); ++i) {
-    QString text = labels[i];
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    set_text_if_changed(buttons_[i], text);
-  }
+  for (int i = 0; i < labels.size(); ++i)
+    set_text_if_changed(buttons_[i], shown_as_typed(labels[i]));
 }
 
 void ToggleGroup::set_states(const std::vector<bool>& states) {
