@@ -248,12 +248,19 @@ struct ProjectTasks {
   int64_t archived_total = 0;
 };
 
-Row project_row(const Project& p, const ProjectTasks& pt, bool show_archived) {
+// The row of a project or a task with its id, name and flag.
+template <class Record>
+Row record_row(RowKind kind, const Record& record) {
   Row row;
-  row.kind = RowKind::Project;
-  row.id = p.id;
-  row.name = p.name;
-  row.archived = p.archived;
+  row.kind = kind;
+  row.id = record.id;
+  row.name = record.name;
+  row.archived = record.archived;
+  return row;
+}
+
+Row project_row(const Project& p, const ProjectTasks& pt, bool show_archived) {
+  Row row = record_row(RowKind::Project, p);
   row.seconds = pt.total;
   if (!p.archived && !show_archived) {
     DropTarget first = end_of(p.id);
@@ -268,12 +275,8 @@ Row project_row(const Project& p, const ProjectTasks& pt, bool show_archived) {
 }
 
 Row task_row(const Task& t, bool project_active, const TaskTotals& totals) {
-  Row row;
-  row.kind = RowKind::Task;
-  row.id = t.id;
-  row.name = t.name;
+  Row row = record_row(RowKind::Task, t);
   row.color = t.color;
-  row.archived = t.archived;
   row.project_active = project_active;
   row.seconds = total_of(totals, t.id);
   return row;
