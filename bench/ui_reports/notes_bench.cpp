@@ -75,6 +75,14 @@ struct Page : bench::PageBench {
   }
 
   QPlainTextEdit* area() const { return view->findChild<QPlainTextEdit*>("notes"); }
+  // The note of that shape on screen, with the cursor at its start, where
+  // the view shows it.
+  void edit_at_start(Shape shape) {
+    view->set_week(week_of(shape));
+    QApplication::processEvents();
+    area()->setFocus();
+    area()->moveCursor(QTextCursor::Start);
+  }
   void show_empty_week() {
     view->set_week(kMonday);
     QApplication::processEvents();
@@ -100,11 +108,7 @@ void BM_ShowNote(benchmark::State& state) {
 // At the start of the note, where the view shows it.
 void BM_Keystroke(benchmark::State& state) {
   Page& p = page();
-  const auto shape = static_cast<Shape>(state.range(0));
-  p.view->set_week(week_of(shape));
-  QApplication::processEvents();
-  p.area()->setFocus();
-  p.area()->moveCursor(QTextCursor::Start);
+  p.edit_at_start(static_cast<Shape>(state.range(0)));
   bench::time_steps(
       state, true, [] {}, [&] { QTest::keyClick(p.area(), Qt::Key_A); });
   // The edits are dropped, not saved.
@@ -116,11 +120,7 @@ void BM_Keystroke(benchmark::State& state) {
 // text area and written in one transaction.
 void BM_SaveAfterTyping(benchmark::State& state) {
   Page& p = page();
-  const auto shape = static_cast<Shape>(state.range(0));
-  p.view->set_week(week_of(shape));
-  QApplication::processEvents();
-  p.area()->setFocus();
-  p.area()->moveCursor(QTextCursor::Start);
+  p.edit_at_start(static_cast<Shape>(state.range(0)));
   bench::time_steps(
       state, false, [&] { QTest::keyClick(p.area(), Qt::Key_A); },
       [&] { (void)p.view->notes()->save(); });

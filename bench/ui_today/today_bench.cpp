@@ -121,6 +121,28 @@ double resident_mib() {
          (1024.0 * 1024.0);
 }
 
+// Adds the project "Client" with its task "Design" (id 1), and the entries
+// of that task one by one.
+class DesignEntries {
+ public:
+  explicit DesignEntries(Connection& c)
+      : ins_(c,
+             "INSERT INTO entry (description, task_id, start_ts, end_ts) VALUES (?1, 1, ?2, ?3)") {
+    c.exec("INSERT INTO project (name) VALUES ('Client')");
+    c.exec("INSERT INTO task (project_id, name, color, position) VALUES (1, 'Design', 0, 0)");
+  }
+  void add(const std::string& description, int64_t start, int64_t end) {
+    ins_.bind(1, description);
+    ins_.bind(2, start);
+    ins_.bind(3, end);
+    ins_.exec();
+    ins_.reset();
+  }
+
+ private:
+  SQLite::Statement ins_;
+};
+
 // A million entries from tomorrow on, 45 minutes apart, and today's work
 // with one running entry.
 struct FuturePage : bench::PageBench {
@@ -131,27 +153,13 @@ struct FuturePage : bench::PageBench {
     Connection& c = db();
     {
       SQLite::Transaction tx(c);
-      c.exec("INSERT INTO project (name) VALUES ('Client')");
-      c.exec("INSERT INTO task (project_id, name, color, position) VALUES (1, 'Design', 0, 0)");
-      SQLite::Statement ins(c,
-                            "INSERT INTO entry (description, task_id, start_ts, end_ts) "
-                            "VALUES (?1, 1, ?2, ?3)");
+      DesignEntries entries(c);
       int64_t start = day_start_timestamp(*add_days(kToday, 1), zone) + 8 * 3600;
-      for (int i = 0; i < 1000000; ++i, start += 45 * 60) {
-        ins.bind(1, "Planned piece " + std::to_string(i % 97));
-        ins.bind(2, start);
-        ins.bind(3, start + 40 * 60);
-        ins.exec();
-        ins.reset();
-      }
+      for (int i = 0; i < 1000000; ++i, start += 45 * 60)
+        entries.add("Planned piece " + std::to_string(i % 97), start, start + 40 * 60);
       int64_t today = day_start_timestamp(kToday, zone) + 8 * 3600;
-      for (int i = 0; i < 8; ++i, today += 50 * 60) {
-        ins.bind(1, "Today's work " + std::to_string(i));
-        ins.bind(2, today);
-        ins.bind(3, today + 45 * 60);
-        ins.exec();
-        ins.reset();
-      }
+      for (int i = 0; i < 8; ++i, today += 50 * 60)
+        entries.add("Today's work " + std::to_string(i), today, today + 45 * 60);
       tx.commit();
     }
     const double before = resident_mib();
@@ -210,23 +218,12 @@ struct LongPage : bench::PageBench {
   LongPage() : PageBench("today-long", kToday, 17) {
     Connection& c = db();
     SQLite::Transaction tx(c);
-    c.exec("INSERT INTO project (name) VALUES ('Client')");
-    c.exec("INSERT INTO task (project_id, name, color, position) VALUES (1, 'Design', 0, 0)");
-    SQLite::Statement ins(c,
-                          "INSERT INTO entry (description, task_id, start_ts, end_ts) "
-                          "VALUES (?1, 1, ?2, ?3)");
+    DesignEntries entries(c);
     const int64_t yesterday = day_start_timestamp(*add_days(kToday, -1), zone) + 9 * 3600;
-    ins.bind(1, long_description());
-    ins.bind(2, yesterday);
-    ins.bind(3, yesterday + 3600);
-    ins.exec();
-    ins.reset();
+    entries.add(long_description(), yesterday, yesterday + 3600);
     for (int i = 0; i < 20; ++i) {
-      ins.bind(1, "Lorem review " + std::to_string(i));
-      ins.bind(2, yesterday + 3600 + i * 600);
-      ins.bind(3, yesterday + 3600 + i * 600 + 500);
-      ins.exec();
-      ins.reset();
+      const int64_t start = yesterday + 3600 + i * 600;
+      entries.add("Lorem review " + std::to_string(i), start, start + 500);
     }
     tx.commit();
   }

@@ -61,7 +61,7 @@ std::optional<uint32_t> parse_last_hour(std::string_view text) {
 
 }  // namespace
 
-const std::array<InputSpec, 4> input_specs = {{
+const std::array<InputRule, 4> input_rules = {{
     {SettingsInputKind::Target, "target", "H:MM", &parse_target_minutes, "settings.target_invalid",
      "settings.target_invalid", &SettingsValues::target_minutes, &hours_and_minutes, false},
     {SettingsInputKind::Gaps, "gaps", "0", &parse_gap_seconds, "settings.gaps_invalid",
@@ -72,26 +72,26 @@ const std::array<InputSpec, 4> input_specs = {{
      "settings.day_end_invalid_12", &SettingsValues::day_end_hour, &hour_text, true},
 }};
 
-const InputSpec& input_spec(SettingsInputKind kind) {
-  return input_specs[static_cast<size_t>(kind)];
+const InputRule& input_rule(SettingsInputKind kind) {
+  return input_rules[static_cast<size_t>(kind)];
 }
 
 std::string input_text(SettingsInputKind kind, const SettingsValues& settings) {
-  const InputSpec& spec = input_spec(kind);
-  return spec.format(settings.*spec.field, settings.clock_format);
+  const InputRule& rule = input_rule(kind);
+  return rule.format(settings.*rule.field, settings.clock_format);
 }
 
 InputCommit commit_input_text(SettingsInputKind kind, std::string_view text,
                               const SettingsValues& in_force) {
-  const InputSpec& spec = input_spec(kind);
-  const std::optional<uint32_t> value = spec.parse(text);
+  const InputRule& rule = input_rule(kind);
+  const std::optional<uint32_t> value = rule.parse(text);
   if (!value) {
     const bool twelve = in_force.clock_format == ClockFormat::H12;
-    return {translate_key(twelve ? spec.refused_key_12 : spec.refused_key), std::nullopt};
+    return {translate_key(twelve ? rule.refused_key_12 : rule.refused_key), std::nullopt};
   }
-  if (*value == in_force.*spec.field) return {};
+  if (*value == in_force.*rule.field) return {};
   SettingsValues changed = in_force;
-  changed.*spec.field = *value;
+  changed.*rule.field = *value;
   return {std::nullopt, changed};
 }
 

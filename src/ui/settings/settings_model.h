@@ -25,12 +25,12 @@ std::optional<uint32_t> parse_target_minutes(std::string_view text);
 // Whole seconds from 0 to 900.
 std::optional<uint32_t> parse_gap_seconds(std::string_view text);
 
-// The four text inputs of the page, in the order of input_specs.
+// The four text inputs of the page, in the order of input_rules.
 enum class SettingsInputKind : uint8_t { Target = 0, Gaps = 1, DayStart = 2, DayEnd = 3 };
 
 // What one input is: how its text is read and shown, the message when the
 // text is refused, and the setting it edits.
-struct InputSpec {
+struct InputRule {
   SettingsInputKind kind;
   const char* id;                // element id
   std::string_view placeholder;  // fixed, not translated
@@ -48,8 +48,8 @@ struct InputSpec {
 
 // Minutes in H:MM ("7:30", "8" or "+7:+5" read), seconds, and the first and
 // last hour of the day bar (at most 23 and 24, in either clock's form).
-extern const std::array<InputSpec, 4> input_specs;
-const InputSpec& input_spec(SettingsInputKind kind);
+extern const std::array<InputRule, 4> input_rules;
+const InputRule& input_rule(SettingsInputKind kind);
 
 // The text the input shows for the settings stored.
 std::string input_text(SettingsInputKind kind, const SettingsValues& settings);

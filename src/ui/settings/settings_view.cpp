@@ -60,9 +60,9 @@ void SettingsView::build() {
 
   // The four inputs, then the language select: they keep what the user typed
   // or chose across renders.
-  for (const settings::InputSpec& spec : settings::input_specs) {
-    const SettingsInputKind kind = spec.kind;
-    kit::TextInput* field = new_settings_input(spec, values);
+  for (const settings::InputRule& rule : settings::input_rules) {
+    const SettingsInputKind kind = rule.kind;
+    kit::TextInput* field = new_settings_input(rule, values);
     inputs_[static_cast<size_t>(kind)] = field;
     connect(field, &kit::TextInput::submitted, this, [this, kind] { commit_input(kind); });
     connect(field, &kit::TextInput::blurred, this, [this, kind] { commit_input(kind); });
@@ -120,12 +120,12 @@ void SettingsView::build() {
           [this] { prompt_import_file(*this, window()); });
 }
 
-kit::TextInput* SettingsView::new_settings_input(const settings::InputSpec& spec,
+kit::TextInput* SettingsView::new_settings_input(const settings::InputRule& rule,
                                                  const SettingsValues& values) {
   auto* field = new kit::TextInput;
-  field->setObjectName(spec.id);
-  field->setPlaceholderText(qs(spec.placeholder));
-  field->setText(qs(settings::input_text(spec.kind, values)));
+  field->setObjectName(rule.id);
+  field->setPlaceholderText(qs(rule.placeholder));
+  field->setText(qs(settings::input_text(rule.kind, values)));
   return field;
 }
 
@@ -177,7 +177,7 @@ void SettingsView::commit_input(SettingsInputKind kind) {
   }
   if (commit.save && !commit_setting(tracker_, this, [&](SettingsValues& v) { v = *commit.save; }))
     return refresh_input(kind);
-  if (settings::input_spec(kind).shows_stored_after_commit) refresh_input(kind);
+  if (settings::input_rule(kind).shows_stored_after_commit) refresh_input(kind);
 }
 
 void SettingsView::refresh_input(SettingsInputKind kind) {

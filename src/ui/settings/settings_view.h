@@ -81,7 +81,7 @@ class SettingsView : public kit::PageFrame {
   // Brings every card up to date from the Tracker and Updates.
   void render();
   void on_tracker_changed();
-  kit::TextInput* new_settings_input(const settings::InputSpec& spec, const SettingsValues& values);
+  kit::TextInput* new_settings_input(const settings::InputRule& rule, const SettingsValues& values);
   kit::TextInput* input(settings::SettingsInputKind kind) const {
     return inputs_[static_cast<size_t>(kind)];
   }
