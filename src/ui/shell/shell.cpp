@@ -236,7 +236,6 @@ void Shell::render_sidebar() {
       update_button_->set_label(text);
       // The version comes from the update server.
       update_button_->setToolTip(kit::plain_tooltip(text));
-      update_button_->setAccessibleName(text);
       changed = true;
     }
   }
@@ -251,7 +250,6 @@ void Shell::render_sidebar() {
     toggle_button_->set_label(toggle_text);
     toggle_button_->setToolTip(kit::tooltip_with_key(
         toggle_text, QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)));
-    toggle_button_->setAccessibleName(toggle_text);
     changed = true;
   }
   if (changed) ++render_changes_;
@@ -270,10 +268,9 @@ void Shell::select_page(Page page) {
 }
 
 void Shell::show_settings() {
-  settings_view_->scroll_to_top();
-  if (page_ != Page::Settings) focus_sidebar_entry(Page::Settings);
-  page_ = Page::Settings;
-  render();
+  // Also from the top when it is the page shown already.
+  if (page_ == Page::Settings) settings_view_->scroll_to_top();
+  select_page(Page::Settings);
 }
 
 void Shell::focus_sidebar_entry(Page page) {
