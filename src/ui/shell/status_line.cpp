@@ -75,10 +75,7 @@ bool StatusLine::render(const Tracker& tracker, int64_t now,
   if (running) {
     const QString label = running->description.empty() ? tr_key("status.untitled")
                                                        : kit::shown_text(running->description);
-    if (running_label_->text() != label) {
-      running_label_->setText(label);
-      changed = true;
-    }
+    changed |= set_text_if_changed(running_label_, label);
     const std::optional<std::string> task = tracker.task_label(running->task_id);
     if (task) changed |= set_text_if_changed(running_task_, kit::shown_text(*task));
     changed |= set_visible_if_changed(running_task_, task.has_value());
