@@ -121,9 +121,4 @@ void drop_pointer_focus(QStyleOption& option, const QWidget* control) {
   if (key.isValid() && !key.toBool()) option.state &= ~QStyle::State_HasFocus;
 }
 
-bool last_press_was_key() {
-  FocusWatch* w = watch();
-  return w && w->key_last;
-}
-
 }  // namespace tolva::kit

@@ -19,8 +19,5 @@ bool keyboard_focus(const QWidget* control);
 // unless the focus came by the keyboard, so the style sheet's :focus rules
 // apply only then. An untracked control's option stays as it is.
 void drop_pointer_focus(QStyleOption& option, const QWidget* control);
-// Whether the user's last press was a key rather than a mouse button or a
-// touch (modifier keys alone do not count).
-bool last_press_was_key();
 
 }  // namespace tolva::kit
