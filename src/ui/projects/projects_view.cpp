@@ -550,10 +550,9 @@ void ProjectsView::open_color_picker(int64_t task_id, uint32_t color, QWidget* a
 }
 
 void ProjectsView::pick_task_color(int64_t task_id, uint32_t color) {
-  auto it = std::find_if(tracker_.tasks.begin(), tracker_.tasks.end(),
-                         [&](const Task& t) { return t.id == task_id; });
-  if (it == tracker_.tasks.end()) return;
-  Task task = *it;
+  const Task* found = projects::find_by_id(tracker_.tasks, task_id);
+  if (!found) return;
+  Task task = *found;
   task.color = color;
   if (auto r = tracker_.update_task(task); !r) show_error(r.error());
 }
