@@ -155,9 +155,7 @@ bool WeekNotes::flush() {
   if (!pending()) return true;
   if (!save_.pending() && failed_on_leaving_.isValid() && failed_on_leaving_.elapsed() < 1000)
     return false;
-  auto saved = save();
-  if (!saved) show_error(saved.error());
-  return saved.ok();
+  return save_waiting();
 }
 
 void WeekNotes::flush_for_exit() {
