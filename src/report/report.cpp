@@ -72,13 +72,11 @@ int64_t entry_elapsed(const Entry& entry, int64_t now) {
   return end > entry.start_ts ? end - entry.start_ts : 0;
 }
 
-std::vector<Entry> close_short_gaps(std::span<const Entry> entries, int64_t now,
-                                    uint32_t threshold) {
-  std::vector<Entry> sorted;
-  sorted.reserve(entries.size());
-  for (const Entry& entry : entries) {
-    if (entry.start_ts < end_or_now(entry, now)) sorted.push_back(entry);
-  }
+namespace {
+
+// The entries that last, sorted by start (then id), with short gaps closed.
+// Takes the caller's copy, made as it needs it.
+std::vector<Entry> sort_and_close(std::vector<Entry> sorted, int64_t now, uint32_t threshold) {
   std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
     if (a.start_ts != b.start_ts) return a.start_ts < b.start_ts;
     return a.id < b.id;
@@ -105,12 +103,25 @@ std::vector<Entry> close_short_gaps(std::span<const Entry> entries, int64_t now,
   return sorted;
 }
 
+}  // namespace
+
+std::vector<Entry> close_short_gaps(std::span<const Entry> entries, int64_t now,
+                                    uint32_t threshold) {
+  std::vector<Entry> lasting;
+  lasting.reserve(entries.size());
+  for (const Entry& entry : entries)
+    if (entry.start_ts < end_or_now(entry, now)) lasting.push_back(entry);
+  return sort_and_close(std::move(lasting), now, threshold);
+}
+
 std::vector<Entry> close_short_gaps_of_times(std::span<const Entry> entries, int64_t now,
                                              uint32_t threshold) {
   std::vector<Entry> times;
   times.reserve(entries.size());
-  for (const Entry& e : entries) times.push_back(Entry{e.id, {}, e.task_id, e.start_ts, e.end_ts});
-  return close_short_gaps(times, now, threshold);
+  for (const Entry& e : entries)
+    if (e.start_ts < end_or_now(e, now))
+      times.push_back(Entry{e.id, {}, e.task_id, e.start_ts, e.end_ts});
+  return sort_and_close(std::move(times), now, threshold);
 }
 
 std::vector<DaySegment> day_segments(std::span<const Entry> entries, LocalDate date, int64_t now,
