@@ -22,13 +22,11 @@ constexpr const char* kKeySql =
     "SELECT start_ts, id FROM entry WHERE start_ts >= ?1 AND start_ts < ?2 "
     "ORDER BY start_ts DESC, id DESC LIMIT 1 OFFSET ?3";
 
-// The range's condition of entries_overlapping (?3 its start), from ?1 on.
-constexpr const char* kFromNewestSql =
-    "SELECT id, description, task_id, start_ts, end_ts FROM entry "
-    "WHERE start_ts >= ?1 AND start_ts < ?2 AND (end_ts IS NULL OR end_ts > ?3 OR "
-    "(end_ts = start_ts AND start_ts >= ?3)) "
-    "ORDER BY start_ts DESC, id DESC LIMIT ?4";
+// Above every entry: the newest entries come first.
+constexpr EntryKey kNewest{kMax, kMax};
 
+// The range's condition of entries_overlapping (?3 its start), from ?1 on,
+// newest first from the key (?5, ?6) down.
 constexpr const char* kFromKeySql =
     "SELECT id, description, task_id, start_ts, end_ts FROM entry "
     "WHERE start_ts >= ?1 AND start_ts < ?2 AND start_ts <= ?5 AND NOT (start_ts = ?5 AND id > ?6) "
@@ -53,14 +51,11 @@ Result<std::optional<std::vector<Entry>>, StoreError> few_later_entries(const Co
                                                                         int64_t from, int64_t later,
                                                                         size_t most) {
   using Found = std::optional<std::vector<Entry>>;
-  return guarded([&]() -> Result<Found, StoreError> {
-    SQLite::Statement s(db, kOldestSql);
-    bind_all(s, later, kMax, from, static_cast<int64_t>(std::min<size_t>(most, kMax - 1)) + 1);
-    TOLVA_TRY(rows, collect_rows<Entry>(s, map_entry_row));
-    if (rows.size() > most) return Found();
-    std::reverse(rows.begin(), rows.end());
-    return Found(std::move(rows));
-  });
+  TOLVA_TRY(rows, query<Entry>(db, kOldestSql, map_entry_row, later, kMax, from,
+                               static_cast<int64_t>(std::min<size_t>(most, kMax - 1)) + 1));
+  if (rows.size() > most) return Found();
+  std::reverse(rows.begin(), rows.end());
+  return Found(std::move(rows));
 }
 
 Result<uint64_t, StoreError> count_later_entries(const Tracker& tracker) {
@@ -85,16 +80,10 @@ Result<std::optional<EntryKey>, StoreError> later_entry_key(const Tracker& track
 
 Result<std::vector<Entry>, StoreError> later_entries(const Tracker& tracker,
                                                      std::optional<EntryKey> from, size_t limit) {
-  return guarded([&]() -> Result<std::vector<Entry>, StoreError> {
-    const int64_t n = static_cast<int64_t>(std::min<size_t>(limit, kMax));
-    SQLite::Statement s(tracker.connection, from ? kFromKeySql : kFromNewestSql);
-    bind_all(s, tracker.later_from, kMax, range_start(tracker), n);
-    if (from) {
-      s.bind(5, from->start_ts);
-      s.bind(6, from->id);
-    }
-    return collect_rows<Entry>(s, map_entry_row);
-  });
+  const EntryKey key = from.value_or(kNewest);
+  return query<Entry>(tracker.connection, kFromKeySql, map_entry_row, tracker.later_from, kMax,
+                      range_start(tracker), static_cast<int64_t>(std::min<size_t>(limit, kMax)),
+                      key.start_ts, key.id);
 }
 
 }  // namespace tolva
