@@ -14,6 +14,10 @@ enum class TimeFormat : uint8_t { HoursMinutes = 0, Decimal = 1 };
 enum class ClockFormat : uint8_t { H24 = 0, H12 = 1 };
 
 // The defaults are those of an empty table.
+// The gap setting's highest value: the longest gap that closing short gaps
+// bridges.
+inline constexpr uint32_t kLongestGapSeconds = 900;
+
 struct SettingsValues {
   uint32_t target_minutes = 480;
   uint32_t transition_seconds = 60;

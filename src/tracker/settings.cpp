@@ -67,7 +67,7 @@ SettingsValues settings_from_texts(const std::array<std::optional<std::string>, 
   auto target = parse_setting_u32(t[kTarget]);
   v.target_minutes = target && *target >= 1 && *target <= 1440 ? *target : 480;
   auto gaps = parse_setting_u32(t[kTransition]);
-  v.transition_seconds = gaps && *gaps <= 900 ? *gaps : 60;
+  v.transition_seconds = gaps && *gaps <= kLongestGapSeconds ? *gaps : 60;
   uint32_t start = parse_setting_u32(t[kDayStart]).value_or(8);
   uint32_t end = parse_setting_u32(t[kDayEnd]).value_or(18);
   if (start < end && end <= 24) {
@@ -108,7 +108,7 @@ std::array<std::pair<std::string_view, std::string>, 11> settings_rows(const Set
 std::optional<StoreError> validate_settings(const SettingsValues& v) {
   if (v.target_minutes < 1 || v.target_minutes > 1440)
     return StoreError::message("error.target_range");
-  if (v.transition_seconds > 900) return StoreError::message("error.gap_range");
+  if (v.transition_seconds > kLongestGapSeconds) return StoreError::message("error.gap_range");
   if (!(v.day_start_hour < v.day_end_hour && v.day_end_hour <= 24)) {
     return StoreError::message("error.day_bar_range");
   }

@@ -16,11 +16,6 @@ namespace tolva {
 
 namespace {
 
-// The longest gap the closing of short gaps bridges (the gap setting's
-// highest value): an entry that starts later than that after today ends
-// adds nothing to today.
-constexpr int64_t kLongestGap = 900;
-
 constexpr const char* kProjectsSql =
     "SELECT id, name, archived FROM project ORDER BY archived, name COLLATE NOCASE";
 constexpr const char* kTasksSql =
@@ -75,7 +70,8 @@ Result<void, StoreError> Tracker::reload() {
 
   const int64_t from = day_start_timestamp(first_shown_day(today, shown_days), zone());
   const std::optional<LocalDate> tomorrow = add_days(today, 1);
-  const int64_t later = day_start_timestamp(tomorrow.value_or(today), zone()) + kLongestGap;
+  // An entry that starts more than the longest gap after today adds nothing to it.
+  const int64_t later = day_start_timestamp(tomorrow.value_or(today), zone()) + kLongestGapSeconds;
   TOLVA_TRY(held_later, few_later_entries(connection, from, later, kHeldLater));
   TOLVA_TRY(recent, entries_overlapping(*this, from, later));
   std::vector<Entry> list;

@@ -35,7 +35,7 @@ std::optional<uint32_t> parse_target_minutes(std::string_view text) {
 
 std::optional<uint32_t> parse_gap_seconds(std::string_view text) {
   const auto seconds = parse_unsigned_decimal(trim_whitespace(text));
-  if (!seconds || *seconds > 900) return std::nullopt;
+  if (!seconds || *seconds > kLongestGapSeconds) return std::nullopt;
   return seconds;
 }
 

@@ -489,7 +489,8 @@ void EntryList::load_window(const Tracker& tracker, uint64_t start) {
     if (seen && *seen == d) continue;
     seen = d;
     const DayBounds b = day_bounds(d, zone);
-    ranges.emplace_back(b.start > INT64_MIN + 901 ? b.start - 901 : b.start, b.end);
+    constexpr int64_t kReach = int64_t{kLongestGapSeconds} + 1;
+    ranges.emplace_back(b.start > INT64_MIN + kReach ? b.start - kReach : b.start, b.end);
   }
   std::sort(ranges.begin(), ranges.end());
   std::vector<std::pair<int64_t, int64_t>> merged;
