@@ -128,30 +128,4 @@ Result<std::vector<T>, StoreError> query(const SQLite::Database& db, const char*
   });
 }
 
-// query() for a statement run again and again: prepared on the first run,
-// then reset and bound anew for each.
-template <class T>
-class PreparedQuery {
- public:
-  using Map = Result<T, StoreError> (*)(const SQLite::Statement&);
-  PreparedQuery(const SQLite::Database& db, const char* sql, Map map)
-      : db_(db), sql_(sql), map_(map) {}
-
-  template <class... A>
-  Result<std::vector<T>, StoreError> run(const A&... args) {
-    return guarded([&]() -> Result<std::vector<T>, StoreError> {
-      if (!statement_) statement_.emplace(db_, sql_);
-      statement_->reset();
-      bind_all(*statement_, args...);
-      return collect_rows<T>(*statement_, map_);
-    });
-  }
-
- private:
-  const SQLite::Database& db_;
-  const char* sql_;
-  Map map_;
-  std::optional<SQLite::Statement> statement_;
-};
-
 }  // namespace tolva

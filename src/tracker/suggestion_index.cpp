@@ -311,22 +311,20 @@ std::optional<Result<std::vector<Suggestion>, StoreError>> SuggestionIndex::find
     std::vector<Suggestion> out;
     out.reserve(best.size());
     std::string stored;
-    PreparedQuery<Suggestion> answer(db, kAnswerSql, map_suggestion_row);
+    SQLite::Statement row(db, kAnswerSql);
     for (const Pick& p : best) {
-      auto row = answer.run(groups_[p.group].latest_id);
-      if (!row && row.error().code != 0) {  // the engine failed: the statement answers
+      row.reset();
+      row.bind(1, groups_[p.group].latest_id);
+      if (!row.executeStep()) {
         clear();
         return std::nullopt;
       }
-      if (!row) {
-        last_answered_ = true;  // the row does not map: the statement fails on it too
-        return Result<std::vector<Suggestion>, StoreError>(make_err(std::move(row).error()));
+      auto found = map_suggestion_row(row);
+      if (!found) {
+        last_answered_ = true;  // the statement fails on the same row
+        return Result<std::vector<Suggestion>, StoreError>(make_err(std::move(found).error()));
       }
-      if (row->empty()) {
-        clear();
-        return std::nullopt;
-      }
-      Suggestion& s = row->front();
+      Suggestion& s = *found;
       ascii_lower(s.description, stored);
       if (stored != key(groups_[p.group])) {  // out of step: let the statement answer
         clear();
