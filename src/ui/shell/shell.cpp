@@ -257,7 +257,7 @@ void Shell::render_sidebar() {
 
 void Shell::render_status_line() {
   const int64_t now = tracker_.now();
-  if (status_line_->render(tracker_, now, tracker_.closed_recent_entries(now))) ++render_changes_;
+  if (status_line_->render(tracker_, now)) ++render_changes_;
 }
 
 void Shell::select_page(Page page) {

@@ -68,8 +68,7 @@ StatusLine::StatusLine(QWidget* parent) : kit::StatusBar(parent) {
   right()->addWidget(today_total_);
 }
 
-bool StatusLine::render(const Tracker& tracker, int64_t now,
-                        const std::vector<Entry>& closed_recent) {
+bool StatusLine::render(const Tracker& tracker, int64_t now) {
   bool changed = false;
   const std::optional<Entry>& running = tracker.running;
   if (running) {
@@ -87,7 +86,8 @@ bool StatusLine::render(const Tracker& tracker, int64_t now,
   changed |= set_visible_if_changed(running_row_, running.has_value());
   changed |= set_visible_if_changed(nothing_running_, !running.has_value());
 
-  const int64_t worked = worked_seconds_in_day(closed_recent, tracker.today, now, tracker.zone());
+  const int64_t worked =
+      worked_seconds_in_day(tracker.closed_recent_entries(now), tracker.today, now, tracker.zone());
   const int64_t target = int64_t{tracker.settings.target_minutes} * 60;
   const std::string worked_text = format_duration(worked);
   const std::string target_text = format_duration(target);

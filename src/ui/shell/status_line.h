@@ -24,10 +24,10 @@ class StatusLine : public kit::StatusBar {
  public:
   explicit StatusLine(QWidget* parent = nullptr);
 
-  // Shows the Tracker's state at `now`; `closed_recent` is its recent
-  // entries closed as of then (Tracker::closed_recent_entries). True when
+  // Shows the Tracker's state at `now`, today's time from its recent entries
+  // as closed once a tick (Tracker::closed_recent_entries). True when
   // something changed.
-  bool render(const Tracker& tracker, int64_t now, const std::vector<Entry>& closed_recent);
+  bool render(const Tracker& tracker, int64_t now);
 
  private:
   QWidget* running_row_ = nullptr;
