@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsqlitecpp-dev
   libhowardhinnant-date-dev tzdata libicu-dev
-  qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-charts-dev libqt6svg6 libgl-dev libpng-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 libpng-dev
   qt6-wayland
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
   minisign fonts-dejavu-core dbus-daemon
