@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "i18n/i18n.h"
+#include "model/task_palette.h"
 #include "store/rows.h"
 #include "store/transaction.h"
 #include "tracker/tracker.h"

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "model/task_palette.h"
 #include "store/rows.h"
 #include "support/tracker_fixture.h"
 #include "tracker/import.h"
