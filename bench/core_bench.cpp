@@ -518,7 +518,7 @@ void time_import(benchmark::State& state, const fs::path& source, uint64_t Impor
   }
 }
 
-// A 100,000-entry source into a new, empty database.
+// A source of 100,000 or 1,000,000 ordinary entries into a new, empty database.
 void BM_Import(benchmark::State& state) {
   time_import(state, source_db(state.range(0)), &ImportSummary::entries,
               static_cast<uint64_t>(state.range(0)));
@@ -552,6 +552,38 @@ fs::path one_project_source(int64_t tasks) {
 // the project's last one.
 void BM_ImportTasksIntoOneProject(benchmark::State& state) {
   time_import(state, one_project_source(state.range(0)), &ImportSummary::tasks,
+              static_cast<uint64_t>(state.range(0)));
+}
+
+// A previous tracker's database whose `entries` entries all start at one
+// instant, each with a description of its own, generated once: none is a
+// duplicate of another, and each is compared with all the others.
+fs::path one_start_source(int64_t entries) {
+  return generated(versioned("tracker-one-start", entries), [&](const fs::path& tmp) {
+    SQLite::Database s(tmp.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    s.exec(
+        "CREATE TABLE projects (id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+        "CREATE TABLE tasks (id INTEGER PRIMARY KEY, project_id INTEGER NOT NULL, name TEXT NOT "
+        "NULL);"
+        "CREATE TABLE entries (id INTEGER PRIMARY KEY, description TEXT NOT NULL, task_id "
+        "INTEGER, start_ts INTEGER NOT NULL, end_ts INTEGER);"
+        "BEGIN");
+    SQLite::Statement ins(s,
+                          "INSERT INTO entries (description, start_ts, end_ts) VALUES (?1, ?2, "
+                          "?2 + 3600)");
+    for (int64_t i = 0; i < entries; ++i) {
+      ins.reset();
+      ins.bind(1, "Entry " + std::to_string(i));
+      ins.bind(2, kNow - kDay);
+      ins.exec();
+    }
+    s.exec("COMMIT");
+  });
+}
+
+// Entries that share one start into an empty database.
+void BM_ImportOneStart(benchmark::State& state) {
+  time_import(state, one_start_source(state.range(0)), &ImportSummary::entries,
               static_cast<uint64_t>(state.range(0)));
 }
 
@@ -589,7 +621,13 @@ BENCHMARK(BM_TaskTotalsAfterStart)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kM
 BENCHMARK(BM_IndexWalkSearchCommon)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexWalkSearchAbsent)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScanRecentEntries)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Import)->Arg(kSmall)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Import)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportOneStart)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ImportTasksIntoOneProject)
     ->Arg(5000)
     ->Arg(20000)

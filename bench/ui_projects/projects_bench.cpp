@@ -10,7 +10,7 @@
 
 #include <QApplication>
 
-#include "store/rows.h"
+#include "model/task_palette.h"
 #include "support/page_bench.h"
 #include "tracker/queries.h"
 #include "ui/projects/projects_view.h"

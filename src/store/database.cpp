@@ -10,6 +10,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <iterator>
 #include <system_error>
 #include <vector>
@@ -38,13 +39,40 @@ std::optional<std::string> passwd_home() {
 
 bool non_empty(const char* v) { return v != nullptr && v[0] != '\0'; }
 
+// Where the file at `path` would be created: the path itself, or, when it is
+// a link (or a chain of them) to nothing yet, the name the last link holds.
+// None when something is there already or the links cannot be read.
+std::optional<std::string> missing_file_at(std::string path) {
+  constexpr int kMostLinks = 40;  // as many as the kernel follows
+  for (int i = 0; i <= kMostLinks; ++i) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return path;
+      return std::nullopt;
+    }
+    if (!S_ISLNK(st.st_mode)) return std::nullopt;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof target) return std::nullopt;
+    std::filesystem::path next(std::string(target, static_cast<size_t>(n)));
+    if (next.is_relative()) next = std::filesystem::path(path).parent_path() / next;
+    path = next.native();
+  }
+  return std::nullopt;
+}
+
 // SQLite would create the file 0644 less the umask and give its journal, -wal
-// and -shm files the same bits; made owner-only here first, they all are. A
-// file that exists keeps its mode, and names SQLite reads otherwise (URIs,
-// ":memory:") are left to it.
+// and -shm files the same bits; made owner-only here first, they all are,
+// also where a link leads to a file not made yet (the engine follows the link
+// and keeps its journals beside the file). A file that exists keeps its mode,
+// and names SQLite reads otherwise (URIs, ":memory:") are left to it.
 void create_private_file(const std::string& native) {
   if (native.empty() || native == ":memory:" || native.rfind("file:", 0) == 0) return;
-  int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+  const std::optional<std::string> missing = missing_file_at(native);
+  if (!missing) return;
+  // O_EXCL: a link put there meanwhile is not followed, a file made meanwhile
+  // not taken over.
+  int fd = ::open(missing->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return;  // it exists, or the open reports why it cannot be made
   // The umask may have taken bits from the owner too.
   (void)::fchmod(fd, 0600);

@@ -58,7 +58,8 @@ struct OpenOptions {
 };
 
 // Creates the parent folders (create_private_folders) and a missing file with
-// mode 0600, which its journals then share; opens (read-write, create, URI, no mutex,
+// mode 0600, also where a link to a file not made yet leads, which its
+// journals then share; opens (read-write, create, URI, no mutex,
 // extended codes), enables foreign keys, reads the schema version before
 // anything is written, migrates, and enables WAL (a WAL failure is ignored).
 // All statements of the open together wait at most kBusyTimeoutMs for a

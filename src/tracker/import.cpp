@@ -5,11 +5,15 @@
 #include <SQLiteCpp/Exception.h>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
 #include "i18n/i18n.h"
+#include "model/task_palette.h"
 #include "store/rows.h"
 #include "store/transaction.h"
 #include "tracker/tracker.h"
@@ -34,12 +38,10 @@ constexpr const char* kInsertTaskSql =
 constexpr const char* kInsertTaskAtSql =
     "INSERT INTO task (project_id, name, color, archived, position) VALUES (?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kLastPositionSql = "SELECT MAX(position) FROM task WHERE project_id = ?1";
-// Without statistics the planner would pick entry_task for "task_id IS ?4"
-// and walk every entry of that task per source row; the start is far more
-// selective. The hint changes the plan, not the result.
-constexpr const char* kDuplicateSql =
-    "SELECT EXISTS(SELECT 1 FROM entry INDEXED BY entry_start WHERE start_ts = ?1 AND end_ts IS "
-    "?2 AND description = ?3 AND task_id IS ?4)";
+// The stored entries of one start, for the duplicate test. Without
+// statistics the planner might walk entry_task instead.
+constexpr const char* kSameStartSql =
+    "SELECT end_ts, task_id, description FROM entry INDEXED BY entry_start WHERE start_ts = ?1";
 constexpr const char* kRunningSql = "SELECT EXISTS(SELECT 1 FROM entry WHERE end_ts IS NULL)";
 constexpr const char* kInsertEntrySql =
     "INSERT INTO entry (description, task_id, start_ts, end_ts) VALUES (?1, ?2, ?3, ?4)";
@@ -147,6 +149,74 @@ class TaskPlacement {
   const Connection& db_;
   std::optional<int64_t> task_count_;
   std::unordered_map<int64_t, std::optional<int64_t>> next_;
+};
+
+// What an entry is compared by beside its start: all of it, exactly (a
+// description byte for byte, no end equal to no end, no task to no task).
+struct EntryKey {
+  std::optional<int64_t> end;
+  std::optional<int64_t> task;
+  std::string description;
+  friend bool operator<(const EntryKey& a, const EntryKey& b) {
+    return std::tie(a.end, a.task, a.description) < std::tie(b.end, b.task, b.description);
+  }
+};
+
+// The keys of the stored entries that start at one instant, read when the
+// import reaches that start and kept up to date with what it inserts. Asked
+// row by row instead, the database would walk every entry of that start for
+// each source row: a source whose entries share one start took time with the
+// square of its size. A sorted set: a crafted source cannot make it slow.
+class SameStart {
+ public:
+  explicit SameStart(SQLite::Statement& read) : read_(read) {}
+
+  // Whether an entry with this start and key is stored.
+  Result<bool, StoreError> holds(int64_t start, const EntryKey& key) {
+    if (start_ != start) {
+      TOLVA_RETURN_IF_ERROR(load(start));
+    }
+    return keys_.count(key) != 0;
+  }
+
+  // An entry of the start last asked about has been stored.
+  void add(EntryKey key) { keys_.insert(std::move(key)); }
+
+ private:
+  Result<void, StoreError> load(int64_t start) {
+    keys_.clear();
+    start_.reset();
+    TOLVA_RETURN_IF_ERROR(guarded([&] {
+      read_.reset();
+      bind_all(read_, start);
+      while (read_.executeStep()) {
+        // A value of another type, which only another program can have
+        // written, equals none the import binds, in the engine's eyes too.
+        std::optional<EntryKey> key = stored_key();
+        if (key) keys_.insert(std::move(*key));
+      }
+    }));
+    start_ = start;
+    return {};
+  }
+
+  std::optional<EntryKey> stored_key() const {
+    const SQLite::Column end = read_.getColumn(0);
+    const SQLite::Column task = read_.getColumn(1);
+    const SQLite::Column description = read_.getColumn(2);
+    auto integer = [](const SQLite::Column& c) {
+      return c.isNull() || c.getType() == SQLite::INTEGER;
+    };
+    if (!integer(end) || !integer(task) || description.getType() != SQLite::TEXT) return {};
+    auto value = [](const SQLite::Column& c) {
+      return c.isNull() ? std::optional<int64_t>() : std::optional<int64_t>(c.getInt64());
+    };
+    return EntryKey{value(end), value(task), description.getString()};
+  }
+
+  SQLite::Statement& read_;
+  std::optional<int64_t> start_;
+  std::set<EntryKey> keys_;
 };
 
 }  // namespace
@@ -321,12 +391,13 @@ Result<void, StoreError> copy_entries(Connection& db, const SQLite::Database& so
   } catch (const std::exception& e) {
     return make_err(source_error(e));
   }
-  std::unique_ptr<SQLite::Statement> duplicate;
+  std::unique_ptr<SQLite::Statement> same_start_rows;
   std::unique_ptr<SQLite::Statement> insert;
   TOLVA_RETURN_IF_ERROR(guarded([&] {
-    duplicate = std::make_unique<SQLite::Statement>(db, kDuplicateSql);
+    same_start_rows = std::make_unique<SQLite::Statement>(db, kSameStartSql);
     insert = std::make_unique<SQLite::Statement>(db, kInsertEntrySql);
   }));
+  SameStart stored(*same_start_rows);
 
   while (true) {
     bool has_row = false;
@@ -351,11 +422,8 @@ Result<void, StoreError> copy_entries(Connection& db, const SQLite::Database& so
       ++summary.skipped;
       continue;
     }
-    TOLVA_TRY(is_duplicate, guarded([&]() -> Result<bool, StoreError> {
-                duplicate->reset();
-                bind_all(*duplicate, *start, *end, *description, task);
-                return duplicate->executeStep() && duplicate->getColumn(0).getInt64() != 0;
-              }));
+    EntryKey key{*end, task, std::move(*description)};
+    TOLVA_TRY(is_duplicate, stored.holds(*start, key));
     if (is_duplicate) {
       ++summary.duplicates;
       continue;
@@ -369,9 +437,10 @@ Result<void, StoreError> copy_entries(Connection& db, const SQLite::Database& so
     }
     TOLVA_RETURN_IF_ERROR(guarded([&] {
       insert->reset();
-      bind_all(*insert, *description, task, *start, *end);
+      bind_all(*insert, key.description, key.task, *start, key.end);
       insert->exec();
     }));
+    stored.add(std::move(key));
     ++summary.entries;
   }
   return {};

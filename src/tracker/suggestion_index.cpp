@@ -64,7 +64,7 @@ bool later(int64_t start_a, int64_t id_a, int64_t start_b, int64_t id_b) {
 void SuggestionIndex::note_change(const RowChange& change) {
   if (!watch_.is_filled()) {
     // The row that stopped the index may be gone now.
-    unusable_ = false;
+    cannot_answer_ = false;
     return;
   }
   watch_.note(change.op == SQLITE_DELETE ? change.old_rowid : change.new_rowid);
@@ -189,7 +189,7 @@ bool SuggestionIndex::build(const Connection& db) {
     const RowFields f = read_fields(all, 1, 2);
     if (!f.usable) {
       clear();
-      unusable_ = true;
+      cannot_answer_ = true;
       return false;
     }
     if (f.description.empty()) continue;
@@ -232,7 +232,7 @@ bool SuggestionIndex::apply_changes(const Connection& db, const std::vector<int6
     const RowFields f = rc == SQLITE_ROW ? read_fields(row, 0, 1) : RowFields{true, {}, 0};
     if (!f.usable) {
       clear();
-      unusable_ = true;
+      cannot_answer_ = true;
       return false;
     }
     ascii_lower(f.description, lowered);
@@ -262,8 +262,8 @@ bool SuggestionIndex::ensure_current(const Connection& db) {
   return watch_.keep_current(
       db,
       [&] {
-        if (unusable_ && watch_.same_state()) return false;
-        unusable_ = false;
+        if (cannot_answer_ && watch_.same_state()) return false;
+        cannot_answer_ = false;
         return build(db);
       },
       [&](const std::vector<int64_t>& changed) { return apply_changes(db, changed); });

@@ -80,7 +80,7 @@ class SuggestionIndex {
 
   EntryWatch watch_;
   bool last_answered_ = false;
-  bool unusable_ = false;  // the table holds rows the index cannot model
+  bool cannot_answer_ = false;  // the table holds rows the index cannot model
   std::vector<Group> groups_;
   std::vector<uint32_t> free_groups_;
   std::string keys_;

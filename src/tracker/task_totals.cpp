@@ -193,8 +193,8 @@ bool TaskTotalsCache::build(const Connection& db) {
   clear();
   const std::optional<bool> fit = fits(db);
   if (!fit) return false;  // tried again next time
-  unfit_ = !*fit;
-  if (unfit_) return false;
+  cannot_answer_ = !*fit;
+  if (cannot_answer_) return false;
   RawStatement all(db, kScanSql);
   if (!all.prepared()) return false;
   int rc;
@@ -221,7 +221,7 @@ bool TaskTotalsCache::catch_up(const Connection& db) {
   return watch_.keep_current(
       db,
       [&] {
-        if (unfit_ && schema == schema_version_) return false;
+        if (cannot_answer_ && schema == schema_version_) return false;
         schema_version_ = schema;
         return build(db);
       },

@@ -85,7 +85,7 @@ class TaskTotalsCache {
   void clear();
 
   EntryWatch watch_;
-  bool unfit_ = false;  // the schema as of schema_version_ does not allow answers
+  bool cannot_answer_ = false;  // the schema as of schema_version_ does not allow answers
   bool last_answered_ = false;
   int64_t schema_version_ = -1;
   // Positions of the columns in the rows the hook reports.

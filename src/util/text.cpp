@@ -63,8 +63,10 @@ std::string trim_whitespace(std::string_view text) {
 bool is_blank(std::string_view text) { return trim_whitespace(text).empty(); }
 
 bool shows_nothing(std::string_view text) {
-  return every_code_point(
-      text, [](UChar32 c) { return u_isUWhiteSpace(c) || u_charType(c) == U_FORMAT_CHAR; });
+  return every_code_point(text.substr(0, text.find('\0')), [](UChar32 c) {
+    const int8_t type = u_charType(c);
+    return u_isUWhiteSpace(c) || type == U_FORMAT_CHAR || type == U_CONTROL_CHAR;
+  });
 }
 
 bool is_valid_utf8(std::string_view text) {

@@ -13,10 +13,13 @@ std::string trim_whitespace(std::string_view text);
 // True when the text holds only Unicode White_Space (or nothing).
 bool is_blank(std::string_view text);
 
-// True when the text would show nothing: it holds only White_Space and format
-// characters (general category Cf: U+200B, U+2060, U+FEFF, ...), or nothing.
-// Names are checked with this, so that a name of zero-width characters counts
-// as blank. Invalid UTF-8 counts as something shown.
+// True when the text would show nothing: it holds only White_Space, format
+// characters (general category Cf: U+200B, U+2060, U+FEFF, ...) and control
+// characters (Cc: U+0000-U+001F, U+007F-U+009F), or nothing. What follows a
+// NUL does not count: the schema's check of a name measures it only up to
+// its first NUL. Names are checked with this, so that a name of zero-width or
+// control characters counts as blank and none reaches that check. Invalid
+// UTF-8 counts as something shown.
 bool shows_nothing(std::string_view text);
 
 // Strict UTF-8 validation: no overlong forms, no surrogates, nothing above U+10FFFF.

@@ -399,6 +399,69 @@ TEST(OpenDatabase, MissingFoldersAreOwnerOnlyAndTheFilesPrivateWhateverTheUmask)
   }
 }
 
+TEST(OpenDatabase, ALinkToAFileNotMadeYetGetsAPrivateFileWhereverItLeads) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;  // link -> what it holds
+    const char* file;                                        // where the file is made
+  };
+  const Case cases[] = {
+      {"absolute target", {{"tolva/tolva.db", "@/elsewhere/data.db"}}, "elsewhere/data.db"},
+      {"relative target", {{"tolva/tolva.db", "../elsewhere/data.db"}}, "elsewhere/data.db"},
+      {"target beside it", {{"tolva/tolva.db", "data.db"}}, "tolva/data.db"},
+      {"chain of links",
+       {{"tolva/tolva.db", "../elsewhere/next.db"}, {"elsewhere/next.db", "@/elsewhere/data.db"}},
+       "elsewhere/data.db"},
+  };
+  for (mode_t mask : {mode_t{022}, mode_t{0}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", umask " + std::to_string(mask));
+      TempDir dir;
+      fs::create_directories(dir / "tolva");
+      fs::create_directories(dir / "elsewhere");
+      for (const auto& [link, target] : c.links) {
+        // "@" stands for the folder of the test.
+        const std::string to =
+            target[0] == '@' ? (dir.path() / (target + 2)).string() : std::string(target);
+        fs::create_symlink(to, dir / link);
+      }
+      UmaskScope scope(mask);
+      auto r = open_database(dir / "tolva/tolva.db");
+      ASSERT_TRUE(r.ok()) << r.error().text;
+      r->exec("INSERT INTO setting VALUES ('k', 'v')");  // the journal files exist now
+      EXPECT_TRUE(fs::is_symlink(dir / "tolva/tolva.db"));
+      EXPECT_EQ(mode_of(dir / c.file), 0600u);
+      EXPECT_EQ(mode_of(dir / (std::string(c.file) + "-wal")), 0600u);
+      // Nothing in the folder is open to anyone else.
+      size_t files = 0;
+      for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+        if (e.is_symlink() || !e.is_regular_file()) continue;
+        ++files;
+        EXPECT_EQ(mode_of(e.path()) & 077, 0u) << e.path();
+      }
+      EXPECT_EQ(files, 3u);  // the file, its -wal and -shm
+    }
+  }
+}
+
+TEST(OpenDatabase, ALinkThatCannotLeadToAFileFailsToOpenAndMakesNothing) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directories(dir / "loop");
+  fs::create_symlink("other.db", dir / "loop/tolva.db");
+  fs::create_symlink("tolva.db", dir / "loop/other.db");
+  fs::create_directories(dir / "nowhere");
+  fs::create_symlink("../missing/data.db", dir / "nowhere/tolva.db");
+  for (const char* path : {"loop/tolva.db", "nowhere/tolva.db"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(open_database(dir / path).ok());
+  }
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+    EXPECT_TRUE(e.is_symlink() || e.is_directory()) << e.path();
+}
+
 TEST(OpenDatabase, FoldersAndFilesThatExistKeepTheirModes) {
   UmaskScope scope(0);
   TempDir dir;

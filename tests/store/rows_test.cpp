@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <string>
 
+#include "model/task_palette.h"
 #include "store/database.h"
 #include "store/rows.h"
 #include "support/temp_dir.h"

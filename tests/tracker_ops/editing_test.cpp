@@ -98,28 +98,49 @@ TEST_F(EditingTest, RefusedEditsReturnTheirTextWriteNothingAndStillNotify) {
   }
 }
 
-// Names that show nothing once trimmed: blanks and zero-width characters.
-constexpr const char* kInvisibleNames[] = {
-    "\u200b", "\u200d", "\u2060", "\ufeff", " \u200b\t\u200c ", "\u3000\u2060\u00a0\ufeff"};
+using namespace std::string_view_literals;
+
+// Names that show nothing once trimmed: blanks, zero-width and control
+// characters, and whatever follows a NUL (the schema's check stops there).
+constexpr std::string_view kInvisibleNames[] = {"\u200b",
+                                                "\u200d",
+                                                "\u2060",
+                                                "\ufeff",
+                                                " \u200b\t\u200c ",
+                                                "\u3000\u2060\u00a0\ufeff",
+                                                "\x01",
+                                                "\t\x7f",
+                                                "\0"sv,
+                                                "\x1b \x01\x1f\u200b",
+                                                "\u0080\u009f",
+                                                "\0Mail"sv,
+                                                " \0 Mail"sv};
 // Names that show something, stored with exactly these bytes.
-constexpr const char* kVisibleNames[] = {"a\u200b", "\u200bb", "x\u2060y", "Mail"};
+constexpr std::string_view kVisibleNames[] = {"a\u200b",
+                                              "\u200bb",
+                                              "x\u2060y",
+                                              "Mail",
+                                              "a\x01",
+                                              "\x7f"
+                                              "b\x1f",
+                                              "a\0b"sv};
 
 TEST_F(EditingTest, NamesThatShowNothingAreBlankInEveryNameOperation) {
   int64_t work = project("Work");
   int64_t mail = task(work, "Old");
-  for (const char* name : kInvisibleNames) {
+  for (std::string_view name : kInvisibleNames) {
     SCOPED_TRACE(name);
     const int64_t projects = count("project"), tasks = count("task");
     auto added_project = tracker->add_project(name);
     ASSERT_FALSE(added_project.ok());
     EXPECT_EQ(added_project.error(), StoreError::message("error.project_needs_name"));
-    auto renamed_project = tracker->update_project({work, name, false});
+    auto renamed_project = tracker->update_project({work, std::string(name), false});
     ASSERT_FALSE(renamed_project.ok());
     EXPECT_EQ(renamed_project.error(), StoreError::message("error.project_needs_name"));
     auto added_task = tracker->add_task(work, name, 0);
     ASSERT_FALSE(added_task.ok());
     EXPECT_EQ(added_task.error(), StoreError::message("error.task_needs_name"));
-    auto renamed_task = tracker->update_task({mail, work, name, 1, false});
+    auto renamed_task = tracker->update_task({mail, work, std::string(name), 1, false});
     ASSERT_FALSE(renamed_task.ok());
     EXPECT_EQ(renamed_task.error(), StoreError::message("error.task_needs_name"));
     EXPECT_EQ(count("project"), projects);
@@ -128,9 +149,10 @@ TEST_F(EditingTest, NamesThatShowNothingAreBlankInEveryNameOperation) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM project WHERE name = 'Work'"), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM task WHERE name = 'Old'"), 1);
 
-  for (const char* name : kVisibleNames) {
+  for (std::string_view view : kVisibleNames) {
+    const std::string name(view);
     SCOPED_TRACE(name);
-    auto p = tracker->add_project(std::string(" ") + name + "\t");
+    auto p = tracker->add_project(" " + name + "\t");
     ASSERT_TRUE(p.ok()) << fmt_store_error(p.error());
     auto t = tracker->add_task(*p, name, 0);
     ASSERT_TRUE(t.ok()) << fmt_store_error(t.error());
@@ -141,8 +163,8 @@ TEST_F(EditingTest, NamesThatShowNothingAreBlankInEveryNameOperation) {
     };
     EXPECT_EQ(stored("project", *p), name);
     EXPECT_EQ(stored("task", *t), name);
-    ASSERT_TRUE(tracker->update_project({work, name + std::string("!"), false}).ok());
-    EXPECT_EQ(stored("project", work), name + std::string("!"));
+    ASSERT_TRUE(tracker->update_project({work, name + "!", false}).ok());
+    EXPECT_EQ(stored("project", work), name + "!");
     ASSERT_TRUE(tracker->update_task({mail, work, name, 1, false}).ok());
     EXPECT_EQ(stored("task", mail), name);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "model/task_palette.h"
 #include "store/rows.h"
 #include "support/tracker_fixture.h"
 #include "tracker/import.h"

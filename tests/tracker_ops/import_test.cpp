@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "model/task_palette.h"
 #include "store/rows.h"
 #include "support/tracker_fixture.h"
 #include "tracker/import.h"
@@ -137,6 +138,65 @@ TEST_F(ImportTest, NamesThatShowNothingAreSkippedAndVisibleOnesKeptByteForByte) 
   EXPECT_EQ(tracker->tasks[0].name, "\u200bb");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE task_id IS NULL"), 2);
   EXPECT_EQ(scalar("SELECT task_id FROM entry WHERE description = 'three'"), tracker->tasks[0].id);
+}
+
+TEST_F(ImportTest, NamesOfControlCharactersAreSkippedAsBlankAndTheRestImports) {
+  // Each name as the hex of its UTF-8 bytes, once a project's and once a task's.
+  struct Shape {
+    const char* what;
+    const char* hex;
+    bool kept;
+  };
+  const Shape shapes[] = {
+      {"one control", "01", false},
+      {"tab and delete", "097f", false},
+      {"NUL", "00", false},
+      {"controls among spaces", "2001200d1f20", false},
+      {"C1 controls", "c280c29f", false},
+      {"zero-width space and a control", "e2808b01", false},
+      {"a letter after a NUL", "0041", false},
+      {"a letter among controls", "01410100", true},
+      {"a NUL inside", "410042", true},
+      {"a plain letter", "41", true},
+  };
+  int n = 0;
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    const std::string i = std::to_string(++n);
+    const std::string name = std::string("CAST(x'") + shape.hex + "' AS TEXT)";
+    const std::string start = std::to_string(1000 * n);
+    auto path =
+        source("c" + i + ".db", std::string(kGoodSchema) + "INSERT INTO projects VALUES (1, " +
+                                    name + ", 0), (2, 'Keep " + i +
+                                    "', 0);"
+                                    "INSERT INTO tasks VALUES (1, 1, 'Under', 0, 0), "
+                                    "(2, 2, " +
+                                    name +
+                                    ", 0, 0);"
+                                    "INSERT INTO entries VALUES (1, 'in " +
+                                    i + "', 1, " + start + ", " + start + " + 10), (2, 'of " + i +
+                                    "', 2, " + start + " + 20, " + start + " + 30);");
+    const int64_t projects = count("project"), tasks = count("task");
+    const ImportSummary expected =
+        shape.kept ? ImportSummary{2, 2, 2, 0, 0} : ImportSummary{1, 0, 2, 0, 0};
+    EXPECT_EQ(import_ok(path), expected);
+    EXPECT_EQ(count("project"), projects + static_cast<int64_t>(expected.projects));
+    EXPECT_EQ(count("task"), tasks + static_cast<int64_t>(expected.tasks));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM project WHERE name = 'Keep " + i + "'"), 1);
+    const std::string hex = std::string("x'") + shape.hex + "'";
+    if (shape.kept) {
+      // Stored with exactly the source's bytes, trimmed of nothing.
+      EXPECT_EQ(scalar("SELECT COUNT(*) FROM project WHERE CAST(name AS BLOB) = " + hex), 1);
+      EXPECT_EQ(scalar("SELECT COUNT(*) FROM task WHERE CAST(name AS BLOB) = " + hex), 1);
+      EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE task_id IS NULL AND description LIKE '% " +
+                       i + "'"),
+                0);
+    } else {
+      EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE task_id IS NULL AND description IN ('in " +
+                       i + "', 'of " + i + "')"),
+                2);
+    }
+  }
 }
 
 TEST_F(ImportTest, RunningEntriesNeverBecomeTwo) {

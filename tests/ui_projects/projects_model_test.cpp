@@ -7,7 +7,7 @@
 #include <set>
 
 #include "i18n/i18n.h"
-#include "store/rows.h"
+#include "model/task_palette.h"
 
 namespace tolva::projects {
 namespace {

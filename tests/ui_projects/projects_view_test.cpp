@@ -25,7 +25,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "i18n/i18n.h"
-#include "store/rows.h"
+#include "model/task_palette.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/icons.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace tolva {
 namespace {
 
@@ -45,9 +47,10 @@ TEST(TrimWhitespace, RemovesUnicodeWhiteSpaceAtBothEnds) {
   EXPECT_FALSE(is_blank(" . "));
 }
 
-TEST(ShowsNothing, OnlyWhiteSpaceAndFormatCharactersShowNothing) {
+TEST(ShowsNothing, OnlyWhiteSpaceFormatAndControlCharactersShowNothing) {
+  using namespace std::string_view_literals;
   struct Case {
-    const char* text;
+    std::string_view text;
     bool nothing;
   };
   const Case cases[] = {
@@ -66,6 +69,22 @@ TEST(ShowsNothing, OnlyWhiteSpaceAndFormatCharactersShowNothing) {
       {"\u0301", false},  // a combining mark shows
       {"\xff", false},    // invalid bytes are not nothing
       {"\u200b\xe2\x80", false},
+      // Control characters, C0, DEL and C1, alone and among the others.
+      {"\x01", true},
+      {"\t\x7f", true},
+      {"\0"sv, true},
+      {" \x1b \x01\x1f\r ", true},
+      {"\u0080\u009f", true},
+      {"\u200b\x01\ufeff", true},
+      {"a\x01", false},
+      {"\x01"
+       "b\x7f",
+       false},
+      // Nothing after a NUL counts: the database stops there.
+      {"\0a"sv, true},
+      {" \x01\0a"sv, true},
+      {"a\0b"sv, false},
+      {"\xff\0"sv, false},
   };
   for (const Case& c : cases) EXPECT_EQ(shows_nothing(c.text), c.nothing) << c.text;
 }

@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "i18n/i18n.h"
-#include "store/rows.h"
+#include "model/task_palette.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/popup_access.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "store/rows.h"
+#include "model/task_palette.h"
 #include "util/text.h"
 
 namespace tolva::projects {
