@@ -281,7 +281,6 @@ class Alert : public QFrame {
   Alert(AlertKind kind, std::string_view icon_path, const QString& text, QWidget* parent = nullptr);
   void set_text(const QString& text);
   QString text() const;
-  QLabel* text_label() const { return text_; }
 
  private:
   QLabel* icon_;
