@@ -8,6 +8,7 @@
 #include "ui/kit/page.h"
 #include "ui/kit/select.h"
 #include "ui/kit/sidebar.h"
+#include "ui/kit/status_bar.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
