@@ -7,8 +7,9 @@
 #include <QTest>
 
 #include "i18n/i18n.h"
-#include "ui/kit/charts.h"
+#include "ui/kit/bar_chart.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/pie_chart.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/widgets.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 // The UI component layer. init() runs once, right after the QApplication exists.
-#include "ui/kit/charts.h"
+#include "ui/kit/bar_chart.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/page.h"
+#include "ui/kit/pie_chart.h"
 #include "ui/kit/select.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/status_bar.h"

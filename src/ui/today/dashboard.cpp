@@ -7,9 +7,10 @@
 
 #include "clock/clock.h"
 #include "tracker/tracker.h"
-#include "ui/kit/charts.h"
+#include "ui/kit/bar_chart.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/pie_chart.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
