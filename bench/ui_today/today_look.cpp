@@ -25,6 +25,7 @@
 
 #include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/theme.h"
 #include "ui/today/today_view.h"
 
 using namespace tolva;

@@ -6,8 +6,9 @@
 #include <QTest>
 
 #include "support/drive.h"
+#include "ui/kit/button.h"
 #include "ui/kit/dialogs.h"
-#include "ui/kit/kit.h"
+#include "ui/kit/text_input.h"
 
 namespace tolva::kit {
 namespace {

@@ -9,10 +9,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/kit/button.h"
+#include "ui/kit/icons.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/tooltip_text.h"
 
 namespace tolva::kit {
 

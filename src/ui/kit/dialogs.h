@@ -8,7 +8,7 @@
 #include <QFrame>
 #include <QPointer>
 
-#include "ui/kit/widgets.h"
+#include "ui/kit/button.h"
 
 class QLabel;
 class QVBoxLayout;

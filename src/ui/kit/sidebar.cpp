@@ -5,11 +5,12 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include "ui/kit/button.h"
+#include "ui/kit/button_paint.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 
 namespace tolva::kit {
 

@@ -11,11 +11,12 @@
 
 #include "i18n/i18n.h"
 #include "tracker/reports_queries.h"
+#include "ui/kit/button.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/sidebar.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 #include "ui/reports/reports_model.h"
 #include "ui/reports/week_notes.h"
 #include "ui/reports/week_report.h"

@@ -12,10 +12,11 @@
 
 #include "i18n/i18n.h"
 #include "tracker/reports_queries.h"
+#include "ui/kit/alert.h"
+#include "ui/kit/button.h"
 #include "ui/kit/dialogs.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 #include "ui/reports/note_edit.h"
 #include "ui/reports/note_text.h"
 #include "ui/reports/reports_model.h"
