@@ -12,8 +12,9 @@
 #include "ui/entry_form/entry_form.h"
 #include "ui/kit/alert.h"
 #include "ui/kit/button.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/figure_label.h"
+#include "ui/kit/toast.h"
 
 namespace tolva::test {
 namespace {

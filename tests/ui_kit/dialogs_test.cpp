@@ -7,8 +7,10 @@
 
 #include "support/drive.h"
 #include "ui/kit/button.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/text_input.h"
+#include "ui/kit/toast.h"
+#include "ui/kit/window_root.h"
 
 namespace tolva::kit {
 namespace {

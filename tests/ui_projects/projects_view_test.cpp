@@ -28,7 +28,7 @@
 #include "store/rows.h"
 #include "ui/kit/button.h"
 #include "ui/kit/color_dot.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/text_input.h"

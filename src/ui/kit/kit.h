@@ -6,7 +6,7 @@
 #include "ui/kit/button_paint.h"
 #include "ui/kit/card.h"
 #include "ui/kit/color_dot.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/enter_key.h"
 #include "ui/kit/figure_label.h"
@@ -23,8 +23,10 @@
 #include "ui/kit/text_style.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/toast.h"
 #include "ui/kit/toggle_group.h"
 #include "ui/kit/tooltip_text.h"
+#include "ui/kit/window_root.h"
 
 class QApplication;
 
