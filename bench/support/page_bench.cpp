@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/kit.h"
+#include "ui/kit/theme.h"
 
 namespace tolva::bench {
 

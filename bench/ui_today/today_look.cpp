@@ -23,8 +23,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/window_root.h"
 #include "ui/today/today_view.h"
 
 using namespace tolva;

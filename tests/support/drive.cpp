@@ -5,7 +5,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
-#include "ui/kit/dialogs.h"
+#include "ui/kit/toast.h"
+#include "ui/kit/window_root.h"
 
 namespace tolva::test {
 

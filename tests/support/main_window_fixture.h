@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "support/window_fixture.h"
+#include "ui/kit/window_root.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"

@@ -6,6 +6,7 @@
 
 #include "i18n/i18n.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/theme.h"
 
 namespace tolva::test {
 

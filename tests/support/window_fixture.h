@@ -18,7 +18,8 @@
 #include "support/drive.h"
 #include "support/find.h"
 #include "support/tracker_fixture.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/toast.h"
+#include "ui/kit/window_root.h"
 
 namespace tolva::test {
 

@@ -8,7 +8,7 @@
 
 #include "i18n/i18n.h"
 #include "ui/choice/choice.h"
-#include "ui/kit/kit.h"
+#include "ui/kit/select.h"
 
 namespace tolva {
 namespace {

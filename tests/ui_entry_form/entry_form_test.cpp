@@ -3,14 +3,18 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "store/store_error.h"
 #include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/entry_form/entry_form.h"
-#include "ui/kit/dialogs.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/alert.h"
+#include "ui/kit/button.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/figure_label.h"
+#include "ui/kit/toast.h"
 
 namespace tolva::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
-#include "ui/kit/kit.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_input.h"
+#include "ui/kit/texts.h"
 
 namespace tolva::test {
 namespace {

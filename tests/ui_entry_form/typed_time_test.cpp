@@ -9,8 +9,7 @@
 #include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/entry_form/entry_form.h"
-#include "ui/kit/dialogs.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/button.h"
 
 namespace tolva::test {
 namespace {

@@ -4,7 +4,6 @@
 #include <QSvgRenderer>
 
 #include "ui/kit/icons.h"
-#include "ui/kit/kit.h"
 
 namespace tolva {
 namespace {

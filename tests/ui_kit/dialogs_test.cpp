@@ -6,8 +6,11 @@
 #include <QTest>
 
 #include "support/drive.h"
-#include "ui/kit/dialogs.h"
-#include "ui/kit/kit.h"
+#include "ui/kit/button.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/text_input.h"
+#include "ui/kit/toast.h"
+#include "ui/kit/window_root.h"
 
 namespace tolva::kit {
 namespace {

@@ -11,10 +11,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "ui/kit/button.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/select.h"
-#include "ui/kit/sidebar.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_input.h"
+#include "ui/kit/toggle_group.h"
 
 namespace tolva::kit {
 namespace {

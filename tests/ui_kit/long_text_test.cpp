@@ -9,7 +9,7 @@
 
 #include "ui/kit/elided_label.h"
 #include "ui/kit/select.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_input.h"
 #include "util/text.h"
 
 namespace tolva::kit {

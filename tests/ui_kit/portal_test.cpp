@@ -10,6 +10,7 @@
 
 #include "support/session_bus.h"
 #include "ui/kit/kit.h"
+#include "ui/kit/theme.h"
 
 namespace tolva::kit {
 

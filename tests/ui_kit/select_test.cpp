@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "i18n/i18n.h"
-#include "ui/kit/kit.h"
 #include "ui/kit/select.h"
 
 namespace tolva::kit {

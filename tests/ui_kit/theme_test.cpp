@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPalette>
 #include <QSignalSpy>
 
 #include "i18n/i18n.h"
-#include "ui/kit/kit.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 

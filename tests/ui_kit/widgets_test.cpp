@@ -7,10 +7,22 @@
 #include <QTest>
 
 #include "i18n/i18n.h"
-#include "ui/kit/charts.h"
-#include "ui/kit/kit.h"
+#include "ui/kit/bar_chart.h"
+#include "ui/kit/button.h"
+#include "ui/kit/button_paint.h"
+#include "ui/kit/card.h"
+#include "ui/kit/figure_label.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/pie_chart.h"
+#include "ui/kit/popover.h"
+#include "ui/kit/progress_bar.h"
 #include "ui/kit/sidebar.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_area.h"
+#include "ui/kit/text_input.h"
+#include "ui/kit/text_style.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/toggle_group.h"
+#include "ui/kit/tooltip_text.h"
 
 namespace tolva::kit {
 namespace {

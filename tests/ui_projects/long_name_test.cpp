@@ -11,7 +11,7 @@
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/elided_label.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_input.h"
 #include "ui/projects/projects_view.h"
 #include "util/text.h"
 

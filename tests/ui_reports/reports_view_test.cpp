@@ -28,9 +28,11 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/button.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/figure_label.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/toast.h"
 #include "ui/reports/note_edit.h"
 #include "ui/reports/note_text.h"
 #include "ui/reports/reports_view.h"

@@ -11,8 +11,7 @@
 #include "i18n/i18n.h"
 #include "support/main_window_fixture.h"
 #include "tracker/tracker.h"
-#include "ui/kit/dialogs.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/button.h"
 #include "ui/today/today_view.h"
 
 namespace tolva {

@@ -16,9 +16,11 @@
 #include "support/main_window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/entry_form/date_time_picker.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/button.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/select.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/toast.h"
+#include "ui/kit/window_root.h"
 #include "ui/shell/shell.h"
 
 namespace tolva {

@@ -7,9 +7,9 @@
 #include "i18n/i18n.h"
 #include "support/main_window_fixture.h"
 #include "tracker/settings.h"
+#include "ui/kit/button.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/sidebar.h"
-#include "ui/kit/widgets.h"
 
 namespace tolva {
 namespace {

@@ -8,8 +8,8 @@
 #include "i18n/i18n.h"
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
+#include "ui/kit/button.h"
 #include "ui/kit/select.h"
-#include "ui/kit/widgets.h"
 #include "ui/today/today_view.h"
 
 namespace tolva {

@@ -5,7 +5,7 @@
 
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/figure_label.h"
 #include "ui/today/today_view.h"
 
 namespace tolva {

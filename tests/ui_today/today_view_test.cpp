@@ -20,11 +20,12 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
-#include "ui/kit/charts.h"
-#include "ui/kit/dialogs.h"
-#include "ui/kit/kit.h"
+#include "ui/kit/bar_chart.h"
+#include "ui/kit/button.h"
+#include "ui/kit/pie_chart.h"
+#include "ui/kit/progress_bar.h"
 #include "ui/kit/select.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/toast.h"
 #include "ui/today/today_model.h"
 #include "ui/today/today_view.h"
 #include "ui/today/today_widgets.h"

@@ -15,8 +15,8 @@
 #include "tracker/tracker.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/entry_form/entry_form.h"
-#include "ui/kit/dialogs.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/window_root.h"
 
 namespace tolva::gallery {
 

@@ -10,7 +10,24 @@
 #include <QVBoxLayout>
 
 #include "pictures.h"
-#include "ui/kit/kit.h"
+#include "ui/kit/alert.h"
+#include "ui/kit/bar_chart.h"
+#include "ui/kit/button.h"
+#include "ui/kit/card.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/figure_label.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/pie_chart.h"
+#include "ui/kit/progress_bar.h"
+#include "ui/kit/select.h"
+#include "ui/kit/sidebar.h"
+#include "ui/kit/status_bar.h"
+#include "ui/kit/text_input.h"
+#include "ui/kit/text_style.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/toast.h"
+#include "ui/kit/toggle_group.h"
+#include "ui/kit/window_root.h"
 
 namespace tolva::gallery {
 namespace {

@@ -16,13 +16,15 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "ui/kit/button.h"
+#include "ui/kit/button_paint.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/popup_access.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 
 namespace tolva {
 

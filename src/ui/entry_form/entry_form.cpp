@@ -12,10 +12,16 @@
 #include "report/report.h"
 #include "tracker/editing.h"
 #include "ui/entry_form/date_time_picker.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/alert.h"
+#include "ui/kit/button.h"
+#include "ui/kit/dialog.h"
+#include "ui/kit/figure_label.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_input.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/toast.h"
+#include "ui/kit/window_root.h"
 
 namespace tolva {
 

@@ -11,7 +11,7 @@
 #include "model/records.h"
 #include "tracker/tracker.h"
 #include "ui/choice/choice.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/dialog.h"
 
 class QLabel;
 class QVariant;

@@ -5,7 +5,9 @@
 #include <QStyleFactory>
 
 #include "i18n/i18n.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/enter_key.h"
+#include "ui/kit/texts.h"
+#include "ui/kit/theme.h"
 
 namespace tolva::kit {
 

@@ -1,17 +1,5 @@
 #pragma once
-// The UI component layer. init() runs once, right after the QApplication exists.
-#include "ui/kit/charts.h"
-#include "ui/kit/color_dot.h"
-#include "ui/kit/dialogs.h"
-#include "ui/kit/elided_label.h"
-#include "ui/kit/icons.h"
-#include "ui/kit/page.h"
-#include "ui/kit/select.h"
-#include "ui/kit/sidebar.h"
-#include "ui/kit/texts.h"
-#include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
-
+// Starting the UI kit: init() runs once, right after the QApplication exists.
 class QApplication;
 
 namespace tolva::kit {

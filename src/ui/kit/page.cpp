@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 
 namespace tolva::kit {
 

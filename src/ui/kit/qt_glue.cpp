@@ -1,8 +1,7 @@
 #include "ui/kit/qt_glue.h"
 
+#include <QStyle>
 #include <QVariant>
-
-#include "ui/kit/widgets.h"
 
 namespace tolva {
 
@@ -60,6 +59,23 @@ const char* style_role_name(StyleRole role) {
       return "toggle";
   }
   return nullptr;
+}
+
+namespace {
+
+void restyle(QWidget* w) {
+  w->style()->unpolish(w);
+  w->style()->polish(w);
+  w->update();
+}
+
+}  // namespace
+
+void repolish(QWidget* w) {
+  // A widget not styled yet takes its properties as they are when it is
+  // first polished (a size hint or its first show polishes it); styling it
+  // now as well would work the style sheet out once more for nothing.
+  if (w->testAttribute(Qt::WA_WState_Polished)) restyle(w);
 }
 
 bool set_style_role(QWidget* w, StyleRole role) {

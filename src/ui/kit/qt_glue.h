@@ -1,7 +1,8 @@
 #pragma once
 // The glue every UI file shares: text between std::string and QString, the
 // program's translated texts, setters that touch a widget only when the value
-// differs, and the style role the theme's style sheet selects on.
+// differs, the style role the theme's style sheet selects on, and restyling
+// after a property the style sheet reads changed.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -79,6 +80,10 @@ const char* style_role_name(StyleRole role);
 // Gives the widget its style role; a polished widget is restyled when the
 // role changed, one not polished yet takes it when it is polished.
 bool set_style_role(QWidget* w, StyleRole role);
+
+// Re-applies the style sheet after a dynamic property used by it changed;
+// nothing for a widget not polished yet, which picks it up when it is.
+void repolish(QWidget* w);
 
 }  // namespace kit
 

@@ -12,14 +12,15 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include "ui/kit/button_paint.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/popup_access.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_input.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 #include "util/text.h"
 
 namespace tolva::kit {

@@ -5,11 +5,12 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
+#include "ui/kit/button.h"
+#include "ui/kit/button_paint.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 
 namespace tolva::kit {
 
@@ -256,24 +257,5 @@ void Sidebar::set_expanded_width(int px) {
 }
 
 void Sidebar::refresh_width() { setFixedWidth(collapsed_ ? kCollapsedWidth : expanded_width_); }
-
-StatusBar::StatusBar(QWidget* parent) : QFrame(parent) {
-  set_style_role(this, StyleRole::Statusbar);
-  setAttribute(Qt::WA_StyledBackground);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  setMinimumHeight(28);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(rem(0.75), 4, rem(0.75), 4);
-  row->setSpacing(rem(0.5));
-  left_ = new QHBoxLayout();
-  left_->setSpacing(rem(0.5));
-  left_->setContentsMargins(0, 0, 0, 0);
-  right_ = new QHBoxLayout();
-  right_->setSpacing(rem(0.5));
-  right_->setContentsMargins(0, 0, 0, 0);
-  row->addLayout(left_);
-  row->addStretch(1);
-  row->addLayout(right_);
-}
 
 }  // namespace tolva::kit

@@ -1,6 +1,6 @@
 #pragma once
-// The sidebar frame (groups of items with icon and label, a footer) and the
-// status bar frame. The shell fills both.
+// The sidebar frame: groups of items with icon and label, and a footer. The
+// shell fills it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +11,6 @@
 
 class QLabel;
 class QBoxLayout;
-class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tolva::kit {
@@ -134,20 +133,6 @@ class Sidebar : public QFrame {
   std::vector<SidebarItem*> items_;
   bool collapsed_ = false;
   int expanded_width_ = kExpandedWidth;
-};
-
-// The status bar frame: 0.75 rem text, 0.75 rem horizontal padding, a left
-// part and a right part (each a horizontal layout).
-class StatusBar : public QFrame {
-  Q_OBJECT
- public:
-  explicit StatusBar(QWidget* parent = nullptr);
-  QHBoxLayout* left() const { return left_; }
-  QHBoxLayout* right() const { return right_; }
-
- private:
-  QHBoxLayout* left_;
-  QHBoxLayout* right_;
 };
 
 }  // namespace tolva::kit

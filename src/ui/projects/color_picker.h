@@ -6,7 +6,7 @@
 
 #include <QAbstractButton>
 
-#include "ui/kit/widgets.h"
+#include "ui/kit/popover.h"
 
 namespace tolva::kit {
 class ColorDot;

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_input.h"
 #include "ui/projects/projects_model.h"
 #include "ui/projects/task_row.h"
 

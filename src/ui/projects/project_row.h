@@ -1,6 +1,7 @@
 #pragma once
 // The other rows of the Projects list: project headers, the name rows over
 // archived tasks, the add rows and the time without a task.
+#include "ui/kit/button.h"
 #include "ui/projects/task_row.h"
 
 namespace tolva::projects {

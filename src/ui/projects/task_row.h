@@ -7,8 +7,9 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "ui/kit/button.h"
 #include "ui/kit/elided_label.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/figure_label.h"
 #include "ui/projects/projects_model.h"
 #include "ui/projects/task_drag.h"
 

@@ -5,7 +5,7 @@
 // a block that typing makes too long is cut again, a copy gives the text
 // without the cuts, and the cursor crosses a cut as if it were not there.
 // Shift+Enter starts a new line as Enter does.
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_area.h"
 
 namespace tolva::reports {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/toggle_group.h"
 #include "ui/settings/settings_card.h"
 #include "ui/settings/settings_model.h"
 

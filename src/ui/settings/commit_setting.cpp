@@ -1,8 +1,9 @@
 #include "ui/settings/commit_setting.h"
 
 #include "store/store_error.h"
-#include "ui/kit/dialogs.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/toast.h"
+#include "ui/kit/window_root.h"
 
 namespace tolva::settings {
 

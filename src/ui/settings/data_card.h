@@ -1,6 +1,7 @@
 #pragma once
 // The last card: where the data lives and how large it is, the button that
 // shows the database in the file manager, and the import.
+#include "ui/kit/button.h"
 #include "ui/settings/settings_card.h"
 
 namespace tolva::settings {

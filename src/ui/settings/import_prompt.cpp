@@ -7,8 +7,9 @@
 #include "store/store_error.h"
 #include "tracker/import.h"
 #include "ui/kit/desktop.h"
-#include "ui/kit/dialogs.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/toast.h"
+#include "ui/kit/window_root.h"
 #include "ui/settings/settings_view.h"
 
 namespace tolva {

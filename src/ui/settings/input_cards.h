@@ -2,6 +2,7 @@
 // The cards that hold the typed settings: the daily target, the time between
 // entries and the day bar. The inputs belong to the view; the cards only
 // place them and keep the texts around them current, never the inputs' own.
+#include "ui/kit/text_input.h"
 #include "ui/settings/settings_card.h"
 
 namespace tolva::settings {

@@ -1,4 +1,5 @@
 #include "ui/settings/settings_card.h"
+#include "ui/kit/text_style.h"
 
 #include <QVBoxLayout>
 

@@ -12,8 +12,8 @@
 
 #include "i18n/i18n.h"
 #include "model/settings_values.h"
+#include "ui/kit/card.h"
 #include "ui/kit/qt_glue.h"
-#include "ui/kit/widgets.h"
 
 namespace tolva {
 

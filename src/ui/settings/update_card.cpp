@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"
 #include "ui/updates/updates.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The first card: the running version, the update state, the last failure,
 // the release notes, and one button to check now or to install at once.
+#include "ui/kit/button.h"
 #include "ui/settings/settings_card.h"
 
 namespace tolva::settings {

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "ui/kit/app_theme.h"
-#include "ui/kit/dialogs.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/window_root.h"
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"
 

@@ -11,11 +11,11 @@
 
 #include "i18n/i18n.h"
 #include "ui/entry_form/entry_form.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/button.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/tooltip_text.h"
 #include "ui/projects/projects_view.h"
 #include "ui/reports/reports_view.h"
 #include "ui/settings/commit_setting.h"

@@ -6,9 +6,10 @@
 #include "report/report.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/figure_label.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 
 namespace tolva {
 

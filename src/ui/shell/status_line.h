@@ -7,7 +7,7 @@
 
 #include "model/records.h"
 #include "tracker/tracker.h"
-#include "ui/kit/sidebar.h"
+#include "ui/kit/status_bar.h"
 
 class QLabel;
 

@@ -1,9 +1,12 @@
 #include "ui/shell/update_dialog.h"
 
+#include <QLabel>
+
 #include "i18n/i18n.h"
-#include "ui/kit/dialogs.h"
+#include "ui/kit/dialog.h"
 #include "ui/kit/qt_glue.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_style.h"
+#include "ui/kit/window_root.h"
 #include "ui/shell/shell.h"
 #include "ui/updates/updates.h"
 #include "util/text.h"

@@ -7,12 +7,16 @@
 
 #include "clock/clock.h"
 #include "tracker/tracker.h"
-#include "ui/kit/charts.h"
+#include "ui/kit/bar_chart.h"
+#include "ui/kit/card.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/figure_label.h"
+#include "ui/kit/pie_chart.h"
+#include "ui/kit/progress_bar.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 #include "ui/today/today_model.h"
 
 namespace tolva::today {

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -14,11 +15,12 @@
 #include "i18n/i18n.h"
 #include "tracker/later.h"
 #include "tracker/tracker.h"
+#include "ui/kit/button.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/page.h"
 #include "ui/kit/qt_glue.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_style.h"
 #include "ui/today/today_model.h"
 
 namespace tolva::today {

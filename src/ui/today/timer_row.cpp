@@ -4,10 +4,13 @@
 #include <QVBoxLayout>
 
 #include "clock/clock.h"
+#include "ui/kit/button.h"
+#include "ui/kit/figure_label.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/select.h"
+#include "ui/kit/text_input.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
-#include "ui/kit/widgets.h"
 
 namespace tolva::today {
 

@@ -15,6 +15,7 @@
 
 #include "i18n/i18n.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::today {

@@ -14,10 +14,12 @@
 #include <QWidget>
 
 #include "model/records.h"
+#include "ui/kit/button.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
+#include "ui/kit/figure_label.h"
 #include "ui/kit/qt_glue.h"
-#include "ui/kit/widgets.h"
+#include "ui/kit/text_style.h"
 
 class QHBoxLayout;
 class QVBoxLayout;

@@ -1,0 +1,41 @@
+#include "ui/kit/text_style.h"
+
+#include <QLabel>
+#include <QStyle>
+
+#include "ui/kit/qt_glue.h"
+#include "ui/kit/theme.h"
+
+namespace tolva::kit {
+
+void make_caption(QLabel* label) {
+  set_style_role(label, StyleRole::Caption);
+  label->setTextFormat(Qt::PlainText);
+  // Styled at once: a caption has its muted colours before it is shown.
+  label->style()->unpolish(label);
+  label->style()->polish(label);
+  label->update();
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  make_caption(label);
+  return label;
+}
+
+void set_pixel_font(QWidget* w, int px, int weight) {
+  QFont f = w->font();
+  f.setPixelSize(px);
+  f.setWeight(static_cast<QFont::Weight>(weight));
+  w->setFont(f);
+}
+
+QLabel* page_title(QWidget* parent) {
+  auto* title = new QLabel(parent);
+  title->setObjectName("page-title");
+  title->setTextFormat(Qt::PlainText);
+  set_pixel_font(title, rem(1.25), QFont::DemiBold);
+  return title;
+}
+
+}  // namespace tolva::kit

@@ -1,0 +1,134 @@
+#include "ui/kit/toast.h"
+
+#include <algorithm>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/kit/button.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/qt_glue.h"
+#include "ui/kit/texts.h"
+#include "ui/kit/theme.h"
+
+namespace tolva::kit {
+
+Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* parent)
+    : QFrame(parent), kind_(kind) {
+  setObjectName("toast");
+  set_style_role(this, StyleRole::Toast);
+  setProperty("kind", kind == ToastKind::Error ? "error" : "success");
+  setAttribute(Qt::WA_StyledBackground);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 10, 8, 10);
+  row->setSpacing(10);
+  auto* icon = new QLabel(this);
+  const char* path = kind == ToastKind::Error ? "icons/circle-x.svg" : "icons/circle-check.svg";
+  const IconColor role = kind == ToastKind::Error ? IconColor::Danger : IconColor::Success;
+  icon->setPixmap(kit::icon(path, role).pixmap(QSize(18, 18), devicePixelRatioF()));
+  icon->setFixedSize(18, 18);
+  text_ = new QLabel(message, this);
+  text_->setObjectName("toast-text");
+  text_->setTextFormat(Qt::PlainText);
+  text_->setWordWrap(true);
+  // One width for every toast, so a stack lines up and short messages stay on one line.
+  setFixedWidth(rem(22));
+  auto* close =
+      icon_button("icons/x.svg", kit_text("Dialog.close", "Close"), IconColor::Muted, this);
+  close->setObjectName("toast-close");
+  close->set_size(ButtonSize::Small);
+  // Icon and first line of text centred on the close button, longer texts
+  // growing downwards.
+  close->ensurePolished();
+  text_->ensurePolished();
+  const int line = close->sizeHint().height();
+  icon->setContentsMargins(0, 0, 0, 0);
+  auto* icon_box = new QWidget(this);
+  auto* icon_column = new QVBoxLayout(icon_box);
+  icon_column->setContentsMargins(0, std::max(0, (line - 18) / 2), 0, 0);
+  icon_column->addWidget(icon);
+  text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text_->setContentsMargins(0, std::max(0, (line - text_->fontMetrics().height()) / 2), 0, 0);
+  row->addWidget(icon_box, 0, Qt::AlignTop);
+  row->addWidget(text_, 1);
+  row->addWidget(close, 0, Qt::AlignTop);
+  timer_ = new QTimer(this);
+  timer_->setSingleShot(true);
+  timer_->setInterval(duration_ms);
+  connect(timer_, &QTimer::timeout, this, [this] { emit expired(this); });
+  connect(close, &QPushButton::clicked, this, [this] { emit expired(this); });
+  timer_->start();
+}
+
+QString Toast::message() const { return text_->text(); }
+
+ToastStack::ToastStack(QWidget* window) : QWidget(window) {
+  setObjectName("toasts");
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(8);
+  column_->setSizeConstraint(QLayout::SetFixedSize);
+  window->installEventFilter(this);
+  hide();
+}
+
+void ToastStack::set_duration_ms(int success_ms, int error_ms) {
+  success_ms_ = success_ms;
+  error_ms_ = error_ms;
+}
+
+Toast* ToastStack::push(ToastKind kind, const QString& message) {
+  auto current = toasts();
+  while (static_cast<int>(current.size()) >= kMaxToasts) {
+    remove(current.front());
+    current.erase(current.begin());
+  }
+  auto* toast = new Toast(kind, message, kind == ToastKind::Error ? error_ms_ : success_ms_, this);
+  connect(toast, &Toast::expired, this, &ToastStack::remove);
+  column_->addWidget(toast);
+  toast->show();
+  show();
+  place();
+  return toast;
+}
+
+std::vector<Toast*> ToastStack::toasts() const {
+  std::vector<Toast*> out;
+  for (int i = 0; i < column_->count(); ++i) {
+    if (auto* t = qobject_cast<Toast*>(column_->itemAt(i)->widget())) out.push_back(t);
+  }
+  return out;
+}
+
+void ToastStack::remove(Toast* toast) {
+  column_->removeWidget(toast);
+  retire(toast);  // may be inside the toast's own signal
+  if (column_->count() == 0)
+    hide();
+  else
+    place();
+}
+
+void ToastStack::place() {
+  QWidget* w = parentWidget();
+  if (!w) return;
+  column_->activate();
+  adjustSize();
+  const int margin = rem(1);
+  const int bottom = rem(2.5);  // clear of the status bar
+  move(std::max(0, w->width() - width() - margin), std::max(0, w->height() - height() - bottom));
+  raise();
+}
+
+bool ToastStack::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+    if (isVisible()) place();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tolva::kit

@@ -1,0 +1,59 @@
+#pragma once
+// Transient notifications (toasts) and the stack of them in a window.
+#include <vector>
+
+#include <QFrame>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+class QVBoxLayout;
+
+namespace tolva::kit {
+
+enum class ToastKind { Error, Success };
+
+// One notification: an icon, the message (plain text) and a close button.
+// Element ids: "toast" (with property kind = "error" / "success"), "toast-text", "toast-close".
+class Toast : public QFrame {
+  Q_OBJECT
+ public:
+  Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* parent);
+  ToastKind kind() const { return kind_; }
+  QString message() const;
+
+ signals:
+  void expired(Toast* toast);
+
+ private:
+  ToastKind kind_;
+  QLabel* text_;
+  QTimer* timer_;
+};
+
+// The toasts of one window: a column in its bottom right corner, newest last.
+// Element id "toasts".
+class ToastStack : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ToastStack(QWidget* window);
+  Toast* push(ToastKind kind, const QString& message);
+  std::vector<Toast*> toasts() const;
+  // How long a toast stays (default 5000 ms; errors 8000 ms).
+  void set_duration_ms(int success_ms, int error_ms);
+  // At most this many are shown; the oldest go first.
+  static constexpr int kMaxToasts = 4;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void remove(Toast* toast);
+  void place();
+
+  QVBoxLayout* column_;
+  int success_ms_ = 5000;
+  int error_ms_ = 8000;
+};
+
+}  // namespace tolva::kit
