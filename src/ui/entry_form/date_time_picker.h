@@ -93,7 +93,6 @@ class DateTimePicker : public QPushButton {
   const PickedTime& value() const { return value_; }
   bool twelve_hour() const { return twelve_hour_; }
   const date::time_zone* zone() const { return zone_; }
-  const std::string& display_format() const { return format_; }
   uint8_t week_start() const { return week_start_; }
 
   // Sets the date and the time of day together (seconds and fraction 0).
@@ -193,7 +192,6 @@ class DateTimePopup : public QFrame {
 
   CalendarGrid* calendar() const { return grid_; }
   QLabel* title() const { return title_; }
-  kit::Button* previous_month() const { return prev_; }
   kit::Button* next_month() const { return next_; }
   TimeSpin* hour_spin() const { return hour_; }
   TimeSpin* minute_spin() const { return minute_; }

@@ -45,7 +45,6 @@ Edged::Edged(int edges, QWidget* parent) : QWidget(parent), edges_(edges) {}
 void Edged::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const kit::Palette& pal = kit::palette();
-  if (surface_) p.fillRect(rect(), pal.surface);
   p.setPen(Qt::NoPen);
   p.setBrush(pal.border);
   if (edges_ & Left) p.drawRect(0, 0, 1, height());

@@ -35,14 +35,12 @@ class Edged : public QWidget {
  public:
   enum Edge { Left = 1, Bottom = 2 };
   Edged(int edges, QWidget* parent = nullptr);
-  void set_fill_surface(bool on) { surface_ = on; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
   int edges_;
-  bool surface_ = false;
 };
 
 // --- day bar ------------------------------------------------------------
