@@ -18,7 +18,9 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/page.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/today/plain_scroll_area.h"
 #include "ui/today/today_model.h"
 
 namespace tolva::today {
@@ -65,7 +67,7 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
   empty_title_->setObjectName("empty-title");
   empty_title_->setTextFormat(Qt::PlainText);
   empty_title_->setAlignment(Qt::AlignCenter);
-  set_pixel_font(empty_title_, kit::rem(1), QFont::DemiBold);
+  kit::set_pixel_font(empty_title_, kit::rem(1), QFont::DemiBold);
   empty_text_ = kit::caption({}, empty_state_);
   empty_text_->setObjectName("empty-text");
   empty_text_->setAlignment(Qt::AlignCenter);

@@ -21,7 +21,8 @@
 #include "model/records.h"
 #include "model/settings_values.h"
 #include "report/report.h"
-#include "ui/today/today_widgets.h"
+#include "ui/today/day_group.h"
+#include "ui/today/entry_row.h"
 
 class QLabel;
 class QScrollArea;
