@@ -21,8 +21,10 @@
 #include "model/records.h"
 #include "model/settings_values.h"
 #include "report/report.h"
+#include "tracker/later.h"
 #include "ui/today/day_group.h"
 #include "ui/today/entry_row.h"
+#include "ui/today/today_model.h"
 
 class QLabel;
 class QScrollArea;
@@ -41,14 +43,6 @@ namespace tolva::today {
 class EntryList : public QStackedWidget {
   Q_OBJECT
  public:
-  // One day of the list as last grouped.
-  struct DayShape {
-    LocalDate date;
-    DayBounds bounds;
-    int64_t day_number = 0;
-    std::vector<size_t> rows;
-  };
-
   // What the list shows instead of the recent entries while a search runs.
   struct Search {
     bool active = false;  // the search text is more than white space
@@ -76,14 +70,42 @@ class EntryList : public QStackedWidget {
 
  private:
   // The later entries the list holds while the Tracker does not.
-  struct Window {
-    uint64_t start = 0;          // place of its first entry among the later ones (estimated)
-    std::vector<Entry> entries;  // newest first, whole days unless a day alone is larger
-    bool reaches_end = false;    // the Tracker's entries follow right after it
-    std::vector<Entry> context;  // what overlaps its days: their totals and bars
+  struct Window : LaterWindow {
     uint64_t revision = UINT64_MAX;
     uint64_t generation = 0;  // raised whenever it moves
   };
+  // What one render shows: the list, the closed list its totals and bars
+  // come from, and the generation of the search results (0 without).
+  struct Shown {
+    const Tracker& tracker;
+    const std::vector<Entry>& list;
+    const std::vector<Entry>& closed;
+    int64_t now;
+    uint64_t generation;
+  };
+
+  // The steps of a render, in order.
+  // Switches between the window and the Tracker's list, and reads the
+  // window again when the Tracker moved.
+  void follow_source(const Tracker& tracker, bool windowed);
+  void show_empty_state();
+  // Works the days out again unless nothing they come from changed; true
+  // when nothing but the time moved (a tick).
+  bool regroup(const Shown& shown, const Search& search);
+  // How many days get widgets now; those just below follow once shown.
+  size_t plan_build(int screen_height);
+  // The models of the first `count` days; none for a day whose widget stays as it is.
+  std::vector<std::optional<GroupModel>> group_models(const Shown& shown, size_t count,
+                                                      bool stable);
+  GroupModel day_model(const Shown& shown, const DayShape& day,
+                       const std::vector<size_t>& overlapping, int64_t total) const;
+  RowModel row_model(const Shown& shown, const Entry& entry, int64_t shown_start);
+  // Gives the first `count` days their widgets, taking over those shown
+  // before; true when the widgets changed.
+  bool place_groups(size_t count);
+  void place_spacers(const Tracker& tracker, size_t list_size);
+  DayHeights heights() const;
+
   // Reads the window from about `start` on, and the count of later entries.
   void load_window(const Tracker& tracker, uint64_t start);
   // The list shown while windowed: the window, then (at the end) the Tracker's.
@@ -94,7 +116,6 @@ class EntryList : public QStackedWidget {
   uint64_t later_index_at(int y) const;
 
   void wire_row(EntryRow* row);
-  size_t groups_wanted(size_t from, int budget_px) const;
   void fill_to_scroll_position();
   void fix_tab_order();
 
@@ -130,9 +151,7 @@ class EntryList : public QStackedWidget {
     friend bool operator==(const RowContext&, const RowContext&) = default;
   };
   struct CachedRow {
-    int64_t shown_start = 0;
-    uint64_t revision = 0;    // of the list the row was made from
-    uint64_t generation = 0;  // of the search results, 0 for the recent entries
+    RowSource source;
     RowModel row;
   };
   RowContext row_context_;
@@ -153,7 +172,6 @@ class EntryList : public QStackedWidget {
   const Tracker* tracker_ = nullptr;  // of the last render
   bool windowed_ = false;
   Window window_;
-  uint64_t later_count_ = 0;
   std::vector<Entry> window_list_;
   QWidget* above_ = nullptr;              // stands in for the later entries above the window
   double spacer_px_ = EntryRow::kHeight;  // per later entry outside the window
