@@ -81,7 +81,8 @@ class TimeSpin : public QSpinBox {
 // The field: shows the picked value in its display format (or a placeholder),
 // opens the calendar and time popup on click, Enter, Space or Down, and clears
 // the date with its clear button or Delete/Backspace. Screen readers find the
-// open popup as the field's child (popup_access.h).
+// open popup as the field's child (popup_access.h), and what the field shows
+// as its accessible description.
 class DateTimePicker : public QPushButton {
   Q_OBJECT
  public:
@@ -130,6 +131,7 @@ class DateTimePicker : public QPushButton {
 
  private:
   void refresh();
+  void show_value();
 
   PickedTime value_;
   bool twelve_hour_;
@@ -143,7 +145,8 @@ class DateTimePicker : public QPushButton {
 
 // The month grid: weekday heads, then six weeks. Click picks a day; arrows
 // move the cursor, PageUp/PageDown change the month, Space picks, Enter picks
-// and closes.
+// and closes. Screen readers hear the month as its name and the cursor's day
+// as its description.
 class CalendarGrid : public QWidget {
   Q_OBJECT
  public:
@@ -177,6 +180,8 @@ class CalendarGrid : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void show_cursor();
+
   DateTimePicker* owner_;
   LocalDate month_;
   LocalDate cursor_;
