@@ -343,6 +343,8 @@ RowModel EntryList::row_model(const Shown& shown, const Entry& e, int64_t shown_
   rm.tip = qs(t.tip);
   rm.running = !e.end_ts.has_value();
   rm.continue_tip = row_context_.start_again;
+  rm.name = qs(entry_row_name(to_std(rm.description), to_std(rm.task_label), t.range, t.duration,
+                              rm.running));
   if (e.end_ts) row_cache_[e.id] = CachedRow{source, rm};
   return rm;
 }

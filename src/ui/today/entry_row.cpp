@@ -96,11 +96,8 @@ void EntryRow::apply(const RowModel& m) {
                         m.no_description ? kit::StyleRole::Muted : kit::StyleRole::None);
   set_text_if_changed(task_, m.task_label);
   task_->setVisible(!m.task_label.isEmpty());
-  if (first || m.description != model_.description || m.task_label != model_.task_label) {
-    edit_->setAccessibleName(m.task_label.isEmpty()
-                                 ? m.description
-                                 : m.description + QStringLiteral(", ") + m.task_label);
-  }
+  // A running row's name changes with its shown duration, once a minute.
+  if (first || m.name != model_.name) edit_->setAccessibleName(m.name);
   set_text_if_changed(range_, m.range);
   set_text_if_changed(duration_, m.duration);
   set_tip_if_changed(duration_, m.tip);

@@ -26,6 +26,7 @@ struct RowModel {
   QString tip;
   QString continue_tip;  // "Start again" in the current language
   bool running = false;
+  QString name;  // what screen readers read for it (entry_row_name)
   friend bool operator==(const RowModel&, const RowModel&) = default;
 };
 

@@ -317,6 +317,19 @@ Spacers spacer_heights(const SpacerInput& in) {
   return out;
 }
 
+std::string entry_row_name(std::string_view description, std::string_view task_label,
+                           std::string_view range, std::string_view duration, bool running) {
+  std::string name(description);
+  for (std::string_view part : {task_label, range}) {
+    if (part.empty()) continue;
+    name += ", ";
+    name += part;
+  }
+  name += ", ";
+  name += running ? translate_key("entry.running", {{"time", duration}}) : std::string(duration);
+  return name;
+}
+
 int64_t running_elapsed(const std::optional<Entry>& running, const std::vector<Entry>& closed,
                         int64_t now) {
   if (!running) return 0;

@@ -119,6 +119,13 @@ struct EntryTimes {
 EntryTimes entry_times(const Entry& entry, int64_t shown_start, int64_t now, bool twelve_hour,
                        const date::time_zone* zone);
 
+// What a screen reader reads for a row: what a sighted user reads on it, in
+// the row's forms ("Email, Internal › Admin, 11:46–13:32, 1h 46"); a running
+// row says that it runs ("…, 08:54–now, Running, 5m so far"). No task label:
+// none in the text.
+std::string entry_row_name(std::string_view description, std::string_view task_label,
+                           std::string_view range, std::string_view duration, bool running);
+
 // The text for an entry without description is the page's business; this
 // says whether the row shows it.
 inline bool shows_no_description(const Entry& e) { return e.description.empty(); }
