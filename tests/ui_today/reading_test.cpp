@@ -113,5 +113,72 @@ TEST_F(TodayReading, AnEntryRowReadsItsTaskTimesAndDurationAsTheRowShowsThem) {
       QString::fromStdString(translate_key("entry.running", {{"time", to_std(running_for)}})));
 }
 
+// Every accessible interface under `root` in the tree, depth first.
+void walk(QAccessibleInterface* face, std::vector<QAccessibleInterface*>& out) {
+  if (!face) return;
+  out.push_back(face);
+  for (int i = 0; i < face->childCount(); ++i) walk(face->child(i), out);
+}
+
+TEST_F(TodayReading, TabReachesEveryDayOfALongListAndNoStopIsTheSpacer) {
+  for (int d = 1; d <= 40; ++d) {
+    const int64_t base = day_start_timestamp(*add_days(date::year{2026} / 3 / 10, -d), zone);
+    for (int i = 0; i < 3; ++i)
+      insert_entry("W", base + (9 + i) * 3600, base + (9 + i) * 3600 + 1800);
+  }
+  tracker->shown_days = 50;
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  std::set<int64_t> built_first;
+  for (auto* g : view->findChildren<today::DayGroupWidget*>()) built_first.insert(g->day_number());
+  ASSERT_LT(built_first.size(), 40u);
+
+  // Whatever stands for the days not built takes no focus: in the tree, all
+  // that can take it has a name.
+  if (QWidget* spacer = by_id("entries-below")) {
+    EXPECT_EQ(spacer->focusPolicy(), Qt::NoFocus);
+  }
+  std::vector<QAccessibleInterface*> tree;
+  walk(QAccessible::queryAccessibleInterface(find("entries")), tree);
+  ASSERT_GT(tree.size(), 100u);
+  for (QAccessibleInterface* face : tree) {
+    if (!face->state().focusable) continue;
+    EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty())
+        << "focusable without a name: " << face->object()->objectName().toStdString();
+  }
+
+  // Tab from the first row on: rows only, into days that were not built.
+  const auto groups = view->findChildren<today::DayGroupWidget*>();
+  today::DayGroupWidget* newest = groups.front();
+  for (auto* g : groups)
+    if (g->day_number() > newest->day_number()) newest = g;
+  newest->first_focus()->setFocus(Qt::TabFocusReason);
+  std::vector<QWidget*> stops{QApplication::focusWidget()};
+  const int64_t oldest = today::day_number(*add_days(date::year{2026} / 3 / 10, -40));
+  bool reached_oldest = false;
+  for (int i = 0; i < 300 && !reached_oldest; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const QString id = focused->objectName();
+    ASSERT_TRUE(id.startsWith("entry-edit-") || id.startsWith("continue-"))
+        << "stop " << i << ": " << id.toStdString();
+    stops.push_back(focused);
+    auto* group = qobject_cast<today::DayGroupWidget*>(focused->parentWidget()->parentWidget());
+    ASSERT_NE(group, nullptr);
+    reached_oldest = group->day_number() == oldest && focused == group->last_focus();
+  }
+  EXPECT_TRUE(reached_oldest);
+  EXPECT_EQ(view->findChildren<today::DayGroupWidget*>().size(), 40u);
+  EXPECT_EQ(stops.size(), 40u * 3 * 2);
+  // Shift+Tab walks the same stops back.
+  for (size_t i = stops.size() - 1; i > stops.size() - 20; --i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), stops[i - 1]) << "back from stop " << i;
+  }
+}
+
 }  // namespace
 }  // namespace tolva

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include <QEvent>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -76,17 +77,13 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
   orow->addStretch(1);
   orow->addWidget(older_);
   orow->addStretch(1);
-  unbuilt_ = new QWidget(list);
-  unbuilt_->setObjectName("entries-below");
-  // Reached with Tab: builds the next days and hands the focus on to them.
-  unbuilt_->setFocusPolicy(Qt::TabFocus);
-  unbuilt_->installEventFilter(this);
-  unbuilt_->hide();
+  // No widget: nothing a screen reader or Tab could stop at.
+  unbuilt_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
   above_ = new QWidget(list);
   above_->setObjectName("entries-above");
   above_->hide();
   groups_layout_->addWidget(above_);
-  groups_layout_->addWidget(unbuilt_);
+  groups_layout_->addSpacerItem(unbuilt_);
   groups_layout_->addWidget(older_row_);
   groups_layout_->addStretch(1);
   entries_->setWidget(list);
@@ -103,22 +100,24 @@ void EntryList::render_texts() {
   entries_->setAccessibleName(tr_key("today.entries"));
 }
 
-bool EntryList::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == unbuilt_ && event->type() == QEvent::FocusIn) {
-    const size_t before = groups_.size();
-    const bool forward = static_cast<QFocusEvent*>(event)->reason() != Qt::BacktabFocusReason;
-    built_groups_ =
-        before + std::max<size_t>(1, days_filling(days_, before, kBuildAhead, heights()));
-    body_key_.reset();
-    gate_.request();
-    if (forward && groups_.size() > before) {
-      if (QWidget* first = groups_[before]->first_focus()) first->setFocus(Qt::TabFocusReason);
-    } else if (!forward && !groups_.empty()) {
-      if (QWidget* last = groups_.back()->last_focus()) last->setFocus(Qt::BacktabFocusReason);
+bool EntryList::focusNextPrevChild(bool next) {
+  // Tab from the last built row, or Shift+Tab from "older" below the days
+  // not built, first builds the next days: the focus then moves into them.
+  if (!groups_.empty() && groups_.size() < days_.size() && currentWidget() == entries_) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (next ? focused == groups_.back()->last_focus() : focused == older_) {
+      const size_t built = groups_.size();
+      built_groups_ =
+          built + std::max<size_t>(1, days_filling(days_, built, kBuildAhead, heights()));
+      body_key_.reset();
+      gate_.request();
     }
-    return false;
   }
-  return QStackedWidget::eventFilter(watched, event);
+  return QStackedWidget::focusNextPrevChild(next);
+}
+
+bool EntryList::below_shown() const {
+  return unbuilt_->sizeHint().height() > 0 && entries_->widget()->isVisible();
 }
 
 void EntryList::wire_row(EntryRow* row) {
@@ -137,9 +136,9 @@ void EntryList::fill_to_scroll_position() {
     return;
   }
   if (windowed_ && !pending_scroll_) follow_view();
-  if (!unbuilt_->isVisible() || groups_.size() >= days_.size()) return;
+  if (!below_shown() || groups_.size() >= days_.size()) return;
   const int seen_to = bar->value() + entries_->viewport()->height() + kBuildAhead;
-  const int gap = seen_to - unbuilt_->y();
+  const int gap = seen_to - unbuilt_->geometry().y();
   if (gap <= 0) return;
   built_groups_ =
       groups_.size() + std::max<size_t>(1, days_filling(days_, groups_.size(), gap, heights()));
@@ -151,8 +150,7 @@ void EntryList::fix_tab_order() {
   // New rows join the focus chain at its end; put them where they are shown.
   QWidget* prev = before_;
   for (DayGroupWidget* g : groups_) prev = g->chain_focus(prev);
-  QWidget::setTabOrder(prev, unbuilt_);
-  QWidget::setTabOrder(unbuilt_, older_);
+  QWidget::setTabOrder(prev, older_);
 }
 
 void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_recent, int64_t now,
@@ -400,8 +398,10 @@ void EntryList::place_spacers(const Tracker& tracker, size_t list_size) {
   if (spacers.per_entry) spacer_px_ = *spacers.per_entry;
   above_->setFixedHeight(spacers.above);
   above_->setVisible(spacers.above > 0);
-  unbuilt_->setFixedHeight(spacers.below);
-  unbuilt_->setVisible(spacers.below > 0);
+  if (unbuilt_->sizeHint().height() != spacers.below) {
+    unbuilt_->changeSize(0, spacers.below, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    groups_layout_->invalidate();
+  }
 }
 
 DayHeights EntryList::heights() const {
@@ -428,7 +428,7 @@ void EntryList::build_window_list(const Tracker& tracker) {
 uint64_t EntryList::later_index_at(int y) const {
   const int top = above_->isVisible() ? above_->height() : 0;
   if (y < top) return static_cast<uint64_t>(static_cast<double>(y) / std::max(spacer_px_, 1e-9));
-  const int bottom = unbuilt_->isVisible() ? unbuilt_->y() : top;
+  const int bottom = below_shown() ? unbuilt_->geometry().y() : top;
   if (y < bottom) {
     uint64_t before = 0;
     for (size_t i = 0; i < groups_.size(); ++i) {
@@ -457,7 +457,7 @@ void EntryList::follow_view() {
   const int y = bar->value();
   const int h = entries_->viewport()->height();
   const int top = above_->isVisible() ? above_->height() : 0;
-  const int bottom = unbuilt_->isVisible() ? unbuilt_->y() : entries_->widget()->height();
+  const int bottom = below_shown() ? unbuilt_->geometry().y() : entries_->widget()->height();
   const bool all_built = groups_.size() >= days_.size();
   const bool near_top = window_.start > 0 && y < top + h;
   const bool near_bottom = !window_.reaches_end && all_built && y + 2 * h > bottom;

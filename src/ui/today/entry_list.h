@@ -4,6 +4,8 @@
 // empty state. Day groups are built as far as the viewport (and a screen
 // more) reaches; the rest wait under a spacer of their estimated height until
 // they are scrolled or tabbed to, and then ask the page's gate for a render.
+// The spacer is a layout item, not a widget: neither Tab nor a screen reader
+// stops at it.
 //
 // When the Tracker does not hold the entries after today (there are too many,
 // Tracker::later_held), the list holds a window of whole days of them around
@@ -28,6 +30,7 @@
 
 class QLabel;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace tolva {
@@ -66,7 +69,7 @@ class EntryList : public QStackedWidget {
   void older_requested();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // The later entries the list holds while the Tracker does not.
@@ -117,6 +120,8 @@ class EntryList : public QStackedWidget {
 
   void wire_row(EntryRow* row);
   void fill_to_scroll_position();
+  // The spacer below the built days has a height, and the list shows.
+  bool below_shown() const;
   void fix_tab_order();
 
   kit::RenderGate& gate_;
@@ -167,7 +172,7 @@ class EntryList : public QStackedWidget {
   std::vector<DayGroupWidget*> groups_;  // in shown order, the first days
   size_t built_groups_ = 0;              // days that have their widgets
   bool ahead_due_ = false;               // the days below the visible part follow
-  QWidget* unbuilt_ = nullptr;           // stands in for the other days
+  QSpacerItem* unbuilt_ = nullptr;       // stands in for the other days
 
   const Tracker* tracker_ = nullptr;  // of the last render
   bool windowed_ = false;
