@@ -47,4 +47,19 @@ Result<std::optional<EntryKey>, StoreError> later_entry_key(const Tracker& track
 Result<std::vector<Entry>, StoreError> later_entries(const Tracker& tracker,
                                                      std::optional<EntryKey> from, size_t limit);
 
+// A window of the later entries for a list that shows them by day: about
+// `size` of them from place `start` on (placed as count_later_entries counts),
+// moved and cut to whole days, and what counts for those days' totals and
+// bars. A read that fails counts as one that found nothing.
+struct LaterWindow {
+  uint64_t start = 0;          // place of its first entry among the later ones (estimated)
+  std::vector<Entry> entries;  // newest first, whole days unless a day alone is larger
+  bool reaches_end = false;    // the Tracker's entries follow right after it
+  // What overlaps its days, from a gap's length before each (a day cut by
+  // the window counts what it holds).
+  std::vector<Entry> context;
+  uint64_t later_count = 0;  // count_later_entries
+};
+LaterWindow later_window(const Tracker& tracker, uint64_t start, size_t size);
+
 }  // namespace tolva

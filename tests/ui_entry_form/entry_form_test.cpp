@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -256,6 +257,58 @@ TEST_F(EntryFormTest, TheRunningEntryCountsUpAndKeepsRunning) {
   EXPECT_EQ(tracker->running->start_ts, berlin_ts(2026, 3, 10, 9, 30));
   EXPECT_FALSE(tracker->running->end_ts);
   EXPECT_EQ(entries(), 1);
+}
+
+// What a screen reader reads: each control's caption as its name, and what it
+// shows as its description, kept current.
+TEST_F(EntryFormTest, EveryControlReadsItsCaptionAndTheValueItShows) {
+  auto read = [](QWidget* w, QAccessible::Text text) {
+    QAccessibleInterface* face = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return face ? face->text(text) : QStringLiteral("<none>");
+  };
+  const int64_t project = *tracker->add_project("Acme Website");
+  const int64_t frontend = *tracker->add_task(project, "Frontend", 0x3366ff);
+  const Entry e =
+      add_ended("Mockups", berlin_ts(2026, 3, 9, 9), berlin_ts(2026, 3, 9, 11, 15), frontend);
+  EntryForm* form = open(e);
+  auto* select = form->findChild<kit::SearchableSelect*>("select");
+  DateTimePicker* start = picker_in(form, "entry-start");
+  DateTimePicker* end = picker_in(form, "entry-end");
+  ASSERT_TRUE(select && start && end);
+  EXPECT_EQ(read(select, QAccessible::Name), "Task");
+  EXPECT_EQ(read(select, QAccessible::Description), "Acme Website \u203a Frontend");
+  EXPECT_EQ(read(start, QAccessible::Name), "Start");
+  EXPECT_EQ(read(start, QAccessible::Description), "2026/03/09 09:00");
+  EXPECT_EQ(read(end, QAccessible::Name), "End");
+  EXPECT_EQ(read(end, QAccessible::Description), "2026/03/09 11:15");
+  // Changed, cleared, and in the calendar the day the keys are on.
+  end->set_date_time(ymd(2026, 3, 9), 12, 5);
+  EXPECT_EQ(read(end, QAccessible::Description), "2026/03/09 12:05");
+  start->clear();
+  EXPECT_EQ(read(start, QAccessible::Description), "Pick a date");
+  select->set_selected(select->find_value(QVariant()));
+  EXPECT_EQ(read(select, QAccessible::Description), "No task");
+  end->open_popup();
+  CalendarGrid* calendar = end->popup()->calendar();
+  EXPECT_EQ(read(calendar, QAccessible::Name), "March 2026");
+  EXPECT_EQ(read(calendar, QAccessible::Description), "2026/03/09");
+  QTest::keyClick(calendar, Qt::Key_Right);
+  EXPECT_EQ(read(calendar, QAccessible::Description), "2026/03/10");
+  end->close_popup();
+  root->close_topmost();
+
+  // The running entry's time: named by its caption, its text read with it.
+  ASSERT_TRUE(tracker->start_entry("Call", std::nullopt).ok());
+  const Entry running = *tracker->running;
+  now += 125;
+  form = open(running);
+  auto* line = form->findChild<kit::FigureLabel*>("entry-running");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(read(line, QAccessible::Name), "End");
+  EXPECT_EQ(read(line, QAccessible::Description), "Running, 0:02:05 so far");
+  now += 1;
+  tracker->tick();
+  EXPECT_EQ(read(line, QAccessible::Description), "Running, 0:02:06 so far");
 }
 
 TEST_F(EntryFormTest, AnArchivedTaskStaysListedAndNoTaskCanBeChosen) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -256,6 +257,23 @@ TEST_F(SettingsPage, EveryLanguageRowSavesAlsoTheOneInForceAndSyncingNeverSaves)
   view->on_language_confirmed(QVariant());
   view->on_language_confirmed(QVariant(42));
   EXPECT_EQ(writes(), before + 22);
+}
+
+TEST_F(SettingsPage, TheLanguageSelectReadsItsCaptionAndTheLanguageItShows) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* select = find<kit::SearchableSelect>("language-select");
+  auto read = [select](QAccessible::Text text) {
+    return QAccessible::queryAccessibleInterface(select)->text(text);
+  };
+  EXPECT_EQ(read(QAccessible::Name), "Language");
+  EXPECT_EQ(read(QAccessible::Description), "System");
+  ASSERT_NO_FATAL_FAILURE(choose_language("Deutsch"));
+  EXPECT_EQ(read(QAccessible::Name), QString::fromStdString(translate_key("settings.language")));
+  EXPECT_NE(read(QAccessible::Name), "Language");
+  EXPECT_EQ(read(QAccessible::Description), "Deutsch");
+  ASSERT_NO_FATAL_FAILURE(choose_language("System"));
+  EXPECT_EQ(read(QAccessible::Name), "Language");
+  EXPECT_EQ(read(QAccessible::Description), "System");
 }
 
 TEST_F(SettingsPage, AFailedLanguageSaveShowsOneErrorAndTheLanguageInForce) {

@@ -16,9 +16,11 @@
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/elided_label.h"
+#include "ui/today/day_bar.h"
+#include "ui/today/day_group.h"
+#include "ui/today/entry_row.h"
 #include "ui/today/today_model.h"
 #include "ui/today/today_view.h"
-#include "ui/today/today_widgets.h"
 #include "util/text.h"
 
 namespace tolva {

@@ -287,6 +287,28 @@ TEST_F(TodayModel, EntryTimesShowRangesDurationsAndTransitions) {
   EXPECT_EQ(moved.transition, 45);
 }
 
+TEST_F(TodayModel, RowNamesSayWhatTheRowShowsAndThatItRuns) {
+  struct Case {
+    std::string description, task, range, duration;
+    bool running;
+    Language language;
+    std::string name;
+  } cases[] = {
+      {"Email", "Internal \u203a Admin", "11:46\u201313:32", "1h 46", false, Language::En,
+       "Email, Internal \u203a Admin, 11:46\u201313:32, 1h 46"},
+      {"No description", "", "22:00\u201300:30 +1d", "2h 30", false, Language::En,
+       "No description, 22:00\u201300:30 +1d, 2h 30"},
+      {"Call", "", "9:05 AM\u2013now", "5m", true, Language::En,
+       "Call, 9:05 AM\u2013now, Running, 5m so far"},
+      {"Anruf", "Kunde \u203a Support", "09:05\u2013jetzt", "5 min", true, Language::De,
+       "Anruf, Kunde \u203a Support, 09:05\u2013jetzt, L\u00e4uft, bisher 5 min"},
+  };
+  for (const Case& c : cases) {
+    apply_language(c.language);
+    EXPECT_EQ(entry_row_name(c.description, c.task, c.range, c.duration, c.running), c.name);
+  }
+}
+
 TEST_F(TodayModel, RunningTimeIncludesTheClosedGapBeforeIt) {
   int64_t now = at(2024, 3, 5, 11);
   std::vector<Entry> recent = {entry(2, at(2024, 3, 5, 10, 0, 40), std::nullopt),

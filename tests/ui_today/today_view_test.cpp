@@ -26,9 +26,11 @@
 #include "ui/kit/progress_bar.h"
 #include "ui/kit/select.h"
 #include "ui/kit/toast.h"
+#include "ui/today/day_bar.h"
+#include "ui/today/day_group.h"
+#include "ui/today/entry_row.h"
 #include "ui/today/today_model.h"
 #include "ui/today/today_view.h"
-#include "ui/today/today_widgets.h"
 
 namespace tolva {
 namespace {

@@ -220,6 +220,7 @@ DateTimePicker::DateTimePicker(ClockFormat clock, const date::time_zone* zone, u
     else
       open_popup();
   });
+  show_value();
 }
 
 DateTimePicker::~DateTimePicker() = default;
@@ -252,8 +253,15 @@ QString DateTimePicker::display_text() const {
   return qs(format_picked(format_, *value_.date, value_.hour, value_.minute));
 }
 
+void DateTimePicker::show_value() {
+  // The form names the field by its caption; what it shows is its description.
+  const QString value = display_text();
+  if (accessibleDescription() != value) setAccessibleDescription(value);
+}
+
 void DateTimePicker::refresh() {
   clear_->setVisible(value_.date.has_value());
+  show_value();
   if (popup_ && popup_->isVisible()) popup_->sync_from_owner();
   updateGeometry();
   update();
@@ -343,7 +351,14 @@ CalendarGrid::CalendarGrid(DateTimePicker* owner, QWidget* parent)
   setAttribute(Qt::WA_Hover);
   month_ = first_of_month(owner->today());
   cursor_ = owner->today();
+  show_cursor();
   setFixedSize(sizeHint());
+}
+
+void CalendarGrid::show_cursor() {
+  // Named by its month; the day the keys are on is its description.
+  const QString day = qs(format_picked(translate_key("date.picker"), cursor_, 0, 0));
+  if (accessibleDescription() != day) setAccessibleDescription(day);
 }
 
 QSize CalendarGrid::sizeHint() const { return {7 * kCellW, kHeadH + 6 * kCellH}; }
@@ -360,6 +375,7 @@ void CalendarGrid::show_month(LocalDate any_day_of_month) {
 void CalendarGrid::set_cursor(LocalDate day) {
   if (!browsable(day)) return;
   cursor_ = day;
+  show_cursor();
   show_month(day);
   update();
 }
@@ -372,6 +388,7 @@ void CalendarGrid::step_month(int delta) {
   const unsigned want = static_cast<unsigned>(cursor_.day());
   const unsigned last = static_cast<unsigned>((ym / date::last).day());
   cursor_ = ym / date::day{std::min(want, last)};
+  show_cursor();
   show_month(target);
   update();
 }
@@ -457,6 +474,7 @@ void CalendarGrid::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
   if (auto day = day_at(e->position().toPoint())) {
     cursor_ = *day;
+    show_cursor();
     show_month(*day);
     update();
     emit picked(*day, false);

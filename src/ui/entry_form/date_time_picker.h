@@ -81,7 +81,8 @@ class TimeSpin : public QSpinBox {
 // The field: shows the picked value in its display format (or a placeholder),
 // opens the calendar and time popup on click, Enter, Space or Down, and clears
 // the date with its clear button or Delete/Backspace. Screen readers find the
-// open popup as the field's child (popup_access.h).
+// open popup as the field's child (popup_access.h), and what the field shows
+// as its accessible description.
 class DateTimePicker : public QPushButton {
   Q_OBJECT
  public:
@@ -93,7 +94,6 @@ class DateTimePicker : public QPushButton {
   const PickedTime& value() const { return value_; }
   bool twelve_hour() const { return twelve_hour_; }
   const date::time_zone* zone() const { return zone_; }
-  const std::string& display_format() const { return format_; }
   uint8_t week_start() const { return week_start_; }
 
   // Sets the date and the time of day together (seconds and fraction 0).
@@ -131,6 +131,7 @@ class DateTimePicker : public QPushButton {
 
  private:
   void refresh();
+  void show_value();
 
   PickedTime value_;
   bool twelve_hour_;
@@ -144,7 +145,8 @@ class DateTimePicker : public QPushButton {
 
 // The month grid: weekday heads, then six weeks. Click picks a day; arrows
 // move the cursor, PageUp/PageDown change the month, Space picks, Enter picks
-// and closes.
+// and closes. Screen readers hear the month as its name and the cursor's day
+// as its description.
 class CalendarGrid : public QWidget {
   Q_OBJECT
  public:
@@ -178,6 +180,8 @@ class CalendarGrid : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void show_cursor();
+
   DateTimePicker* owner_;
   LocalDate month_;
   LocalDate cursor_;
@@ -193,7 +197,6 @@ class DateTimePopup : public QFrame {
 
   CalendarGrid* calendar() const { return grid_; }
   QLabel* title() const { return title_; }
-  kit::Button* previous_month() const { return prev_; }
   kit::Button* next_month() const { return next_; }
   TimeSpin* hour_spin() const { return hour_; }
   TimeSpin* minute_spin() const { return minute_; }

@@ -179,7 +179,9 @@ void EntryForm::build() {
 void EntryForm::render() {
   if (!running_ || !entry_) return;
   const std::string time = format_elapsed(entry_elapsed(*entry_, tracker_.now()));
-  set_text_if_changed(running_, tr_key("entry.running", {{"time", time}}));
+  // Named by its caption like the pickers, the label reads its text as description.
+  if (set_text_if_changed(running_, tr_key("entry.running", {{"time", time}})))
+    running_->setAccessibleDescription(running_->text());
 }
 
 void EntryForm::on_task_confirmed(const QVariant& value) { task_ = task_id_of(value); }

@@ -55,7 +55,6 @@ class EntryForm : public QWidget {
   const TaskPicker& task_picker() const { return task_select_; }
   DateTimePicker* start_picker() const { return start_picker_; }
   DateTimePicker* end_picker() const { return end_picker_; }  // null for the running entry
-  kit::FigureLabel* running_label() const { return running_; }
   kit::Alert* error_line() const { return error_line_; }
   kit::Dialog* delete_confirmation() const { return confirmation_; }
 

@@ -172,6 +172,7 @@ SearchableSelect::SearchableSelect(QWidget* parent) : QPushButton(parent) {
     else
       open_list();
   });
+  show_value();
 }
 
 SearchableSelect::~SearchableSelect() = default;
@@ -218,6 +219,7 @@ void SearchableSelect::set_groups(std::vector<SelectGroup> groups) {
     rebuild_rows(current ? find_value(*current) : std::nullopt);
     popup_->list->verticalScrollBar()->setValue(scroll);
   }
+  show_value();
   updateGeometry();
   update();
 }
@@ -230,12 +232,14 @@ void SearchableSelect::set_selected(std::optional<SelectIndex> index) {
   }
   if (index == selected_) return;
   selected_ = index;
+  show_value();
   update();
 }
 
 void SearchableSelect::set_placeholder(const QString& text) {
   if (placeholder_ == text) return;
   placeholder_ = text;
+  show_value();
   update();
 }
 
@@ -264,6 +268,12 @@ void SearchableSelect::set_search(GroupSearch search) {
 QString SearchableSelect::display_text() const {
   if (const SelectItem* item = selected_item()) return item_title(*item);
   return placeholder();
+}
+
+void SearchableSelect::show_value() {
+  // The name stays the caption; Qt's bridge sends the description with it.
+  const QString value = display_text();
+  if (accessibleDescription() != value) setAccessibleDescription(value);
 }
 
 bool SearchableSelect::is_open() const { return popup_ && popup_->isVisible(); }

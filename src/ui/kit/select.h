@@ -2,7 +2,8 @@
 // A searchable select with grouped rows: a closed box showing the chosen
 // item's title (or a placeholder), and a popup list with a search field,
 // group headers and keyboard navigation. Screen readers find the open list
-// as the box's child (popup_access.h).
+// as the box's child (popup_access.h); the page names the box by its
+// caption, and the box gives what it shows as its accessible description.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -73,7 +74,7 @@ class SearchableSelect : public QPushButton {
   // lower-cased with the full Unicode mapping; a group's title keeps it).
   void set_search(GroupSearch search);
 
-  // What the closed box shows.
+  // What the closed box shows; also its accessible description, kept current.
   QString display_text() const;
 
   bool is_open() const;
@@ -101,6 +102,8 @@ class SearchableSelect : public QPushButton {
   void rebuild_rows(std::optional<SelectIndex> keep = std::nullopt);
   void choose_row(QListWidgetItem* row);
   void move_current(int delta);
+  // The shown text as screen readers read it, after every change of it.
+  void show_value();
 
   std::vector<SelectGroup> groups_;
   std::optional<SelectIndex> selected_;

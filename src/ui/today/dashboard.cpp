@@ -17,6 +17,7 @@
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
+#include "ui/today/plain_scroll_area.h"
 #include "ui/today/today_model.h"
 
 namespace tolva::today {
@@ -42,7 +43,7 @@ DashboardColumn::DashboardColumn(QWidget* parent) : Edged(Edged::Left, parent) {
   worked_row->setSpacing(kit::rem(0.5));
   worked_ = new kit::FigureLabel({}, today_body);
   worked_->setObjectName("today-worked");
-  set_pixel_font(worked_, kit::rem(1.5), QFont::DemiBold);
+  kit::set_pixel_font(worked_, kit::rem(1.5), QFont::DemiBold);
   of_target_ = kit::caption({}, today_body);
   of_target_->setObjectName("today-of-target");
   worked_row->addWidget(worked_, 0, Qt::AlignBaseline);
@@ -156,10 +157,10 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
       dot->set_fallback(&kit::Palette::muted_foreground, 0.5);
       r.swatch = dot;
       auto* label = new kit::ElidedLabel(r.row);
-      set_pixel_font(label, kit::rem(0.75));
+      kit::set_pixel_font(label, kit::rem(0.75));
       r.label = label;
       auto* time = new kit::FigureLabel({}, r.row);
-      set_pixel_font(time, kit::rem(0.75));
+      kit::set_pixel_font(time, kit::rem(0.75));
       r.time = time;
       h->addWidget(dot, 0, Qt::AlignVCenter);
       h->addWidget(label, 1);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/records.h"
-#include "ui/today/today_widgets.h"
+#include "ui/today/edged.h"
 
 class QLabel;
 class QScrollArea;

@@ -4,6 +4,8 @@
 // empty state. Day groups are built as far as the viewport (and a screen
 // more) reaches; the rest wait under a spacer of their estimated height until
 // they are scrolled or tabbed to, and then ask the page's gate for a render.
+// The spacer is a layout item, not a widget: neither Tab nor a screen reader
+// stops at it.
 //
 // When the Tracker does not hold the entries after today (there are too many,
 // Tracker::later_held), the list holds a window of whole days of them around
@@ -21,10 +23,14 @@
 #include "model/records.h"
 #include "model/settings_values.h"
 #include "report/report.h"
-#include "ui/today/today_widgets.h"
+#include "tracker/later.h"
+#include "ui/today/day_group.h"
+#include "ui/today/entry_row.h"
+#include "ui/today/today_model.h"
 
 class QLabel;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace tolva {
@@ -40,14 +46,6 @@ namespace tolva::today {
 class EntryList : public QStackedWidget {
   Q_OBJECT
  public:
-  // One day of the list as last grouped.
-  struct DayShape {
-    LocalDate date;
-    DayBounds bounds;
-    int64_t day_number = 0;
-    std::vector<size_t> rows;
-  };
-
   // What the list shows instead of the recent entries while a search runs.
   struct Search {
     bool active = false;  // the search text is more than white space
@@ -71,18 +69,46 @@ class EntryList : public QStackedWidget {
   void older_requested();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // The later entries the list holds while the Tracker does not.
-  struct Window {
-    uint64_t start = 0;          // place of its first entry among the later ones (estimated)
-    std::vector<Entry> entries;  // newest first, whole days unless a day alone is larger
-    bool reaches_end = false;    // the Tracker's entries follow right after it
-    std::vector<Entry> context;  // what overlaps its days: their totals and bars
+  struct Window : LaterWindow {
     uint64_t revision = UINT64_MAX;
     uint64_t generation = 0;  // raised whenever it moves
   };
+  // What one render shows: the list, the closed list its totals and bars
+  // come from, and the generation of the search results (0 without).
+  struct Shown {
+    const Tracker& tracker;
+    const std::vector<Entry>& list;
+    const std::vector<Entry>& closed;
+    int64_t now;
+    uint64_t generation;
+  };
+
+  // The steps of a render, in order.
+  // Switches between the window and the Tracker's list, and reads the
+  // window again when the Tracker moved.
+  void follow_source(const Tracker& tracker, bool windowed);
+  void show_empty_state();
+  // Works the days out again unless nothing they come from changed; true
+  // when nothing but the time moved (a tick).
+  bool regroup(const Shown& shown, const Search& search);
+  // How many days get widgets now; those just below follow once shown.
+  size_t plan_build(int screen_height);
+  // The models of the first `count` days; none for a day whose widget stays as it is.
+  std::vector<std::optional<GroupModel>> group_models(const Shown& shown, size_t count,
+                                                      bool stable);
+  GroupModel day_model(const Shown& shown, const DayShape& day,
+                       const std::vector<size_t>& overlapping, int64_t total) const;
+  RowModel row_model(const Shown& shown, const Entry& entry, int64_t shown_start);
+  // Gives the first `count` days their widgets, taking over those shown
+  // before; true when the widgets changed.
+  bool place_groups(size_t count);
+  void place_spacers(const Tracker& tracker, size_t list_size);
+  DayHeights heights() const;
+
   // Reads the window from about `start` on, and the count of later entries.
   void load_window(const Tracker& tracker, uint64_t start);
   // The list shown while windowed: the window, then (at the end) the Tracker's.
@@ -93,8 +119,9 @@ class EntryList : public QStackedWidget {
   uint64_t later_index_at(int y) const;
 
   void wire_row(EntryRow* row);
-  size_t groups_wanted(size_t from, int budget_px) const;
   void fill_to_scroll_position();
+  // The spacer below the built days has a height, and the list shows.
+  bool below_shown() const;
   void fix_tab_order();
 
   kit::RenderGate& gate_;
@@ -129,9 +156,7 @@ class EntryList : public QStackedWidget {
     friend bool operator==(const RowContext&, const RowContext&) = default;
   };
   struct CachedRow {
-    int64_t shown_start = 0;
-    uint64_t revision = 0;    // of the list the row was made from
-    uint64_t generation = 0;  // of the search results, 0 for the recent entries
+    RowSource source;
     RowModel row;
   };
   RowContext row_context_;
@@ -147,12 +172,11 @@ class EntryList : public QStackedWidget {
   std::vector<DayGroupWidget*> groups_;  // in shown order, the first days
   size_t built_groups_ = 0;              // days that have their widgets
   bool ahead_due_ = false;               // the days below the visible part follow
-  QWidget* unbuilt_ = nullptr;           // stands in for the other days
+  QSpacerItem* unbuilt_ = nullptr;       // stands in for the other days
 
   const Tracker* tracker_ = nullptr;  // of the last render
   bool windowed_ = false;
   Window window_;
-  uint64_t later_count_ = 0;
   std::vector<Entry> window_list_;
   QWidget* above_ = nullptr;              // stands in for the later entries above the window
   double spacer_px_ = EntryRow::kHeight;  // per later entry outside the window

@@ -47,7 +47,7 @@ TimerRow::TimerRow(QWidget* parent) : Edged(Edged::Bottom, parent) {
   running_time_->setObjectName("running-time");
   running_time_->set_base_width(110);
   running_time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  set_pixel_font(running_time_, kit::rem(1.25), QFont::DemiBold);
+  kit::set_pixel_font(running_time_, kit::rem(1.25), QFont::DemiBold);
   kit::set_style_role(running_time_, kit::StyleRole::Muted);
   timer_row->addWidget(running_time_);
   start_stop_ =

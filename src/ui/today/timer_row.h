@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "ui/choice/choice.h"
-#include "ui/today/today_widgets.h"
+#include "ui/today/edged.h"
 
 namespace tolva::kit {
 class Button;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <unordered_set>
 
 #include "i18n/i18n.h"
 #include "util/text.h"
@@ -211,6 +212,122 @@ EntryTimes entry_times(const Entry& e, int64_t shown_start, int64_t now, bool tw
     t.tip = translate_key("today.transition_tip", {{"seconds", secs}});
   }
   return t;
+}
+
+ListSource list_source(bool searching, bool later_held) {
+  if (searching) return ListSource::Search;
+  return later_held ? ListSource::Recent : ListSource::Window;
+}
+
+std::vector<Entry> window_closed(const std::vector<Entry>& context,
+                                 const std::vector<Entry>& closed_recent, int64_t now,
+                                 uint32_t transition_seconds) {
+  std::vector<Entry> out = close_short_gaps_of_times(context, now, transition_seconds);
+  std::unordered_set<int64_t> ids;
+  for (const Entry& e : out) ids.insert(e.id);
+  for (const Entry& e : closed_recent)
+    if (!ids.count(e.id)) out.push_back(e);
+  return out;
+}
+
+std::vector<DayShape> day_shapes(const std::vector<Entry>& list, const date::time_zone* zone) {
+  std::vector<DayShape> out;
+  for (DayGroup& day : group_by_day(list, zone)) {
+    DayShape& g = out.emplace_back();
+    g.date = day.date;
+    g.bounds = day_bounds(day.date, zone);
+    g.day_number = day_number(day.date);
+    g.rows = std::move(day.rows);
+  }
+  return out;
+}
+
+size_t days_filling(const std::vector<DayShape>& days, size_t from, int budget_px, DayHeights h) {
+  size_t n = 0;
+  int used = 0;
+  for (size_t i = from; i < days.size() && used < budget_px; ++i, ++n)
+    used += h.head + static_cast<int>(days[i].rows.size()) * h.row;
+  return n;
+}
+
+BuildPlan days_to_build(const std::vector<DayShape>& days, size_t built, int screen_px,
+                        int ahead_px, DayHeights h) {
+  BuildPlan plan;
+  plan.now = std::min(days.size(), std::max(built, days_filling(days, 0, screen_px, h)));
+  plan.ahead = std::min(days.size(), days_filling(days, 0, screen_px + ahead_px, h));
+  return plan;
+}
+
+bool day_runs(const DayShape& day, const std::vector<Entry>& list,
+              const std::vector<size_t>& overlapping, const std::vector<Entry>& closed) {
+  for (size_t pos : day.rows)
+    if (!list[pos].end_ts) return true;
+  for (size_t k : overlapping)
+    if (!closed[k].end_ts) return true;
+  return false;
+}
+
+std::vector<std::optional<size_t>> kept_days(const std::vector<int64_t>& before,
+                                             const std::vector<int64_t>& now) {
+  std::unordered_map<int64_t, std::vector<size_t>> free;  // per day, in shown order
+  for (size_t i = before.size(); i-- > 0;) free[before[i]].push_back(i);
+  std::vector<std::optional<size_t>> out;
+  out.reserve(now.size());
+  for (int64_t day : now) {
+    auto it = free.find(day);
+    if (it == free.end() || it->second.empty()) {
+      out.emplace_back();
+      continue;
+    }
+    out.emplace_back(it->second.back());
+    it->second.pop_back();
+  }
+  return out;
+}
+
+bool row_texts_hold(const RowSource& made, const Entry& made_from, const RowSource& now,
+                    const Entry& entry) {
+  if (made.shown_start != now.shown_start) return false;
+  return (made.revision == now.revision && made.generation == now.generation) || made_from == entry;
+}
+
+Spacers spacer_heights(const SpacerInput& in) {
+  static const std::vector<DayShape> none;
+  const std::vector<DayShape>& days = in.days ? *in.days : none;
+  const int head = in.heights.head;
+  Spacers out;
+  int64_t rest = 0;
+  for (size_t i = in.built; i < days.size(); ++i)
+    rest += head + static_cast<int64_t>(days[i].rows.size()) * in.heights.row;
+  if (in.windowed) {
+    const double outside = static_cast<double>(in.later_count + in.recent_count);
+    const double per_entry =
+        in.heights.row + static_cast<double>(static_cast<size_t>(head) * days.size()) /
+                             static_cast<double>(std::max<size_t>(1, in.list_size));
+    out.per_entry =
+        per_entry * outside > kMostSpacerHeight ? kMostSpacerHeight / outside : per_entry;
+    const uint64_t after = in.window_start + in.window_size;
+    const uint64_t below =
+        in.reaches_end ? 0
+                       : (in.later_count > after ? in.later_count - after : 0) + in.recent_count;
+    out.above = static_cast<int>(*out.per_entry * static_cast<double>(in.window_start));
+    rest += static_cast<int>(*out.per_entry * static_cast<double>(below));
+  }
+  out.below = static_cast<int>(std::min<int64_t>(rest, static_cast<int64_t>(kMostSpacerHeight)));
+  return out;
+}
+
+std::string entry_row_name(std::string_view description, std::string_view task_label,
+                           std::string_view range, std::string_view duration, bool running) {
+  std::string name(description);
+  for (std::string_view part : {task_label, range}) {
+    if (part.empty()) continue;
+    name += ", ";
+    name += part;
+  }
+  name += ", ";
+  name += running ? translate_key("entry.running", {{"time", duration}}) : std::string(duration);
+  return name;
 }
 
 int64_t running_elapsed(const std::optional<Entry>& running, const std::vector<Entry>& closed,

@@ -119,9 +119,120 @@ struct EntryTimes {
 EntryTimes entry_times(const Entry& entry, int64_t shown_start, int64_t now, bool twelve_hour,
                        const date::time_zone* zone);
 
+// What a screen reader reads for a row: what a sighted user reads on it, in
+// the row's forms ("Email, Internal › Admin, 11:46–13:32, 1h 46"); a running
+// row says that it runs ("…, 08:54–now, Running, 5m so far"). No task label:
+// none in the text.
+std::string entry_row_name(std::string_view description, std::string_view task_label,
+                           std::string_view range, std::string_view duration, bool running);
+
 // The text for an entry without description is the page's business; this
 // says whether the row shows it.
 inline bool shows_no_description(const Entry& e) { return e.description.empty(); }
+
+// --- the list -----------------------------------------------------------
+// The steps by which the list goes from the entries to its widgets: which
+// entries it shows, which days they make, which days get widgets now and
+// which widgets they take over, which row texts still hold, and how tall the
+// spacers that stand for the rest are.
+
+// What the list shows: the search results while a search runs; else, while
+// the Tracker does not hold the entries after today, a window of them read
+// from the file; else the Tracker's recent entries.
+enum class ListSource { Search, Window, Recent };
+ListSource list_source(bool searching, bool later_held);
+
+// The closed list while windowed: the window's context with short gaps
+// closed, then those of the Tracker's closed entries that are not in it.
+std::vector<Entry> window_closed(const std::vector<Entry>& context,
+                                 const std::vector<Entry>& closed_recent, int64_t now,
+                                 uint32_t transition_seconds);
+
+// One day of the list: its date, bounds, number and rows (positions in the
+// list, in list order).
+struct DayShape {
+  LocalDate date;
+  DayBounds bounds;
+  int64_t day_number = 0;
+  std::vector<size_t> rows;
+  friend bool operator==(const DayShape&, const DayShape&) = default;
+};
+
+// The days of the list (newest first), as group_by_day groups them.
+std::vector<DayShape> day_shapes(const std::vector<Entry>& list, const date::time_zone* zone);
+
+// What a day takes in the list before it is built: its head, and a row per entry.
+struct DayHeights {
+  int head = 0;
+  int row = 0;
+};
+
+// How many days from `from` on it takes to fill `budget_px` (the last one
+// may reach past it); none for a budget of nothing.
+size_t days_filling(const std::vector<DayShape>& days, size_t from, int budget_px, DayHeights h);
+
+// The days that get widgets now: those built before and at least those that
+// fill the screen; and those wanted once this is shown, a further `ahead_px`
+// down.
+struct BuildPlan {
+  size_t now = 0;
+  size_t ahead = 0;
+  friend bool operator==(const BuildPlan&, const BuildPlan&) = default;
+};
+BuildPlan days_to_build(const std::vector<DayShape>& days, size_t built, int screen_px,
+                        int ahead_px, DayHeights h);
+
+// Whether a running entry is among the day's rows or overlaps it (positions
+// in `closed`): only such a day changes while nothing but the time moves.
+bool day_runs(const DayShape& day, const std::vector<Entry>& list,
+              const std::vector<size_t>& overlapping, const std::vector<Entry>& closed);
+
+// For each day shown now, the place among the widgets shown before of the
+// one it takes over: the first not yet taken of the same day number (a date
+// may head two groups); none where a new one is built.
+std::vector<std::optional<size_t>> kept_days(const std::vector<int64_t>& before,
+                                             const std::vector<int64_t>& now);
+
+// What a row's texts were made from besides its entry.
+struct RowSource {
+  int64_t shown_start = 0;
+  uint64_t revision = 0;    // of the list
+  uint64_t generation = 0;  // of the search results, 0 for the recent entries
+  friend bool operator==(const RowSource&, const RowSource&) = default;
+};
+// Whether the texts of an ended row, made from `made_from` and `made`, still
+// hold for `entry` and `now`: the same shown start, and the same list (within
+// a revision its entries stay as they are) or the same entry.
+bool row_texts_hold(const RowSource& made, const Entry& made_from, const RowSource& now,
+                    const Entry& entry);
+
+// What the spacers add up to at most (a widget is at most 16777215 px high).
+inline constexpr double kMostSpacerHeight = 4'000'000;
+
+struct SpacerInput {
+  DayHeights heights;
+  const std::vector<DayShape>* days = nullptr;
+  size_t built = 0;  // the first days, which have their widgets
+  // While windowed: the later entries outside the window and the Tracker's
+  // below it are spacers too.
+  bool windowed = false;
+  size_t list_size = 0;
+  uint64_t later_count = 0;
+  size_t recent_count = 0;
+  uint64_t window_start = 0;
+  size_t window_size = 0;
+  bool reaches_end = false;
+};
+struct Spacers {
+  int above = 0;                    // the later entries above the window
+  int below = 0;                    // the days not built, and the entries below the window
+  std::optional<double> per_entry;  // while windowed: the height of one entry outside it
+  friend bool operator==(const Spacers&, const Spacers&) = default;
+};
+// The days not built keep their place in the scroll range. While windowed,
+// the spacers stand for the entries outside the window at the height a day's
+// rows and head take per entry, scaled down to stay within kMostSpacerHeight.
+Spacers spacer_heights(const SpacerInput& in);
 
 // --- timer row ----------------------------------------------------------
 

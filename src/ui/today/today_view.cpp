@@ -22,9 +22,9 @@
 #include "ui/kit/window_root.h"
 #include "ui/today/dashboard.h"
 #include "ui/today/entry_list.h"
+#include "ui/today/suggestion_panel.h"
 #include "ui/today/timer_row.h"
 #include "ui/today/today_model.h"
-#include "ui/today/today_widgets.h"
 #include "util/text.h"
 
 namespace tolva {

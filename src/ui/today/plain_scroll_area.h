@@ -1,0 +1,11 @@
+#pragma once
+// The scroll areas of the Today page: the list of entries, the dashboard.
+class QScrollArea;
+class QWidget;
+
+namespace tolva::today {
+
+// A frameless scroll area that scrolls only up and down.
+QScrollArea* plain_scroll_area(QWidget* parent);
+
+}  // namespace tolva::today

@@ -1,0 +1,184 @@
+// What a screen reader reads on the Today page, and how far the keyboard
+// reaches: the task picker's caption and the task it shows, each entry row
+// as a sighted user reads it, and Tab through every day of a long list.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include "i18n/i18n.h"
+#include "support/window_fixture.h"
+#include "tracker/tracker.h"
+#include "ui/kit/qt_glue.h"
+#include "ui/kit/select.h"
+#include "ui/today/day_group.h"
+#include "ui/today/today_model.h"
+#include "ui/today/today_view.h"
+
+namespace tolva {
+namespace {
+
+using test::berlin_ts;
+
+QString read(QWidget* w, QAccessible::Text text) {
+  QAccessibleInterface* face = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+  return face ? face->text(text) : QStringLiteral("<no interface>");
+}
+
+QString tr(const char* key) { return QString::fromStdString(translate_key(key)); }
+
+class TodayReading : public test::PageFixture<TodayView> {
+ protected:
+  void TearDown() override {
+    PageFixture::TearDown();
+    apply_language(Language::En);
+  }
+  kit::SearchableSelect* picker() const {
+    return find("task-picker-box")->findChild<kit::SearchableSelect*>();
+  }
+  QWidget* edit_area(int64_t id) const { return find(QString("entry-edit-%1").arg(id)); }
+  void set_language(Language language) {
+    SettingsValues values = tracker->settings;
+    values.language = language;
+    ASSERT_TRUE(tracker->save_settings(values).ok());
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(TodayReading, TheTaskPickerReadsItsCaptionAndTheTaskItShows) {
+  const int64_t frontend = task(project("Acme Website"), "Frontend");
+  const int64_t admin = task(project("Internal"), "Admin");
+  ASSERT_TRUE(tracker->start_entry("Review", frontend).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  kit::SearchableSelect* select = picker();
+  ASSERT_NE(select, nullptr);
+  EXPECT_EQ(read(select, QAccessible::Name), "Task");
+  EXPECT_EQ(read(select, QAccessible::Description), "Acme Website \u203a Frontend");
+  // It follows the task, whoever changes it.
+  view->set_running_task(admin);
+  EXPECT_EQ(read(select, QAccessible::Description), "Internal \u203a Admin");
+  view->set_running_task(std::nullopt);
+  EXPECT_EQ(read(select, QAccessible::Description), "No task");
+  // And the language.
+  ASSERT_NO_FATAL_FAILURE(set_language(Language::De));
+  EXPECT_EQ(read(select, QAccessible::Name), tr("entry.task"));
+  EXPECT_EQ(read(select, QAccessible::Description), tr("common.no_task"));
+  EXPECT_NE(read(select, QAccessible::Description), "No task");
+}
+
+TEST_F(TodayReading, AnEntryRowReadsItsTaskTimesAndDurationAsTheRowShowsThem) {
+  const int64_t admin = task(project("Internal"), "Admin");
+  const int64_t email =
+      insert_entry("Email", berlin_ts(2026, 3, 9, 11, 46), berlin_ts(2026, 3, 9, 13, 32), admin);
+  const int64_t bare = insert_entry("", berlin_ts(2026, 3, 9, 22), berlin_ts(2026, 3, 10, 0, 30));
+  now = berlin_ts(2026, 3, 10, 8, 54);
+  ASSERT_TRUE(tracker->start_entry("Review applications", admin).ok());
+  const int64_t running = tracker->running->id;
+  now += 5 * 60;
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_EQ(read(edit_area(email), QAccessible::Name),
+            "Email, Internal \u203a Admin, 11:46\u201313:32, 1h 46");
+  EXPECT_EQ(read(edit_area(bare), QAccessible::Name),
+            "No description, 22:00\u201300:30 +1d, 2h 30");
+  EXPECT_EQ(read(edit_area(running), QAccessible::Name),
+            "Review applications, Internal \u203a Admin, 08:54\u2013now, Running, 5m so far");
+
+  // The running row's name follows its duration as it ticks.
+  now += 30;
+  tracker->tick();
+  EXPECT_EQ(read(edit_area(running), QAccessible::Name),
+            "Review applications, Internal \u203a Admin, 08:54\u2013now, Running, 5m so far");
+  now += 30;
+  tracker->tick();
+  EXPECT_EQ(read(edit_area(running), QAccessible::Name),
+            "Review applications, Internal \u203a Admin, 08:54\u2013now, Running, 6m so far");
+
+  // In the row's own forms: the 12-hour clock, the language.
+  SettingsValues values = tracker->settings;
+  values.clock_format = ClockFormat::H12;
+  values.language = Language::De;
+  ASSERT_TRUE(tracker->save_settings(values).ok());
+  QApplication::processEvents();
+  const QString range = label_text(QString("entry-range-%1").arg(email));
+  const QString duration = label_text(QString("duration-%1").arg(email));
+  EXPECT_EQ(range, "11:46 AM\u20131:32 PM");
+  EXPECT_EQ(read(edit_area(email), QAccessible::Name),
+            "Email, Internal \u203a Admin, " + range + ", " + duration);
+  const QString running_for = label_text(QString("duration-%1").arg(running));
+  EXPECT_EQ(
+      read(edit_area(running), QAccessible::Name).section(", ", 3),
+      QString::fromStdString(translate_key("entry.running", {{"time", to_std(running_for)}})));
+}
+
+// Every accessible interface under `root` in the tree, depth first.
+void walk(QAccessibleInterface* face, std::vector<QAccessibleInterface*>& out) {
+  if (!face) return;
+  out.push_back(face);
+  for (int i = 0; i < face->childCount(); ++i) walk(face->child(i), out);
+}
+
+TEST_F(TodayReading, TabReachesEveryDayOfALongListAndNoStopIsTheSpacer) {
+  for (int d = 1; d <= 40; ++d) {
+    const int64_t base = day_start_timestamp(*add_days(date::year{2026} / 3 / 10, -d), zone);
+    for (int i = 0; i < 3; ++i)
+      insert_entry("W", base + (9 + i) * 3600, base + (9 + i) * 3600 + 1800);
+  }
+  tracker->shown_days = 50;
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  window->activateWindow();
+  QApplication::setActiveWindow(window.get());
+  std::set<int64_t> built_first;
+  for (auto* g : view->findChildren<today::DayGroupWidget*>()) built_first.insert(g->day_number());
+  ASSERT_LT(built_first.size(), 40u);
+
+  // Whatever stands for the days not built takes no focus: in the tree, all
+  // that can take it has a name.
+  if (QWidget* spacer = by_id("entries-below")) {
+    EXPECT_EQ(spacer->focusPolicy(), Qt::NoFocus);
+  }
+  std::vector<QAccessibleInterface*> tree;
+  walk(QAccessible::queryAccessibleInterface(find("entries")), tree);
+  ASSERT_GT(tree.size(), 100u);
+  for (QAccessibleInterface* face : tree) {
+    if (!face->state().focusable) continue;
+    EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty())
+        << "focusable without a name: " << face->object()->objectName().toStdString();
+  }
+
+  // Tab from the first row on: rows only, into days that were not built.
+  const auto groups = view->findChildren<today::DayGroupWidget*>();
+  today::DayGroupWidget* newest = groups.front();
+  for (auto* g : groups)
+    if (g->day_number() > newest->day_number()) newest = g;
+  newest->first_focus()->setFocus(Qt::TabFocusReason);
+  std::vector<QWidget*> stops{QApplication::focusWidget()};
+  const int64_t oldest = today::day_number(*add_days(date::year{2026} / 3 / 10, -40));
+  bool reached_oldest = false;
+  for (int i = 0; i < 300 && !reached_oldest; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const QString id = focused->objectName();
+    ASSERT_TRUE(id.startsWith("entry-edit-") || id.startsWith("continue-"))
+        << "stop " << i << ": " << id.toStdString();
+    stops.push_back(focused);
+    auto* group = qobject_cast<today::DayGroupWidget*>(focused->parentWidget()->parentWidget());
+    ASSERT_NE(group, nullptr);
+    reached_oldest = group->day_number() == oldest && focused == group->last_focus();
+  }
+  EXPECT_TRUE(reached_oldest);
+  EXPECT_EQ(view->findChildren<today::DayGroupWidget*>().size(), 40u);
+  EXPECT_EQ(stops.size(), 40u * 3 * 2);
+  // Shift+Tab walks the same stops back.
+  for (size_t i = stops.size() - 1; i > stops.size() - 20; --i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), stops[i - 1]) << "back from stop " << i;
+  }
+}
+
+}  // namespace
+}  // namespace tolva
