@@ -84,8 +84,10 @@ TEST_F(UpdatesModel, ACheckFindsANewerReleaseAndNotifiesAtStartAndEnd) {
   serve(200, manifest("1.2.0"));
   Updates u(config());
   QSignalSpy spy(&u, &Updates::changed);
+  // An observer whose context goes hears no more.
   int observed = 0;
-  auto sub = u.observe([&] { ++observed; });
+  auto* context = new QObject;
+  QObject::connect(&u, &Updates::changed, context, [&] { ++observed; });
   check(u, true);
   EXPECT_EQ(spy.count(), 2);
   EXPECT_EQ(observed, 2);
@@ -94,8 +96,9 @@ TEST_F(UpdatesModel, ACheckFindsANewerReleaseAndNotifiesAtStartAndEnd) {
   EXPECT_EQ(u.update()->notes, "<i>notes</i>");  // kept as text
   EXPECT_TRUE(u.checked());
   EXPECT_FALSE(u.message());
-  sub.reset();
+  delete context;
   check(u, false);
+  EXPECT_EQ(spy.count(), 4);
   EXPECT_EQ(observed, 2);
 }
 

@@ -69,8 +69,8 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   about_ = hint_line(body);
   column->addWidget(about_);
 
-  connect(check_, &QPushButton::clicked, this, [&updates] { on_check_clicked(updates); });
-  connect(install_, &QPushButton::clicked, this, [&updates] { on_install_clicked(updates); });
+  connect(check_, &QPushButton::clicked, this, [&updates] { updates.check(true); });
+  connect(install_, &QPushButton::clicked, this, [&updates] { updates.install(); });
 }
 
 void UpdateCard::render(const PageState& state) {
