@@ -211,7 +211,7 @@ void SettingsView::on_clock_format_chosen(const std::vector<bool>& flags, uint32
 
 void SettingsView::set_theme(ThemeSetting theme) {
   if (!commit_setting(tracker_, this, [&](SettingsValues& v) { v.theme = theme; })) return;
-  apply_theme(theme, window());
+  apply_theme(theme);
 }
 
 void SettingsView::set_week_start(uint32_t index) {

@@ -41,12 +41,11 @@ void MainWindow::set_shell(Shell* shell) {
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ThemeChange)
-    follow_window_appearance(this,
-                             shell_ ? shell_->tracker().settings.theme : ThemeSetting::System);
+    follow_window_appearance(shell_ ? shell_->tracker().settings.theme : ThemeSetting::System);
 }
 
-void follow_window_appearance(QWidget* window, ThemeSetting setting) {
-  if (setting == ThemeSetting::System) apply_theme(ThemeSetting::System, window);
+void follow_window_appearance(ThemeSetting setting) {
+  if (setting == ThemeSetting::System) apply_theme(ThemeSetting::System);
 }
 
 std::optional<WindowBounds> primary_screen_bounds() {
@@ -90,7 +89,7 @@ std::unique_ptr<MainWindow> open_main_window(const MainWindowOptions& options, T
                       static_cast<int>(options.bounds.width),
                       static_cast<int>(options.bounds.height));
   window->set_shell(new Shell(tracker, updates, window.get()));
-  follow_window_appearance(window.get(), tracker.settings.theme);
+  follow_window_appearance(tracker.settings.theme);
   return window;
 }
 

@@ -47,7 +47,7 @@ class MainWindow : public QWidget {
 
 // Keeps the theme in step with the window: with the setting System the kit
 // follows the desktop's appearance again.
-void follow_window_appearance(QWidget* window, ThemeSetting setting);
+void follow_window_appearance(ThemeSetting setting);
 
 // The bounds of the primary screen, or none.
 std::optional<WindowBounds> primary_screen_bounds();
