@@ -80,6 +80,20 @@ const char* style_role_name(StyleRole role);
 // role changed, one not polished yet takes it when it is polished.
 bool set_style_role(QWidget* w, StyleRole role);
 
+// The values of the `tone` property the theme's style sheet knows, beside a
+// role: a muted button, a caption in the danger colour.
+enum class StyleTone { None, Muted, Danger };
+
+// "danger" for Danger; none for None.
+const char* style_tone_name(StyleTone tone);
+
+// Gives the widget its tone, restyled as set_style_role does.
+bool set_style_tone(QWidget* w, StyleTone tone);
+
+// Marks the widget as today's (the `today` property; unmarked without it),
+// restyled as set_style_role does.
+bool set_today_mark(QWidget* w, bool today);
+
 }  // namespace kit
 
 }  // namespace tolva

@@ -53,7 +53,7 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
 
   // Texts from the network or from errors: plain text only.
   message_ = hint_line(body, "update-message");
-  message_->setProperty("tone", "danger");
+  kit::set_style_tone(message_, kit::StyleTone::Danger);
   column->addWidget(message_);
   notes_ = hint_line(body, "update-notes");
   column->addWidget(notes_);
