@@ -2,6 +2,8 @@
 // every page shares.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <memory>
 #include <vector>
 
@@ -151,19 +153,29 @@ TEST(RenderGate, TracksTheLanguageFromOneRenderToTheNext) {
 }
 
 TEST(Debouncer, RunsOnceAfterTheLastStartAndFlushesOrDrops) {
+  using Clock = std::chrono::steady_clock;
   QWidget owner;
   int runs = 0;
-  Debouncer save(&owner, 30, [&] { ++runs; });
+  Clock::time_point ran;
+  Debouncer save(&owner, 30, [&] {
+    ++runs;
+    ran = Clock::now();
+  });
   EXPECT_FALSE(save.pending());
   save.flush();
   EXPECT_EQ(runs, 0) << "nothing waits, nothing runs";
   save.start();
-  QTest::qWait(10);
+  QTest::qWait(10);  // partway through the delay
+  const Clock::time_point last_start = Clock::now();
   save.start();  // replaces the waiting run
   EXPECT_TRUE(save.pending());
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
+  EXPECT_GE(ran - last_start, std::chrono::milliseconds(30))
+      << "the delay counts from the last start";
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(save.pending());
+  for (const QTimer* timer : owner.findChildren<QTimer*>())
+    EXPECT_FALSE(timer->isActive()) << "nothing else waits";
 
   save.start();
   save.flush();
