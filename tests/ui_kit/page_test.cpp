@@ -180,12 +180,12 @@ TEST(Debouncer, RunsOnceAfterTheLastStartAndFlushesOrDrops) {
   save.start();
   save.flush();
   EXPECT_EQ(runs, 2) << "flush runs at once";
-  QTest::qWait(60);
+  QTest::qWait(60);  // twice the delay
   EXPECT_EQ(runs, 2) << "and nothing waits after it";
 
   save.start();
   save.stop();
-  QTest::qWait(60);
+  QTest::qWait(60);  // twice the delay
   EXPECT_EQ(runs, 2) << "stop drops it";
   // The timer belongs to its widget.
   EXPECT_EQ(owner.findChildren<QTimer*>().size(), 1u);
@@ -200,7 +200,7 @@ TEST(Debouncer, GoneWithItsOwnerItDoesNothing) {
   EXPECT_FALSE(save.pending());
   save.flush();
   save.stop();
-  QTest::qWait(30);
+  QTest::qWait(30);  // three times the delay
   EXPECT_EQ(runs, 0);
 }
 
