@@ -317,7 +317,7 @@ TEST_F(UpdatesModel, PeriodicChecksRunUntilTheModelIsGone) {
   UpdatesConfig c = config();
   c.first_check = 100ms;
   c.check_interval = 100ms;
-  c.check_time_limit = 300ms;  // ends the stalled check below
+  c.check_time_limit = 600ms;  // ends the stalled check below
   auto* u = new Updates(c);
   FirstCheck first(*u);
   const auto start = Clock::now();
