@@ -39,10 +39,10 @@ struct Palette {
 inline constexpr int kRem = 16;
 constexpr int rem(double r) { return static_cast<int>(r * kRem + 0.5); }
 
-// The application-wide theme, a child of the application object: it goes
-// with the application, before the program's statics. kit::init() creates it
-// right after the application; Theme::instance() reaches it (and creates it
-// for the running application when nothing has yet).
+// The application-wide theme, a child of the application object, so it goes
+// with the application instead of outliving it. kit::init() creates it right
+// after the application; Theme::instance() reaches it (and creates it for the
+// running application when nothing has yet).
 class Theme : public QObject {
   Q_OBJECT
  public:
