@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -165,9 +166,8 @@ int main(int argc, char** argv) {
   MainWindowOptions options;
   options.bounds = main_window_bounds(std::nullopt);
   options.icon = application_icon();
-  auto window = open_main_window(options, tracker, *updates);
-  if (!window) return 1;
-  MainWindow* w = *window;
+  std::unique_ptr<MainWindow> window = open_main_window(options, tracker, *updates);
+  MainWindow* w = window.get();
   if (width > 0) {
     w->setMinimumWidth(std::min(width, w->minimumWidth()));
     w->resize(width, w->height());
@@ -275,6 +275,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  delete w;
+  window.reset();
   return ok ? 0 : 1;
 }

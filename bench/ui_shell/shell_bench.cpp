@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -107,12 +108,11 @@ int one_start(const std::string& db_path) {
   options.icon = application_icon();
   Updates updates;
   const double app_ready = ms_since_process_start();
-  auto window = open_main_window(options, *tracker, updates);
-  if (!window) return 1;
+  std::unique_ptr<MainWindow> window = open_main_window(options, *tracker, updates);
   const double built = ms_since_process_start();
   FirstPaint paint;
-  (*window)->installEventFilter(&paint);
-  (*window)->show();
+  window->installEventFilter(&paint);
+  window->show();
   while (paint.at_ms < 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const long rss = rss_kib();
   std::printf(
@@ -120,7 +120,7 @@ int one_start(const std::string& db_path) {
       "%.1f, application %.1f, window built %.1f)\n",
       entered, paint.at_ms, rss / 1024.0, tracker->recent_entries.size(), opened, loaded, app_ready,
       built);
-  delete *window;
+  window.reset();
   return 0;
 }
 
@@ -143,10 +143,10 @@ void tick_bench(const std::string& db_path) {
   MainWindowOptions options;
   options.bounds = main_window_bounds(std::nullopt);
   Updates updates;
-  auto window = open_main_window(options, tracker, updates);
-  (*window)->show();
+  std::unique_ptr<MainWindow> window = open_main_window(options, tracker, updates);
+  window->show();
   QCoreApplication::processEvents();
-  Shell* shell = (*window)->shell();
+  Shell* shell = window->shell();
   auto report = [&](const char* what, std::vector<double> us) {
     std::sort(us.begin(), us.end());
     std::printf("%s (%zu recent entries): median %.1f us, p95 %.1f us, max %.1f us\n", what,
@@ -170,7 +170,7 @@ void tick_bench(const std::string& db_path) {
   report("one tick with its repaint", with_paint);
   std::printf("shell renders that changed something: %llu in 2000 ticks\n",
               static_cast<unsigned long long>(shell->render_changes() - changes_before));
-  delete *window;
+  window.reset();
 }
 
 std::vector<std::string> run_child(const std::string& self, const std::string& db) {

@@ -13,13 +13,16 @@
 
 #include <vector>
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusVirtualObject>
 #include <QDesktopServices>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -90,6 +93,20 @@ class DesktopStandIns {
     if (!uris.isEmpty()) results.insert("uris", uris);
     signal << code << results;
     connection_.send(signal);
+  }
+
+  // Runs the event loop until the application has taken in all that the
+  // stand-ins sent so far: the bus keeps one sender's messages to a receiver
+  // in order, so the answer to a ping of theirs comes after all of it.
+  bool settle() {
+    if (!available()) return false;
+    const QDBusPendingCall ping =
+        QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+            connection_.baseService(), "/", "org.freedesktop.DBus.Peer", "Ping"));
+    const bool answered = QTest::qWaitFor([&] { return ping.isFinished(); }, 5000);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return answered && !ping.isError();
   }
 
   void reset() {

@@ -1,13 +1,16 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests: fixed answers by path, one
-// thread per connection, the requests it saw kept for inspection.
+// thread per connection, the requests it saw kept for inspection. Its threads
+// wait on their sockets and on one wake-up pipe, so it ends without delay.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -53,6 +56,7 @@ struct SeenRequest {
 class LocalServer {
  public:
   LocalServer() {
+    if (pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
     listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -69,9 +73,13 @@ class LocalServer {
   }
   ~LocalServer() {
     stop_ = true;
+    // Never read: it keeps every waiting thread awake until all have ended.
+    if (wake_[1] >= 0) (void)!write(wake_[1], "x", 1);
     acceptor_.join();
     for (auto& t : connections_) t.join();
     close(listen_fd_);
+    for (int fd : wake_)
+      if (fd >= 0) close(fd);
   }
 
   int port() const { return port_; }
@@ -86,12 +94,28 @@ class LocalServer {
     std::lock_guard lock(mutex_);
     return seen_;
   }
+  // Connections the client has closed (each after its answer or stall).
+  std::size_t hung_up() const { return hung_up_; }
 
  private:
+  // Waits until `fd` can be read (or has hung up); false once the server ends.
+  bool readable(int fd) {
+    pollfd p[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    int n;
+    do n = poll(p, 2, -1);
+    while (n < 0 && errno == EINTR && !stop_);
+    if (n <= 0 || stop_) return false;
+    return (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+  }
+  // Waits `time`; false when the server ends meanwhile.
+  bool pause(std::chrono::milliseconds time) {
+    pollfd p{wake_[0], POLLIN, 0};
+    return poll(&p, 1, static_cast<int>(time.count())) <= 0 && !stop_;
+  }
+
   void accept_loop() {
     while (!stop_) {
-      pollfd p{listen_fd_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
+      if (!readable(listen_fd_)) continue;
       int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) continue;
       connections_.emplace_back([this, fd] { serve(fd); });
@@ -100,11 +124,11 @@ class LocalServer {
 
   // Waits until the test ends or the client hangs up.
   void go_quiet(int fd) {
-    while (!stop_) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 50) > 0) {
-        char c;
-        if (recv(fd, &c, 1, 0) <= 0) return;
+    while (readable(fd)) {
+      char c;
+      if (recv(fd, &c, 1, 0) <= 0) {
+        ++hung_up_;
+        return;
       }
     }
   }
@@ -122,8 +146,7 @@ class LocalServer {
     std::string head;
     char buf[4096];
     while (head.find("\r\n\r\n") == std::string::npos && !stop_) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
+      if (!readable(fd)) continue;
       ssize_t n = recv(fd, buf, sizeof buf, 0);
       if (n <= 0) break;
       head.append(buf, static_cast<std::size_t>(n));
@@ -150,8 +173,7 @@ class LocalServer {
     if (answer.trickle.count() > 0) {
       send_all(fd, out);
       for (char c : answer.body) {
-        if (stop_ || send(fd, &c, 1, MSG_NOSIGNAL) != 1) break;
-        std::this_thread::sleep_for(answer.trickle);
+        if (stop_ || send(fd, &c, 1, MSG_NOSIGNAL) != 1 || !pause(answer.trickle)) break;
       }
       shutdown(fd, SHUT_WR);
       go_quiet(fd);
@@ -166,9 +188,11 @@ class LocalServer {
     close(fd);
   }
 
+  int wake_[2] = {-1, -1};
   int listen_fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<std::size_t> hung_up_{0};
   std::thread acceptor_;
   std::vector<std::thread> connections_;  // touched by the acceptor only
   std::mutex mutex_;

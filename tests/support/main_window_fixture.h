@@ -22,9 +22,7 @@ class MainWindowFixture : public WindowFixture<MainWindow> {
     MainWindowOptions options;
     options.bounds = main_window_bounds(std::nullopt);
     options.icon = application_icon();
-    auto opened = open_main_window(options, *tracker, *updates);
-    ASSERT_TRUE(opened.ok());
-    std::unique_ptr<MainWindow> shown(*opened);
+    std::unique_ptr<MainWindow> shown = open_main_window(options, *tracker, *updates);
     kit::WindowRoot* its_root = shown->root();
     shell = shown->shell();
     show_window(std::move(shown), its_root);

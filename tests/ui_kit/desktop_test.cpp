@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -55,8 +56,7 @@ TEST_F(DesktopServices, ThePromptAsksForOneFileWithoutWaitingAndHandsOverTheChos
 
   // The event loop goes on while the prompt is open.
   const int before = ticks;
-  QTest::qWait(100);
-  EXPECT_GT(ticks, before);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > before + 2; }, 5000));
   EXPECT_TRUE(chosen.isEmpty());
 
   desktop.respond(0, {"file:///tmp/with%20space/tracker.db", "file:///tmp/second.db"});
@@ -64,7 +64,7 @@ TEST_F(DesktopServices, ThePromptAsksForOneFileWithoutWaitingAndHandsOverTheChos
   EXPECT_EQ(chosen, QStringList{"/tmp/with space/tracker.db"});
   // One answer only.
   desktop.respond(0, {"file:///tmp/again.db"});
-  QTest::qWait(100);
+  ASSERT_TRUE(desktop.settle());
   EXPECT_EQ(chosen.size(), 1);
 }
 
@@ -73,12 +73,14 @@ TEST_F(DesktopServices, ACancelledOrFailedPromptOrOneWithoutAFileHandsNothingOve
     prompt();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.prompts.empty(); }, 5000));
     desktop.respond(code);  // 0 without uris: nothing chosen
-    QTest::qWait(100);
+    ASSERT_TRUE(desktop.settle());
+    EXPECT_TRUE(chosen.isEmpty()) << code;
     desktop.prompts.clear();
   }
   desktop.answer = DesktopStandIns::Answer::Cancel;
   prompt();
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.prompts.empty(); }, 5000));
+  ASSERT_TRUE(desktop.settle());
   EXPECT_TRUE(chosen.isEmpty());
   EXPECT_EQ(window->findChild<QFileDialog*>(), nullptr);
 }
@@ -88,7 +90,7 @@ TEST_F(DesktopServices, AnAnswerAfterTheWindowIsGoneDoesNothing) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.prompts.size() == 1; }, 5000));
   window.reset();
   desktop.respond(0, {"file:///tmp/late.db"});
-  QTest::qWait(200);
+  ASSERT_TRUE(desktop.settle());
   EXPECT_TRUE(chosen.isEmpty());
 }
 
@@ -102,8 +104,9 @@ TEST_F(DesktopServices, WithoutAPortalQtsOwnDialogOpensWithoutBlocking) {
   EXPECT_EQ(dialog->windowTitle(), "Import");
   EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Import");
   EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  const QPointer<QFileDialog> rejected(dialog);
   dialog->reject();
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rejected.isNull(); }, 5000));
   EXPECT_TRUE(chosen.isEmpty());
 
   prompt();
@@ -129,7 +132,7 @@ TEST_F(DesktopServices, WithoutAFileManagerTheFolderOpensAsAUrl) {
                          [&](const QString& folder) { not_shown << folder; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.empty(); }, 5000));
   EXPECT_EQ(opener.opened, std::vector<QUrl>{QUrl::fromLocalFile("/tmp/a folder")});
-  QTest::qWait(100);
+  ASSERT_TRUE(desktop.settle());
   EXPECT_TRUE(not_shown.isEmpty());
   EXPECT_TRUE(desktop.shown_items.empty());
 }
@@ -140,7 +143,7 @@ TEST_F(DesktopServices, WhenNothingOpensTheFolderItIsHandedBackOnce) {
   reveal_in_file_manager("/tmp/a folder/tolva.db",
                          [&](const QString& folder) { not_shown << folder; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return !not_shown.isEmpty(); }, 5000));
-  QTest::qWait(100);
+  ASSERT_TRUE(desktop.settle());
   EXPECT_EQ(not_shown, QStringList{"/tmp/a folder"});
 }
 
@@ -148,7 +151,7 @@ TEST_F(DesktopServices, AFileManagerThatTakesTheCallLeavesNothingToHandBack) {
   QStringList not_shown;
   reveal_in_file_manager("/tmp/tolva.db", [&](const QString& folder) { not_shown << folder; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
-  QTest::qWait(200);
+  ASSERT_TRUE(desktop.settle());
   EXPECT_TRUE(not_shown.isEmpty());
 }
 

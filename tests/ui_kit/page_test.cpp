@@ -2,6 +2,8 @@
 // every page shares.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <memory>
 #include <vector>
 
@@ -151,29 +153,39 @@ TEST(RenderGate, TracksTheLanguageFromOneRenderToTheNext) {
 }
 
 TEST(Debouncer, RunsOnceAfterTheLastStartAndFlushesOrDrops) {
+  using Clock = std::chrono::steady_clock;
   QWidget owner;
   int runs = 0;
-  Debouncer save(&owner, 30, [&] { ++runs; });
+  Clock::time_point ran;
+  Debouncer save(&owner, 30, [&] {
+    ++runs;
+    ran = Clock::now();
+  });
   EXPECT_FALSE(save.pending());
   save.flush();
   EXPECT_EQ(runs, 0) << "nothing waits, nothing runs";
   save.start();
-  QTest::qWait(10);
+  QTest::qWait(10);  // partway through the delay
+  const Clock::time_point last_start = Clock::now();
   save.start();  // replaces the waiting run
   EXPECT_TRUE(save.pending());
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
+  EXPECT_GE(ran - last_start, std::chrono::milliseconds(30))
+      << "the delay counts from the last start";
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(save.pending());
+  for (const QTimer* timer : owner.findChildren<QTimer*>())
+    EXPECT_FALSE(timer->isActive()) << "nothing else waits";
 
   save.start();
   save.flush();
   EXPECT_EQ(runs, 2) << "flush runs at once";
-  QTest::qWait(60);
+  QTest::qWait(60);  // twice the delay
   EXPECT_EQ(runs, 2) << "and nothing waits after it";
 
   save.start();
   save.stop();
-  QTest::qWait(60);
+  QTest::qWait(60);  // twice the delay
   EXPECT_EQ(runs, 2) << "stop drops it";
   // The timer belongs to its widget.
   EXPECT_EQ(owner.findChildren<QTimer*>().size(), 1u);
@@ -188,7 +200,7 @@ TEST(Debouncer, GoneWithItsOwnerItDoesNothing) {
   EXPECT_FALSE(save.pending());
   save.flush();
   save.stop();
-  QTest::qWait(30);
+  QTest::qWait(30);  // three times the delay
   EXPECT_EQ(runs, 0);
 }
 

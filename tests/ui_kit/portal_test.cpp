@@ -87,9 +87,8 @@ TEST(DesktopPortal, SystemThemeFollowsTheSchemeAndItsChanges) {
   // A forced mode stays when the desktop changes.
   theme.apply(ThemeChoice::Light);
   send_scheme(1);
-  QTest::qWait(200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return theme.desktop_mode() == ThemeMode::Dark; }, 5000));
   EXPECT_EQ(theme.mode(), ThemeMode::Light);
-  EXPECT_EQ(theme.desktop_mode(), ThemeMode::Dark);
   theme.apply(ThemeChoice::System);
   EXPECT_EQ(theme.mode(), ThemeMode::Dark);
 

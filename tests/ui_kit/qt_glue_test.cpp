@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "i18n/i18n.h"
 #include "ui/kit/qt_glue.h"
@@ -84,6 +85,53 @@ TEST(StyleRole, RestylesAPolishedWidgetOnChangeAndLeavesAnUnpolishedOneAlone) {
   EXPECT_TRUE(set_style_role(&label, StyleRole::None));
   EXPECT_FALSE(label.property("kit").isValid());
   EXPECT_EQ(label.palette().color(label.foregroundRole()), plain);
+}
+
+TEST(StyleTone, EveryToneIsASelectorOfTheStyleSheet) {
+  const QString sheet = Theme::instance().style_sheet();
+  EXPECT_EQ(style_tone_name(StyleTone::None), nullptr);
+  for (StyleTone tone : {StyleTone::Muted, StyleTone::Danger}) {
+    const char* name = style_tone_name(tone);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("[tone=\"%1\"]").arg(name))) << name;
+  }
+}
+
+TEST(StyleTone, RestylesAPolishedWidgetOnChangeOnly) {
+  const struct {
+    StyleRole role;
+    StyleTone tone;
+    QColor Palette::*color;
+  } cases[] = {{StyleRole::None, StyleTone::Muted, &Palette::muted_foreground},
+               {StyleRole::Caption, StyleTone::Danger, &Palette::danger}};
+  for (const auto& c : cases) {
+    QPushButton button;
+    QLabel label;
+    QWidget* w = c.role == StyleRole::None ? static_cast<QWidget*>(&button) : &label;
+    set_style_role(w, c.role);
+    w->ensurePolished();
+    const QColor plain = w->palette().color(w->foregroundRole());
+    const QColor want = palette().*c.color;
+    ASSERT_NE(plain, want) << style_tone_name(c.tone);
+    EXPECT_TRUE(set_style_tone(w, c.tone));
+    EXPECT_EQ(w->property("tone").toString(), style_tone_name(c.tone));
+    EXPECT_EQ(w->palette().color(w->foregroundRole()), want) << style_tone_name(c.tone);
+    EXPECT_FALSE(set_style_tone(w, c.tone));
+    EXPECT_TRUE(set_style_tone(w, StyleTone::None));
+    EXPECT_FALSE(w->property("tone").isValid());
+    EXPECT_EQ(w->palette().color(w->foregroundRole()), plain) << style_tone_name(c.tone);
+  }
+}
+
+TEST(TodayMark, ChangesOnlyWhenTheMarkDiffersAndNoneIsUnmarked) {
+  QLabel label;
+  EXPECT_FALSE(set_today_mark(&label, false));
+  EXPECT_FALSE(label.property("today").isValid());
+  EXPECT_TRUE(set_today_mark(&label, true));
+  EXPECT_EQ(label.property("today"), QVariant(true));
+  EXPECT_FALSE(set_today_mark(&label, true));
+  EXPECT_TRUE(set_today_mark(&label, false));
+  EXPECT_EQ(label.property("today"), QVariant(false));
 }
 
 }  // namespace

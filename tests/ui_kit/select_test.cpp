@@ -153,7 +153,9 @@ TEST_F(SelectTest, ClickingTheBoxAgainClosesTheList) {
   QTest::mouseClick(&select, Qt::LeftButton);
   ASSERT_TRUE(select.is_open());
   QTest::mouseClick(&select, Qt::LeftButton);
-  QTest::qWait(20);
+  // Whatever the click left queued has run.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_FALSE(select.is_open());
 }
 

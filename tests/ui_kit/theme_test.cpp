@@ -19,6 +19,12 @@ class ThemeTest : public ::testing::Test {
   }
 };
 
+TEST_F(ThemeTest, TheApplicationOwnsTheOneTheme) {
+  Theme& theme = Theme::instance();
+  EXPECT_EQ(theme.parent(), QCoreApplication::instance());
+  EXPECT_EQ(&Theme::instance(), &theme);
+}
+
 TEST_F(ThemeTest, ForcedModesSwitchRolesAndTheInstalledStyleSheet) {
   Theme& theme = Theme::instance();
   theme.apply(ThemeChoice::Light);

@@ -590,8 +590,8 @@ TEST_F(SettingsPage, ImportFromAChosenFileThroughTheDesktopsPrompt) {
   click(find("import-file"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.prompts.size() == 1; }, 5000));
   EXPECT_EQ(desktop.prompts.front().title, "Import");
-  QTest::qWait(50);
-  EXPECT_GT(ticks, 0);
+  const int before = ticks;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > before + 2; }, 5000));
   EXPECT_TRUE(toasts().isEmpty());
 
   desktop.respond(0, {QUrl::fromLocalFile(QString::fromStdString(source.string())).toString()});
@@ -610,7 +610,8 @@ TEST_F(SettingsPage, ImportFromAChosenFileThroughTheDesktopsPrompt) {
   // Cancelled: nothing at all.
   desktop.answer = DesktopStandIns::Answer::Cancel;
   click(find("import-file"));
-  QTest::qWait(200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.prompts.size() == 3; }, 5000));
+  ASSERT_TRUE(desktop.settle());
   EXPECT_EQ(toasts().size(), 2);
 }
 
@@ -623,7 +624,7 @@ TEST_F(SettingsPage, AnAnswerAfterTheViewIsGoneDoesNothing) {
   delete view;
   view = nullptr;
   desktop.respond(0, {QUrl::fromLocalFile(QString::fromStdString(source.string())).toString()});
-  QTest::qWait(200);
+  ASSERT_TRUE(desktop.settle());
   EXPECT_TRUE(toasts().isEmpty());
   EXPECT_TRUE(tracker->projects.empty());
 }
@@ -679,7 +680,7 @@ TEST_F(SettingsPage, WhenNothingCanShowTheFolderOneNotificationNamesIt) {
   desktop.set_file_manager(false);
   click(find("reveal"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts().isEmpty(); }, 5000));
-  QTest::qWait(100);
+  ASSERT_TRUE(desktop.settle());
   const std::string folder = database_path().parent_path().string();
   EXPECT_EQ(toasts(), QStringList{QString::fromStdString(
                           translate_key("settings.reveal_failed", {{"path", folder}}))});
@@ -692,14 +693,14 @@ TEST_F(SettingsPage, AFolderThatOpensOrAFileManagerThatAnswersShowsNoNotificatio
   ASSERT_NO_FATAL_FAILURE(show_page());
   click(find("reveal"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
-  QTest::qWait(200);
+  ASSERT_TRUE(desktop.settle());
   EXPECT_TRUE(toasts().isEmpty());
 
   desktop.set_file_manager(false);
   test::FolderOpener opener;
   click(find("reveal"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.empty(); }, 5000));
-  QTest::qWait(200);
+  ASSERT_TRUE(desktop.settle());
   EXPECT_EQ(opener.opened.front(),
             QUrl::fromLocalFile(QString::fromStdString(database_path().parent_path().string())));
   EXPECT_TRUE(toasts().isEmpty());

@@ -178,7 +178,7 @@ TEST_F(ShellTest, TheWindowFollowsTheTrackersThemeSettingAndDarkStartsDark) {
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
   // A forced theme ignores the window's appearance changes.
   tracker->settings.theme = ThemeSetting::Dark;
-  follow_window_appearance(window.get(), tracker->settings.theme);
+  follow_window_appearance(tracker->settings.theme);
   EXPECT_EQ(kit::Theme::instance().mode(), kit::ThemeMode::Dark);
   QEvent appearance(QEvent::ThemeChange);
   QCoreApplication::sendEvent(window.get(), &appearance);

@@ -82,6 +82,14 @@ class SingleInstance : public ::testing::Test {
     return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000);
   }
 
+  // The connections on the bus (its unique names).
+  static int bus_connections() {
+    const QStringList names =
+        QDBusConnection::sessionBus().interface()->registeredServiceNames().value();
+    return static_cast<int>(std::count_if(names.begin(), names.end(),
+                                          [](const QString& n) { return n.startsWith(':'); }));
+  }
+
   bool name_taken() {
     return QDBusConnection::sessionBus()
         .interface()
@@ -132,16 +140,35 @@ TEST_F(SingleInstance, ASecondStartRaisesTheRunningWindowAndWritesNothing) {
   EXPECT_EQ(folder_state(folder), before);
 }
 
+TEST(InstanceWaits, ASecondStartWaitsFiveSecondsForTheNameAndForTheAnswer) {
+  const InstanceWaits waits;
+  EXPECT_EQ(waits.for_name, std::chrono::seconds(5));
+  EXPECT_EQ(waits.pause, std::chrono::milliseconds(100));
+  EXPECT_EQ(waits.for_answer, std::chrono::seconds(5));
+}
+
 TEST_F(SingleInstance, WithoutASessionBusTheLockStillDecides) {
+  // Another instance holds the lock (a lock of its own in this process).
   InstanceLock lock = InstanceLock::acquire(folder);
   ASSERT_EQ(lock.state(), InstanceLock::State::Held);
   ASSERT_TRUE(open_database(folder / "tolva.db").ok());
   const auto before = folder_state(folder);
+  const QString address = "unix:path=" + QString::fromStdString((home / "no-bus").string());
+  QDBusConnection no_bus = QDBusConnection::connectToBus(address, "no-bus");
+  ASSERT_FALSE(no_bus.isConnected());
 
-  start(second, "unix:path=" + QString::fromStdString((home / "no-bus").string()));
-  ASSERT_TRUE(finishes(second));
-  EXPECT_EQ(second.exitCode(), 0);
-  const std::string err = second.readAllStandardError().toStdString();
+  // The wait as the program has it, shorter.
+  InstanceWaits waits;
+  waits.for_name = std::chrono::milliseconds(300);
+  waits.pause = std::chrono::milliseconds(20);
+  ::testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<InstanceLock> taken = activate_running_instance(no_bus, folder, waits);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  QDBusConnection::disconnectFromBus("no-bus");
+  EXPECT_FALSE(taken.has_value());
+  EXPECT_GE(waited, waits.for_name) << "it gives the instance its time";
   EXPECT_EQ(err.rfind("tolva is already running; ", 0), 0u) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(folder_state(folder), before);
@@ -179,8 +206,11 @@ TEST_F(SingleInstance, AStartWhileTheInstanceQuitsTakesOver) {
   std::optional<InstanceLock> lock;
   lock.emplace(InstanceLock::acquire(folder));
   ASSERT_EQ(lock->state(), InstanceLock::State::Held);
+  const int connections = bus_connections();
   start(second, g_address);
-  QTest::qWait(800);
+  // On the bus it has found the lock taken and waits for the instance.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bus_connections() > connections; }, 15000))
+      << second.readAllStandardError().toStdString();
   EXPECT_EQ(second.state(), QProcess::Running);
   lock.reset();
   EXPECT_TRUE(QTest::qWaitFor([&] { return name_taken(); }, 15000))

@@ -22,12 +22,12 @@ TEST(Quitting, AbortsAHungRequest) {
   c.http.low_speed_time = 300s;
   Updates u(c);
   u.check(true);
-  QTest::qWait(200);
+  // The request has reached the server, which answers nothing.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.seen().size() == 1; }, 5000));
   ASSERT_TRUE(u.checking());
   auto start = std::chrono::steady_clock::now();
   Updates::prepare_for_quit();
-  while (u.checking() && std::chrono::steady_clock::now() - start < 5s) QTest::qWait(20);
-  EXPECT_FALSE(u.checking());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !u.checking(); }, 5000));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   EXPECT_TRUE(u.message());
 }

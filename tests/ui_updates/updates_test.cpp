@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "i18n/i18n.h"
 #include "support/env.h"
@@ -22,15 +24,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Runs the event loop until `done`, for at most `limit`.
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(10);
-  }
-  return true;
+  return QTest::qWaitFor(done, static_cast<int>(limit.count()));
 }
+
+using Clock = std::chrono::steady_clock;
+
+// When the model's first check began, taken as it says so.
+struct FirstCheck {
+  explicit FirstCheck(Updates& u) {
+    QObject::connect(&u, &Updates::changed, &u, [this, &u] {
+      if (u.checking() && !at) at = Clock::now();
+    });
+  }
+  std::optional<Clock::time_point> at;
+};
 
 std::string manifest(const std::string& version, const std::string& url = "https://h.invalid/a",
                      const std::string& signature = "S") {
@@ -84,8 +93,10 @@ TEST_F(UpdatesModel, ACheckFindsANewerReleaseAndNotifiesAtStartAndEnd) {
   serve(200, manifest("1.2.0"));
   Updates u(config());
   QSignalSpy spy(&u, &Updates::changed);
+  // An observer whose context goes hears no more.
   int observed = 0;
-  auto sub = u.observe([&] { ++observed; });
+  auto* context = new QObject;
+  QObject::connect(&u, &Updates::changed, context, [&] { ++observed; });
   check(u, true);
   EXPECT_EQ(spy.count(), 2);
   EXPECT_EQ(observed, 2);
@@ -94,8 +105,9 @@ TEST_F(UpdatesModel, ACheckFindsANewerReleaseAndNotifiesAtStartAndEnd) {
   EXPECT_EQ(u.update()->notes, "<i>notes</i>");  // kept as text
   EXPECT_TRUE(u.checked());
   EXPECT_FALSE(u.message());
-  sub.reset();
+  delete context;
   check(u, false);
+  EXPECT_EQ(spy.count(), 4);
   EXPECT_EQ(observed, 2);
 }
 
@@ -192,8 +204,9 @@ TEST_F(UpdatesModel, InstallNeedsAnUpdateAndIsExclusive) {
   EXPECT_FALSE(u.installing());
   EXPECT_EQ(spy.count(), 0);
 
-  // A download that stalls keeps the install under way for a while.
-  server.set("/image", Answer{200, "OK", std::string(10000, 'x'), true, true});
+  // A download that stalls keeps the install under way until the low-speed
+  // limit ends it (half of this arrives, well under the lowest speed).
+  server.set("/image", Answer{200, "OK", std::string(2000, 'x'), true, true});
   serve(200, manifest("1.2.0", server.url("/image")));
   check(u, true);
   spy.clear();
@@ -303,42 +316,69 @@ TEST_F(UpdatesModel, PeriodicChecksRunUntilTheModelIsGone) {
   serve(200, manifest("1.0.0"));
   UpdatesConfig c = config();
   c.first_check = 100ms;
-  c.check_interval = 300ms;
+  c.check_interval = 100ms;
+  c.check_time_limit = 600ms;  // ends the stalled check below
   auto* u = new Updates(c);
+  FirstCheck first(*u);
+  const auto start = Clock::now();
   u->start_periodic_checks();
   u->start_periodic_checks();  // once only
-  QTest::qWait(50);
-  EXPECT_EQ(server.seen().size(), 0u);
+  EXPECT_EQ(u->findChildren<QTimer*>().size(), 1u);
   ASSERT_TRUE(wait_until([&] { return server.seen().size() >= 3; }, 5s));
+  ASSERT_TRUE(first.at);
+  EXPECT_GE(*first.at - start, c.first_check) << "not before its time";
   EXPECT_TRUE(u->checked());
   EXPECT_FALSE(u->message());
-  // A check still running when the model goes is dropped.
+  // A check still running when the model goes is dropped: every request
+  // from here on stalls.
   server.set("/latest.json", Answer{200, "OK", "", true, false});
-  ASSERT_TRUE(wait_until([&] { return u->checking(); }, 5s));
-  std::size_t seen = server.seen().size();
+  const std::size_t answered = server.seen().size();
+  ASSERT_TRUE(wait_until([&] { return server.seen().size() > answered; }, 5s));
+  ASSERT_TRUE(u->checking());
   delete u;
-  QTest::qWait(1500);
+  // The check ends at its time limit, and its outcome finds no model.
+  ASSERT_TRUE(wait_until([&] { return server.hung_up() == server.seen().size(); }, 5s));
+  const std::size_t seen = server.seen().size();
+  // Three intervals more bring no check.
+  QTest::qWait(static_cast<int>(3 * c.check_interval.count()));
   EXPECT_EQ(server.seen().size(), seen);
 }
 
 TEST_F(UpdatesModel, TheScheduleWaitsEightSecondsThenSixHoursAndNeverFiresEarly) {
+  // The program's own schedule, as the model's timer takes it.
   UpdatesConfig defaults;
   EXPECT_EQ(defaults.first_check, 8s);
   EXPECT_EQ(defaults.check_interval, 21600s);
-  // A coarse timer would be allowed to fire a few percent early.
+  {
+    Updates u(defaults);
+    u.start_periodic_checks();
+    QTimer* timer = u.findChild<QTimer*>();
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 8000);
+    // A coarse timer may fire up to 5 % early.
+    EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+  }
+  // A shorter one, seen to run: never before its time, then the interval.
   serve(200, manifest("1.0.0"));
   UpdatesConfig c = config();
-  c.first_check = 2000ms;
+  c.first_check = 300ms;
   c.check_interval = 1h;
   for (int round = 0; round < 3; ++round) {
     Updates u(c);
+    FirstCheck first(u);
     std::size_t before = server.seen().size();
-    auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     u.start_periodic_checks();
-    ASSERT_TRUE(wait_until([&] { return u.checking(); }, 5s));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 2000ms) << round;
+    ASSERT_TRUE(wait_until([&] { return first.at.has_value(); }, 5s));
+    EXPECT_GE(*first.at - start, c.first_check) << round;
     ASSERT_TRUE(wait_until([&] { return !u.checking(); }));
     EXPECT_EQ(server.seen().size(), before + 1);
+    QTimer* timer = u.findChild<QTimer*>();
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_FALSE(timer->isSingleShot());
+    EXPECT_EQ(std::chrono::milliseconds(timer->interval()), c.check_interval);
   }
 }
 

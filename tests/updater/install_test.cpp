@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -205,21 +206,50 @@ TEST_F(Install, ATricklingDownloadEndsAtTheLowSpeedLimit) {
   expect_untouched();
 }
 
+// Whether this process holds `file` open.
+bool open_here(const fs::path& file) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code link;
+    if (fs::read_symlink(e.path(), link) == file) return true;
+  }
+  return false;
+}
+
+// Whether a temporary folder under `location` holds the whole download of
+// `size` bytes, written and closed: its transfer has ended.
+bool download_done(const fs::path& location, std::uintmax_t size) {
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(location, ec)) {
+    if (e.path().filename() != "download" || !e.is_regular_file(ec) || e.file_size(ec) != size)
+      continue;
+    const fs::path file = fs::canonical(e.path(), ec);
+    if (!ec && !open_here(file)) return true;
+  }
+  return false;
+}
+
 TEST_F(Install, NoSwapStartsOnceQuittingHasBegun) {
   std::mutex lock;
   InstallOptions o = options();
   o.swap_lock = &lock;
-  bool quitting = false;
-  o.http.aborted = [&] { return quitting; };
+  std::atomic<bool> quitting{false};
+  o.http.aborted = [&] { return quitting.load(); };
   // The download is done before quitting begins; the swap is refused after.
   std::unique_lock held(lock);
   Result<void> result;
   std::thread worker([&] { result = install_update(update(), o); });
-  std::this_thread::sleep_for(300ms);
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  bool downloaded = false;
+  while (!(downloaded = download_done(tmp, new_image.size())) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(5ms);
   quitting = true;
   held.unlock();
   worker.join();
+  ASSERT_TRUE(downloaded);
   ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "the program is quitting") << "refused at the swap";
   expect_untouched();
 }
 
@@ -360,8 +390,11 @@ TEST(Restart, StartsTheNewImageThroughShAfterASecond) {
     std::this_thread::sleep_for(20ms);
   ASSERT_TRUE(fs::exists(marker));
   EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(read_file(marker), script.string() + "\n");
+  // The script writes its line a moment after it made the file.
+  const std::string line = script.string() + "\n";
+  while (read_file(marker) != line && std::chrono::steady_clock::now() - start < 10s)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(read_file(marker), line);
 
   auto missing = check_restart_possible((dir.path() / "nothing").string());
   ASSERT_FALSE(missing.ok());

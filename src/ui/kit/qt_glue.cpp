@@ -87,6 +87,34 @@ bool set_style_role(QWidget* w, StyleRole role) {
   return true;
 }
 
+const char* style_tone_name(StyleTone tone) {
+  switch (tone) {
+    case StyleTone::None:
+      return nullptr;
+    case StyleTone::Muted:
+      return "muted";
+    case StyleTone::Danger:
+      return "danger";
+  }
+  return nullptr;
+}
+
+bool set_style_tone(QWidget* w, StyleTone tone) {
+  const char* name = style_tone_name(tone);
+  const QVariant want = name ? QVariant(QString::fromLatin1(name)) : QVariant();
+  if (w->property("tone") == want) return false;
+  w->setProperty("tone", want);
+  repolish(w);
+  return true;
+}
+
+bool set_today_mark(QWidget* w, bool today) {
+  if (w->property("today").toBool() == today) return false;
+  w->setProperty("today", today);
+  repolish(w);
+  return true;
+}
+
 }  // namespace kit
 
 void retire(QWidget* w) {

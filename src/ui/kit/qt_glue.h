@@ -85,6 +85,20 @@ bool set_style_role(QWidget* w, StyleRole role);
 // nothing for a widget not polished yet, which picks it up when it is.
 void repolish(QWidget* w);
 
+// The values of the `tone` property the theme's style sheet knows, beside a
+// role: a muted button, a caption in the danger colour.
+enum class StyleTone { None, Muted, Danger };
+
+// "danger" for Danger; none for None.
+const char* style_tone_name(StyleTone tone);
+
+// Gives the widget its tone, restyled as set_style_role does.
+bool set_style_tone(QWidget* w, StyleTone tone);
+
+// Marks the widget as today's (the `today` property; unmarked without it),
+// restyled as set_style_role does.
+bool set_today_mark(QWidget* w, bool today);
+
 }  // namespace kit
 
 }  // namespace tolva

@@ -76,17 +76,25 @@ Palette Palette::dark() {
   return p;
 }
 
+namespace {
+Theme* g_theme = nullptr;  // the application's, while it lives
+}  // namespace
+
 Theme& Theme::instance() {
-  static Theme* theme = new Theme();
-  return *theme;
+  if (!g_theme) g_theme = new Theme(QCoreApplication::instance());
+  return *g_theme;
 }
 
 const Palette& palette() { return Theme::instance().palette(); }
 
-Theme::Theme() {
+Theme::Theme(QObject* application) : QObject(application) {
   const QColor window = QGuiApplication::palette().color(QPalette::Window);
   fallback_dark_ = window.lightness() < 128;
   watch_portal();
+}
+
+Theme::~Theme() {
+  if (g_theme == this) g_theme = nullptr;
 }
 
 ThemeMode Theme::system_mode() const {

@@ -39,12 +39,15 @@ struct Palette {
 inline constexpr int kRem = 16;
 constexpr int rem(double r) { return static_cast<int>(r * kRem + 0.5); }
 
-// The application-wide theme. Create it through kit::init(); reach it with
-// Theme::instance().
+// The application-wide theme, a child of the application object, so it goes
+// with the application instead of outliving it. kit::init() creates it right
+// after the application; Theme::instance() reaches it (and creates it for the
+// running application when nothing has yet).
 class Theme : public QObject {
   Q_OBJECT
  public:
   static Theme& instance();
+  ~Theme() override;
 
   ThemeMode mode() const { return mode_; }
   ThemeChoice choice() const { return choice_; }
@@ -70,7 +73,7 @@ class Theme : public QObject {
   void on_setting_changed(const QDBusMessage& message);
 
  private:
-  Theme();
+  explicit Theme(QObject* application);
   void install();
   void watch_portal();
   ThemeMode system_mode() const;

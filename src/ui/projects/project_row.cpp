@@ -99,7 +99,7 @@ AddRow::AddRow(const NameTarget& target, QWidget* parent) : ListRow(parent), tar
   button_ = new kit::Button("icons/plus.svg", QString(), kit::Variant::Ghost, wrap);
   button_->setObjectName(QStringLiteral("add-") + qs(debug_text(target)));
   button_->set_icon_color(kit::IconColor::Muted);
-  button_->setProperty("tone", "muted");
+  kit::set_style_tone(button_, kit::StyleTone::Muted);
   // The row has no time or action column: the button and an input opened
   // here take the whole width, so a narrow window still shows their text.
   wrap->box()->addWidget(button_, 0, Qt::AlignLeft);

@@ -313,7 +313,7 @@ void WeekTableWidget::apply_header(const WeekTable& table, bool texts_changed) {
                            [d](const DayColumn& c) { return c.day == d; });
     set_text_if_changed(header_.days[d], qs(it->label));
     if (header_.days[d]->property("today").toBool() != it->today) {
-      header_.days[d]->setProperty("today", it->today);
+      kit::set_today_mark(header_.days[d], it->today);
       header_.days[d]->set_color(it->today ? kit::palette().accent : tone_color(Tone::Muted));
     }
   }

@@ -44,11 +44,11 @@ SettingsView::SettingsView(Tracker& tracker, Updates& updates, std::filesystem::
   // The inputs and cards wait for the first show (build()); until then
   // nothing can be typed or chosen, so they start from the settings then.
   tracker_subscription_ = tracker_.observe([this] { on_tracker_changed(); });
-  updates_subscription_ = updates_.observe([this] { gate_.request(); });
+  updates_connection_ = connect(&updates_, &Updates::changed, this, [this] { gate_.request(); });
   gate_.request();
 }
 
-SettingsView::~SettingsView() = default;
+SettingsView::~SettingsView() { disconnect(updates_connection_); }
 
 void SettingsView::setVisible(bool visible) {
   if (visible) build();
@@ -212,7 +212,7 @@ void SettingsView::on_clock_format_chosen(const std::vector<bool>& flags, uint32
 
 void SettingsView::set_theme(ThemeSetting theme) {
   if (!commit_setting(tracker_, this, [&](SettingsValues& v) { v.theme = theme; })) return;
-  apply_theme(theme, window());
+  apply_theme(theme);
 }
 
 void SettingsView::set_week_start(uint32_t index) {

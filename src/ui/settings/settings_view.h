@@ -94,7 +94,7 @@ class SettingsView : public kit::PageFrame {
   std::vector<settings::SettingsCard*> cards_;
   kit::RenderGate gate_;
   Tracker::Subscription tracker_subscription_;
-  Updates::Subscription updates_subscription_;
+  QMetaObject::Connection updates_connection_;
 };
 
 }  // namespace tolva

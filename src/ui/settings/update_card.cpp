@@ -54,7 +54,7 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
 
   // Texts from the network or from errors: plain text only.
   message_ = hint_line(body, "update-message");
-  message_->setProperty("tone", "danger");
+  kit::set_style_tone(message_, kit::StyleTone::Danger);
   column->addWidget(message_);
   notes_ = hint_line(body, "update-notes");
   column->addWidget(notes_);
@@ -70,8 +70,8 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   about_ = hint_line(body);
   column->addWidget(about_);
 
-  connect(check_, &QPushButton::clicked, this, [&updates] { on_check_clicked(updates); });
-  connect(install_, &QPushButton::clicked, this, [&updates] { on_install_clicked(updates); });
+  connect(check_, &QPushButton::clicked, this, [&updates] { updates.check(true); });
+  connect(install_, &QPushButton::clicked, this, [&updates] { updates.install(); });
 }
 
 void UpdateCard::render(const PageState& state) {

@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -43,14 +41,11 @@ void MainWindow::set_shell(Shell* shell) {
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ThemeChange)
-    follow_window_appearance(this,
-                             shell_ ? shell_->tracker().settings.theme : ThemeSetting::System);
+    follow_window_appearance(shell_ ? shell_->tracker().settings.theme : ThemeSetting::System);
 }
 
-int title_bar_height() { return kTitleBarHeight; }
-
-void follow_window_appearance(QWidget* window, ThemeSetting setting) {
-  if (setting == ThemeSetting::System) apply_theme(ThemeSetting::System, window);
+void follow_window_appearance(ThemeSetting setting) {
+  if (setting == ThemeSetting::System) apply_theme(ThemeSetting::System);
 }
 
 std::optional<WindowBounds> primary_screen_bounds() {
@@ -82,9 +77,9 @@ QImage application_icon() {
   return image;
 }
 
-Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker,
-                                     Updates& updates) {
-  auto* window = new MainWindow();
+std::unique_ptr<MainWindow> open_main_window(const MainWindowOptions& options, Tracker& tracker,
+                                             Updates& updates) {
+  auto window = std::make_unique<MainWindow>();
   window->setWindowTitle(qs(options.title));
   // The application id: Wayland's app_id and the desktop entry it names.
   QGuiApplication::setDesktopFileName(qs(options.app_id));
@@ -93,8 +88,8 @@ Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& 
   window->setGeometry(static_cast<int>(options.bounds.x), static_cast<int>(options.bounds.y),
                       static_cast<int>(options.bounds.width),
                       static_cast<int>(options.bounds.height));
-  window->set_shell(new Shell(tracker, updates, window));
-  follow_window_appearance(window, tracker.settings.theme);
+  window->set_shell(new Shell(tracker, updates, window.get()));
+  follow_window_appearance(tracker.settings.theme);
   return window;
 }
 
@@ -129,14 +124,8 @@ void launch(Session& session, std::unique_ptr<Tracker> tracker) {
   // the application.
   auto* updates = new Updates(UpdatesConfig{}, QCoreApplication::instance());
   updates->start_periodic_checks();
-  // The window, with the shell and its pages; without it the program ends.
-  Result<MainWindow*> window = open_main_window(options, *session.tracker, *updates);
-  if (!window) {
-    std::fprintf(stderr, "Cannot open the window: %s\n", window.error().c_str());
-    QCoreApplication::exit(1);
-    return;
-  }
-  session.window.reset(*window);
+  // The window, with the shell and its pages.
+  session.window = open_main_window(options, *session.tracker, *updates);
   // Shown and brought to the front.
   session.window->show();
   session.window->raise();

@@ -9,7 +9,6 @@
 
 #include "tracker/tracker.h"
 #include "ui/shell/bounds.h"
-#include "util/result.h"
 
 namespace tolva {
 
@@ -46,14 +45,9 @@ class MainWindow : public QWidget {
   kit::WindowRoot* root_ = nullptr;
 };
 
-// Height of a title bar the program draws itself: Qt leaves the decorations
-// to the desktop (or its own Wayland decorations), so there is none.
-inline constexpr int kTitleBarHeight = 0;
-int title_bar_height();
-
 // Keeps the theme in step with the window: with the setting System the kit
 // follows the desktop's appearance again.
-void follow_window_appearance(QWidget* window, ThemeSetting setting);
+void follow_window_appearance(ThemeSetting setting);
 
 // The bounds of the primary screen, or none.
 std::optional<WindowBounds> primary_screen_bounds();
@@ -62,8 +56,8 @@ std::optional<WindowBounds> primary_screen_bounds();
 QImage application_icon();
 
 // Creates the window with the options and its Shell on the Tracker and Updates.
-Result<MainWindow*> open_main_window(const MainWindowOptions& options, Tracker& tracker,
-                                     Updates& updates);
+std::unique_ptr<MainWindow> open_main_window(const MainWindowOptions& options, Tracker& tracker,
+                                             Updates& updates);
 
 // What lives until the application quits: the window goes before the Tracker.
 struct Session {
@@ -79,8 +73,7 @@ struct Session {
 };
 
 // Runs once the application exists: theme, bounds, icon, the shared Tracker,
-// Updates and its checks, then the window. A window that cannot be opened is
-// reported on standard error and quits the application.
+// Updates and its checks, then the window.
 void launch(Session& session, std::unique_ptr<Tracker> tracker);
 
 }  // namespace tolva

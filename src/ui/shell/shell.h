@@ -66,7 +66,6 @@ class Shell : public QWidget {
   SettingsView* settings_view() const { return settings_view_; }
   QWidget* page_widget(Page page) const;
   kit::Sidebar* sidebar() const { return sidebar_; }
-  QAction* toggle_action() const { return toggle_action_; }
   // How many times render() changed something (for tests and benchmarks).
   uint64_t render_changes() const { return render_changes_; }
 

@@ -30,10 +30,6 @@ namespace tolva {
 namespace {
 
 constexpr const char* kInterface = "org.freedesktop.Application";
-// How long a second start waits for an instance that has the lock but is
-// still opening its database, and for its answer.
-constexpr int kWaitForNameMs = 5000;
-constexpr int kCallTimeoutMs = 5000;
 
 QString object_path(const QString& name) {
   return QLatin1Char('/') + QString(name).replace(QLatin1Char('.'), QLatin1Char('/'));
@@ -84,16 +80,22 @@ void InstanceLock::release() {
   fd_ = -1;
 }
 
-std::optional<InstanceLock> activate_running_instance(const std::filesystem::path& folder) {
+std::optional<InstanceLock> activate_running_instance(const std::filesystem::path& folder,
+                                                      const InstanceWaits& waits) {
   static int argc = 1;
   static char arg0[] = "tolva";
   static char* argv[] = {arg0, nullptr};
   QCoreApplication app(argc, argv);
-  QDBusConnection bus = QDBusConnection::sessionBus();
+  return activate_running_instance(QDBusConnection::sessionBus(), folder, waits);
+}
+
+std::optional<InstanceLock> activate_running_instance(QDBusConnection bus,
+                                                      const std::filesystem::path& folder,
+                                                      const InstanceWaits& waits) {
   const QString name = instance_bus_name(folder);
   // An instance that is still starting holds the lock before it has its name;
   // one that is quitting (a restart after an update) gives both up soon.
-  QDeadlineTimer deadline(kWaitForNameMs);
+  QDeadlineTimer deadline(waits.for_name.count());
   while (!bus.isConnected() || !bus.interface()->isServiceRegistered(name).value()) {
     InstanceLock lock = InstanceLock::acquire(folder);
     if (lock.state() != InstanceLock::State::Elsewhere) return lock;
@@ -103,7 +105,7 @@ std::optional<InstanceLock> activate_running_instance(const std::filesystem::pat
                  : QStringLiteral("no session bus (%1)").arg(bus.lastError().message()));
       return std::nullopt;
     }
-    QThread::msleep(100);
+    QThread::msleep(static_cast<unsigned long>(waits.pause.count()));
   }
   QDBusMessage call = QDBusMessage::createMethodCall(name, object_path(name), kInterface,
                                                      QStringLiteral("Activate"));
@@ -112,7 +114,8 @@ std::optional<InstanceLock> activate_running_instance(const std::filesystem::pat
   const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
   if (!token.isEmpty()) platform_data.insert(QStringLiteral("activation-token"), token);
   call << platform_data;
-  const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+  const QDBusMessage reply =
+      bus.call(call, QDBus::Block, static_cast<int>(waits.for_answer.count()));
   if (reply.type() == QDBusMessage::ErrorMessage) report(reply.errorMessage());
   return std::nullopt;
 }

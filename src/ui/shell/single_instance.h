@@ -3,10 +3,12 @@
 // folder decides which process is the one; that process answers on the
 // session bus, so that a second start can bring its window to the front
 // instead of opening the same database a second time.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -50,13 +52,28 @@ class InstanceLock {
   int fd_;
 };
 
+// How long a second start waits for the instance that holds the lock to take
+// its name on the bus (it may still be opening its database), looking again
+// after each pause, and then for its answer. Tests give shorter ones.
+struct InstanceWaits {
+  std::chrono::milliseconds for_name{5000};
+  std::chrono::milliseconds pause{100};
+  std::chrono::milliseconds for_answer{5000};
+};
+
 // The second start: asks the instance that holds the folder's lock to bring
-// its window to the front, waiting a few seconds for one that is still
-// starting. Writes nothing; a window that cannot be reached is reported in one
-// line on standard error, and the caller ends with status 0. When the other
-// instance ends meanwhile (it is restarting after an update), returns the
-// lock instead: this process is then the instance.
-std::optional<InstanceLock> activate_running_instance(const std::filesystem::path& folder);
+// its window to the front, waiting for one that is still starting. Writes
+// nothing; a window that cannot be reached is reported in one line on
+// standard error, and the caller ends with status 0. When the other instance
+// ends meanwhile (it is restarting after an update), returns the lock
+// instead: this process is then the instance. Makes the application object
+// it needs for the session bus.
+std::optional<InstanceLock> activate_running_instance(const std::filesystem::path& folder,
+                                                      const InstanceWaits& waits = {});
+// The same on `bus`, in an application that exists.
+std::optional<InstanceLock> activate_running_instance(QDBusConnection bus,
+                                                      const std::filesystem::path& folder,
+                                                      const InstanceWaits& waits);
 
 // What the instance holding the lock serves under its bus name, from creation
 // until the application is about to quit.

@@ -68,23 +68,6 @@ struct Updates::Relay {
   }
 };
 
-Updates::Subscription& Updates::Subscription::operator=(Subscription&& other) noexcept {
-  if (this != &other) {
-    reset();
-    connection_ = std::move(other.connection_);
-  }
-  return *this;
-}
-
-void Updates::Subscription::reset() {
-  if (connection_) QObject::disconnect(connection_);
-  connection_ = {};
-}
-
-Updates::Subscription Updates::observe(std::function<void()> callback) {
-  return Subscription(connect(this, &Updates::changed, this, std::move(callback)));
-}
-
 Updates::Updates(UpdatesConfig config, QObject* parent)
     : QObject(parent),
       config_(std::move(config)),
@@ -121,7 +104,7 @@ void Updates::on_timer() {
   timer_->setSingleShot(false);
   timer_->setInterval(config_.check_interval);
   if (!timer_->isActive()) timer_->start();
-  on_update_timer(*this);
+  check(false);
 }
 
 void Updates::check(bool manual) {
@@ -240,9 +223,5 @@ void Updates::prepare_for_quit() {
   std::unique_lock lock(state->mutex);
   state->idle.wait_for(lock, std::chrono::seconds(1), [&] { return state->active == 0; });
 }
-
-void on_update_timer(Updates& updates) { updates.check(false); }
-void on_check_clicked(Updates& updates) { updates.check(true); }
-void on_install_clicked(Updates& updates) { updates.install(); }
 
 }  // namespace tolva

@@ -2,15 +2,15 @@
 // The application-wide update state: scheduled and requested checks against
 // the update server, the install of a newer release and the restart.
 //
-// All fields are read and written on the UI thread. Checks and installs run
-// on threads of their own (never the global QThreadPool, which quitting
-// would wait for) and hand their outcome back with queued calls; they hold
-// only a weak link to the model, so a late outcome after the model is gone
-// is dropped.
+// All fields are read and written on the UI thread; `changed` tells of every
+// change. A check and an install each run on a thread of its own, not on the
+// global QThreadPool: quitting waits for that pool's tasks, so one hung
+// request would hang quitting. The outcome comes back with a queued call;
+// a worker holds only a weak link to the model, so a late outcome after the
+// model is gone is dropped.
 //
 // `Update::version` and `Update::notes` come from the network: show them as
 // plain text only (Qt::PlainText on labels), never as rich text.
-#include <QMetaObject>
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -83,25 +83,8 @@ class Updates : public QObject {
   // the application is about to quit.
   static void prepare_for_quit();
 
-  // Ends its observation when destroyed; may outlive the model.
-  class Subscription {
-   public:
-    Subscription() = default;
-    explicit Subscription(QMetaObject::Connection c) : connection_(std::move(c)) {}
-    Subscription(Subscription&& other) noexcept : connection_(std::move(other.connection_)) {}
-    Subscription& operator=(Subscription&& other) noexcept;
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-    ~Subscription() { reset(); }
-    void reset();
-
-   private:
-    QMetaObject::Connection connection_;
-  };
-  // Calls `callback` after every change of the state.
-  [[nodiscard]] Subscription observe(std::function<void()> callback);
-
  signals:
+  // After every change of the state.
   void changed();
 
  private:
@@ -120,10 +103,5 @@ class Updates : public QObject {
   RestartHandler restart_;
   std::shared_ptr<Relay> relay_;
 };
-
-// The steps the toolkit's timer and the update card's buttons run.
-void on_update_timer(Updates& updates);
-void on_check_clicked(Updates& updates);
-void on_install_clicked(Updates& updates);
 
 }  // namespace tolva
