@@ -498,6 +498,32 @@ TEST_F(ReportsPage, GenerateFillsTheNotesAndAsksBeforeReplacingText) {
   EXPECT_EQ(stored().size(), 1u);
 }
 
+TEST_F(ReportsPage, GenerateReadsRegenerateOnceTheNotesHoldText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "Generate"},      {"  \n\t \n", "Generate"}, {"\u00a0\u2003", "Generate"},
+      {" x ", "Regenerate"}, {".", "Regenerate"},
+  };
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  for (const auto& [body, label] : cases) {
+    SCOPED_TRACE(body);
+    // Loaded from the week's note, and typed after an empty one.
+    sql("DELETE FROM note");
+    if (*body) {
+      SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+      insert.bind(1, body);
+      insert.exec();
+    }
+    view->go_to_this_week();
+    EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), label);
+    notes()->selectAll();
+    QTest::keyClick(notes(), Qt::Key_Delete);
+    EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Generate");
+    notes()->insertPlainText(QString::fromUtf8(body));
+    EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), label);
+    view->notes()->flush();
+  }
+}
+
 TEST_F(ReportsPage, TheWindowsWidthPicksTheLayoutOfTheTotals) {
   ASSERT_NO_FATAL_FAILURE(add_week());
   settings([](SettingsValues& v) { v.work_days = 0x7F; });
