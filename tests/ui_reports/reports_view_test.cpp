@@ -742,17 +742,33 @@ TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
   std::string long_line;
   for (int i = 0; long_line.size() < 3 * reports::kPieceLength + 7; ++i)
     long_line += static_cast<char>('a' + i % 26);
-  const std::string bodies[] = {
-      "a note\nof lines\n",
-      "no-break\u00a0spaces\u00a0: as French has them",
-      "lines\r\nfrom Windows\r\nand\ran old Mac",
-      "a line\u2028separator and a\u2029paragraph separator",
-      long_line,
-      long_line + "\r\n\u00a0" + long_line + "\n",
+  auto repeated = [](const std::string& unit, size_t count) {
+    std::string s;
+    for (size_t i = 0; i < count; ++i) s += unit;
+    return s;
+  };
+  struct Body {
+    std::string text;
+    bool few_blocks = false;  // its lines all end alike
+  };
+  const Body bodies[] = {
+      {"a note\nof lines\n"},
+      {"no-break\u00a0spaces\u00a0: as French has them"},
+      {"lines\r\nfrom Windows\r\nand\ran old Mac"},
+      {"a line\u2028separator and a\u2029paragraph separator"},
+      {long_line, true},
+      {long_line + "\r\n\u00a0" + long_line + "\n"},
+      // Many lines, each shape of line break alone, and mixed.
+      {repeated("\n", 100'000), true},
+      {repeated("\r", 100'000), true},
+      {repeated("\r\n", 50'000), true},
+      {repeated("\u2029", 30'000), true},
+      {repeated("- a\n", 30'000), true},
+      {repeated("x\r\ny\n", 10'000) + repeated("\r", 5'000)},
   };
   ASSERT_NO_FATAL_FAILURE(show_page());
-  for (const std::string& body : bodies) {
-    SCOPED_TRACE(body.substr(0, 40));
+  for (const auto& [body, few_blocks] : bodies) {
+    SCOPED_TRACE(body.substr(0, 40) + " (" + std::to_string(body.size()) + " bytes)");
     sql("DELETE FROM note");
     SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
     insert.bind(1, body);
@@ -762,6 +778,12 @@ TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
     // Shown in blocks that lay out quickly, whatever the lines.
     for (QTextBlock b = notes()->document()->begin(); b.isValid(); b = b.next())
       EXPECT_LE(b.length() - 1, reports::kPieceLength);
+    // And in few of them, so a note of many lines fills quickly.
+    if (few_blocks) {
+      EXPECT_LE(notes()->document()->blockCount(),
+                static_cast<int>(body.size() / reports::kPieceLength) + 2);
+    }
+    EXPECT_FALSE(notes()->isReadOnly());
     // Shown, it is not written again.
     notes()->setFocus();
     find("this-week")->setFocus();
@@ -774,6 +796,58 @@ TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
     find("this-week")->setFocus();
     EXPECT_EQ(stored(), (Notes{{"2026-03-09", "<" + body + ">"}}));
   }
+}
+
+TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
+  // Lines that end in ever other ways: each break of the lesser kind would be
+  // a block of its own.
+  std::string body;
+  for (size_t i = 0; i <= reports::kMostEditableBlocks; ++i) body += "line\nend\r";
+  SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+  insert.bind(1, body);
+  insert.exec();
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_TRUE(notes()->isReadOnly());
+  EXPECT_TRUE(find("notes-read-only")->isVisibleTo(view));
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
+            "This note is too long to edit here. It's shown as stored and kept unchanged.");
+  EXPECT_EQ(view->notes()->text().toStdString(), body);
+  EXPECT_LT(notes()->document()->blockCount(), 1000);
+  EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Regenerate");
+  // Typing changes nothing, and nothing is written, not even at close.
+  notes()->moveCursor(QTextCursor::End);
+  type("more");
+  QTest::keyClick(notes(), Qt::Key_Backspace);
+  EXPECT_EQ(view->notes()->text().toStdString(), body);
+  EXPECT_FALSE(view->notes()->pending());
+  find("this-week")->setFocus();
+  settings([](SettingsValues& v) { v.language = Language::Fr; });
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
+            "Cette note est trop longue pour être modifiée ici. Elle s’affiche telle "
+            "qu’enregistrée et reste inchangée.");
+  settings([](SettingsValues& v) { v.language = Language::En; });
+  // Another week is editable; back again, the note is as it was.
+  view->go_to_next_week();
+  EXPECT_FALSE(notes()->isReadOnly());
+  EXPECT_FALSE(find("notes-read-only")->isVisibleTo(view));
+  type("Next");
+  view->go_to_previous_week();
+  EXPECT_TRUE(notes()->isReadOnly());
+  EXPECT_EQ(view->notes()->text().toStdString(), body);
+  window->close();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", body}, {"2026-03-16", "Next"}}));
+  // An outline replaces it, and the notes can be edited again.
+  window->show();
+  click("regenerate-notes");
+  ASSERT_NE(root->topmost(), nullptr);
+  root->topmost()->press_ok();
+  QApplication::processEvents();
+  EXPECT_FALSE(notes()->isReadOnly());
+  EXPECT_FALSE(find("notes-read-only")->isVisibleTo(view));
+  EXPECT_EQ(stored(), (Notes{{"2026-03-16", "Next"}}));
+  type("Mine");
+  view->notes()->flush();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Mine"}, {"2026-03-16", "Next"}}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
+#include "ui/reports/note_edit.h"
 #include "ui/reports/reports_model.h"
 #include "ui/reports/week_notes.h"
 #include "ui/reports/week_report.h"
@@ -176,7 +177,7 @@ void ReportsView::load_week_entries() {
 
 void ReportsView::on_generate_clicked() {
   build();
-  if (is_blank(to_std(notes_->text()))) {
+  if (notes_->text_area()->blank()) {
     generate_notes();
     return;
   }

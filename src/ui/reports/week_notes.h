@@ -15,7 +15,9 @@
 //
 // A note that cannot be read is never overwritten: the text area stays empty
 // and read-only with a line saying so, generation is off, and every save of
-// that week is refused until a later load succeeds.
+// that week is refused until a later load succeeds. A note whose lines end in
+// too many different ways to edit at once is shown read-only, with a line
+// saying so, and kept exactly; generating an outline replaces it.
 #include <string>
 
 #include <QElapsedTimer>
@@ -105,6 +107,7 @@ class WeekNotes : public QWidget {
   QLabel* title_ = nullptr;
   kit::Button* generate_ = nullptr;
   kit::Alert* unreadable_ = nullptr;
+  kit::Alert* read_only_ = nullptr;  // a note too hard to edit, shown as it is
   NoteEdit* area_ = nullptr;
   kit::Debouncer save_;
 };
