@@ -3,10 +3,10 @@
 // ordinary lines; 1 MB and 10 MB of nothing but line feeds, carriage
 // returns, CR LF or U+2029, and of many short lines. Timed on the UI thread:
 // showing the week of the note (the query, the text area filled, laid out and
-// painted), the save after a pause in typing, one keystroke (the edit, its
-// layout and its repaint), and the window's close request with an edit
-// waiting (its save). Between two shows another week with an empty note is
-// shown, untimed.
+// painted), the save after a pause in typing, one keystroke at the start and
+// at the end of the note (the edit, its layout and its repaint), and the window's close request
+// with an edit waiting (its save). Between two shows another week with an empty note is shown,
+// untimed.
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
@@ -179,6 +179,18 @@ void BM_Keystroke(benchmark::State& state) {
   p.show_empty_week();
 }
 
+// At the end of the note, past all of its lines.
+void BM_KeystrokeAtEnd(benchmark::State& state) {
+  Page& p = page();
+  p.edit_at_start(static_cast<Shape>(state.range(0)));
+  p.area()->moveCursor(QTextCursor::End);
+  QApplication::processEvents();
+  bench::time_steps(
+      state, true, [] {}, [&] { QTest::keyClick(p.area(), Qt::Key_A); });
+  p.view->notes()->load(p.view->week_start());
+  p.show_empty_week();
+}
+
 // The save that follows a pause in typing: the whole note read out of the
 // text area and written in one transaction.
 void BM_SaveAfterTyping(benchmark::State& state) {
@@ -227,6 +239,12 @@ BENCHMARK(BM_CloseRequest)
     ->ArgName("shape")
     ->DenseRange(Line300K, kShapes - 1)
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeAtEnd)
+    ->ArgName("shape")
+    ->DenseRange(Line300K, kShapes - 1)
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)
