@@ -17,6 +17,7 @@
 #include "tracker/tracker.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -610,6 +611,45 @@ TEST_F(ReportsPage, ANarrowHeaderShowsTheWeekButtonsAsIcons) {
   QApplication::processEvents();
   EXPECT_EQ(previous->text(), "Vorherige Woche");
   EXPECT_EQ(previous->toolTip(), "");
+}
+
+// The page built alone and placed in its window afterwards.
+class ReportsPageBuiltAlone : public ReportsPage {
+ protected:
+  ReportsView* make_page(QWidget*) override {
+    auto* page = new ReportsView(*tracker);
+    // Asked for its widgets before it has a window.
+    page->generate_notes();
+    return page;
+  }
+  // The window asked to close: what the page does then, before the window
+  // hides and the focus leaves the notes.
+  static void request_close(QWidget* w) {
+    QCloseEvent close;
+    QApplication::sendEvent(w, &close);
+  }
+};
+
+TEST_F(ReportsPageBuiltAlone, ItsWindowsCloseRequestSavesTheNote) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  type("Later");
+  request_close(window.get());
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Later"}}));
+  EXPECT_FALSE(view->notes()->pending());
+  // Moved into another window, it follows that one and lets the first go.
+  QWidget other;
+  auto* layout = new QVBoxLayout(&other);
+  layout->addWidget(view);
+  other.resize(1180, 760);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  type(" on");
+  request_close(window.get());
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Later"}}));
+  request_close(&other);
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Later on"}}));
+  // `other` takes the page with it.
+  view = nullptr;
 }
 
 // Saves of notes fail while another connection holds the write lock;

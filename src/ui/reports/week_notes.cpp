@@ -62,7 +62,6 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* parent)
   connect(area_, &QPlainTextEdit::textChanged, this, &WeekNotes::on_text_changed);
   connect(generate_, &QPushButton::clicked, this, &WeekNotes::generate_clicked);
   area_->installEventFilter(this);
-  if (window() != this) window()->installEventFilter(this);
   if (auto* app = QCoreApplication::instance()) {
     connect(app, &QCoreApplication::aboutToQuit, this, &WeekNotes::flush_for_exit);
   }
@@ -76,7 +75,6 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* parent)
 WeekNotes::~WeekNotes() {
   // No flush on the focus leaving while the window goes away.
   area_->removeEventFilter(this);
-  if (window() != this) window()->removeEventFilter(this);
   flush_for_exit();
 }
 
@@ -202,8 +200,6 @@ void WeekNotes::show_error(const StoreError& error) {
 bool WeekNotes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && event->type() == QEvent::FocusOut) {
     if (!save_waiting()) failed_on_leaving_.start();
-  } else if (watched == window() && event->type() == QEvent::Close) {
-    flush_for_exit();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -45,8 +45,8 @@ inline constexpr int kNotesSaveDelayMs = 600;
 class WeekNotes : public QWidget {
   Q_OBJECT
  public:
-  // Built inside the window it is shown in: notifications go there, and its
-  // closing saves a waiting edit.
+  // Notifications go to the window it is shown in; the page saves a waiting
+  // edit when that window closes (flush_for_exit).
   WeekNotes(Tracker& tracker, QWidget* parent = nullptr);
   ~WeekNotes() override;
 
