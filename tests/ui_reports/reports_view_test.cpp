@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -65,6 +66,22 @@ int64_t at(int y, unsigned m, unsigned d, int h, int mi = 0) {
 
 class ReportsPage : public test::PageFixture<ReportsView> {
  protected:
+  // The page with the notes' waits cut short, unless `real_delays`: a save
+  // follows the last edit after kQuickSave ms.
+  static constexpr int kQuickSave = 20;
+  static constexpr int kQuickRetry = 30;
+  void show_page(int width = 0) {
+    PageFixture::show_page(width);
+    if (view && !real_delays) view->notes()->set_delays(kQuickSave, kQuickRetry);
+  }
+  // The autosave after the last edit, once it is due.
+  void wait_for_autosave() {
+    QSignalSpy saved(view->notes(), &reports::WeekNotes::saved);
+    if (view->notes()->pending() && saved.isEmpty()) {
+      EXPECT_TRUE(saved.wait(5000));
+    }
+  }
+  bool real_delays = false;
   // A figure in a row of the table: ("project-row-1", "day-0").
   QString cell(const QString& row, const QString& name) const {
     QWidget* r = by_id(row);
@@ -264,26 +281,47 @@ TEST_F(ReportsPage, ANewLanguageChangesThePlaceholderAndKeepsTheText) {
 }
 
 TEST_F(ReportsPage, NotesSaveOnce600MillisecondsAfterTheLastEdit) {
+  real_delays = true;
   ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_EQ(view->notes()->save_delay(), 600);
+  QSignalSpy saved(view->notes(), &reports::WeekNotes::saved);
+  type("abc");
+  QElapsedTimer since;
+  since.start();
+  ASSERT_TRUE(saved.wait(5000));
+  // The timer may fire up to 5 % early.
+  EXPECT_GE(since.elapsed(), 570);
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "abc"}}));
+  EXPECT_EQ(saved.size(), 1);
+}
+
+TEST_F(ReportsPage, EachEditReplacesTheWaitingSave) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // Three edits, each a third of the delay after the one before: one save,
+  // a delay after the last.
+  constexpr int kDelay = 60;
+  constexpr int kEarly = kDelay * 95 / 100;
+  view->notes()->set_delays(kDelay, kQuickRetry);
+  QSignalSpy saved(view->notes(), &reports::WeekNotes::saved);
   // Each check that nothing was written yet holds only while the delay has
   // not passed, which a slow machine may overrun.
   QElapsedTimer since;
   for (const char* key : {"a", "b", "c"}) {
-    EXPECT_TRUE(!since.isValid() || since.elapsed() >= 550 || stored().empty());
+    EXPECT_TRUE(!since.isValid() || since.elapsed() >= kEarly || stored().empty());
     type(key);
     since.start();
-    QTest::qWait(200);
+    QTest::qWait(kDelay / 3);
   }
-  EXPECT_TRUE(view->notes()->pending() || since.elapsed() >= 550);
-  QTest::qWait(200);
-  EXPECT_TRUE(since.elapsed() >= 550 || stored().empty());
-  QTest::qWait(350);
+  EXPECT_TRUE(view->notes()->pending() || since.elapsed() >= kEarly);
+  ASSERT_TRUE(saved.wait(5000));
+  EXPECT_GE(since.elapsed(), kEarly);
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "abc"}}));
+  EXPECT_EQ(saved.size(), 1);
   EXPECT_FALSE(view->notes()->pending());
   EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Regenerate");
   // Nothing waits, so nothing is written again.
   sql("UPDATE note SET body = 'elsewhere'");
-  QTest::qWait(700);
+  EXPECT_FALSE(saved.wait(2 * kDelay));
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "elsewhere"}}));
 }
 
@@ -293,7 +331,9 @@ TEST_F(ReportsPage, LeavingTheNotesSavesAtOnceAndOnlyAWaitingEdit) {
   find("this-week")->setFocus();
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Plan"}}));
   sql("UPDATE note SET body = 'elsewhere'");
-  QTest::qWait(700);
+  EXPECT_FALSE(view->notes()->pending());
+  QSignalSpy saved(view->notes(), &reports::WeekNotes::saved);
+  EXPECT_FALSE(saved.wait(3 * kQuickSave));
   notes()->setFocus();
   find("this-week")->setFocus();
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "elsewhere"}}));
@@ -326,7 +366,7 @@ TEST_F(ReportsPage, BlankNotesDeleteTheWeeksNote) {
   type(" ");
   QTest::keyClick(notes(), Qt::Key_Return);
   type(" ");
-  QTest::qWait(700);
+  wait_for_autosave();
   EXPECT_TRUE(stored().empty());
   EXPECT_EQ(notes()->toPlainText(), " \n ");
   EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Generate");
@@ -381,8 +421,7 @@ TEST_F(ReportsPage, AFailedSaveShowsOneNotificationAndKeepsTheTextAndFocus) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   make_notes_unwritable();
   type("Kept");
-  QTest::qWait(700);
-  ASSERT_EQ(toast_widgets().size(), 1u);
+  QTRY_COMPARE(toast_widgets().size(), 1u);
   EXPECT_EQ(toast_widgets()[0]->kind(), kit::ToastKind::Error);
   EXPECT_TRUE(toast_widgets()[0]->message().startsWith("Database error"))
       << toast_widgets()[0]->message().toStdString();
@@ -405,13 +444,13 @@ TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekOnScreen) {
   EXPECT_EQ(label_text("week-range"), range);
   EXPECT_EQ(notes()->toPlainText(), "Only here");
   // Asked again later, it tries again and stays again.
-  QTest::qWait(1100);
+  QTRY_VERIFY(!view->notes()->tried_just_now());
   click("next-week");
   EXPECT_EQ(toast_widgets().size(), 2u);
   EXPECT_EQ(label_text("week-range"), range);
   // Once the note can be written, the week changes after saving it.
   sql("DROP VIEW note; ALTER TABLE note_kept RENAME TO note;");
-  QTest::qWait(1100);
+  QTRY_VERIFY(!view->notes()->tried_just_now());
   click("next-week");
   EXPECT_NE(label_text("week-range"), range);
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Only here"}}));
@@ -667,12 +706,11 @@ class LockedNotes : public ReportsPage {
   void type_while_locked() {
     ASSERT_NO_FATAL_FAILURE(show_page());
     type("first");
-    QTest::qWait(700);
+    wait_for_autosave();
     ASSERT_EQ(stored(), (Notes{{"2026-03-09", "first"}}));
     lock();
     type(" second");
-    QTest::qWait(700);
-    ASSERT_EQ(toast_widgets().size(), 1u);
+    QTRY_COMPARE(toast_widgets().size(), 1u);
     unlock();
     ASSERT_EQ(stored(), (Notes{{"2026-03-09", "first"}}));
     ASSERT_EQ(notes()->toPlainText(), "first second");
@@ -734,8 +772,7 @@ TEST_F(ReportsPage, AnEditWhoseSaveFailedIsTriedAtCloseAndReportedOnce) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   make_notes_unwritable();
   type("Lost");
-  QTest::qWait(700);
-  ASSERT_EQ(toast_widgets().size(), 1u);
+  QTRY_COMPARE(toast_widgets().size(), 1u);
   testing::internal::CaptureStderr();
   window->close();
   std::string err = testing::internal::GetCapturedStderr();
@@ -755,8 +792,7 @@ TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekWhenTheFirstWeekdayChanges
   make_notes_unwritable();
   notes()->moveCursor(QTextCursor::End);
   type(" more");
-  QTest::qWait(700);
-  ASSERT_EQ(toast_widgets().size(), 1u);
+  QTRY_COMPARE(toast_widgets().size(), 1u);
   settings([](SettingsValues& v) { v.week_start = 6; });
   EXPECT_EQ(label_text("week-range"), "9 Mar – 15 Mar 2026");
   EXPECT_EQ(notes()->toPlainText(), "Plan more");

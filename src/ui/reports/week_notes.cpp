@@ -158,10 +158,20 @@ bool WeekNotes::save_waiting() {
 
 bool WeekNotes::flush() {
   if (!pending()) return true;
-  if (!save_.pending() && failed_on_leaving_.isValid() && failed_on_leaving_.elapsed() < 1000)
-    return false;
+  if (!save_.pending() && tried_just_now()) return false;
   return save_waiting();
 }
+
+bool WeekNotes::tried_just_now() const {
+  return failed_on_leaving_.isValid() && failed_on_leaving_.elapsed() < just_tried_ms_;
+}
+
+void WeekNotes::set_delays(int save_ms, int just_tried_ms) {
+  save_.set_delay(save_ms);
+  just_tried_ms_ = just_tried_ms;
+}
+
+int WeekNotes::save_delay() const { return save_.delay(); }
 
 void WeekNotes::flush_for_exit() {
   if (!pending()) return;
