@@ -634,6 +634,58 @@ TEST_F(ReportsPage, TotalsOfAHundredHoursAndMoreAreShownWholeInBothLayouts) {
   }
 }
 
+TEST_F(ReportsPage, DayTimesOfAHundredHoursAndMoreAreShownWholeInBothLayouts) {
+  acme = project("Acme");
+  design = task(acme, "Design", 0x336699);
+  const int64_t calls = task(acme, "Calls", 0x993366);
+  // Monday 9 March: seven whole days on one task, one over the other, and
+  // half an hour more; nine hours on another task.
+  for (int i = 0; i < 7; ++i)
+    ASSERT_TRUE(tracker->add_entry("Day", design, at(2026, 3, 9, 0), at(2026, 3, 10, 0)).ok());
+  ASSERT_TRUE(tracker->add_entry("More", design, at(2026, 3, 9, 8), at(2026, 3, 9, 8, 30)).ok());
+  ASSERT_TRUE(tracker->add_entry("Call", calls, at(2026, 3, 9, 9), at(2026, 3, 9, 18)).ok());
+  settings([](SettingsValues& v) { v.work_days = 0x7F; });
+  ASSERT_NO_FATAL_FAILURE(show_page(1180));
+  const QString task_calls = QString("task-row-%1").arg(calls);
+  struct Case {
+    TimeFormat format;
+    int width;
+    const char* task;
+    const char* project;
+  } cases[] = {
+      {TimeFormat::HoursMinutes, 1180, "168h 30", "177h 30"},
+      {TimeFormat::HoursMinutes, 860, "168h 30", "177h 30"},
+      {TimeFormat::Decimal, 1180, "168.5", "177.5"},
+      {TimeFormat::Decimal, 860, "168.5", "177.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.task) + " at " + std::to_string(c.width));
+    settings([&](SettingsValues& v) { v.time_format = c.format; });
+    window->resize(c.width, 760);
+    QApplication::processEvents();
+    EXPECT_EQ(find(task_row())->findChild<QWidget*>("bar")->isVisibleTo(view), c.width == 1180);
+    ASSERT_EQ(cell(task_row(), "day-0"), c.task);
+    ASSERT_EQ(cell(project_row(), "day-0"), c.project);
+    ASSERT_EQ(label_text("total-day-0"), c.project);
+    // Every day figure whole, in a column as wide in every row as the header's.
+    for (size_t d = 0; d < 7; ++d) {
+      const QString day = QString::number(d);
+      const int column = find("head-day-" + day)->width();
+      EXPECT_GE(column, 64);
+      for (const QString& row : {project_row(), task_row(), task_calls}) {
+        auto* figure = find(row)->findChild<kit::FigureLabel*>("day-" + day);
+        EXPECT_EQ(figure->shown_text(), figure->text()) << row.toStdString() << " day " << d;
+        EXPECT_GE(figure->width() - 8, std::ceil(figure->text_width(figure->text())));
+        EXPECT_EQ(figure->width(), column) << row.toStdString() << " day " << d;
+      }
+      auto* total = find<kit::FigureLabel>("total-day-" + day);
+      EXPECT_EQ(total->shown_text(), total->text()) << "total day " << d;
+      EXPECT_GE(total->width(), std::ceil(total->text_width(total->text())));
+      EXPECT_EQ(total->parentWidget()->width(), column);
+    }
+  }
+}
+
 TEST_F(ReportsPage, ANarrowHeaderShowsTheWeekButtonsAsIcons) {
   ASSERT_NO_FATAL_FAILURE(add_week());
   settings([](SettingsValues& v) { v.language = Language::De; });
