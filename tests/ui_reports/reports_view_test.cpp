@@ -927,7 +927,7 @@ TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
 }
 
 TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
-  // Lines that end in ever other ways: each break of the lesser kind would be
+  // Lines that end in many different ways: each break of the lesser kind would be
   // a block of its own.
   std::string body;
   for (size_t i = 0; i <= reports::kMostEditableBlocks; ++i) body += "line\nend\r";

@@ -78,6 +78,9 @@ void NoteEdit::on_contents_change(int position, int removed, int added) {
 
 void NoteEdit::set_note(QStringView text) {
   kept_.reset();
+  // Looked for once it is asked, not while the text goes in.
+  witness_ = QTextCursor();
+  witness_known_ = false;
   if (!set_note_text(*document(), text)) {
     set_shown_text(*document(), text);
     kept_ = text.toString();
@@ -85,8 +88,6 @@ void NoteEdit::set_note(QStringView text) {
   }
   setReadOnly(kept_.has_value());
   touched_from_ = touched_to_ = -1;
-  witness_ = QTextCursor();
-  witness_known_ = false;
   setTextCursor(QTextCursor(document()));
 }
 

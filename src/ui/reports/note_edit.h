@@ -7,7 +7,7 @@
 // Shift+Enter starts a new line as Enter does.
 //
 // A note that would take too many blocks to edit at once (its lines end in
-// ever other ways) is shown to read only, and kept as it came.
+// many different ways) is shown to read only, and kept as it came.
 #include <optional>
 
 #include <QTextCursor>
