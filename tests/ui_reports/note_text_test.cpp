@@ -162,7 +162,7 @@ TEST(NoteText, NotesOfManyLinesTakeFewBlocks) {
     EXPECT_LE(doc.blockCount(), text.size() / kPieceLength + 2);
     EXPECT_EQ(note_text(doc), text);
   }
-  // Lines that end in many different ways would take too many blocks to edit.
+  // Lines that end in two ways by turns would take too many blocks to edit.
   QTextDocument doc;
   set_note_text(doc, u"kept");
   EXPECT_FALSE(set_note_text(doc, lines_ended_by("\n\r", kMostEditableBlocks, "a")));

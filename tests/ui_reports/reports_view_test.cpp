@@ -927,8 +927,8 @@ TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
 }
 
 TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
-  // Lines that end in many different ways: each break of the lesser kind would be
-  // a block of its own.
+  // Lines that end in two ways by turns: each break of the lesser kind would
+  // be a block of its own.
   std::string body;
   for (size_t i = 0; i <= reports::kMostEditableBlocks; ++i) body += "line\nend\r";
   SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");

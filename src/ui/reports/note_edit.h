@@ -6,8 +6,8 @@
 // without the cuts, and the cursor crosses a cut as if it were not there.
 // Shift+Enter starts a new line as Enter does.
 //
-// A note that would take too many blocks to edit at once (its lines end in
-// many different ways) is shown to read only, and kept as it came.
+// A note that would take too many blocks to edit at once (many lines that end
+// in different ways) is shown to read only, and kept as it came.
 #include <optional>
 
 #include <QTextCursor>

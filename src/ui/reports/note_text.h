@@ -42,7 +42,7 @@ enum class Joint : uint8_t {
 
 inline constexpr qsizetype kPieceLength = 4096;
 // More blocks than this take too long to fill and mark for a note to be
-// edited at once (a note whose lines end in many different ways).
+// edited at once (many lines that end in different ways).
 inline constexpr size_t kMostEditableBlocks = 20'000;
 
 struct NotePiece {

@@ -15,8 +15,8 @@
 //
 // A note that cannot be read is never overwritten: the text area stays empty
 // and read-only with a line saying so, generation is off, and every save of
-// that week is refused until a later load succeeds. A note whose lines end in
-// too many different ways to edit at once is shown read-only, with a line
+// that week is refused until a later load succeeds. A note of too many lines
+// that end in different ways to edit at once is shown read-only, with a line
 // saying so, and kept exactly; generating an outline replaces it.
 #include <string>
 
