@@ -150,6 +150,17 @@ struct Page : bench::PageBench {
     view->set_week(kMonday);
     QApplication::processEvents();
   }
+  // The edits of a benchmark dropped and the note stored as it was (a save
+  // of a blank note would have deleted it), then the empty week shown.
+  void restore(Shape shape) {
+    view->notes()->load(view->week_start());
+    SQLite::Statement put(tracker->connection,
+                          "INSERT OR REPLACE INTO note (week_start, body) VALUES (?1, ?2)");
+    put.bind(1, format_iso_date(week_of(shape)));
+    put.bind(2, note_of(shape));
+    put.exec();
+    show_empty_week();
+  }
 };
 
 std::unique_ptr<Page> shared_page;
@@ -174,9 +185,7 @@ void BM_Keystroke(benchmark::State& state) {
   p.edit_at_start(static_cast<Shape>(state.range(0)));
   bench::time_steps(
       state, true, [] {}, [&] { QTest::keyClick(p.area(), Qt::Key_A); });
-  // The edits are dropped, not saved.
-  p.view->notes()->load(p.view->week_start());
-  p.show_empty_week();
+  p.restore(static_cast<Shape>(state.range(0)));
 }
 
 // At the end of the note, past all of its lines.
@@ -187,8 +196,7 @@ void BM_KeystrokeAtEnd(benchmark::State& state) {
   QApplication::processEvents();
   bench::time_steps(
       state, true, [] {}, [&] { QTest::keyClick(p.area(), Qt::Key_A); });
-  p.view->notes()->load(p.view->week_start());
-  p.show_empty_week();
+  p.restore(static_cast<Shape>(state.range(0)));
 }
 
 // The save that follows a pause in typing: the whole note read out of the
@@ -199,11 +207,7 @@ void BM_SaveAfterTyping(benchmark::State& state) {
   bench::time_steps(
       state, false, [&] { QTest::keyClick(p.area(), Qt::Key_A); },
       [&] { (void)p.view->notes()->save(); });
-  // The note as it was.
-  p.area()->moveCursor(QTextCursor::Start);
-  for (int64_t i = 0; i < state.iterations(); ++i) QTest::keyClick(p.area(), Qt::Key_Delete);
-  (void)p.view->notes()->save();
-  p.show_empty_week();
+  p.restore(static_cast<Shape>(state.range(0)));
 }
 
 // The window asked to close with an edit waiting: the note is saved before
@@ -217,10 +221,7 @@ void BM_CloseRequest(benchmark::State& state) {
         QCloseEvent close;
         QApplication::sendEvent(p.window.get(), &close);
       });
-  p.area()->moveCursor(QTextCursor::Start);
-  for (int64_t i = 0; i < state.iterations(); ++i) QTest::keyClick(p.area(), Qt::Key_Delete);
-  (void)p.view->notes()->save();
-  p.show_empty_week();
+  p.restore(static_cast<Shape>(state.range(0)));
 }
 
 BENCHMARK(BM_ShowNote)
