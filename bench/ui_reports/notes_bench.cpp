@@ -1,9 +1,12 @@
 // The week notes on the Reports page with notes of every shape up to 10 MB:
-// one line without break opportunities of 300 KB, 1 MB and 10 MB, and 10 MB
-// of ordinary lines. Timed on the UI thread: showing the week of the note
-// (the query, the text area filled, laid out and painted), the save after a
-// pause in typing, and one keystroke (the edit, its layout and its repaint).
-// Between two shows another week with an empty note is shown, untimed.
+// one line without break opportunities of 300 KB, 1 MB and 10 MB; 10 MB of
+// ordinary lines; 1 MB and 10 MB of nothing but line feeds, carriage
+// returns, CR LF or U+2029, and of many short lines. Timed on the UI thread:
+// showing the week of the note (the query, the text area filled, laid out and
+// painted), the save after a pause in typing, one keystroke at the start and
+// at the end of the note (the edit, its layout and its repaint), and the window's close request
+// with an edit waiting (its save). Between two shows another week with an empty note is shown,
+// untimed.
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -25,7 +29,23 @@ using namespace tolva;
 
 constexpr LocalDate kMonday = date::year{2026} / 3 / 9;
 
-enum Shape : int { Line300K, Line1M, Line10M, Lines10M };
+enum Shape : int {
+  Line300K,
+  Line1M,
+  Line10M,
+  Lines10M,
+  LineFeeds1M,
+  LineFeeds10M,
+  CarriageReturns1M,
+  CarriageReturns10M,
+  CrLf1M,
+  CrLf10M,
+  ParagraphSeparators1M,
+  ParagraphSeparators10M,
+  ShortLines1M,
+  ShortLines10M,
+  kShapes
+};
 
 // A line like a pasted key: letters and digits, with no break opportunity
 // between them (a "/" or "+" would be one).
@@ -50,6 +70,51 @@ std::string ordinary_lines(size_t bytes) {
   return s;
 }
 
+// `unit` again and again, `bytes` in all (UTF-8).
+std::string repeated(const std::string& unit, size_t bytes) {
+  std::string s;
+  s.reserve(bytes);
+  while (s.size() + unit.size() <= bytes) s += unit;
+  return s;
+}
+
+std::string note_of(Shape shape) {
+  constexpr size_t k1M = 1'000'000;
+  constexpr size_t k10M = 10'000'000;
+  switch (shape) {
+    case Line300K:
+      return long_line(300'000);
+    case Line1M:
+      return long_line(k1M);
+    case Line10M:
+      return long_line(k10M);
+    case Lines10M:
+      return ordinary_lines(k10M);
+    case LineFeeds1M:
+      return repeated("\n", k1M);
+    case LineFeeds10M:
+      return repeated("\n", k10M);
+    case CarriageReturns1M:
+      return repeated("\r", k1M);
+    case CarriageReturns10M:
+      return repeated("\r", k10M);
+    case CrLf1M:
+      return repeated("\r\n", k1M);
+    case CrLf10M:
+      return repeated("\r\n", k10M);
+    case ParagraphSeparators1M:
+      return repeated("\u2029", k1M);
+    case ParagraphSeparators10M:
+      return repeated("\u2029", k10M);
+    case ShortLines1M:
+      return repeated("- a\n", k1M);
+    case ShortLines10M:
+    case kShapes:
+      break;
+  }
+  return repeated("- a\n", k10M);
+}
+
 LocalDate week_of(Shape shape) { return *add_days(kMonday, 7 * (1 + static_cast<int>(shape))); }
 
 struct Page : bench::PageBench {
@@ -65,10 +130,8 @@ struct Page : bench::PageBench {
       ins.exec();
       ins.reset();
     };
-    add(Line300K, long_line(300'000));
-    add(Line1M, long_line(1'000'000));
-    add(Line10M, long_line(10'000'000));
-    add(Lines10M, ordinary_lines(10'000'000));
+    for (int shape = 0; shape < kShapes; ++shape)
+      add(static_cast<Shape>(shape), note_of(static_cast<Shape>(shape)));
     tx.commit();
     start_tracker();
     view = show<ReportsView>();
@@ -86,6 +149,17 @@ struct Page : bench::PageBench {
   void show_empty_week() {
     view->set_week(kMonday);
     QApplication::processEvents();
+  }
+  // The edits of a benchmark dropped and the note stored as it was (a save
+  // of a blank note would have deleted it), then the empty week shown.
+  void restore(Shape shape) {
+    view->notes()->load(view->week_start());
+    SQLite::Statement put(tracker->connection,
+                          "INSERT OR REPLACE INTO note (week_start, body) VALUES (?1, ?2)");
+    put.bind(1, format_iso_date(week_of(shape)));
+    put.bind(2, note_of(shape));
+    put.exec();
+    show_empty_week();
   }
 };
 
@@ -111,9 +185,18 @@ void BM_Keystroke(benchmark::State& state) {
   p.edit_at_start(static_cast<Shape>(state.range(0)));
   bench::time_steps(
       state, true, [] {}, [&] { QTest::keyClick(p.area(), Qt::Key_A); });
-  // The edits are dropped, not saved.
-  p.view->notes()->load(p.view->week_start());
-  p.show_empty_week();
+  p.restore(static_cast<Shape>(state.range(0)));
+}
+
+// At the end of the note, past all of its lines.
+void BM_KeystrokeAtEnd(benchmark::State& state) {
+  Page& p = page();
+  p.edit_at_start(static_cast<Shape>(state.range(0)));
+  p.area()->moveCursor(QTextCursor::End);
+  QApplication::processEvents();
+  bench::time_steps(
+      state, true, [] {}, [&] { QTest::keyClick(p.area(), Qt::Key_A); });
+  p.restore(static_cast<Shape>(state.range(0)));
 }
 
 // The save that follows a pause in typing: the whole note read out of the
@@ -124,29 +207,51 @@ void BM_SaveAfterTyping(benchmark::State& state) {
   bench::time_steps(
       state, false, [&] { QTest::keyClick(p.area(), Qt::Key_A); },
       [&] { (void)p.view->notes()->save(); });
-  // The note as it was.
-  p.area()->moveCursor(QTextCursor::Start);
-  for (int64_t i = 0; i < state.iterations(); ++i) QTest::keyClick(p.area(), Qt::Key_Delete);
-  (void)p.view->notes()->save();
-  p.show_empty_week();
+  p.restore(static_cast<Shape>(state.range(0)));
+}
+
+// The window asked to close with an edit waiting: the note is saved before
+// the close is answered. The window stays (the request is sent, not made).
+void BM_CloseRequest(benchmark::State& state) {
+  Page& p = page();
+  p.edit_at_start(static_cast<Shape>(state.range(0)));
+  bench::time_steps(
+      state, false, [&] { QTest::keyClick(p.area(), Qt::Key_A); },
+      [&] {
+        QCloseEvent close;
+        QApplication::sendEvent(p.window.get(), &close);
+      });
+  p.restore(static_cast<Shape>(state.range(0)));
 }
 
 BENCHMARK(BM_ShowNote)
     ->ArgName("shape")
-    ->DenseRange(Line300K, Lines10M)
+    ->DenseRange(Line300K, kShapes - 1)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAfterTyping)
     ->ArgName("shape")
-    ->DenseRange(Line300K, Lines10M)
+    ->DenseRange(Line300K, kShapes - 1)
     ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseRequest)
+    ->ArgName("shape")
+    ->DenseRange(Line300K, kShapes - 1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeAtEnd)
+    ->ArgName("shape")
+    ->DenseRange(Line300K, kShapes - 1)
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)
     ->ArgName("shape")
-    ->DenseRange(Line300K, Lines10M)
-    ->Iterations(20)
+    ->DenseRange(Line300K, kShapes - 1)
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

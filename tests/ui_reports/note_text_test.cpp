@@ -48,6 +48,7 @@ struct PiecesCase {
   QString text;
   qsizetype limit;
   std::vector<NotePiece> pieces;
+  Joint in_block = Joint::None;  // the line breaks a block holds
 };
 
 void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.name; }
@@ -56,7 +57,7 @@ class Pieces : public ::testing::TestWithParam<PiecesCase> {};
 
 TEST_P(Pieces, CutAtLineBreaksAndLongLines) {
   const PiecesCase& c = GetParam();
-  EXPECT_EQ(note_pieces(c.text, c.limit), c.pieces);
+  EXPECT_EQ(note_pieces(c.text, c.limit, c.in_block), c.pieces);
 }
 
 using J = Joint;
@@ -77,7 +78,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {J::CarriageReturn, 5, 1},
                     {J::ParagraphSeparator, 7, 1},
                     {J::FrameStart, 9, 1},
-                    {J::FrameEnd, 11, 3}}},
+                    {J::FrameEnd, 11, 1},
+                    {J::LineSeparator, 13, 1}}},
+        PiecesCase{"lines with breaks of the block's kind share it",
+                   "ab\n\ncd\n",
+                   8,
+                   {{J::LineFeed, 0, 7}},
+                   J::LineFeed},
+        PiecesCase{"a block keeps to the limit, each break in it one unit",
+                   "ab\r\ncd\r\nef",
+                   5,
+                   {{J::LineFeed, 0, 6}, {J::CarriageReturnLineFeed, 8, 2}},
+                   J::CarriageReturnLineFeed},
+        PiecesCase{"a break of another kind starts a block",
+                   "a\nb\rc\nd",
+                   8,
+                   {{J::LineFeed, 0, 3}, {J::CarriageReturn, 4, 3}},
+                   J::LineFeed},
+        PiecesCase{"a long line after short ones starts a block and is cut",
+                   "a\n" + run(10),
+                   8,
+                   {{J::LineFeed, 0, 1}, {J::LineFeed, 2, 8}, {J::None, 10, 2}},
+                   J::LineFeed},
         PiecesCase{"a line without break opportunities, cut at the limit",
                    run(20),
                    8,
@@ -103,6 +125,54 @@ INSTANTIATE_TEST_SUITE_P(
                    6,
                    {{J::LineFeed, 0, 4}, {J::None, 4, 6}, {J::None, 10, 1}}}));
 
+TEST(NoteText, TheMostCommonBreakIsTheBlocksOwn) {
+  const std::pair<QString, Joint> cases[] = {
+      {"", J::LineFeed},
+      {"no break", J::LineFeed},
+      {"a\rb\rc\n", J::CarriageReturn},
+      {"\r\n\n", J::LineFeed},
+      {"\r\n\r\n\r", J::CarriageReturnLineFeed},
+      {u("\u2029\u2029\r"), J::ParagraphSeparator},
+      {u("\u2028"), J::LineSeparator},
+  };
+  for (const auto& [text, joint] : cases) {
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(most_common_break(text), joint);
+  }
+}
+
+// Notes of many lines, each ended by `end`: their blocks are few.
+QString lines_ended_by(const char* end, int count, const char* line = "") {
+  QString s;
+  for (int i = 0; i < count; ++i) s += u(line) + u(end);
+  return s;
+}
+
+TEST(NoteText, NotesOfManyLinesTakeFewBlocks) {
+  const QString texts[] = {
+      lines_ended_by("\n", 50'000),          lines_ended_by("\r", 50'000),
+      lines_ended_by("\r\n", 50'000),        lines_ended_by("\u2029", 50'000),
+      lines_ended_by("\u2028", 50'000),      lines_ended_by("\n", 20'000, "- a"),
+      lines_ended_by("\ufdd0", 10'000, " "),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.left(8).toStdString());
+    QTextDocument doc;
+    ASSERT_TRUE(set_note_text(doc, text));
+    EXPECT_LE(doc.blockCount(), text.size() / kPieceLength + 2);
+    EXPECT_EQ(note_text(doc), text);
+  }
+  // Lines that end in two ways by turns would take too many blocks to edit.
+  QTextDocument doc;
+  set_note_text(doc, u"kept");
+  EXPECT_FALSE(set_note_text(doc, lines_ended_by("\n\r", kMostEditableBlocks, "a")));
+  EXPECT_EQ(note_text(doc), "kept");
+  // To read only, it is shown in few blocks all the same.
+  const QString mixed = lines_ended_by("\n\r", kMostEditableBlocks, "a");
+  set_shown_text(doc, mixed);
+  EXPECT_LE(doc.blockCount(), mixed.size() / kPieceLength + 2);
+}
+
 TEST(NoteText, EveryTextComesBackExactly) {
   const QString texts[] = {
       "",
@@ -118,6 +188,11 @@ TEST(NoteText, EveryTextComesBackExactly) {
       run(3 * kPieceLength + 17),
       run(kPieceLength) + "\n" + run(2 * kPieceLength + 1) + u("\r\n") + run(kPieceLength + 1),
       QString(kPieceLength * 2 + 5, u'\u00a0'),
+      QString(3 * kPieceLength, u'\r'),
+      lines_ended_by("\r\n", 3000, "x") + lines_ended_by("\n", 5, "y"),
+      lines_ended_by("\u2029", 3000, "p") + "\n",
+      lines_ended_by("\n", 3000, "ab") + run(2 * kPieceLength) + lines_ended_by("\r", 9, "cd"),
+      u("\ufdd0\n\ufdd1\n\u2028\n") + QString(3 * kPieceLength, u'\ufdd0'),
   };
   for (const QString& text : texts) {
     SCOPED_TRACE(text.left(60).toStdString());
@@ -149,6 +224,9 @@ TEST(NoteText, BlankIsOnlyUnicodeWhiteSpace) {
       {u("\ufdd0"), false},
       {u("\u200b"), false},
       {QString(3 * kPieceLength, ' ') + "x", false},
+      {QString(3 * kPieceLength, u'\r') + QString(3, u'\u2029'), true},
+      {QString(3 * kPieceLength, u'\ufdd1'), false},
+      {QString(3 * kPieceLength, u'\n') + u("\ufdd1"), false},
   };
   for (const auto& [text, blank] : cases) {
     SCOPED_TRACE(text.left(20).toStdString());
@@ -233,7 +311,8 @@ TEST_F(NoteEditing, KeysAtACutActAsIfItWereNotThere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     edit.set_note(line + tail);
-    ASSERT_EQ(edit.document()->blockCount(), 3);
+    // The second line shares the block of the line's last piece.
+    ASSERT_EQ(edit.document()->blockCount(), 2);
     place(c.at);
     c.keys(*this);
     EXPECT_EQ(edit.note(), c.expected);
@@ -241,7 +320,7 @@ TEST_F(NoteEditing, KeysAtACutActAsIfItWereNotThere) {
     // the edit again.
     while (edit.document()->isUndoAvailable()) key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(edit.note(), line + tail);
-    EXPECT_EQ(edit.document()->blockCount(), 3);
+    EXPECT_EQ(edit.document()->blockCount(), 2);
     while (edit.document()->isRedoAvailable())
       key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(edit.note(), c.expected);
@@ -288,6 +367,99 @@ TEST_F(NoteEditing, PastingCopyingAndTypingKeepPiecesShortAndTheTextExact) {
   EXPECT_EQ(edit.note(), run(kPieceLength) + run(3 * kPieceLength).mid(2 * kPieceLength));
   for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
     EXPECT_GT(b.length(), 1) << "block " << b.blockNumber();
+}
+
+TEST_F(NoteEditing, LinesThatShareABlockEditAsLines) {
+  // Carriage returns, the note's most common break, each a line separator.
+  const QString note = QStringLiteral(u"one\rtwo\rthree\nfour");
+  struct Case {
+    const char* name;
+    int at;
+    std::function<void(NoteEditing&)> keys;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"Enter gives a line feed", 3, [](NoteEditing& t) { t.key(Qt::Key_Return); },
+       QStringLiteral(u"one\n\rtwo\rthree\nfour")},
+      {"Backspace at a line's start joins it to the line before", 4,
+       [](NoteEditing& t) { t.key(Qt::Key_Backspace); }, QStringLiteral(u"onetwo\rthree\nfour")},
+      {"Delete at a line's end joins the next line", 7,
+       [](NoteEditing& t) { t.key(Qt::Key_Delete); }, QStringLiteral(u"one\rtwothree\nfour")},
+      {"Down goes to the next line", 1,
+       [](NoteEditing& t) {
+         t.key(Qt::Key_Down);
+         QTest::keyClicks(&t.edit, "X");
+       },
+       QStringLiteral(u"one\rtXwo\rthree\nfour")},
+      {"End stops at the line's end", 0,
+       [](NoteEditing& t) {
+         t.key(Qt::Key_End);
+         QTest::keyClicks(&t.edit, "X");
+       },
+       QStringLiteral(u"oneX\rtwo\rthree\nfour")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit.set_note(note);
+    ASSERT_EQ(edit.document()->blockCount(), 2);
+    place(c.at);
+    c.keys(*this);
+    EXPECT_EQ(edit.note(), c.expected);
+    while (edit.document()->isUndoAvailable()) key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.note(), note);
+  }
+  // A copy of lines gives their breaks; a paste brings them as they were.
+  edit.set_note(note);
+  place(0);
+  for (int i = 0; i < 8; ++i) key(Qt::Key_Right, Qt::ShiftModifier);
+  edit.copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(u"one\rtwo\r"));
+  QApplication::clipboard()->setText(QStringLiteral(u"a\r\nb\rc"));
+  place(static_cast<int>(note.size()) - 1);
+  edit.paste();
+  EXPECT_EQ(edit.note(), QStringLiteral(u"one\rtwo\rthree\nfoua\r\nb\rcr"));
+  // A block of lines that typing makes too long is cut at a line break,
+  // which stays what it was.
+  QString lines;
+  while (lines.size() < 2 * kPieceLength - 4) lines += QStringLiteral(u"word\u2028");
+  edit.set_note(note);
+  place(0);
+  edit.insertPlainText(lines);
+  ASSERT_EQ(edit.document()->blockCount(), 2);
+  QTest::keyClicks(&edit, "typed");
+  QString expected = lines;
+  expected.replace(QChar::LineSeparator, u'\r');
+  EXPECT_EQ(edit.note(), expected + "typed" + note);
+  EXPECT_GT(edit.document()->blockCount(), 2);
+  EXPECT_LE(longest_block(*edit.document()), kPieceLength);
+  while (edit.document()->isUndoAvailable()) edit.undo();
+  EXPECT_EQ(edit.note(), note);
+  while (edit.document()->isRedoAvailable()) edit.redo();
+  EXPECT_EQ(edit.note(), expected + "typed" + note);
+}
+
+TEST_F(NoteEditing, BlanknessFollowsTheEdits) {
+  edit.set_note(QString(3 * kPieceLength, u'\n') + "x" + QString(10, u' '));
+  EXPECT_FALSE(edit.blank());
+  QTextCursor c(edit.document());
+  c.movePosition(QTextCursor::End);
+  edit.setTextCursor(c);
+  for (int i = 0; i < 10; ++i) key(Qt::Key_Backspace);
+  EXPECT_FALSE(edit.blank());
+  key(Qt::Key_Backspace);
+  EXPECT_TRUE(edit.blank());
+  key(Qt::Key_Space);
+  EXPECT_TRUE(edit.blank());
+  QTest::keyClicks(&edit, ".");
+  EXPECT_FALSE(edit.blank());
+  edit.undo();
+  EXPECT_EQ(edit.blank(), note_is_blank(*edit.document()));
+  edit.selectAll();
+  key(Qt::Key_Delete);
+  EXPECT_TRUE(edit.blank());
+  QApplication::clipboard()->setText(QStringLiteral(u"\u2029\ufdd0"));
+  edit.paste();
+  EXPECT_FALSE(edit.blank());
 }
 
 }  // namespace

@@ -399,13 +399,5 @@ TEST_F(ReportsModel, OutlineListsProjectsTasksAndDescriptionsByTime) {
   EXPECT_EQ(notes_outline(report_of({}, tasks, monday), projects, tasks), "");
 }
 
-TEST_F(ReportsModel, GenerateReadsRegenerateOnceTheNotesHoldText) {
-  EXPECT_EQ(generate_label_key(""), "reports.generate");
-  EXPECT_EQ(generate_label_key("  \n\t \n"), "reports.generate");
-  EXPECT_EQ(generate_label_key("\u00a0\u2003"), "reports.generate");
-  EXPECT_EQ(generate_label_key(" x "), "reports.regenerate");
-  EXPECT_EQ(generate_label_key("."), "reports.regenerate");
-}
-
 }  // namespace
 }  // namespace tolva::reports

@@ -17,17 +17,20 @@
 #include "tracker/tracker.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "ui/kit/alert.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/figure_label.h"
@@ -66,6 +69,22 @@ int64_t at(int y, unsigned m, unsigned d, int h, int mi = 0) {
 
 class ReportsPage : public test::PageFixture<ReportsView> {
  protected:
+  // The page with the notes' waits cut short, unless `real_delays`: a save
+  // follows the last edit after kQuickSave ms.
+  static constexpr int kQuickSave = 20;
+  static constexpr int kQuickRetry = 30;
+  void show_page(int width = 0) {
+    PageFixture::show_page(width);
+    if (view && !real_delays) view->notes()->set_delays(kQuickSave, kQuickRetry);
+  }
+  // The autosave after the last edit, once it is due.
+  void wait_for_autosave() {
+    QSignalSpy saved(view->notes(), &reports::WeekNotes::saved);
+    if (view->notes()->pending() && saved.isEmpty()) {
+      EXPECT_TRUE(saved.wait(5000));
+    }
+  }
+  bool real_delays = false;
   // A figure in a row of the table: ("project-row-1", "day-0").
   QString cell(const QString& row, const QString& name) const {
     QWidget* r = by_id(row);
@@ -265,26 +284,47 @@ TEST_F(ReportsPage, ANewLanguageChangesThePlaceholderAndKeepsTheText) {
 }
 
 TEST_F(ReportsPage, NotesSaveOnce600MillisecondsAfterTheLastEdit) {
+  real_delays = true;
   ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_EQ(view->notes()->save_delay(), 600);
+  QSignalSpy saved(view->notes(), &reports::WeekNotes::saved);
+  type("abc");
+  QElapsedTimer since;
+  since.start();
+  ASSERT_TRUE(saved.wait(5000));
+  // The timer may fire up to 5 % early.
+  EXPECT_GE(since.elapsed(), 570);
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "abc"}}));
+  EXPECT_EQ(saved.size(), 1);
+}
+
+TEST_F(ReportsPage, EachEditReplacesTheWaitingSave) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // Three edits, each a third of the delay after the one before: one save,
+  // a delay after the last.
+  constexpr int kDelay = 60;
+  constexpr int kEarly = kDelay * 95 / 100;
+  view->notes()->set_delays(kDelay, kQuickRetry);
+  QSignalSpy saved(view->notes(), &reports::WeekNotes::saved);
   // Each check that nothing was written yet holds only while the delay has
   // not passed, which a slow machine may overrun.
   QElapsedTimer since;
   for (const char* key : {"a", "b", "c"}) {
-    EXPECT_TRUE(!since.isValid() || since.elapsed() >= 550 || stored().empty());
+    EXPECT_TRUE(!since.isValid() || since.elapsed() >= kEarly || stored().empty());
     type(key);
     since.start();
-    QTest::qWait(200);
+    QTest::qWait(kDelay / 3);
   }
-  EXPECT_TRUE(view->notes()->pending() || since.elapsed() >= 550);
-  QTest::qWait(200);
-  EXPECT_TRUE(since.elapsed() >= 550 || stored().empty());
-  QTest::qWait(350);
+  EXPECT_TRUE(view->notes()->pending() || since.elapsed() >= kEarly);
+  ASSERT_TRUE(saved.wait(5000));
+  EXPECT_GE(since.elapsed(), kEarly);
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "abc"}}));
+  EXPECT_EQ(saved.size(), 1);
   EXPECT_FALSE(view->notes()->pending());
   EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Regenerate");
   // Nothing waits, so nothing is written again.
   sql("UPDATE note SET body = 'elsewhere'");
-  QTest::qWait(700);
+  EXPECT_FALSE(saved.wait(2 * kDelay));
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "elsewhere"}}));
 }
 
@@ -294,7 +334,9 @@ TEST_F(ReportsPage, LeavingTheNotesSavesAtOnceAndOnlyAWaitingEdit) {
   find("this-week")->setFocus();
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Plan"}}));
   sql("UPDATE note SET body = 'elsewhere'");
-  QTest::qWait(700);
+  EXPECT_FALSE(view->notes()->pending());
+  QSignalSpy saved(view->notes(), &reports::WeekNotes::saved);
+  EXPECT_FALSE(saved.wait(3 * kQuickSave));
   notes()->setFocus();
   find("this-week")->setFocus();
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "elsewhere"}}));
@@ -327,7 +369,7 @@ TEST_F(ReportsPage, BlankNotesDeleteTheWeeksNote) {
   type(" ");
   QTest::keyClick(notes(), Qt::Key_Return);
   type(" ");
-  QTest::qWait(700);
+  wait_for_autosave();
   EXPECT_TRUE(stored().empty());
   EXPECT_EQ(notes()->toPlainText(), " \n ");
   EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Generate");
@@ -382,8 +424,7 @@ TEST_F(ReportsPage, AFailedSaveShowsOneNotificationAndKeepsTheTextAndFocus) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   make_notes_unwritable();
   type("Kept");
-  QTest::qWait(700);
-  ASSERT_EQ(toast_widgets().size(), 1u);
+  QTRY_COMPARE(toast_widgets().size(), 1u);
   EXPECT_EQ(toast_widgets()[0]->kind(), kit::ToastKind::Error);
   EXPECT_TRUE(toast_widgets()[0]->message().startsWith("Database error"))
       << toast_widgets()[0]->message().toStdString();
@@ -406,13 +447,13 @@ TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekOnScreen) {
   EXPECT_EQ(label_text("week-range"), range);
   EXPECT_EQ(notes()->toPlainText(), "Only here");
   // Asked again later, it tries again and stays again.
-  QTest::qWait(1100);
+  QTRY_VERIFY(!view->notes()->tried_just_now());
   click("next-week");
   EXPECT_EQ(toast_widgets().size(), 2u);
   EXPECT_EQ(label_text("week-range"), range);
   // Once the note can be written, the week changes after saving it.
   sql("DROP VIEW note; ALTER TABLE note_kept RENAME TO note;");
-  QTest::qWait(1100);
+  QTRY_VERIFY(!view->notes()->tried_just_now());
   click("next-week");
   EXPECT_NE(label_text("week-range"), range);
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Only here"}}));
@@ -500,6 +541,32 @@ TEST_F(ReportsPage, GenerateFillsTheNotesAndAsksBeforeReplacingText) {
   EXPECT_EQ(stored().size(), 1u);
 }
 
+TEST_F(ReportsPage, GenerateReadsRegenerateOnceTheNotesHoldText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "Generate"},      {"  \n\t \n", "Generate"}, {"\u00a0\u2003", "Generate"},
+      {" x ", "Regenerate"}, {".", "Regenerate"},
+  };
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  for (const auto& [body, label] : cases) {
+    SCOPED_TRACE(body);
+    // Loaded from the week's note, and typed after an empty one.
+    sql("DELETE FROM note");
+    if (*body) {
+      SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+      insert.bind(1, body);
+      insert.exec();
+    }
+    view->go_to_this_week();
+    EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), label);
+    notes()->selectAll();
+    QTest::keyClick(notes(), Qt::Key_Delete);
+    EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Generate");
+    notes()->insertPlainText(QString::fromUtf8(body));
+    EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), label);
+    view->notes()->flush();
+  }
+}
+
 TEST_F(ReportsPage, TheWindowsWidthPicksTheLayoutOfTheTotals) {
   ASSERT_NO_FATAL_FAILURE(add_week());
   settings([](SettingsValues& v) { v.work_days = 0x7F; });
@@ -570,6 +637,58 @@ TEST_F(ReportsPage, TotalsOfAHundredHoursAndMoreAreShownWholeInBothLayouts) {
   }
 }
 
+TEST_F(ReportsPage, DayTimesOfAHundredHoursAndMoreAreShownWholeInBothLayouts) {
+  acme = project("Acme");
+  design = task(acme, "Design", 0x336699);
+  const int64_t calls = task(acme, "Calls", 0x993366);
+  // Monday 9 March: seven whole days on one task, one over the other, and
+  // half an hour more; nine hours on another task.
+  for (int i = 0; i < 7; ++i)
+    ASSERT_TRUE(tracker->add_entry("Day", design, at(2026, 3, 9, 0), at(2026, 3, 10, 0)).ok());
+  ASSERT_TRUE(tracker->add_entry("More", design, at(2026, 3, 9, 8), at(2026, 3, 9, 8, 30)).ok());
+  ASSERT_TRUE(tracker->add_entry("Call", calls, at(2026, 3, 9, 9), at(2026, 3, 9, 18)).ok());
+  settings([](SettingsValues& v) { v.work_days = 0x7F; });
+  ASSERT_NO_FATAL_FAILURE(show_page(1180));
+  const QString task_calls = QString("task-row-%1").arg(calls);
+  struct Case {
+    TimeFormat format;
+    int width;
+    const char* task;
+    const char* project;
+  } cases[] = {
+      {TimeFormat::HoursMinutes, 1180, "168h 30", "177h 30"},
+      {TimeFormat::HoursMinutes, 860, "168h 30", "177h 30"},
+      {TimeFormat::Decimal, 1180, "168.5", "177.5"},
+      {TimeFormat::Decimal, 860, "168.5", "177.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.task) + " at " + std::to_string(c.width));
+    settings([&](SettingsValues& v) { v.time_format = c.format; });
+    window->resize(c.width, 760);
+    QApplication::processEvents();
+    EXPECT_EQ(find(task_row())->findChild<QWidget*>("bar")->isVisibleTo(view), c.width == 1180);
+    ASSERT_EQ(cell(task_row(), "day-0"), c.task);
+    ASSERT_EQ(cell(project_row(), "day-0"), c.project);
+    ASSERT_EQ(label_text("total-day-0"), c.project);
+    // Every day figure whole, in a column as wide in every row as the header's.
+    for (size_t d = 0; d < 7; ++d) {
+      const QString day = QString::number(d);
+      const int column = find("head-day-" + day)->width();
+      EXPECT_GE(column, 64);
+      for (const QString& row : {project_row(), task_row(), task_calls}) {
+        auto* figure = find(row)->findChild<kit::FigureLabel*>("day-" + day);
+        EXPECT_EQ(figure->shown_text(), figure->text()) << row.toStdString() << " day " << d;
+        EXPECT_GE(figure->width() - 8, std::ceil(figure->text_width(figure->text())));
+        EXPECT_EQ(figure->width(), column) << row.toStdString() << " day " << d;
+      }
+      auto* total = find<kit::FigureLabel>("total-day-" + day);
+      EXPECT_EQ(total->shown_text(), total->text()) << "total day " << d;
+      EXPECT_GE(total->width(), std::ceil(total->text_width(total->text())));
+      EXPECT_EQ(total->parentWidget()->width(), column);
+    }
+  }
+}
+
 TEST_F(ReportsPage, ANarrowHeaderShowsTheWeekButtonsAsIcons) {
   ASSERT_NO_FATAL_FAILURE(add_week());
   settings([](SettingsValues& v) { v.language = Language::De; });
@@ -588,6 +707,45 @@ TEST_F(ReportsPage, ANarrowHeaderShowsTheWeekButtonsAsIcons) {
   EXPECT_EQ(previous->toolTip(), "");
 }
 
+// The page built alone and placed in its window afterwards.
+class ReportsPageBuiltAlone : public ReportsPage {
+ protected:
+  ReportsView* make_page(QWidget*) override {
+    auto* page = new ReportsView(*tracker);
+    // Asked for its widgets before it has a window.
+    page->generate_notes();
+    return page;
+  }
+  // The window asked to close: what the page does then, before the window
+  // hides and the focus leaves the notes.
+  static void request_close(QWidget* w) {
+    QCloseEvent close;
+    QApplication::sendEvent(w, &close);
+  }
+};
+
+TEST_F(ReportsPageBuiltAlone, ItsWindowsCloseRequestSavesTheNote) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  type("Later");
+  request_close(window.get());
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Later"}}));
+  EXPECT_FALSE(view->notes()->pending());
+  // Moved into another window, it follows that one and lets the first go.
+  QWidget other;
+  auto* layout = new QVBoxLayout(&other);
+  layout->addWidget(view);
+  other.resize(1180, 760);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  type(" on");
+  request_close(window.get());
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Later"}}));
+  request_close(&other);
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Later on"}}));
+  // `other` takes the page with it.
+  view = nullptr;
+}
+
 // Saves of notes fail while another connection holds the write lock;
 // loading still works. The Tracker's wait for the lock is cut short.
 class LockedNotes : public ReportsPage {
@@ -603,12 +761,11 @@ class LockedNotes : public ReportsPage {
   void type_while_locked() {
     ASSERT_NO_FATAL_FAILURE(show_page());
     type("first");
-    QTest::qWait(700);
+    wait_for_autosave();
     ASSERT_EQ(stored(), (Notes{{"2026-03-09", "first"}}));
     lock();
     type(" second");
-    QTest::qWait(700);
-    ASSERT_EQ(toast_widgets().size(), 1u);
+    QTRY_COMPARE(toast_widgets().size(), 1u);
     unlock();
     ASSERT_EQ(stored(), (Notes{{"2026-03-09", "first"}}));
     ASSERT_EQ(notes()->toPlainText(), "first second");
@@ -670,8 +827,7 @@ TEST_F(ReportsPage, AnEditWhoseSaveFailedIsTriedAtCloseAndReportedOnce) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   make_notes_unwritable();
   type("Lost");
-  QTest::qWait(700);
-  ASSERT_EQ(toast_widgets().size(), 1u);
+  QTRY_COMPARE(toast_widgets().size(), 1u);
   testing::internal::CaptureStderr();
   window->close();
   std::string err = testing::internal::GetCapturedStderr();
@@ -691,8 +847,7 @@ TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekWhenTheFirstWeekdayChanges
   make_notes_unwritable();
   notes()->moveCursor(QTextCursor::End);
   type(" more");
-  QTest::qWait(700);
-  ASSERT_EQ(toast_widgets().size(), 1u);
+  QTRY_COMPARE(toast_widgets().size(), 1u);
   settings([](SettingsValues& v) { v.week_start = 6; });
   EXPECT_EQ(label_text("week-range"), "9 Mar – 15 Mar 2026");
   EXPECT_EQ(notes()->toPlainText(), "Plan more");
@@ -718,17 +873,33 @@ TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
   std::string long_line;
   for (int i = 0; long_line.size() < 3 * reports::kPieceLength + 7; ++i)
     long_line += static_cast<char>('a' + i % 26);
-  const std::string bodies[] = {
-      "a note\nof lines\n",
-      "no-break\u00a0spaces\u00a0: as French has them",
-      "lines\r\nfrom Windows\r\nand\ran old Mac",
-      "a line\u2028separator and a\u2029paragraph separator",
-      long_line,
-      long_line + "\r\n\u00a0" + long_line + "\n",
+  auto repeated = [](const std::string& unit, size_t count) {
+    std::string s;
+    for (size_t i = 0; i < count; ++i) s += unit;
+    return s;
+  };
+  struct Body {
+    std::string text;
+    bool few_blocks = false;  // its lines all end alike
+  };
+  const Body bodies[] = {
+      {"a note\nof lines\n"},
+      {"no-break\u00a0spaces\u00a0: as French has them"},
+      {"lines\r\nfrom Windows\r\nand\ran old Mac"},
+      {"a line\u2028separator and a\u2029paragraph separator"},
+      {long_line, true},
+      {long_line + "\r\n\u00a0" + long_line + "\n"},
+      // Many lines, each shape of line break alone, and mixed.
+      {repeated("\n", 100'000), true},
+      {repeated("\r", 100'000), true},
+      {repeated("\r\n", 50'000), true},
+      {repeated("\u2029", 30'000), true},
+      {repeated("- a\n", 30'000), true},
+      {repeated("x\r\ny\n", 10'000) + repeated("\r", 5'000)},
   };
   ASSERT_NO_FATAL_FAILURE(show_page());
-  for (const std::string& body : bodies) {
-    SCOPED_TRACE(body.substr(0, 40));
+  for (const auto& [body, few_blocks] : bodies) {
+    SCOPED_TRACE(body.substr(0, 40) + " (" + std::to_string(body.size()) + " bytes)");
     sql("DELETE FROM note");
     SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
     insert.bind(1, body);
@@ -738,6 +909,12 @@ TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
     // Shown in blocks that lay out quickly, whatever the lines.
     for (QTextBlock b = notes()->document()->begin(); b.isValid(); b = b.next())
       EXPECT_LE(b.length() - 1, reports::kPieceLength);
+    // And in few of them, so a note of many lines fills quickly.
+    if (few_blocks) {
+      EXPECT_LE(notes()->document()->blockCount(),
+                static_cast<int>(body.size() / reports::kPieceLength) + 2);
+    }
+    EXPECT_FALSE(notes()->isReadOnly());
     // Shown, it is not written again.
     notes()->setFocus();
     find("this-week")->setFocus();
@@ -750,6 +927,58 @@ TEST_F(ReportsPage, ANoteIsSavedExactlyAsStoredWithTheEditsAndNothingElse) {
     find("this-week")->setFocus();
     EXPECT_EQ(stored(), (Notes{{"2026-03-09", "<" + body + ">"}}));
   }
+}
+
+TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
+  // Lines that end in two ways by turns: each break of the lesser kind would
+  // be a block of its own.
+  std::string body;
+  for (size_t i = 0; i <= reports::kMostEditableBlocks; ++i) body += "line\nend\r";
+  SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+  insert.bind(1, body);
+  insert.exec();
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  EXPECT_TRUE(notes()->isReadOnly());
+  EXPECT_TRUE(find("notes-read-only")->isVisibleTo(view));
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
+            "This note is too long to edit here. It's shown as stored and kept unchanged.");
+  EXPECT_EQ(view->notes()->text().toStdString(), body);
+  EXPECT_LT(notes()->document()->blockCount(), 1000);
+  EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Regenerate");
+  // Typing changes nothing, and nothing is written, not even at close.
+  notes()->moveCursor(QTextCursor::End);
+  type("more");
+  QTest::keyClick(notes(), Qt::Key_Backspace);
+  EXPECT_EQ(view->notes()->text().toStdString(), body);
+  EXPECT_FALSE(view->notes()->pending());
+  find("this-week")->setFocus();
+  settings([](SettingsValues& v) { v.language = Language::Fr; });
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
+            "Cette note est trop longue pour être modifiée ici. Elle s’affiche telle "
+            "qu’enregistrée et reste inchangée.");
+  settings([](SettingsValues& v) { v.language = Language::En; });
+  // Another week is editable; back again, the note is as it was.
+  view->go_to_next_week();
+  EXPECT_FALSE(notes()->isReadOnly());
+  EXPECT_FALSE(find("notes-read-only")->isVisibleTo(view));
+  type("Next");
+  view->go_to_previous_week();
+  EXPECT_TRUE(notes()->isReadOnly());
+  EXPECT_EQ(view->notes()->text().toStdString(), body);
+  window->close();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", body}, {"2026-03-16", "Next"}}));
+  // An outline replaces it, and the notes can be edited again.
+  window->show();
+  click("regenerate-notes");
+  ASSERT_NE(root->topmost(), nullptr);
+  root->topmost()->press_ok();
+  QApplication::processEvents();
+  EXPECT_FALSE(notes()->isReadOnly());
+  EXPECT_FALSE(find("notes-read-only")->isVisibleTo(view));
+  EXPECT_EQ(stored(), (Notes{{"2026-03-16", "Next"}}));
+  type("Mine");
+  view->notes()->flush();
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Mine"}, {"2026-03-16", "Next"}}));
 }
 
 }  // namespace

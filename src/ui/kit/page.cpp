@@ -120,4 +120,45 @@ void Debouncer::flush() {
 
 bool Debouncer::pending() const { return timer_ && timer_->isActive(); }
 
+void Debouncer::set_delay(int delay_ms) {
+  if (timer_) timer_->setInterval(delay_ms);
+}
+
+int Debouncer::delay() const { return timer_ ? timer_->interval() : 0; }
+
+// --- WindowHook ---------------------------------------------------------------
+
+WindowHook::WindowHook(QWidget* page, QObject* filter)
+    : QObject(page), page_(page), filter_(filter) {
+  page_->installEventFilter(this);
+  follow();
+}
+
+WindowHook::~WindowHook() { release(); }
+
+void WindowHook::release() {
+  if (released_) return;
+  released_ = true;
+  page_->removeEventFilter(this);
+  if (window_) window_->removeEventFilter(filter_);
+  window_ = nullptr;
+}
+
+bool WindowHook::eventFilter(QObject* watched, QEvent* event) {
+  // A page placed in a window, or in a widget that then is, is shown there.
+  if (watched == page_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+    follow();
+  return QObject::eventFilter(watched, event);
+}
+
+void WindowHook::follow() {
+  if (released_) return;
+  QWidget* window = page_->window();
+  if (window == page_) window = nullptr;
+  if (window == window_) return;
+  if (window_) window_->removeEventFilter(filter_);
+  window_ = window;
+  if (window_) window_->installEventFilter(filter_);
+}
+
 }  // namespace tolva::kit

@@ -33,6 +33,11 @@
 // drops a waiting run, flush() runs it at once if one waits (leaving the
 // field, changing the week, closing the window).
 //
+// WindowHook: keeps a page's filter on the window the page is in, from the
+// moment it is placed there (a page may be built before it has a window) and
+// again whenever it moves to another one, letting the old one go: a page
+// hears its window's resizes and closing wherever it was built.
+//
 // A page, in short. Today, Projects and Reports are plain widgets; Settings,
 // one scrolling column of cards, is a PageFrame. All but Today, which is
 // shown first, build their widgets when they are first shown.
@@ -169,11 +174,38 @@ class Debouncer {
   // Runs a waiting run now; nothing when none waits.
   void flush();
   bool pending() const;
+  // Another delay, from the next start() on (tests).
+  void set_delay(int delay_ms);
+  int delay() const;
 
  private:
   QPointer<QTimer> timer_;
   std::function<void()> action_;
   QMetaObject::Connection connection_;
+};
+
+class WindowHook : public QObject {
+  Q_OBJECT
+ public:
+  // `filter` goes on the window of `page` (not on `page` itself, when it is
+  // a window of its own).
+  WindowHook(QWidget* page, QObject* filter);
+  ~WindowHook() override;
+  // The window hooked, or null.
+  QWidget* window() const { return window_; }
+  // Lets the window go, for good (a page going away).
+  void release();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void follow();
+
+  QWidget* page_;
+  QObject* filter_;
+  QPointer<QWidget> window_;
+  bool released_ = false;
 };
 
 }  // namespace tolva::kit

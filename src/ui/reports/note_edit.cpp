@@ -8,7 +8,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "ui/kit/qt_glue.h"
 #include "ui/reports/note_text.h"
+#include "util/text.h"
 
 namespace tolva::reports {
 
@@ -31,10 +33,7 @@ bool before_cut(const QTextCursor& c) {
 }  // namespace
 
 NoteEdit::NoteEdit(QWidget* parent) : kit::TextArea(parent) {
-  connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-    touched_from_ = touched_from_ < 0 ? position : std::min(touched_from_, position);
-    touched_to_ = std::max(touched_to_, position + added);
-  });
+  connect(document(), &QTextDocument::contentsChange, this, &NoteEdit::on_contents_change);
   // Typed text never takes a separator's mark, so neither do the line feeds
   // typed after it.
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -43,15 +42,61 @@ NoteEdit::NoteEdit(QWidget* parent) : kit::TextArea(parent) {
   });
 }
 
-QString NoteEdit::note() const { return note_text(*document()); }
+QString NoteEdit::note() const { return kept_ ? *kept_ : note_text(*document()); }
+
+bool NoteEdit::holds(QStringView text) const {
+  return kept_ ? *kept_ == text : note_equals(*document(), text);
+}
+
+bool NoteEdit::blank() const {
+  if (kept_) return kept_blank_;
+  if (!witness_known_) {
+    const int at = first_non_blank(*document());
+    witness_ = at < 0 ? QTextCursor() : QTextCursor(document());
+    if (at >= 0) witness_.setPosition(at);
+    witness_known_ = true;
+  }
+  return witness_.isNull();
+}
+
+void NoteEdit::on_contents_change(int position, int removed, int added) {
+  touched_from_ = touched_from_ < 0 ? position : std::min(touched_from_, position);
+  touched_to_ = std::max(touched_to_, position + added);
+  if (!witness_known_) return;
+  if (witness_.isNull()) {
+    const int at = added > 0 ? first_non_blank(*document(), position, position + added) : -1;
+    if (at >= 0) {
+      witness_ = QTextCursor(document());
+      witness_.setPosition(at);
+    }
+  } else if (removed > 0) {
+    // The witness's character may have gone; what stands there now may do.
+    const int at = witness_.position();
+    if (first_non_blank(*document(), at, at + 1) < 0) witness_known_ = false;
+  }
+}
 
 void NoteEdit::set_note(QStringView text) {
-  set_note_text(*document(), text);
+  kept_.reset();
+  // Looked for once it is asked, not while the text goes in.
+  witness_ = QTextCursor();
+  witness_known_ = false;
+  if (!set_note_text(*document(), text)) {
+    set_shown_text(*document(), text);
+    kept_ = text.toString();
+    kept_blank_ = is_blank(to_std(*kept_));
+  }
+  setReadOnly(kept_.has_value());
   touched_from_ = touched_to_ = -1;
   setTextCursor(QTextCursor(document()));
 }
 
 void NoteEdit::replace_note(QStringView text) {
+  if (kept_) {
+    // What is shown is not the note: nothing to take back to.
+    set_note(text);
+    return;
+  }
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);
   insert_note_text(cursor, text);
@@ -162,15 +207,27 @@ void NoteEdit::tidy() {
       continue;
     }
     if (length > kTidyLength) {
-      const QString text = block.text();
-      const std::vector<NotePiece> pieces = note_pieces(text);
+      // The block's line separators are its line breaks.
+      const std::vector<NotePiece> pieces =
+          note_pieces(block.text(), kPieceLength, Joint::LineSeparator);
+      const Joint in_block = in_block_joint(*doc);
       begin_edit();
       // From the last cut back, so that the earlier positions stay.
+      int cuts = 0;
       for (size_t i = pieces.size() - 1; i > 0; --i) {
-        edit.setPosition(block.position() + static_cast<int>(pieces[i].from));
-        edit.insertBlock(edit.blockFormat(), joint_format(Joint::None));
+        const int at = block.position() + static_cast<int>(pieces[i].from);
+        if (pieces[i].joint == Joint::LineSeparator) {
+          // At a line break, the block separator takes the line separator's place.
+          edit.setPosition(at - 1);
+          edit.setPosition(at, QTextCursor::KeepAnchor);
+          edit.removeSelectedText();
+          edit.insertBlock(edit.blockFormat(), joint_format(in_block));
+        } else {
+          edit.setPosition(at);
+          edit.insertBlock(edit.blockFormat(), joint_format(Joint::None));
+          ++cuts;
+        }
       }
-      const int cuts = static_cast<int>(pieces.size()) - 1;
       end += cuts;
       position = block.position() + length + cuts + 1;
       continue;

@@ -5,6 +5,13 @@
 // a block that typing makes too long is cut again, a copy gives the text
 // without the cuts, and the cursor crosses a cut as if it were not there.
 // Shift+Enter starts a new line as Enter does.
+//
+// A note that would take too many blocks to edit at once (many lines that end
+// in different ways) is shown to read only, and kept as it came.
+#include <optional>
+
+#include <QTextCursor>
+
 #include "ui/kit/text_area.h"
 
 namespace tolva::reports {
@@ -16,10 +23,19 @@ class NoteEdit : public kit::TextArea {
 
   // The whole text, as the note stores it.
   QString note() const;
+  // Whether the text area holds exactly `text`.
+  bool holds(QStringView text) const;
+  // Whether the text holds nothing but white space; on every keystroke, so
+  // it looks at what changed rather than at the whole text.
+  bool blank() const;
   // Replaces the whole text, with no undo step; the cursor goes to the start.
+  // Editable again, unless the text is one to read only.
   void set_note(QStringView text);
-  // Replaces the whole text as one edit that Undo takes back.
+  // Replaces the whole text as one edit that Undo takes back (with no undo
+  // step when the text shown was one to read only).
   void replace_note(QStringView text);
+  // The text is one to read only, kept as it came.
+  bool read_only_note() const { return kept_.has_value(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -32,10 +48,18 @@ class NoteEdit : public kit::TextArea {
   // again where too long, and emptied pieces merged, all in the edit's undo
   // step.
   void tidy();
+  void on_contents_change(int position, int removed, int added);
 
   // The document positions changed since the last tidy; -1 for none.
   int touched_from_ = -1;
   int touched_to_ = -1;
+  // A character that is not white space, which the edits carry along; null
+  // while the text is blank. Looked for again only once the edits took it.
+  mutable QTextCursor witness_;
+  mutable bool witness_known_ = true;
+  // The text of a note to read only, and whether it is blank.
+  std::optional<QString> kept_;
+  bool kept_blank_ = true;
 };
 
 }  // namespace tolva::reports

@@ -9,14 +9,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ui/kit/qt_glue.h"
-#include "util/text.h"
-
 namespace tolva::reports {
 
 namespace {
 
 constexpr int kJointProperty = QTextFormat::UserProperty + 0x6e6f;
+// On the document: the Joint its blocks' line separators stand for.
+const char* const kInBlockProperty = "note-in-block-joint";
 
 // How far past a cut the text is read to tell a break opportunity there.
 constexpr qsizetype kLookahead = 16;
@@ -34,6 +33,9 @@ qsizetype line_break_at(QStringView text, qsizetype i, Joint& joint) {
       }
       joint = Joint::CarriageReturn;
       return 1;
+    case 0x2028:
+      joint = Joint::LineSeparator;
+      return 1;
     case 0x2029:
       joint = Joint::ParagraphSeparator;
       return 1;
@@ -49,13 +51,21 @@ qsizetype line_break_at(QStringView text, qsizetype i, Joint& joint) {
 }
 
 // In the order of Joint's values.
-constexpr std::array<QStringView, 7> kJointTexts = {
-    u"\n", u"", u"\r\n", u"\r", u"\u2029", u"\ufdd0", u"\ufdd1",
+constexpr std::array<QStringView, 8> kJointTexts = {
+    u"\n", u"", u"\r\n", u"\r", u"\u2029", u"\ufdd0", u"\ufdd1", u"\u2028",
 };
 
-static_assert(kJointTexts.size() == static_cast<size_t>(Joint::FrameEnd) + 1);
+static_assert(kJointTexts.size() == static_cast<size_t>(Joint::LineSeparator) + 1);
 
 QStringView joint_text(Joint joint) { return kJointTexts[static_cast<size_t>(joint)]; }
+
+Joint joint_of(int value) {
+  if (value < 0 || value > static_cast<int>(Joint::LineSeparator)) return Joint::LineFeed;
+  return static_cast<Joint>(value);
+}
+
+// A frame mark is a character to see, not white space.
+bool is_frame_mark(Joint joint) { return joint == Joint::FrameStart || joint == Joint::FrameEnd; }
 
 // The last boundary of `type` in (limit / 2, limit] of `window`, or 0.
 qsizetype last_boundary(QTextBoundaryFinder::BoundaryType type, QStringView window,
@@ -82,14 +92,35 @@ qsizetype cut_at(QStringView text, qsizetype from, qsizetype line_end, qsizetype
   return at;
 }
 
-// The pieces at the cursor in one insertion, each joint a block separator;
-// then the separators that are no line feed get their marks.
+// `piece` with each of its line breaks as `as`.
+void append_in_block(QString& out, QStringView piece, QChar as = QChar::LineSeparator) {
+  qsizetype at = 0;
+  Joint joint = Joint::LineFeed;
+  for (qsizetype i = 0; i < piece.size();) {
+    if (const qsizetype n = line_break_at(piece, i, joint)) {
+      out += piece.mid(at, i - at);
+      out += as;
+      i += n;
+      at = i;
+    } else {
+      ++i;
+    }
+  }
+  out += piece.mid(at);
+}
+
+// The pieces at the cursor in one insertion, each joint a block separator
+// and each line break inside a piece a line separator; then the separators
+// that are no line feed get their marks.
 void insert_pieces(QTextCursor& cursor, QStringView text, const std::vector<NotePiece>& pieces) {
   QString joined;
   joined.reserve(text.size() + static_cast<qsizetype>(pieces.size()));
+  std::vector<qsizetype> lengths(pieces.size());  // in the document
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (i > 0) joined += QChar::ParagraphSeparator;
-    joined += text.mid(pieces[i].from, pieces[i].length);
+    const qsizetype before = joined.size();
+    append_in_block(joined, text.mid(pieces[i].from, pieces[i].length));
+    lengths[i] = joined.size() - before;
   }
   const int start = cursor.position();
   cursor.insertText(joined, QTextCharFormat());
@@ -104,9 +135,25 @@ void insert_pieces(QTextCursor& cursor, QStringView text, const std::vector<Note
         mark.setBlockCharFormat(joint_format(pieces[i].joint));
       }
     }
-    at += pieces[i].length;
+    at += lengths[i];
   }
   cursor.setPosition(end);
+}
+
+// The whole document replaced by the pieces, with no undo step.
+void fill(QTextDocument& doc, QStringView text, const std::vector<NotePiece>& pieces,
+          Joint in_block) {
+  const bool undo = doc.isUndoRedoEnabled();
+  doc.setUndoRedoEnabled(false);
+  // Dropped whole, not deleted piece by piece.
+  doc.clear();
+  doc.setProperty(kInBlockProperty, static_cast<int>(in_block));
+  QTextCursor cursor(&doc);
+  cursor.beginEditBlock();
+  insert_pieces(cursor, text, pieces);
+  cursor.endEditBlock();
+  doc.setUndoRedoEnabled(undo);
+  doc.setModified(false);
 }
 
 // joint_before() for the blocks after the first of one document: most
@@ -135,34 +182,55 @@ bool has_marks(const QTextDocument& doc) {
 
 }  // namespace
 
-std::vector<NotePiece> note_pieces(QStringView text, qsizetype limit) {
+std::vector<NotePiece> note_pieces(QStringView text, qsizetype limit, Joint in_block) {
   std::vector<NotePiece> pieces;
-  Joint joint = Joint::LineFeed;
+  Joint joint = Joint::LineFeed;  // before the line at `start`
   qsizetype start = 0;
-  auto add_line = [&](qsizetype end) {
-    qsizetype from = start;
-    while (end - from > limit) {
-      const qsizetype cut = cut_at(text, from, end, limit);
-      pieces.push_back({joint, from, cut - from});
-      joint = Joint::None;
-      from = cut;
-    }
-    pieces.push_back({joint, from, end - from});
-  };
-  qsizetype i = 0;
-  while (i < text.size()) {
+  // The last piece's length in the document while lines may join it, else -1.
+  qsizetype open = -1;
+  for (;;) {
     Joint next = Joint::LineFeed;
-    if (const qsizetype n = line_break_at(text, i, next)) {
-      add_line(i);
-      joint = next;
+    qsizetype n = 0;
+    qsizetype end = start;
+    while (end < text.size() && (n = line_break_at(text, end, next)) == 0) ++end;
+    const qsizetype length = end - start;
+    if (open >= 0 && joint == in_block && open + 1 + length <= limit) {
+      pieces.back().length = end - pieces.back().from;
+      open += 1 + length;
+    } else {
+      qsizetype from = start;
+      Joint before = joint;
+      while (end - from > limit) {
+        const qsizetype cut = cut_at(text, from, end, limit);
+        pieces.push_back({before, from, cut - from});
+        before = Joint::None;
+        from = cut;
+      }
+      pieces.push_back({before, from, end - from});
+      open = end - from;
+    }
+    if (end == text.size()) break;
+    joint = next;
+    start = end + n;
+  }
+  return pieces;
+}
+
+Joint most_common_break(QStringView text) {
+  std::array<size_t, kJointTexts.size()> counts{};
+  Joint joint = Joint::LineFeed;
+  for (qsizetype i = 0; i < text.size();) {
+    if (const qsizetype n = line_break_at(text, i, joint)) {
+      ++counts[static_cast<size_t>(joint)];
       i += n;
-      start = i;
     } else {
       ++i;
     }
   }
-  add_line(text.size());
-  return pieces;
+  size_t best = static_cast<size_t>(Joint::LineFeed);
+  for (size_t k = 0; k < counts.size(); ++k)
+    if (counts[k] > counts[best]) best = k;
+  return static_cast<Joint>(best);
 }
 
 QTextCharFormat joint_format(Joint joint) {
@@ -180,77 +248,111 @@ QTextCharFormat without_joint_mark(QTextCharFormat format) {
 
 Joint joint_before(const QTextBlock& block) {
   if (!block.isValid() || block.blockNumber() == 0) return Joint::LineFeed;
-  const int value = block.charFormat().intProperty(kJointProperty);
-  if (value < 0 || value > static_cast<int>(Joint::FrameEnd)) return Joint::LineFeed;
-  return static_cast<Joint>(value);
+  return joint_of(block.charFormat().intProperty(kJointProperty));
 }
 
-void set_note_text(QTextDocument& doc, QStringView text, qsizetype limit) {
-  const bool undo = doc.isUndoRedoEnabled();
-  doc.setUndoRedoEnabled(false);
-  // Dropped whole, not deleted piece by piece.
-  doc.clear();
-  QTextCursor cursor(&doc);
-  cursor.beginEditBlock();
-  insert_pieces(cursor, text, note_pieces(text, limit));
-  cursor.endEditBlock();
-  doc.setUndoRedoEnabled(undo);
-  doc.setModified(false);
+Joint in_block_joint(const QTextDocument& doc) {
+  const QVariant value = doc.property(kInBlockProperty);
+  return value.isValid() ? joint_of(value.toInt()) : Joint::LineFeed;
+}
+
+bool set_note_text(QTextDocument& doc, QStringView text, qsizetype limit) {
+  const Joint in_block = most_common_break(text);
+  const std::vector<NotePiece> pieces = note_pieces(text, limit, in_block);
+  if (pieces.size() > kMostEditableBlocks) return false;
+  fill(doc, text, pieces, in_block);
+  return true;
+}
+
+void set_shown_text(QTextDocument& doc, QStringView text) {
+  // A copy of it gives line feeds.
+  QString shown;
+  shown.reserve(text.size());
+  append_in_block(shown, text, u'\n');
+  fill(doc, shown, note_pieces(shown, kPieceLength, Joint::LineFeed), Joint::LineFeed);
 }
 
 void insert_note_text(QTextCursor& cursor, QStringView text, qsizetype limit) {
+  const Joint in_block = in_block_joint(*cursor.document());
   cursor.beginEditBlock();
   cursor.removeSelectedText();
-  insert_pieces(cursor, text, note_pieces(text, limit));
+  insert_pieces(cursor, text, note_pieces(text, limit, in_block));
   cursor.endEditBlock();
 }
 
 QString note_text(const QTextDocument& doc, int from, int to) {
   // One copy of the document's text, in which every block separator, and
-  // nothing else, is U+2029; the blocks after the first come in its order.
+  // nothing else, is U+2029, and the line separators are the in-block breaks;
+  // the blocks after the first come in its order.
   const QString raw = doc.toRawText();
   if (to < 0 || to > raw.size()) to = static_cast<int>(raw.size());
   from = std::clamp(from, 0, to);
   const QStringView part = QStringView(raw).mid(from, to - from);
-  if (!has_marks(doc)) return part.toString().replace(QChar::ParagraphSeparator, u'\n');
+  const QStringView in_block = joint_text(in_block_joint(doc));
+  // The line separators of a piece of `part`, as what they stand for.
+  auto append = [&](QString& out, QStringView piece) {
+    if (in_block.size() != 1) {
+      out += piece.toString().replace(QChar::LineSeparator, in_block.toString());
+      return;
+    }
+    const qsizetype start = out.size();
+    out += piece;
+    for (qsizetype k = start; k < out.size(); ++k)
+      if (out[k] == QChar::LineSeparator) out[k] = in_block[0];
+  };
   QString out;
-  out.reserve(part.size() + part.count(QChar::ParagraphSeparator));
+  if (!has_marks(doc)) {
+    append(out, part);
+    out.replace(QChar::ParagraphSeparator, u'\n');
+    return out;
+  }
+  out.reserve(part.size() + part.size() / 16);
   JointReader joints;
   QTextBlock block = doc.findBlock(from);
   qsizetype at = 0;
   for (qsizetype i = part.indexOf(QChar::ParagraphSeparator); i >= 0;
        i = part.indexOf(QChar::ParagraphSeparator, i + 1)) {
     block = block.next();
-    out += part.mid(at, i - at);
+    append(out, part.mid(at, i - at));
     out += joint_text(joints.before(block));
     at = i + 1;
   }
-  out += part.mid(at);
+  append(out, part.mid(at));
   return out;
 }
 
 bool note_equals(const QTextDocument& doc, QStringView text) {
-  // The lengths first: a note of another week rarely has the same.
-  qsizetype length = doc.characterCount() - 1;
-  if (has_marks(doc)) {
-    JointReader joints;
-    length = doc.begin().length() - 1;
-    for (QTextBlock block = doc.begin().next(); block.isValid(); block = block.next())
-      length += joint_text(joints.before(block)).size() + block.length() - 1;
-  }
-  return length == text.size() && note_text(doc) == text;
+  // The lengths first where they are the document's own: a note of another
+  // week rarely has the same.
+  if (!has_marks(doc) && joint_text(in_block_joint(doc)).size() == 1 &&
+      doc.characterCount() - 1 != text.size())
+    return false;
+  return note_text(doc) == text;
 }
 
-bool note_is_blank(const QTextDocument& doc) {
+int first_non_blank(const QTextDocument& doc, int from, int to) {
+  const int end = doc.characterCount() - 1;
+  if (to < 0 || to > end) to = end;
+  from = std::max(from, 0);
+  if (from >= to) return -1;
+  const bool marks_inside = is_frame_mark(in_block_joint(doc));
   JointReader joints;
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    if (block != doc.begin()) {
-      const Joint joint = joints.before(block);
-      if (joint == Joint::FrameStart || joint == Joint::FrameEnd) return false;
+  for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+    const int start = b.position();
+    const int separator = start - 1;  // before the block
+    if (b.blockNumber() > 0 && separator >= from && separator < to &&
+        is_frame_mark(joints.before(b)))
+      return separator;
+    const QString text = b.text();
+    const int last = std::min(to - start, static_cast<int>(text.size()));
+    for (int k = std::max(from, start) - start; k < last; ++k) {
+      const QChar c = text[k];
+      if (c == QChar::LineSeparator ? marks_inside : !c.isSpace()) return start + k;
     }
-    if (!is_blank(to_std(block.text()))) return false;
   }
-  return true;
+  return -1;
 }
+
+bool note_is_blank(const QTextDocument& doc) { return first_non_blank(doc) < 0; }
 
 }  // namespace tolva::reports

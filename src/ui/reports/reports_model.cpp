@@ -6,8 +6,6 @@
 
 #include <date/iso_week.h>
 
-#include "util/text.h"
-
 namespace tolva::reports {
 
 namespace {
@@ -254,10 +252,6 @@ std::string notes_outline(const WeekReport& report, std::span<const Project> pro
     }
   }
   return text;
-}
-
-std::string_view generate_label_key(std::string_view notes) {
-  return generate_label_key_for_blank(is_blank(notes));
 }
 
 std::string_view generate_label_key_for_blank(bool blank) {

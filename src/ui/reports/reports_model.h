@@ -184,7 +184,6 @@ std::string notes_outline(const WeekReport& report, std::span<const Project> pro
                           std::span<const Task> tasks);
 
 // "reports.generate" for blank notes, else "reports.regenerate".
-std::string_view generate_label_key(std::string_view notes);
 std::string_view generate_label_key_for_blank(bool blank);
 
 }  // namespace tolva::reports

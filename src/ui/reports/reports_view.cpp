@@ -18,6 +18,7 @@
 #include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/window_root.h"
+#include "ui/reports/note_edit.h"
 #include "ui/reports/reports_model.h"
 #include "ui/reports/week_notes.h"
 #include "ui/reports/week_report.h"
@@ -27,12 +28,14 @@
 namespace tolva {
 
 ReportsView::ReportsView(Tracker& tracker, QWidget* parent)
-    : QWidget(parent), tracker_(tracker), gate_(this, [this] { render(); }) {
+    : QWidget(parent),
+      tracker_(tracker),
+      gate_(this, [this] { render(); }),
+      window_hook_(new kit::WindowHook(this, this)) {
   setObjectName("reports-page");
   // The widgets wait for the first show (build()): until then nothing can be
   // typed, so the note is read when it is first shown.
   subscription_ = tracker_.observe([this] { on_tracker_changed(); });
-  if (window() != this) window()->installEventFilter(this);
   week_start_ = week_start_date(tracker_.today_now(), tracker_.settings.week_start);
   load_week_entries();
   gate_.request();
@@ -40,7 +43,7 @@ ReportsView::ReportsView(Tracker& tracker, QWidget* parent)
 
 ReportsView::~ReportsView() {
   subscription_.reset();
-  if (window() != this) window()->removeEventFilter(this);
+  window_hook_->release();
   if (notes_) notes_->flush_for_exit();
 }
 
@@ -91,7 +94,6 @@ void ReportsView::build() {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(kit::rem(1), 0, kit::rem(1), kit::rem(1));
   column->setSpacing(kit::rem(1));
-  // In the window before the notes are built: they watch the window's closing.
   scroll_->setWidget(content);
   table_ = new reports::WeekTableWidget(content);
   column->addWidget(table_);
@@ -178,7 +180,7 @@ void ReportsView::load_week_entries() {
 
 void ReportsView::on_generate_clicked() {
   build();
-  if (is_blank(to_std(notes_->text()))) {
+  if (notes_->text_area()->blank()) {
     generate_notes();
     return;
   }
@@ -265,7 +267,11 @@ void ReportsView::render() {
 }
 
 bool ReportsView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window() && event->type() == QEvent::Resize) gate_.request();
+  if (watched == window_hook_->window()) {
+    if (event->type() == QEvent::Resize) gate_.request();
+    // A waiting edit of the notes is saved before the window goes.
+    if (event->type() == QEvent::Close && notes_) notes_->flush_for_exit();
+  }
   return QWidget::eventFilter(watched, event);
 }
 

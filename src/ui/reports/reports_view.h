@@ -24,6 +24,7 @@ class QScrollArea;
 
 namespace tolva::kit {
 class Button;
+class WindowHook;
 }  // namespace tolva::kit
 
 namespace tolva {
@@ -36,8 +37,9 @@ class WeekTableWidget;
 class ReportsView : public QWidget {
   Q_OBJECT
  public:
-  // Built inside the window it is shown in: that window's width picks the
-  // table's layout, notifications and dialogs go there.
+  // Its window, once it is placed in one, picks the table's layout by its
+  // width, and its closing saves a waiting note; notifications and dialogs
+  // go there.
   ReportsView(Tracker& tracker, QWidget* parent = nullptr);
   ~ReportsView() override;
 
@@ -109,6 +111,7 @@ class ReportsView : public QWidget {
   reports::WeekNotes* notes_ = nullptr;
 
   kit::RenderGate gate_;
+  kit::WindowHook* window_hook_ = nullptr;
   Tracker::Subscription subscription_;
 };
 

@@ -50,6 +50,10 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* parent)
   unreadable_->setObjectName("notes-unreadable");
   unreadable_->hide();
   column->addWidget(unreadable_);
+  read_only_ = new kit::Alert(kit::AlertKind::Info, "icons/info.svg", QString(), this);
+  read_only_->setObjectName("notes-read-only");
+  read_only_->hide();
+  column->addWidget(read_only_);
 
   area_ = new NoteEdit(this);
   area_->setObjectName("notes");
@@ -60,7 +64,6 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* parent)
   connect(area_, &QPlainTextEdit::textChanged, this, &WeekNotes::on_text_changed);
   connect(generate_, &QPushButton::clicked, this, &WeekNotes::generate_clicked);
   area_->installEventFilter(this);
-  if (window() != this) window()->installEventFilter(this);
   if (auto* app = QCoreApplication::instance()) {
     connect(app, &QCoreApplication::aboutToQuit, this, &WeekNotes::flush_for_exit);
   }
@@ -74,7 +77,6 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* parent)
 WeekNotes::~WeekNotes() {
   // No flush on the focus leaving while the window goes away.
   area_->removeEventFilter(this);
-  if (window() != this) window()->removeEventFilter(this);
   flush_for_exit();
 }
 
@@ -84,14 +86,15 @@ void WeekNotes::retranslate() {
   generate_->setToolTip(tr_key("reports.generate_tip"));
   refresh_placeholder();
   unreadable_->set_text(tr_key("reports.notes_unreadable"));
+  read_only_->set_text(tr_key("reports.notes_read_only"));
   refresh_button();
 }
 
 QString WeekNotes::text() const { return area_->note(); }
 
 void WeekNotes::refresh_button() {
-  // On every keystroke: the text is not copied for it.
-  const QString label = tr_key(generate_label_key_for_blank(note_is_blank(*area_->document())));
+  // On every keystroke: the text is not read for it.
+  const QString label = tr_key(generate_label_key_for_blank(area_->blank()));
   if (generate_->label() != label) generate_->set_label(label);
   generate_->setEnabled(!load_failed_);
 }
@@ -111,24 +114,26 @@ void WeekNotes::load(LocalDate week_start) {
     load_failed_ = true;
     {
       const QSignalBlocker block(area_);
-      area_->clear();
+      area_->set_note(QString());
     }
     area_->setReadOnly(true);
     refresh_placeholder();
     unreadable_->show();
+    read_only_->hide();
     refresh_button();
     show_error(loaded.error());
     return;
   }
   load_failed_ = false;
-  area_->setReadOnly(false);
   refresh_placeholder();
   unreadable_->hide();
   const QString stored = qs(*loaded);
-  if (!note_equals(*area_->document(), stored)) {
+  if (!area_->holds(stored)) {
     const QSignalBlocker block(area_);
     area_->set_note(stored);
   }
+  area_->setReadOnly(area_->read_only_note());
+  read_only_->setVisible(area_->read_only_note());
   refresh_button();
 }
 
@@ -155,10 +160,20 @@ bool WeekNotes::save_waiting() {
 
 bool WeekNotes::flush() {
   if (!pending()) return true;
-  if (!save_.pending() && failed_on_leaving_.isValid() && failed_on_leaving_.elapsed() < 1000)
-    return false;
+  if (!save_.pending() && tried_just_now()) return false;
   return save_waiting();
 }
+
+bool WeekNotes::tried_just_now() const {
+  return failed_on_leaving_.isValid() && failed_on_leaving_.elapsed() < just_tried_ms_;
+}
+
+void WeekNotes::set_delays(int save_ms, int just_tried_ms) {
+  save_.set_delay(save_ms);
+  just_tried_ms_ = just_tried_ms;
+}
+
+int WeekNotes::save_delay() const { return save_.delay(); }
 
 void WeekNotes::flush_for_exit() {
   if (!pending()) return;
@@ -177,6 +192,8 @@ void WeekNotes::replace_and_save(const std::string& text) {
     const QSignalBlocker block(area_);
     area_->replace_note(qs(text));
   }
+  area_->setReadOnly(area_->read_only_note());
+  read_only_->setVisible(area_->read_only_note());
   refresh_button();
   auto saved = save();
   if (!saved) show_error(saved.error());
@@ -195,8 +212,6 @@ void WeekNotes::show_error(const StoreError& error) {
 bool WeekNotes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == area_ && event->type() == QEvent::FocusOut) {
     if (!save_waiting()) failed_on_leaving_.start();
-  } else if (watched == window() && event->type() == QEvent::Close) {
-    flush_for_exit();
   }
   return QWidget::eventFilter(watched, event);
 }

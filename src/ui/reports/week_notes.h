@@ -15,7 +15,9 @@
 //
 // A note that cannot be read is never overwritten: the text area stays empty
 // and read-only with a line saying so, generation is off, and every save of
-// that week is refused until a later load succeeds.
+// that week is refused until a later load succeeds. A note of too many lines
+// that end in different ways to edit at once is shown read-only, with a line
+// saying so, and kept exactly; generating an outline replaces it.
 #include <string>
 
 #include <QElapsedTimer>
@@ -39,12 +41,15 @@ namespace tolva::reports {
 class NoteEdit;
 
 inline constexpr int kNotesSaveDelayMs = 600;
+// A save that failed as the focus left the text counts as tried just now for
+// this long.
+inline constexpr int kNotesJustTriedMs = 1000;
 
 class WeekNotes : public QWidget {
   Q_OBJECT
  public:
-  // Built inside the window it is shown in: notifications go there, and its
-  // closing saves a waiting edit.
+  // Notifications go to the window it is shown in; the page saves a waiting
+  // edit when that window closes (flush_for_exit).
   WeekNotes(Tracker& tracker, QWidget* parent = nullptr);
   ~WeekNotes() override;
 
@@ -69,6 +74,8 @@ class WeekNotes : public QWidget {
   // A waiting save at close or quit; a failure goes to standard error, and
   // the edit is given up.
   void flush_for_exit();
+  // The save as the focus left the text failed, just now.
+  bool tried_just_now() const;
   // Puts `text` in place of the whole text (an edit that Undo takes back) and
   // saves at once; a failure is an error notification.
   void replace_and_save(const std::string& text);
@@ -78,6 +85,11 @@ class WeekNotes : public QWidget {
   void retranslate();
 
   NoteEdit* text_area() const { return area_; }
+
+  // Shorter waits, for tests: the delay of a save after the last edit, and
+  // how long a failed save on leaving counts as tried just now.
+  void set_delays(int save_ms, int just_tried_ms);
+  int save_delay() const;
 
  signals:
   void generate_clicked();
@@ -102,9 +114,11 @@ class WeekNotes : public QWidget {
   bool load_failed_ = false;
   bool unsaved_ = false;             // the last save of the shown text failed; it waits
   QElapsedTimer failed_on_leaving_;  // the focus left the text, and its save failed
+  int just_tried_ms_ = kNotesJustTriedMs;
   QLabel* title_ = nullptr;
   kit::Button* generate_ = nullptr;
   kit::Alert* unreadable_ = nullptr;
+  kit::Alert* read_only_ = nullptr;  // a note too hard to edit, shown as it is
   NoteEdit* area_ = nullptr;
   kit::Debouncer save_;
 };

@@ -239,7 +239,7 @@ WeekTableWidget::Body WeekTableWidget::make_body() {
   body.name_box->addWidget(body.name, 1);
   row->addWidget(name_cell, 1);
   for (size_t d = 0; d < 7; ++d) {
-    body.days[d] = figure(body.row, day_name("day-", d), kDayColumnWidth);
+    body.days[d] = figure(body.row, day_name("day-", d), day_widths_[d]);
     body.days[d]->setVisible(shown_days_[d]);
     row->addWidget(body.days[d]);
   }
@@ -362,6 +362,23 @@ void WeekTableWidget::apply_body(Body& body, const TableRow& row, const WeekTabl
   body.shown = row;
 }
 
+void WeekTableWidget::fit_days() {
+  // A time is never cut off: each day column is as wide as the widest of
+  // its figures (64 px at least), in every row.
+  for (size_t d = 0; d < 7; ++d) {
+    if (!shown_days_[d]) continue;
+    int width = std::max(kDayColumnWidth, text_width(header_.days[d]));
+    width = std::max(width, text_width(totals_.days[d]) + 2 * kCellPadding);
+    for (size_t i = 0; i < used_bodies_; ++i)
+      width = std::max(width, text_width(bodies_[i].days[d]));
+    if (width == day_widths_[d]) continue;
+    day_widths_[d] = width;
+    header_.days[d]->setFixedWidth(width);
+    totals_.cells[d]->setFixedWidth(width);
+    for (Body& body : bodies_) body.days[d]->setFixedWidth(width);
+  }
+}
+
 void WeekTableWidget::fit_totals(const Layout& layout) {
   // A time is never cut off: the row totals share the width of the widest
   // (52 px at least, so they line up, bars included), and the column grows
@@ -391,6 +408,7 @@ void WeekTableWidget::apply(const WeekTable& table, bool texts_changed) {
   }
   if (used_bodies_ != table.rows.size()) update();
   used_bodies_ = table.rows.size();
+  fit_days();
   fit_totals(table.layout);
   shown_ = table;
 }

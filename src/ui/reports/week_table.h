@@ -95,7 +95,9 @@ class WeekTableWidget : public QFrame {
   void apply_totals(const WeekTable& table, bool texts_changed);
   void apply_body(Body& body, const TableRow& row, const WeekTable& table);
   void apply_total_width(int width);
-  // The row totals and their column as wide as their texts need.
+  // The day columns, and the row totals and their column, as wide as their
+  // texts need.
+  void fit_days();
   void fit_totals(const Layout& layout);
   void set_cell(kit::FigureLabel* label, const CellText& cell);
   void recolor();
@@ -106,6 +108,9 @@ class WeekTableWidget : public QFrame {
   std::vector<Body> bodies_;
   size_t used_bodies_ = 0;
   std::array<bool, 7> shown_days_{};
+  std::array<int, 7> day_widths_ = {kDayColumnWidth, kDayColumnWidth, kDayColumnWidth,
+                                    kDayColumnWidth, kDayColumnWidth, kDayColumnWidth,
+                                    kDayColumnWidth};
   bool columns_set_ = false;
   int total_width_ = 0;
   WeekTable shown_;

@@ -32,7 +32,10 @@ namespace tolva {
 using namespace today;
 
 TodayView::TodayView(Tracker& tracker, QWidget* parent)
-    : QWidget(parent), tracker_(tracker), gate_(this, [this] { draw(); }) {
+    : QWidget(parent),
+      tracker_(tracker),
+      gate_(this, [this] { draw(); }),
+      window_hook_(new kit::WindowHook(this, this)) {
   setObjectName("today-view");
   // The timer row with its inputs and task picker, the search, the list and
   // the dashboard.
@@ -46,7 +49,6 @@ TodayView::TodayView(Tracker& tracker, QWidget* parent)
     connect(timer_->task_picker().select, &kit::SearchableSelect::confirmed, this,
             &TodayView::on_task_selected);
   subscription_ = tracker_.observe([this] { sync_from_tracker(); });
-  if (window() != this) window()->installEventFilter(this);
   connect(&kit::Theme::instance(), &kit::Theme::changed, this, [this] {
     // Painted colours come from the palette at paint time.
     update();
@@ -60,7 +62,7 @@ TodayView::~TodayView() {
   subscription_.reset();
   // No blur handling while the page goes away.
   description_->removeEventFilter(this);
-  if (window() != this) window()->removeEventFilter(this);
+  window_hook_->release();
 }
 
 QLineEdit* TodayView::description_input() const { return description_; }
@@ -224,7 +226,7 @@ bool TodayView::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut) {
       on_description_blur();
     }
-  } else if (watched == window() && event->type() == QEvent::Resize) {
+  } else if (watched == window_hook_->window() && event->type() == QEvent::Resize) {
     render();
   }
   return QWidget::eventFilter(watched, event);

@@ -28,6 +28,7 @@ class QLineEdit;
 namespace tolva::kit {
 class Button;
 class TextInput;
+class WindowHook;
 }  // namespace tolva::kit
 
 namespace tolva {
@@ -109,6 +110,8 @@ class TodayView : public QWidget {
 
   Tracker& tracker_;
   kit::RenderGate gate_;
+  // The window's resizes redraw the page.
+  kit::WindowHook* window_hook_ = nullptr;
 
   // --- the view's fields ---
   std::optional<int64_t> selected_task_;
