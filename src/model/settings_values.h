@@ -13,11 +13,11 @@ enum class ThemeSetting : uint8_t { System = 0, Light = 1, Dark = 2 };
 enum class TimeFormat : uint8_t { HoursMinutes = 0, Decimal = 1 };
 enum class ClockFormat : uint8_t { H24 = 0, H12 = 1 };
 
-// The defaults are those of an empty table.
 // The gap setting's highest value: the longest gap that closing short gaps
 // bridges.
 inline constexpr uint32_t kLongestGapSeconds = 900;
 
+// The defaults are those of an empty table.
 struct SettingsValues {
   uint32_t target_minutes = 480;
   uint32_t transition_seconds = 60;

@@ -61,7 +61,7 @@ std::optional<uint32_t> parse_last_hour(std::string_view text) {
 
 }  // namespace
 
-const std::array<InputRule, 4> input_rules = {{
+constexpr std::array<InputRule, 4> input_rules = {{
     {SettingsInputKind::Target, "target", "H:MM", &parse_target_minutes, "settings.target_invalid",
      "settings.target_invalid", &SettingsValues::target_minutes, &hours_and_minutes, false},
     {SettingsInputKind::Gaps, "gaps", "0", &parse_gap_seconds, "settings.gaps_invalid",
@@ -71,6 +71,14 @@ const std::array<InputRule, 4> input_rules = {{
     {SettingsInputKind::DayEnd, "day-end", "0", &parse_last_hour, "settings.day_end_invalid",
      "settings.day_end_invalid_12", &SettingsValues::day_end_hour, &hour_text, true},
 }};
+
+// input_rule() finds a rule by the position of its kind.
+constexpr bool rules_follow_the_kinds() {
+  for (size_t i = 0; i < input_rules.size(); ++i)
+    if (static_cast<size_t>(input_rules[i].kind) != i) return false;
+  return true;
+}
+static_assert(rules_follow_the_kinds(), "input_rules must list the kinds in their order");
 
 const InputRule& input_rule(SettingsInputKind kind) {
   return input_rules[static_cast<size_t>(kind)];
