@@ -32,7 +32,9 @@ constexpr int kTotalRightPadding = 12;
 constexpr int kTotalLabelWidth = 52;
 constexpr int kBarWidth = 32;
 constexpr int kRadius = 8;
-const char* const kToneProperty = "tone";
+// The tone a cell was painted in, to paint it again when the theme changes;
+// not the style sheet's `tone`, which selects on names.
+const char* const kToneProperty = "cellTone";
 
 QColor with_alpha(QColor c, double alpha) {
   c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
