@@ -174,6 +174,22 @@ TEST_F(SingleInstance, WithoutASessionBusTheLockStillDecides) {
   EXPECT_EQ(folder_state(folder), before);
 }
 
+// The same through the program itself, with the wait it really has.
+TEST_F(SingleInstance, WithoutASessionBusTheProgramEndsQuietlyAndLeavesTheDataAlone) {
+  InstanceLock lock = InstanceLock::acquire(folder);
+  ASSERT_EQ(lock.state(), InstanceLock::State::Held);
+  ASSERT_TRUE(open_database(folder / "tolva.db").ok());
+  const auto before = folder_state(folder);
+
+  start(second, "unix:path=" + QString::fromStdString((home / "no-bus").string()));
+  ASSERT_TRUE(finishes(second));
+  EXPECT_EQ(second.exitCode(), 0);
+  const std::string err = second.readAllStandardError().toStdString();
+  EXPECT_EQ(err.rfind("tolva is already running; ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(folder_state(folder), before);
+}
+
 TEST_F(SingleInstance, ALockLeftByAKilledInstanceDoesNotBlockTheNextStart) {
   if (g_address.isEmpty()) GTEST_SKIP() << "no dbus-daemon here";
   start(first, g_address);
