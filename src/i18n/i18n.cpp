@@ -86,7 +86,11 @@ TranslationTable parse_translation_table(std::string_view packed) {
     std::fprintf(stderr, "malformed translation table: %s\n", parsed.error().c_str());
     std::abort();
   }
-  return std::move(parsed).value();
+  // Swapped out rather than moved: GCC 12 at -O3 takes the moved-from map's
+  // inline bucket for a heap block and warns.
+  TranslationTable table;
+  table.swap(parsed.value());
+  return table;
 }
 
 void init_translations() {

@@ -199,7 +199,8 @@ EntryTimes entry_times(const Entry& e, int64_t shown_start, int64_t now, bool tw
                     .count();
     if (days >= 1) {
       std::string count = plain_int(days);
-      end += " " + translate_key("today.days_later", {{"count", count}});
+      end += ' ';
+      end += translate_key("today.days_later", {{"count", count}});
     }
   }
   t.range = start + "\u2013" + end;
