@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "later_reference.h"
 #include "store/rows.h"
 #include "support/tracker_fixture.h"
 #include "tracker/later.h"
@@ -14,11 +15,6 @@ namespace tolva {
 namespace {
 
 using test::berlin_ts;
-
-constexpr const char* kReference =
-    "SELECT id, description, task_id, start_ts, end_ts FROM entry WHERE start_ts < ?2 AND "
-    "(end_ts IS NULL OR end_ts > ?1 OR (end_ts = start_ts AND start_ts >= ?1)) ORDER BY "
-    "start_ts DESC, id DESC";
 
 class LaterEntries : public test::TrackerFixture {
  protected:
@@ -38,7 +34,7 @@ class LaterEntries : public test::TrackerFixture {
   }
   std::vector<Entry> reference() {
     const int64_t from = day_start_timestamp(*add_days(tracker->today, -14), zone);
-    return *query<Entry>(db(), kReference, map_entry_row, from,
+    return *query<Entry>(db(), test::kLaterReference, map_entry_row, from,
                          std::numeric_limits<int64_t>::max());
   }
 };

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "later_reference.h"
 #include "report/report.h"
 #include "store/rows.h"
 #include "support/tracker_fixture.h"
@@ -17,12 +18,6 @@ namespace tolva {
 namespace {
 
 using test::berlin_ts;
-
-// The rows of the Tracker's range, newest first (?1 from, ?2 to).
-constexpr const char* kReference =
-    "SELECT id, description, task_id, start_ts, end_ts FROM entry WHERE start_ts < ?2 AND "
-    "(end_ts IS NULL OR end_ts > ?1 OR (end_ts = start_ts AND start_ts >= ?1)) ORDER BY "
-    "start_ts DESC, id DESC";
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
@@ -39,7 +34,7 @@ class LaterWindows : public test::TrackerFixture {
     ASSERT_TRUE(tracker->reload().ok());
   }
   std::vector<Entry> reference(int64_t from, int64_t to) {
-    return *query<Entry>(db(), kReference, map_entry_row, from, to);
+    return *query<Entry>(db(), test::kLaterReference, map_entry_row, from, to);
   }
   // The later entries in the list's order: the reference's from later_from on.
   std::vector<Entry> later() {
