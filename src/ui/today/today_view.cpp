@@ -400,7 +400,7 @@ void TodayView::draw() {
   render_suggestions();
   EntryList::Search search{is_searching(search_text_), &search_results_, search_generation_};
   list_->render(tracker_, closed_recent, now, search, has_older_, win->height());
-  if (dashboard_column_->isHidden() == wide) dashboard_column_->setVisible(wide);
+  set_visible_if_changed(dashboard_column_, wide);
   if (wide) dashboard_column_->render(tracker_, closed_recent, now);
 }
 
