@@ -86,6 +86,7 @@ void ReportsView::build() {
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setMinimumHeight(0);
+  kit::scroll_to_focus(scroll_);
   auto* content = new QWidget;
   content->setObjectName("reports-content");
   auto* column = new QVBoxLayout(content);
@@ -203,7 +204,7 @@ void ReportsView::render_texts() {
   previous_->set_label(tr_key("reports.previous"));
   this_week_->set_label(tr_key("reports.this_week"));
   next_->set_label(tr_key("reports.next"));
-  // The page scrolls by keys while its area has the focus.
+  // The page's region, named for screen readers.
   scroll_->setAccessibleName(tr_key("nav.reports"));
   notes_->retranslate();
 }
