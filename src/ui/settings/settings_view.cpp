@@ -251,7 +251,7 @@ void SettingsView::reveal_database() {
   kit::reveal_in_file_manager(qs(database_.string()), [window](const QString& folder) {
     if (!window) return;
     kit::push_notification(window, kit::ToastKind::Error,
-                           tr_key("settings.reveal_failed", {{"path", to_std(folder)}}));
+                           tr_key("settings.reveal_failed", {{"path", to_std(folder)}}), folder);
   });
 }
 
