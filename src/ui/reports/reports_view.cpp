@@ -247,9 +247,8 @@ void ReportsView::render() {
                                                          settings.work_days, decimal)));
   fit_header(texts_changed);
 
-  const bool german = current_language() == Language::De;
-  const int sidebar =
-      kit::Sidebar::width_for({.collapsed = settings.sidebar_collapsed, .german = german});
+  const int sidebar = kit::Sidebar::width_for(
+      {.collapsed = settings.sidebar_collapsed, .language = current_language()});
   const size_t days = reports::shown_days(week_start_, settings.work_days, report).size();
   const float width = static_cast<float>(window()->width());
 

@@ -201,7 +201,7 @@ void Shell::render() {
 
 void Shell::render_sidebar() {
   const bool collapsed = tracker_.settings.sidebar_collapsed;
-  const int width = kit::Sidebar::expanded_width_for(current_language() == Language::De);
+  const int width = kit::Sidebar::expanded_width_for(current_language());
   bool changed = false;
   if (sidebar_->expanded_width() != width) {
     sidebar_->set_expanded_width(width);

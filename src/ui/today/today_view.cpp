@@ -393,8 +393,8 @@ void TodayView::draw() {
   const std::vector<Entry>& closed_recent = tracker_.closed_recent_entries(now);
   const QWidget* win = window();
   const bool wide = dashboard_fits(
-      win->width(), kit::Sidebar::width_for({.collapsed = s.sidebar_collapsed,
-                                             .german = current_language() == Language::De}));
+      win->width(),
+      kit::Sidebar::width_for({.collapsed = s.sidebar_collapsed, .language = current_language()}));
   timer_->render(running_elapsed(tracker_.running, closed_recent, now),
                  tracker_.running.has_value());
   render_suggestions();
