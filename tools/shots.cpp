@@ -1,7 +1,7 @@
 // tolva-shots: opens the main window on a database under Qt's offscreen
-// platform and writes PNG screenshots of every page, light and dark, English
-// and German, for review without a display. Not part of the application; it
-// writes nothing to the database.
+// platform and writes PNG screenshots of every page, light and dark, in
+// English, German, French and Spanish, for review without a display. Not part of the application;
+// it writes nothing to the database.
 //
 //   tolva-shots --db FILE --out DIR [--scale N] [--width PX] [--now UNIX_SECONDS]
 //               [--screen CMD]
@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
   const struct {
     Language language;
     const char* code;
-  } languages[] = {{Language::En, "en"}, {Language::De, "de"}};
+  } languages[] = {
+      {Language::En, "en"}, {Language::De, "de"}, {Language::Fr, "fr"}, {Language::Es, "es"}};
   const struct {
     kit::ThemeChoice theme;
     const char* name;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
+#include <QTextLayout>
 
 #include "support/drive.h"
 #include "ui/kit/button.h"
@@ -15,6 +17,7 @@
 namespace tolva::kit {
 namespace {
 
+using test::settle;
 using test::shown_tooltip;
 
 class DialogsTest : public ::testing::Test {
@@ -33,6 +36,11 @@ class DialogsTest : public ::testing::Test {
     d->set_title(title);
     root->open_dialog(d);
     return d;
+  }
+
+  void dismiss_all() {
+    for (Toast* t : root->toasts()->toasts()) emit t->expired(t);
+    test::settle();
   }
 
   QMainWindow* window = nullptr;
@@ -166,6 +174,69 @@ TEST_F(DialogsTest, ToastCloseButtonAndTheLimitOnShownToasts) {
   EXPECT_EQ(shown.front()->message(), "2") << "the oldest went first";
   QTest::mouseClick(shown.back()->findChild<QPushButton*>("toast-close"), Qt::LeftButton);
   EXPECT_EQ(root->toasts()->toasts().size(), static_cast<size_t>(ToastStack::kMaxToasts - 1));
+}
+
+// Where the lines of the text break inside the part `from` to `to`: the
+// text before each break, format characters left out.
+QStringList breaks_within(const QLabel* label, qsizetype from, qsizetype to) {
+  const QString text = label->text();
+  QTextLayout layout(text, label->font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QStringList before;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label->contentsRect().width());
+    const qsizetype end = line.textStart() + line.textLength();
+    if (end <= from || end >= to) continue;
+    QString ends = text.mid(from, end - from);
+    ends.remove(QChar(0x200B));
+    ends.remove(QChar(0x2060));
+    before << ends;
+  }
+  layout.endLayout();
+  return before;
+}
+
+TEST_F(DialogsTest, APathInANotificationBreaksOnlyAfterASlash) {
+  window->resize(860, 600);
+  const QString paths[] = {
+      "/home/anna-lena/my-data/tolva",
+      "/home/anna-lena/Documents and Settings/my-data-for-the-long-running-project/back ups/tolva",
+      "/media/usb-stick/Zeit-Erfassung/Daten vom B\u00fcro 2026/tolva",
+      "/srv/data/tolva-1.2-beta/a-folder-name-with-hyphens/x y z/tolva",
+  };
+  int broken = 0;
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    const QString message = "No file manager could be opened. tolva.db is in the folder " + path;
+    Toast* toast = root->push_notification(ToastKind::Error, message, path);
+    ASSERT_NE(toast, nullptr);
+    auto* label = toast->findChild<QLabel*>("toast-text");
+    ASSERT_NE(label, nullptr);
+    settle();
+    // The text before and after the path is the message's.
+    const qsizetype from = message.indexOf(path);
+    const qsizetype to = label->text().size() - (message.size() - from - path.size());
+    ASSERT_TRUE(label->text().startsWith(message.left(from)));
+    for (const QString& before : breaks_within(label, from, to)) {
+      EXPECT_TRUE(before.endsWith('/')) << "a line ends in " << before.toStdString();
+      ++broken;
+    }
+    // It reads as the message: to a screen reader, and with the marks taken out.
+    EXPECT_EQ(toast->message(), message);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), message);
+    QString read = label->text();
+    read.remove(QChar(0x200B));
+    read.remove(QChar(0x2060));
+    read.replace(QChar(0x00A0), ' ');
+    EXPECT_EQ(read, message);
+    dismiss_all();
+  }
+  EXPECT_GE(broken, 4) << "the long paths take more than one line";
 }
 
 TEST_F(DialogsTest, ALongNameWithoutSpacesKeepsTheDialogInItsBoundAndIsElidedInTheMiddle) {

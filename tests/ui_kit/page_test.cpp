@@ -7,8 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -60,6 +62,72 @@ TEST(PageFrame, AScrollingFrameScrollsTitleAndColumnAsAWhole) {
   area->verticalScrollBar()->setValue(300);
   page.scroll_to_top();
   EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+}
+
+// A window with a button above a scroll area of ten buttons, five in view.
+struct ScrollingColumn {
+  QWidget window;
+  QPushButton* above = nullptr;
+  QScrollArea* area = nullptr;
+  std::vector<QPushButton*> inside;
+
+  ScrollingColumn() {
+    auto* box = new QVBoxLayout(&window);
+    above = new QPushButton("above", &window);
+    box->addWidget(above);
+    area = new QScrollArea(&window);
+    area->setWidgetResizable(true);
+    area->setFixedHeight(5 * 40);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < 10; ++i) {
+      inside.push_back(new QPushButton(QString::number(i), content));
+      inside.back()->setFixedHeight(40);
+      column->addWidget(inside.back());
+    }
+    area->setWidget(content);
+    box->addWidget(area);
+    scroll_to_focus(area);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+  }
+  int top() const { return area->verticalScrollBar()->value(); }
+};
+
+TEST(ScrollToFocus, TheAreaIsNoTabStopAndFollowsTheFocusIntoIt) {
+  ScrollingColumn c;
+  EXPECT_EQ(c.area->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(c.area->viewport()->focusPolicy(), Qt::NoFocus);
+  // Shift+Tab from outside the area lands on its last button, out of view.
+  c.above->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(c.above, Qt::Key_Backtab);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), c.inside.back());
+  EXPECT_EQ(c.top(), c.area->verticalScrollBar()->maximum());
+  // Tab from there goes round to the button above, then into the area.
+  QTest::keyClick(c.inside.back(), Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), c.above);
+  QTest::keyClick(c.above, Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), c.inside.front());
+  EXPECT_EQ(c.top(), 0);
+}
+
+TEST(ScrollToFocus, AClickedControlStaysUnderThePointer) {
+  ScrollingColumn c;
+  // The fifth button shows whole at the bottom edge; the scroll margin would
+  // move it up under a press.
+  QPushButton* edge = c.inside[4];
+  QTest::mousePress(edge, Qt::LeftButton);
+  settle();
+  ASSERT_EQ(QApplication::focusWidget(), edge);
+  EXPECT_EQ(c.top(), 0);
+  QTest::mouseRelease(edge, Qt::LeftButton);
 }
 
 // A page whose render counts itself and can ask for another render inside.

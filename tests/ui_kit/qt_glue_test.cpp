@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -8,7 +9,9 @@
 #include <QPushButton>
 
 #include "i18n/i18n.h"
+#include "ui/kit/button.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::kit {
@@ -52,6 +55,30 @@ TEST(QtGlue, SettersTouchTheWidgetOnlyWhenTheValueDiffers) {
   EXPECT_FALSE(set_visible_if_changed(child, false));
   EXPECT_TRUE(set_visible_if_changed(child, true));
   EXPECT_FALSE(child->isHidden());
+}
+
+// The kit's buttons draw their label with "&" doubled, and none while icon-only.
+TEST(QtGlue, TheTextSetterTakesAKitButtonByItsLabel) {
+  Button b("Tom & Jerry");
+  EXPECT_FALSE(set_text_if_changed(&b, "Tom & Jerry"));
+  EXPECT_EQ(b.text(), "Tom && Jerry");
+  EXPECT_TRUE(set_text_if_changed(&b, "Laurel & Hardy"));
+  EXPECT_EQ(b.label(), "Laurel & Hardy");
+  EXPECT_EQ(b.text(), "Laurel && Hardy") << "no mnemonic";
+  EXPECT_TRUE(b.shortcut().isEmpty());
+
+  std::unique_ptr<Button> only(icon_button("icons/trash.svg", "Delete"));
+  only->setToolTip("Delete (Del)");
+  EXPECT_FALSE(set_text_if_changed(only.get(), "Delete"));
+  EXPECT_TRUE(set_text_if_changed(only.get(), "Remove"));
+  EXPECT_EQ(only->label(), "Remove");
+  EXPECT_EQ(only->text(), "") << "an icon-only button draws no label";
+  EXPECT_EQ(only->accessibleName(), "Remove");
+
+  SidebarItem item("nav-x", "icons/folder.svg", "R&D");
+  EXPECT_FALSE(set_text_if_changed(&item, "R&D"));
+  EXPECT_TRUE(set_text_if_changed(&item, "Q&A"));
+  EXPECT_EQ(item.label(), "Q&A");
 }
 
 TEST(StyleRole, EveryRoleIsASelectorOfTheStyleSheet) {

@@ -94,6 +94,8 @@ TEST(Buttons, IconAndLabelStandAGapApartAndTheButtonMakesRoomForIt) {
     const int gap = size == ButtonSize::Small ? kSmallIconGap : kIconGap;
     EXPECT_GE(with_icon.sizeHint().width() - plain.sizeHint().width(),
               with_icon.iconSize().width() + gap);
+    // A layout short of room gives it no more than its hint.
+    EXPECT_EQ(with_icon.minimumSizeHint().width(), with_icon.sizeHint().width());
     // Painting at the hinted size draws without clipping the label.
     with_icon.resize(with_icon.sizeHint());
     EXPECT_FALSE(with_icon.grab().isNull());
@@ -155,7 +157,7 @@ TEST(SidebarWidget, WidthsCollapsingAndActiveItem) {
   bar.show();
   EXPECT_EQ(bar.width(), Sidebar::kExpandedWidth);
   bar.set_expanded_width(Sidebar::kGermanWidth);
-  EXPECT_EQ(bar.width(), 216);
+  EXPECT_EQ(bar.width(), 236);
 
   QSignalSpy clicked(&bar, &Sidebar::item_clicked);
   QTest::mouseClick(settings, Qt::LeftButton);
@@ -176,15 +178,17 @@ TEST(SidebarWidget, WidthsCollapsingAndActiveItem) {
   EXPECT_EQ(today->toolTip(), "Today");
   EXPECT_FALSE(bar.findChild<QLabel*>("group-track")->isVisible());
   bar.set_collapsed(false);
-  EXPECT_EQ(bar.width(), 216);
+  EXPECT_EQ(bar.width(), 236);
   EXPECT_EQ(today->text(), "Today");
   EXPECT_TRUE(bar.findChild<QLabel*>("group-track")->isVisible());
   EXPECT_EQ(tooltip_with_key("Collapse", "Ctrl+B"), "Collapse (Ctrl+B)");
   // The widths a page sizes itself by.
-  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .german = false}), 200);
-  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .german = true}), 216);
-  EXPECT_EQ(Sidebar::width_for({.collapsed = true, .german = true}), 48);
-  EXPECT_EQ(Sidebar::expanded_width_for(true), Sidebar::kGermanWidth);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::En}), 200);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::Es}), 200);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::Fr}), 220);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::De}), 236);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = true, .language = Language::De}), 48);
+  EXPECT_EQ(Sidebar::expanded_width_for(Language::De), Sidebar::kGermanWidth);
 }
 
 TEST(Charts, BarsCarryLabelsAndTooltipsAndHitTestByColumn) {
@@ -200,7 +204,28 @@ TEST(Charts, BarsCarryLabelsAndTooltipsAndHitTestByColumn) {
   EXPECT_GT(chart.bar_rect(0).height(), chart.bar_rect(2).height());
   EXPECT_EQ(chart.bar_rect(1).height(), 0);
   chart.grab();  // paints without trouble
+  EXPECT_EQ(chart.shown_categories(), (QStringList{"Mon", "Tue", "Today"}));
+}
 
+TEST(Charts, ACategoryWiderThanItsColumnPushesItsNeighboursAsideUnlessNoneFit) {
+  const QStringList week = {
+      "lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", QString::fromUtf8("Aujourd’hui")};
+  BarChart chart;
+  std::vector<Bar> bars;
+  for (const QString& day : week) bars.push_back({day, 1.0, "1", {}});
+  chart.set_bars(bars);
+  QFont small = chart.font();
+  small.setPixelSize(11);
+  const QFontMetricsF fm(small);
+  ASSERT_GT(fm.horizontalAdvance(week.back()), 330.0 / 7) << "wider than its column";
+  chart.resize(330, 170);
+  EXPECT_EQ(chart.shown_categories(), week);
+  chart.grab();
+  // Too narrow for all of them: each is cut to its column.
+  chart.resize(120, 170);
+  const QStringList cut = chart.shown_categories();
+  ASSERT_EQ(cut.size(), week.size());
+  EXPECT_TRUE(cut.back().endsWith(QChar(0x2026))) << cut.back().toStdString();
   PieChart pie;
   pie.resize(150, 150);
   pie.set_slices({{3, Qt::red, "a"}, {1, Qt::blue, "b"}});

@@ -35,6 +35,7 @@
 #include "ui/kit/card.h"
 #include "ui/kit/select.h"
 #include "ui/kit/text_input.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/toast.h"
 #include "ui/kit/toggle_group.h"
@@ -685,6 +686,10 @@ TEST_F(SettingsPage, WhenNothingCanShowTheFolderOneNotificationNamesIt) {
   EXPECT_EQ(toasts(), QStringList{QString::fromStdString(
                           translate_key("settings.reveal_failed", {{"path", folder}}))});
   EXPECT_TRUE(toasts().front().contains(QString::fromStdString(folder)));
+  // Shown as a path that breaks only after a "/".
+  const auto* text = toast_widgets().front()->findChild<QLabel*>("toast-text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->text().contains(kit::wrappable_path(QString::fromStdString(folder))));
   EXPECT_TRUE(desktop.shown_items.empty());
 }
 

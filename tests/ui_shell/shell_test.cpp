@@ -342,7 +342,7 @@ TEST_F(ShellTest, GermanWidensTheSidebarAndTranslatesItsTexts) {
   SettingsValues copy = tracker->settings;
   copy.language = Language::De;
   ASSERT_TRUE(tracker->save_settings(copy).ok());
-  EXPECT_EQ(find("navigation")->width(), 216);
+  EXPECT_EQ(find("navigation")->width(), 236);
   EXPECT_EQ(find<kit::SidebarItem>("nav-settings")->label(), "Einstellungen");
   EXPECT_EQ(label_text("status-idle").toStdString(), translate_key("status.nothing_running"));
 }

@@ -31,7 +31,8 @@ class TodayModel : public ::testing::Test {
 };
 
 TEST_F(TodayModel, DashboardShowsFromTheWidthThatLeavesRoomForTheMainColumn) {
-  // The sidebar's widths: expanded 200, in German 216, collapsed 48 (kit::Sidebar::width_for).
+  // Sidebar widths as kit::Sidebar::width_for gives them: expanded 200 (more in French and
+  // German), collapsed 48.
   struct Case {
     int sidebar;
     double width;

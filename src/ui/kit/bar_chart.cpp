@@ -13,7 +13,8 @@ namespace tolva::kit {
 
 namespace {
 
-constexpr int kLabelHeight = 18;  // value labels above, categories below
+constexpr int kLabelHeight = 18;   // value labels above, categories below
+constexpr qreal kCategoryGap = 8;  // between two categories pushed together
 
 }  // namespace
 
@@ -43,6 +44,51 @@ QRectF BarChart::bar_rect(int index) const {
   return QRectF(x, plot.bottom() - h, bar_width, h);
 }
 
+QFont BarChart::label_font() const {
+  QFont small = font();
+  small.setPixelSize(11);
+  return small;
+}
+
+std::vector<std::pair<QRectF, QString>> BarChart::category_layout() const {
+  const int n = static_cast<int>(bars_.size());
+  std::vector<std::pair<QRectF, QString>> out;
+  if (n == 0) return out;
+  const QFontMetricsF fm(label_font());
+  const qreal top = height() - kLabelHeight;
+  const qreal slot = static_cast<qreal>(width()) / n;
+  std::vector<qreal> widths(n);
+  qreal total = kCategoryGap * (n - 1);
+  for (int i = 0; i < n; ++i) total += widths[i] = fm.horizontalAdvance(bars_[i].category);
+  if (total > width()) {
+    // No room for all of them: each in its own column, cut.
+    for (int i = 0; i < n; ++i)
+      out.emplace_back(QRectF(slot * i, top, slot, kLabelHeight),
+                       fm.elidedText(bars_[i].category, Qt::ElideRight, slot));
+    return out;
+  }
+  // Each centred under its bar where it can be; one wider than its column
+  // pushes its neighbours aside, and all stay inside the chart.
+  std::vector<qreal> left(n);
+  for (int i = 0; i < n; ++i) {
+    left[i] = slot * i + (slot - widths[i]) / 2;
+    left[i] = std::max(left[i], i > 0 ? left[i - 1] + widths[i - 1] + kCategoryGap : 0.0);
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    const qreal right = i < n - 1 ? left[i + 1] - kCategoryGap : static_cast<qreal>(width());
+    left[i] = std::min(left[i], right - widths[i]);
+  }
+  for (int i = 0; i < n; ++i)
+    out.emplace_back(QRectF(left[i], top, widths[i], kLabelHeight), bars_[i].category);
+  return out;
+}
+
+QStringList BarChart::shown_categories() const {
+  QStringList shown;
+  for (const auto& [box, text] : category_layout()) shown << text;
+  return shown;
+}
+
 int BarChart::bar_at(QPoint pos) const {
   const int n = static_cast<int>(bars_.size());
   if (n == 0 || width() <= 0) return -1;
@@ -60,9 +106,7 @@ void BarChart::paintEvent(QPaintEvent*) {
   p.setPen(QPen(pal.border, 1));
   p.drawLine(QPointF(0, baseline + 0.5), QPointF(width(), baseline + 0.5));
   if (n == 0) return;
-  QFont small = font();
-  small.setPixelSize(11);
-  p.setFont(small);
+  p.setFont(label_font());
   const qreal slot = static_cast<qreal>(width()) / n;
   for (int i = 0; i < n; ++i) {
     const QRectF r = bar_rect(i);
@@ -79,12 +123,10 @@ void BarChart::paintEvent(QPaintEvent*) {
     p.setPen(pal.foreground);
     const QRectF value_box(column.left(), r.top() - kLabelHeight, column.width(), kLabelHeight);
     p.drawText(value_box, Qt::AlignHCenter | Qt::AlignBottom, bars_[i].value_label);
-    p.setPen(pal.muted_foreground);
-    const QRectF category_box(column.left(), baseline + 4, column.width(), kLabelHeight);
-    p.drawText(category_box, Qt::AlignHCenter | Qt::AlignTop,
-               p.fontMetrics().elidedText(bars_[i].category, Qt::ElideRight,
-                                          static_cast<int>(column.width())));
   }
+  p.setPen(pal.muted_foreground);
+  for (const auto& [box, text] : category_layout())
+    p.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text);
 }
 
 bool BarChart::event(QEvent* e) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace tolva::kit {
@@ -26,6 +27,9 @@ class BarChart : public QWidget {
   // The bar under a point in widget coordinates, or -1.
   int bar_at(QPoint pos) const;
   QRectF bar_rect(int index) const;
+  // The categories as drawn below the bars, cut with "…" only where the
+  // chart is too narrow for all of them.
+  QStringList shown_categories() const;
   QSize sizeHint() const override { return {300, 170}; }
 
  protected:
@@ -33,6 +37,11 @@ class BarChart : public QWidget {
   bool event(QEvent* e) override;
 
  private:
+  // The font of the value labels and categories.
+  QFont label_font() const;
+  // Where each category is drawn, and its text there.
+  std::vector<std::pair<QRectF, QString>> category_layout() const;
+
   std::vector<Bar> bars_;
 };
 

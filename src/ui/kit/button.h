@@ -29,6 +29,8 @@ class Button : public QPushButton {
   Button(std::string_view icon_path, const QString& label, Variant variant = Variant::Default,
          QWidget* parent = nullptr);
 
+  // The label's one home: text() is only the label as drawn ("&" doubled,
+  // empty while icon-only), so set it here or by set_text_if_changed.
   void set_label(const QString& label);
   QString label() const { return label_; }
   void set_variant(Variant variant);

@@ -1,5 +1,6 @@
 #include "ui/kit/page.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -15,6 +16,17 @@ namespace tolva::kit {
 
 // --- PageFrame ----------------------------------------------------------
 
+void scroll_to_focus(QScrollArea* area) {
+  area->setFocusPolicy(Qt::NoFocus);
+  area->viewport()->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+    const QWidget* content = area->widget();
+    if (now && content && content->isAncestorOf(now) &&
+        QApplication::mouseButtons() == Qt::NoButton)
+      area->ensureWidgetVisible(now);
+  });
+}
+
 PageFrame::PageFrame(QWidget* parent) : QWidget(parent) { build(this); }
 
 PageFrame::PageFrame(const QString& scroll_id, QWidget* parent) : QWidget(parent) {
@@ -24,6 +36,7 @@ PageFrame::PageFrame(const QString& scroll_id, QWidget* parent) : QWidget(parent
   scroll_->setObjectName(scroll_id);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_to_focus(scroll_);
   outer->addWidget(scroll_);
   auto* content = new QWidget;
   content->setObjectName(scroll_id + QStringLiteral("-content"));

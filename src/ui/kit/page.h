@@ -11,6 +11,10 @@
 // page scrolls as a whole; scroll_to_top() goes back to its start. Widths,
 // spacing and cards are the page's own business.
 //
+// scroll_to_focus: a scroll area is no Tab stop, as its focus would show
+// nothing; the controls inside take the focus, and it scrolls to them. The
+// scrolling PageFrame's area is one; a page's own scroll areas are made one.
+//
 // RenderGate: decides when the page draws. The page's Tracker observer updates
 // the page's own fields (the queries that depend on the revision) and then
 // only calls request(); the gate runs the page's render function now or
@@ -95,6 +99,13 @@ class QTimer;
 class QVBoxLayout;
 
 namespace tolva::kit {
+
+// Makes `area` no Tab stop of its own (nor its viewport), and scrolls it to
+// the control inside that takes the focus, however the focus came (also by
+// Tab from a control outside it); but not under a pressed mouse button,
+// where scrolling would move the control away from the release that ends
+// its click. Page Up and Page Down still reach it from the controls inside.
+void scroll_to_focus(QScrollArea* area);
 
 class PageFrame : public QWidget {
   Q_OBJECT

@@ -36,11 +36,18 @@ inline QString shown_as_typed(QString text) {
 
 // Each setter changes the widget only when the value differs (no relayout,
 // an open tooltip stays open) and says whether it did. Works for anything
-// with text()/setText(): labels, buttons, line edits.
+// with text()/setText(): labels, line edits, Qt's buttons; and for the kit's
+// buttons and sidebar entries through their label()/set_label(), as their
+// text() is the label as drawn ("&" doubled, empty when icon-only).
 template <class W>
 bool set_text_if_changed(W* w, const QString& text) {
-  if (w->text() == text) return false;
-  w->setText(text);
+  if constexpr (requires { w->set_label(text); }) {
+    if (w->label() == text) return false;
+    w->set_label(text);
+  } else {
+    if (w->text() == text) return false;
+    w->setText(text);
+  }
   return true;
 }
 bool set_tip_if_changed(QWidget* w, const QString& tip);

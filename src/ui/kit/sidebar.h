@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include "i18n/i18n.h"
+
 class QLabel;
 class QBoxLayout;
 class QVBoxLayout;
@@ -55,20 +57,32 @@ class Sidebar : public QFrame {
   Q_OBJECT
  public:
   static constexpr int kExpandedWidth = 200;
-  static constexpr int kGermanWidth = 216;
+  static constexpr int kFrenchWidth = 220;
+  static constexpr int kGermanWidth = 236;
   static constexpr int kCollapsedWidth = 48;
-  // What its width depends on: collapsed or not, and German texts (the
-  // longest labels) or others.
+  // What its width depends on: collapsed or not, and the language of its
+  // labels. Expanded, it is as wide as the settings entry needs for its
+  // whole label, in bold while its page shows, beside the update button and
+  // the toggle: "Paramètres" and "Einstellungen" need more than 200 px.
   struct Shape {
     bool collapsed = false;
-    bool german = false;
+    Language language = Language::En;
   };
   // The width the sidebar takes, for a page that sizes itself by what is left.
   static constexpr int width_for(Shape shape) {
-    return shape.collapsed ? kCollapsedWidth : expanded_width_for(shape.german);
+    return shape.collapsed ? kCollapsedWidth : expanded_width_for(shape.language);
   }
-  static constexpr int expanded_width_for(bool german) {
-    return german ? kGermanWidth : kExpandedWidth;
+  static constexpr int expanded_width_for(Language language) {
+    switch (language) {
+      case Language::De:
+        return kGermanWidth;
+      case Language::Fr:
+        return kFrenchWidth;
+      case Language::En:
+      case Language::Es:
+        break;
+    }
+    return kExpandedWidth;
   }
 
   explicit Sidebar(QWidget* parent = nullptr);
@@ -91,7 +105,7 @@ class Sidebar : public QFrame {
   void set_active(const QString& id);
   void set_collapsed(bool collapsed);
   bool collapsed() const { return collapsed_; }
-  // The width while expanded (200, or 216 for German).
+  // The width while expanded (expanded_width_for the language).
   void set_expanded_width(int px);
   int expanded_width() const { return expanded_width_; }
 
@@ -102,7 +116,7 @@ class Sidebar : public QFrame {
   // menu and a row centring the toggle; expanded, one row of the menu taking
   // the rest, the update button and the toggle. The update button shows its
   // icon only in both (its text stays its tooltip and accessible name): its
-  // label leaves no room for the menu in 200 px, nor in German in 216 px.
+  // label would leave the menu no room.
   // They are arranged at the first set_collapsed.
   void set_footer_parts(QWidget* menu, Button* update, Button* toggle);
 

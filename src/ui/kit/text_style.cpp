@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
@@ -28,6 +29,30 @@ void set_pixel_font(QWidget* w, int px, int weight) {
   f.setPixelSize(px);
   f.setWeight(static_cast<QFont::Weight>(weight));
   w->setFont(f);
+}
+
+namespace {
+
+constexpr QChar kZeroWidthSpace(0x200B);
+constexpr QChar kWordJoiner(0x2060);
+constexpr QChar kNoBreakSpace(0x00A0);
+
+}  // namespace
+
+QString wrappable_path(const QString& path) {
+  QTextBoundaryFinder lines(QTextBoundaryFinder::Line, path);
+  QString out;
+  out.reserve(path.size() * 2);
+  for (qsizetype i = 0; i < path.size(); ++i) {
+    if (i > 0) {
+      if (path[i - 1] == QLatin1Char('/'))
+        out += kZeroWidthSpace;
+      else if (lines.setPosition(i); lines.isAtBoundary())
+        out += kWordJoiner;
+    }
+    out += path[i] == QLatin1Char(' ') ? kNoBreakSpace : path[i];
+  }
+  return out;
 }
 
 QLabel* page_title(QWidget* parent) {

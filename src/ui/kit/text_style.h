@@ -1,5 +1,6 @@
 #pragma once
-// Text styles of the kit: captions, the page title, a pixel font size.
+// Text styles of the kit: captions, the page title, a pixel font size, and
+// a file path inside wrapped text.
 #include <QFont>
 
 class QLabel;
@@ -18,5 +19,11 @@ QLabel* page_title(QWidget* parent);
 
 // The font of the widget at `px` pixels and `weight`.
 void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal);
+
+// `path` as wrapped text draws it: a line breaks only after a "/" (a zero
+// width space follows each), never at a hyphen, a space or any other place
+// inside a name (a word joiner stands at each such place, and spaces become
+// no-break spaces), so no part of a name reads as the end of the path.
+QString wrappable_path(const QString& path);
 
 }  // namespace tolva::kit

@@ -11,13 +11,15 @@
 #include "ui/kit/button.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::kit {
 
-Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* parent)
-    : QFrame(parent), kind_(kind) {
+Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* parent,
+             const QString& path)
+    : QFrame(parent), kind_(kind), message_(message) {
   setObjectName("toast");
   set_style_role(this, StyleRole::Toast);
   setProperty("kind", kind == ToastKind::Error ? "error" : "success");
@@ -26,13 +28,17 @@ Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* p
   row->setContentsMargins(12, 10, 8, 10);
   row->setSpacing(10);
   auto* icon = new QLabel(this);
-  const char* path = kind == ToastKind::Error ? "icons/circle-x.svg" : "icons/circle-check.svg";
+  const char* icon_path =
+      kind == ToastKind::Error ? "icons/circle-x.svg" : "icons/circle-check.svg";
   const IconColor role = kind == ToastKind::Error ? IconColor::Danger : IconColor::Success;
-  icon->setPixmap(kit::icon(path, role).pixmap(QSize(18, 18), devicePixelRatioF()));
+  icon->setPixmap(kit::icon(icon_path, role).pixmap(QSize(18, 18), devicePixelRatioF()));
   icon->setFixedSize(18, 18);
-  text_ = new QLabel(message, this);
+  QString shown = message;
+  if (!path.isEmpty()) shown.replace(path, wrappable_path(path));
+  text_ = new QLabel(shown, this);
   text_->setObjectName("toast-text");
   text_->setTextFormat(Qt::PlainText);
+  if (shown != message) text_->setAccessibleName(message);
   text_->setWordWrap(true);
   // One width for every toast, so a stack lines up and short messages stay on one line.
   setFixedWidth(rem(22));
@@ -63,8 +69,6 @@ Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* p
   timer_->start();
 }
 
-QString Toast::message() const { return text_->text(); }
-
 ToastStack::ToastStack(QWidget* window) : QWidget(window) {
   setObjectName("toasts");
   column_ = new QVBoxLayout(this);
@@ -80,13 +84,14 @@ void ToastStack::set_duration_ms(int success_ms, int error_ms) {
   error_ms_ = error_ms;
 }
 
-Toast* ToastStack::push(ToastKind kind, const QString& message) {
+Toast* ToastStack::push(ToastKind kind, const QString& message, const QString& path) {
   auto current = toasts();
   while (static_cast<int>(current.size()) >= kMaxToasts) {
     remove(current.front());
     current.erase(current.begin());
   }
-  auto* toast = new Toast(kind, message, kind == ToastKind::Error ? error_ms_ : success_ms_, this);
+  auto* toast =
+      new Toast(kind, message, kind == ToastKind::Error ? error_ms_ : success_ms_, this, path);
   connect(toast, &Toast::expired, this, &ToastStack::remove);
   column_->addWidget(toast);
   toast->show();

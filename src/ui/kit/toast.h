@@ -15,18 +15,23 @@ enum class ToastKind { Error, Success };
 
 // One notification: an icon, the message (plain text) and a close button.
 // Element ids: "toast" (with property kind = "error" / "success"), "toast-text", "toast-close".
+// A message that names a file path (`path`, found in it as it stands) wraps
+// that path only after a "/" (wrappable_path); message() and the text's
+// accessible name stay the plain message.
 class Toast : public QFrame {
   Q_OBJECT
  public:
-  Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* parent);
+  Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* parent,
+        const QString& path = {});
   ToastKind kind() const { return kind_; }
-  QString message() const;
+  QString message() const { return message_; }
 
  signals:
   void expired(Toast* toast);
 
  private:
   ToastKind kind_;
+  QString message_;
   QLabel* text_;
   QTimer* timer_;
 };
@@ -37,7 +42,7 @@ class ToastStack : public QWidget {
   Q_OBJECT
  public:
   explicit ToastStack(QWidget* window);
-  Toast* push(ToastKind kind, const QString& message);
+  Toast* push(ToastKind kind, const QString& message, const QString& path = {});
   std::vector<Toast*> toasts() const;
   // How long a toast stays (default 5000 ms; errors 8000 ms).
   void set_duration_ms(int success_ms, int error_ms);

@@ -49,13 +49,14 @@ void WindowRoot::close_topmost() {
   if (Dialog* d = topmost()) d->reject();
 }
 
-Toast* WindowRoot::push_notification(ToastKind kind, const QString& message) {
-  return toasts_->push(kind, message);
+Toast* WindowRoot::push_notification(ToastKind kind, const QString& message, const QString& path) {
+  return toasts_->push(kind, message, path);
 }
 
-Toast* push_notification(const QWidget* anywhere, ToastKind kind, const QString& message) {
+Toast* push_notification(const QWidget* anywhere, ToastKind kind, const QString& message,
+                         const QString& path) {
   WindowRoot* root = WindowRoot::of(anywhere);
-  return root ? root->push_notification(kind, message) : nullptr;
+  return root ? root->push_notification(kind, message, path) : nullptr;
 }
 
 Dialog* confirm(const QWidget* from, const QString& title, const QString& text,

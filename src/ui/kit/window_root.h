@@ -34,7 +34,8 @@ class WindowRoot : public QObject {
   void close_topmost();
 
   ToastStack* toasts() const { return toasts_; }
-  Toast* push_notification(ToastKind kind, const QString& message);
+  // `path`: a file path the message names (see Toast).
+  Toast* push_notification(ToastKind kind, const QString& message, const QString& path = {});
 
  private:
   QWidget* window_;
@@ -44,7 +45,8 @@ class WindowRoot : public QObject {
 
 // Shows a notification in the window that holds `anywhere`. Does nothing when
 // that window has no root.
-Toast* push_notification(const QWidget* anywhere, ToastKind kind, const QString& message);
+Toast* push_notification(const QWidget* anywhere, ToastKind kind, const QString& message,
+                         const QString& path = {});
 
 // A confirmation above the topmost dialog of the window holding `from`: OK in
 // the danger style when `danger`. Returns the dialog (null without a root).

@@ -37,6 +37,9 @@ ProjectRow::ProjectRow(int64_t project_id, QWidget* parent) : ListRow(parent) {
   QHBoxLayout* box = flat_row(this);
   auto* wrap = new DropWrap(12, this);
   wrap->setObjectName(element_id("project-drop", project_id));
+  // The name's text stays under the heading (14 px in); its focus ring
+  // takes the room before it.
+  wrap->box()->setContentsMargins(14 - NameLabel::kTextInset, 0, kit::rem(0.75), 0);
   name_ = new NameLabel(wrap);
   name_->setObjectName(element_id("project-name", project_id));
   set_semibold(name_);

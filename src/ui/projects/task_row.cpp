@@ -70,7 +70,7 @@ void DropWrap::paintEvent(QPaintEvent*) {
 // --- NameLabel ------------------------------------------------------------
 
 NameLabel::NameLabel(QWidget* parent) : kit::ElidedLabel(parent) {
-  setContentsMargins(2, 2, 2, 2);
+  setContentsMargins(kTextInset, 2, kTextInset, 2);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::IBeamCursor);
 }
@@ -84,8 +84,9 @@ void NameLabel::paintEvent(QPaintEvent* e) {
     focus.setAlpha(170);
     p.setPen(QPen(focus, 1));
     p.setBrush(Qt::NoBrush);
-    const int w = std::min(width(), fontMetrics().horizontalAdvance(shown) + 5);
-    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, height() - 1), 4, 4);
+    const int w = std::min(width(), fontMetrics().horizontalAdvance(shown) + 2 * kTextInset);
+    const int h = std::min(height(), fontMetrics().height() + 2 * (1 + 5));
+    p.drawRoundedRect(QRectF(0.5, (height() - h) / 2 + 0.5, w - 1, h - 1), 6, 6);
   }
   kit::ElidedLabel::paintEvent(e);
   // A cut name shows whole in its tooltip.
@@ -240,11 +241,14 @@ TaskRow::TaskRow(int64_t task_id, QWidget* parent) : ListRow(parent) {
   dot_->setObjectName(element_id("dot", task_id));
   name_ = new NameLabel(wrap);
   name_->setObjectName(element_id("task-name", task_id));
+  // The name's focus ring takes the room of the gap after the dot.
+  wrap->box()->setSpacing(0);
   wrap->box()->addWidget(grip_);
+  wrap->box()->addSpacing(kit::rem(0.25));
   wrap->box()->addWidget(dot_);
   wrap->box()->addWidget(name_, 1);
   box->addWidget(wrap, 1);
-  set_name_part(wrap, 2, name_);
+  set_name_part(wrap, 3, name_);
 
   time_ = new TimeLabel(this);
   box->addWidget(time_);

@@ -89,6 +89,7 @@ void ReportsView::build() {
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setMinimumHeight(0);
+  kit::scroll_to_focus(scroll_);
   auto* content = new QWidget;
   content->setObjectName("reports-content");
   auto* column = new QVBoxLayout(content);
@@ -205,7 +206,7 @@ void ReportsView::render_texts() {
   previous_->set_label(tr_key("reports.previous"));
   this_week_->set_label(tr_key("reports.this_week"));
   next_->set_label(tr_key("reports.next"));
-  // The page scrolls by keys while its area has the focus.
+  // The page's region, named for screen readers.
   scroll_->setAccessibleName(tr_key("nav.reports"));
   notes_->retranslate();
 }
@@ -248,9 +249,8 @@ void ReportsView::render() {
                                                          settings.work_days, decimal)));
   fit_header(texts_changed);
 
-  const bool german = current_language() == Language::De;
-  const int sidebar =
-      kit::Sidebar::width_for({.collapsed = settings.sidebar_collapsed, .german = german});
+  const int sidebar = kit::Sidebar::width_for(
+      {.collapsed = settings.sidebar_collapsed, .language = current_language()});
   const size_t days = reports::shown_days(week_start_, settings.work_days, report).size();
   const float width = static_cast<float>(window()->width());
 

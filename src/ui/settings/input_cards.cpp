@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "clock/clock.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"
@@ -94,7 +95,7 @@ void DayBarCard::render(const PageState& state) {
     set_text_if_changed(title_label(), tr_key("settings.day_bar"));
     set_text_if_changed(hint_, tr_key("settings.day_bar_hint"));
   }
-  const QString unit = QString::fromStdString(hour_unit_label(state.settings.clock_format));
+  const QString unit = qs(hour_unit_label(state.settings.clock_format));
   from_->render(tr_key("settings.from"), unit);
   to_->render(tr_key("settings.to"), unit);
 }

@@ -136,7 +136,7 @@ void SettingsView::render() {
       settings::previous_tracker_found(previous_tracker_db_path());
   const settings::PageState state{tracker_.settings, updates_, database_, previous,
                                   gate_.language_changed()};
-  // The page scrolls by keys while its area has the focus.
+  // The page's region, named for screen readers.
   if (state.language_changed) scroll_area()->setAccessibleName(tr_key("nav.settings"));
   for (settings::SettingsCard* card : cards_) card->render(state);
 }
@@ -251,7 +251,7 @@ void SettingsView::reveal_database() {
   kit::reveal_in_file_manager(qs(database_.string()), [window](const QString& folder) {
     if (!window) return;
     kit::push_notification(window, kit::ToastKind::Error,
-                           tr_key("settings.reveal_failed", {{"path", to_std(folder)}}));
+                           tr_key("settings.reveal_failed", {{"path", to_std(folder)}}), folder);
   });
 }
 

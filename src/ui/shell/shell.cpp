@@ -201,7 +201,7 @@ void Shell::render() {
 
 void Shell::render_sidebar() {
   const bool collapsed = tracker_.settings.sidebar_collapsed;
-  const int width = kit::Sidebar::expanded_width_for(current_language() == Language::De);
+  const int width = kit::Sidebar::expanded_width_for(current_language());
   bool changed = false;
   if (sidebar_->expanded_width() != width) {
     sidebar_->set_expanded_width(width);
@@ -232,22 +232,17 @@ void Shell::render_sidebar() {
   const std::optional<std::string> version = update_version(updates_);
   if (version) {
     const QString text = tr_key("nav.update_to", {{"version", *version}});
-    if (update_button_->label() != text) {
-      update_button_->set_label(text);
+    if (set_text_if_changed(update_button_, text)) {
       // The version comes from the update server.
       update_button_->setToolTip(kit::plain_tooltip(text));
       changed = true;
     }
   }
-  if (update_button_->isHidden() == version.has_value()) {
-    update_button_->setVisible(version.has_value());
-    changed = true;
-  }
+  if (set_visible_if_changed(update_button_, version.has_value())) changed = true;
   const QString toggle_text = tr_key(collapsed ? "nav.expand" : "nav.collapse");
-  if (toggle_button_->label() != toggle_text) {
+  if (set_text_if_changed(toggle_button_, toggle_text)) {
     toggle_button_->set_icon(collapsed ? "icons/panel-left-open.svg"
                                        : "icons/panel-left-close.svg");
-    toggle_button_->set_label(toggle_text);
     toggle_button_->setToolTip(kit::tooltip_with_key(
         toggle_text, QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)));
     changed = true;

@@ -66,6 +66,7 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
 
   entries_ = plain_scroll_area(this);
   entries_->setObjectName("entries");
+  kit::scroll_to_focus(entries_);
   auto* list = new QWidget(entries_);
   list->setObjectName("entries-list");
   groups_layout_ = new QVBoxLayout(list);
@@ -99,7 +100,7 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
 
 void EntryList::render_texts() {
   older_->set_label(tr_key("today.older"));
-  // The list takes the focus to scroll by keys.
+  // The list's region, named for screen readers.
   entries_->setAccessibleName(tr_key("today.entries"));
 }
 

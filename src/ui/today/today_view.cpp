@@ -395,14 +395,14 @@ void TodayView::draw() {
   const std::vector<Entry>& closed_recent = tracker_.closed_recent_entries(now);
   const QWidget* win = window();
   const bool wide = dashboard_fits(
-      win->width(), kit::Sidebar::width_for({.collapsed = s.sidebar_collapsed,
-                                             .german = current_language() == Language::De}));
+      win->width(),
+      kit::Sidebar::width_for({.collapsed = s.sidebar_collapsed, .language = current_language()}));
   timer_->render(running_elapsed(tracker_.running, closed_recent, now),
                  tracker_.running.has_value());
   render_suggestions();
   EntryList::Search search{is_searching(search_text_), &search_results_, search_generation_};
   list_->render(tracker_, closed_recent, now, search, has_older_, win->height());
-  if (dashboard_column_->isHidden() == wide) dashboard_column_->setVisible(wide);
+  set_visible_if_changed(dashboard_column_, wide);
   if (wide) dashboard_column_->render(tracker_, closed_recent, now);
 }
 

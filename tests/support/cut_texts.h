@@ -1,0 +1,19 @@
+#pragma once
+// The texts a window shows cut short: with "…" or clipped by their room.
+#include <functional>
+
+#include <QStringList>
+
+class QWidget;
+
+namespace tolva::test {
+
+// Every shown text under `root` that is cut, as "id (Class): shown | whole":
+// the kit's elided and figure labels that draw "…", the bar charts'
+// categories cut so, labels whose text is wider (or, wrapped, taller) than
+// their room, and buttons and selects whose label is wider than theirs.
+// Widgets for which `user_data` is true (a name, a description the user
+// typed) are left out: those may be cut.
+QStringList cut_texts(const QWidget* root, const std::function<bool(const QWidget*)>& user_data);
+
+}  // namespace tolva::test

@@ -1,0 +1,74 @@
+// Every Tab stop shows where the focus is: on each page, wide and at the
+// least width, by Tab and by Shift+Tab, the focus comes only to controls that
+// draw it (a frame, a text input's caret) and are in sight, never to a scroll
+// area or a plain container.
+#include <gtest/gtest.h>
+
+#include "support/main_window_fixture.h"
+#include "support/tab_walk.h"
+#include "tracker/tracker.h"
+#include "ui/kit/sidebar.h"
+#include "ui/shell/bounds.h"
+#include "ui/shell/shell.h"
+
+namespace tolva {
+namespace {
+
+using test::settle;
+
+class TabStops : public test::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(test::TrackerFixture::SetUp());
+    const int64_t work = project("Work");
+    const int64_t mail = task(work, "Mail");
+    task(work, "Review");
+    ASSERT_TRUE(tracker->add_entry("Earlier", mail, now - 7200, now - 3600).ok());
+    ASSERT_TRUE(tracker->add_entry("Yesterday", mail, now - 90000, now - 86400).ok());
+    // More rows than the list shows at once.
+    for (int day = 1; day < 8; ++day)
+      for (int hour = 0; hour < 3; ++hour) {
+        const int64_t start = now - day * 86400 - hour * 3600;
+        ASSERT_TRUE(tracker->add_entry("Earlier", mail, start, start + 1800).ok());
+      }
+    ASSERT_TRUE(tracker->start_entry("Now", mail).ok());
+    ASSERT_NO_FATAL_FAILURE(open_window());
+  }
+};
+
+TEST_F(TabStops, EveryStopOnEveryPageShowsTheFocusBothWays) {
+  const struct {
+    Page page;
+    const char* entry;
+  } pages[] = {{Page::Today, "nav-today"},
+               {Page::Projects, "nav-projects"},
+               {Page::Reports, "nav-reports"},
+               {Page::Settings, "nav-settings"}};
+  for (const int width : {window->width(), kMainWindowMinWidth})
+    for (const auto& p : pages) {
+      SCOPED_TRACE(p.entry);
+      SCOPED_TRACE(width);
+      window->resize(width, window->height());
+      shell->select_page(p.page);
+      settle();
+      QWidget* start = shell->sidebar()->item(p.entry);
+      ASSERT_NE(start, nullptr);
+      const test::TabWalk walk = test::tab_walk(window.get(), start, 200);
+      EXPECT_TRUE(walk.forward_closed) << "Tab comes round to the sidebar again";
+      EXPECT_TRUE(walk.backward_closed) << "Shift+Tab comes round to the sidebar again";
+      // The walk went through the page, not just the sidebar.
+      QWidget* page = shell->page_widget(p.page);
+      const auto in_page = [page](const std::vector<test::TabStop>& stops) {
+        int n = 0;
+        for (const test::TabStop& s : stops) n += s.widget && page->isAncestorOf(s.widget);
+        return n;
+      };
+      EXPECT_GT(in_page(walk.forward), 2);
+      EXPECT_EQ(in_page(walk.forward), in_page(walk.backward));
+      EXPECT_EQ(test::blank_stops(walk.forward).join("; ").toStdString(), "") << "by Tab";
+      EXPECT_EQ(test::blank_stops(walk.backward).join("; ").toStdString(), "") << "by Shift+Tab";
+    }
+}
+
+}  // namespace
+}  // namespace tolva
