@@ -70,13 +70,10 @@ std::vector<TabStop> walk(QWidget* window, QWidget* start, int max, Qt::Key key,
   for (int i = 0; i < max; ++i) {
     QWidget* from = QApplication::focusWidget();
     if (!from) break;
-    // A text area that takes Tab as a character would keep the focus (and
-    // the walk would type into it): for this one press, Tab moves on.
+    // A text area takes Tab as a character: a keyboard leaves it with Ctrl.
     auto* area = qobject_cast<QPlainTextEdit*>(from);
-    const bool takes_tab = area && !area->tabChangesFocus();
-    if (takes_tab) area->setTabChangesFocus(true);
-    QTest::keyClick(from, key);
-    if (takes_tab) area->setTabChangesFocus(false);
+    const bool takes_tab = area && !area->tabChangesFocus() && !area->isReadOnly();
+    QTest::keyClick(from, key, takes_tab ? Qt::ControlModifier : Qt::NoModifier);
     settle();
     // The stop before, now that the focus has passed on.
     if (!stops.empty() && stops.back().widget && stops.back().widget->isVisible())

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -297,6 +298,32 @@ TEST(TextInputEvents, EnterEscapeFocusAndBlur) {
   EXPECT_TRUE(seen);
   other->setFocus();
   EXPECT_TRUE(QTest::qWaitFor([&] { return blurred.count() == 1; }));
+}
+
+// Tab is a character in a text area; Ctrl+Tab and Ctrl+Shift+Tab leave it,
+// so a keyboard is never caught there.
+TEST(TextAreaKeys, TabTypesATabAndCtrlTabMovesTheFocusOnAndBack) {
+  QWidget page;
+  auto* before = new QPushButton("before", &page);
+  auto* area = new TextArea(&page);
+  area->move(0, 40);
+  auto* after = new QPushButton("after", &page);
+  after->move(0, 200);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  QApplication::setActiveWindow(&page);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  area->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(area, Qt::Key_Tab);
+  EXPECT_EQ(area->toPlainText(), "\t");
+  EXPECT_EQ(QApplication::focusWidget(), area);
+
+  QTest::keyClick(area, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), after);
+  area->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(area, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), before);
+  EXPECT_EQ(area->toPlainText(), "\t") << "moving on types nothing";
 }
 
 TEST(PopoverWidget, OpensUnderItsAnchorAndReportsClosing) {

@@ -1,5 +1,6 @@
 #include "ui/kit/text_area.h"
 
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -14,6 +15,20 @@ void TextArea::clear_as_edit() {
   c.select(QTextCursor::Document);
   c.removeSelectedText();
   setTextCursor(c);
+}
+
+bool TextArea::event(QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && (key->modifiers() & Qt::ControlModifier)) {
+      const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+      // QPlainTextEdit's own refuses while Tab is a character.
+      QWidget::focusNextPrevChild(!back);
+      return true;
+    }
+  }
+  return QPlainTextEdit::event(e);
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* e) {

@@ -5,7 +5,8 @@
 namespace tolva::kit {
 
 // Multi-line text area whose context menu (Cut, Copy, Paste, Select All,
-// Clear) uses the kit's texts, as TextInput's does.
+// Clear) uses the kit's texts, as TextInput's does. Tab types a tab; Ctrl+Tab
+// and Ctrl+Shift+Tab move the focus on and back, so the keyboard can leave it.
 class TextArea : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -13,6 +14,7 @@ class TextArea : public QPlainTextEdit {
   void clear_as_edit();
 
  protected:
+  bool event(QEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
 };
 

@@ -95,7 +95,7 @@ QString WeekNotes::text() const { return area_->note(); }
 void WeekNotes::refresh_button() {
   // On every keystroke: the text is not read for it.
   const QString label = tr_key(generate_label_key_for_blank(area_->blank()));
-  if (generate_->label() != label) generate_->set_label(label);
+  set_text_if_changed(generate_, label);
   generate_->setEnabled(!load_failed_);
 }
 
