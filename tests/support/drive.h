@@ -1,7 +1,12 @@
 #pragma once
 // Driving widgets as a user does, and reading what the window shows back.
+#include <gtest/gtest.h>
+
+#include <utility>
+
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 class QWidget;
 
@@ -28,5 +33,14 @@ QString shown_tooltip(const QWidget* w);
 
 // The element id of the widget with the keyboard focus; "<none>" without one.
 QString focused_id();
+
+// Runs the event loop until `done()` holds, for `ms` at the most. QtTest's
+// QTRY_ macros report to QtTest, which a GoogleTest test never hears: assert
+// on this instead, ASSERT_TRUE(eventually([&] { return ...; })).
+template <class Done>
+::testing::AssertionResult eventually(Done&& done, int ms = 5000) {
+  if (QTest::qWaitFor(std::forward<Done>(done), ms)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "not within " << ms << " ms";
+}
 
 }  // namespace tolva::test

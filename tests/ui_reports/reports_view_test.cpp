@@ -424,7 +424,8 @@ TEST_F(ReportsPage, AFailedSaveShowsOneNotificationAndKeepsTheTextAndFocus) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   make_notes_unwritable();
   type("Kept");
-  QTRY_COMPARE(toast_widgets().size(), 1u);
+  ASSERT_TRUE(test::eventually([&] { return toast_widgets().size() == 1u; }))
+      << toast_widgets().size();
   EXPECT_EQ(toast_widgets()[0]->kind(), kit::ToastKind::Error);
   EXPECT_TRUE(toast_widgets()[0]->message().startsWith("Database error"))
       << toast_widgets()[0]->message().toStdString();
@@ -447,13 +448,13 @@ TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekOnScreen) {
   EXPECT_EQ(label_text("week-range"), range);
   EXPECT_EQ(notes()->toPlainText(), "Only here");
   // Asked again later, it tries again and stays again.
-  QTRY_VERIFY(!view->notes()->tried_just_now());
+  ASSERT_TRUE(test::eventually([&] { return !view->notes()->tried_just_now(); }));
   click("next-week");
   EXPECT_EQ(toast_widgets().size(), 2u);
   EXPECT_EQ(label_text("week-range"), range);
   // Once the note can be written, the week changes after saving it.
   sql("DROP VIEW note; ALTER TABLE note_kept RENAME TO note;");
-  QTRY_VERIFY(!view->notes()->tried_just_now());
+  ASSERT_TRUE(test::eventually([&] { return !view->notes()->tried_just_now(); }));
   click("next-week");
   EXPECT_NE(label_text("week-range"), range);
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Only here"}}));
@@ -765,7 +766,8 @@ class LockedNotes : public ReportsPage {
     ASSERT_EQ(stored(), (Notes{{"2026-03-09", "first"}}));
     lock();
     type(" second");
-    QTRY_COMPARE(toast_widgets().size(), 1u);
+    ASSERT_TRUE(test::eventually([&] { return toast_widgets().size() == 1u; }))
+        << toast_widgets().size();
     unlock();
     ASSERT_EQ(stored(), (Notes{{"2026-03-09", "first"}}));
     ASSERT_EQ(notes()->toPlainText(), "first second");
@@ -827,7 +829,8 @@ TEST_F(ReportsPage, AnEditWhoseSaveFailedIsTriedAtCloseAndReportedOnce) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   make_notes_unwritable();
   type("Lost");
-  QTRY_COMPARE(toast_widgets().size(), 1u);
+  ASSERT_TRUE(test::eventually([&] { return toast_widgets().size() == 1u; }))
+      << toast_widgets().size();
   testing::internal::CaptureStderr();
   window->close();
   std::string err = testing::internal::GetCapturedStderr();
@@ -847,7 +850,8 @@ TEST_F(ReportsPage, ANoteThatCannotBeSavedKeepsItsWeekWhenTheFirstWeekdayChanges
   make_notes_unwritable();
   notes()->moveCursor(QTextCursor::End);
   type(" more");
-  QTRY_COMPARE(toast_widgets().size(), 1u);
+  ASSERT_TRUE(test::eventually([&] { return toast_widgets().size() == 1u; }))
+      << toast_widgets().size();
   settings([](SettingsValues& v) { v.week_start = 6; });
   EXPECT_EQ(label_text("week-range"), "9 Mar – 15 Mar 2026");
   EXPECT_EQ(notes()->toPlainText(), "Plan more");

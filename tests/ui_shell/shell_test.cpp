@@ -136,7 +136,8 @@ TEST_F(ShellTest, CtrlBTogglesTheSidebarFromTextInputsAndStoresTheChoice) {
   press_ctrl_b(line);
   EXPECT_TRUE(tracker->settings.sidebar_collapsed);
   EXPECT_TRUE(shell->sidebar()->collapsed());
-  QTRY_COMPARE(find("navigation")->width(), 48);
+  ASSERT_TRUE(test::eventually([&] { return find("navigation")->width() == 48; }))
+      << find("navigation")->width();
   EXPECT_EQ(stored("sidebar_collapsed"), "1");
   EXPECT_EQ(line->text(), "typing");
   auto* toggle = find<kit::Button>("toggle-sidebar");
@@ -151,7 +152,8 @@ TEST_F(ShellTest, CtrlBTogglesTheSidebarFromTextInputsAndStoresTheChoice) {
   press_ctrl_b(area);
   EXPECT_FALSE(tracker->settings.sidebar_collapsed);
   EXPECT_EQ(stored("sidebar_collapsed"), "0");
-  QTRY_COMPARE(find("navigation")->width(), 200);
+  ASSERT_TRUE(test::eventually([&] { return find("navigation")->width() == 200; }))
+      << find("navigation")->width();
   EXPECT_EQ(toggle->label(), "Collapse the sidebar");
 }
 
@@ -326,7 +328,9 @@ TEST_F(ShellTest, TheTickAdvancesTheElapsedTimeAndIsQuietWhenNothingRuns) {
   EXPECT_EQ(label_text("status-elapsed"), "0:00:00");
   now += 5;
   // The window's own one-second timer.
-  QTRY_COMPARE_WITH_TIMEOUT(label_text("status-elapsed"), QString("0:00:05"), 3000);
+  ASSERT_TRUE(
+      test::eventually([&] { return label_text("status-elapsed") == QString("0:00:05"); }, 3000))
+      << label_text("status-elapsed").toStdString();
 }
 
 TEST_F(ShellTest, ADayChangeReloadsToTheNewDay) {
@@ -370,14 +374,14 @@ TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
 
   // Cancel changes nothing; the button can open it again.
   QTest::mouseClick(dialog->cancel_button(), Qt::LeftButton);
-  QTRY_VERIFY(window->root()->topmost() == nullptr);
+  ASSERT_TRUE(test::eventually([&] { return window->root()->topmost() == nullptr; }));
   EXPECT_EQ(shell->page(), Page::Reports);
   EXPECT_FALSE(updates->installing());
   EXPECT_TRUE(button->isVisible());
   QTest::mouseClick(button, Qt::LeftButton);
   ASSERT_NE(window->root()->topmost(), nullptr);
   window->root()->close_topmost();
-  QTRY_VERIFY(window->root()->topmost() == nullptr);
+  ASSERT_TRUE(test::eventually([&] { return window->root()->topmost() == nullptr; }));
 }
 
 TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
@@ -397,7 +401,7 @@ TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
   EXPECT_EQ(shell->page(), Page::Settings);
   EXPECT_EQ(find<QScrollArea>("settings")->verticalScrollBar()->value(), 0);
   EXPECT_TRUE(updates->installing());
-  QTRY_VERIFY(window->root()->topmost() == nullptr);
+  ASSERT_TRUE(test::eventually([&] { return window->root()->topmost() == nullptr; }));
   EXPECT_TRUE(find("update-available")->isVisible());
 
   // During the install the button only brings Settings forward.
@@ -408,7 +412,7 @@ TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
     EXPECT_EQ(window->root()->topmost(), nullptr);
   }
   // The download from a closed local port fails; the model reports it.
-  QTRY_VERIFY_WITH_TIMEOUT(!updates->installing(), 10000);
+  ASSERT_TRUE(test::eventually([&] { return !updates->installing(); }, 10000));
 }
 
 TEST_F(ShellTest, AVersionFromTheServerIsShownAsPlainText) {
@@ -464,7 +468,7 @@ TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
 
   // Collapsed: the update button over the settings menu over the toggle.
   shell->toggle_sidebar();
-  QTRY_COMPARE(nav->width(), 48);
+  ASSERT_TRUE(test::eventually([&] { return nav->width() == 48; })) << nav->width();
   const QRect s = rect_in_nav(settings), u = rect_in_nav(update), t = rect_in_nav(toggle);
   EXPECT_TRUE(update->isVisible());
   EXPECT_LT(u.bottom(), s.top());
@@ -472,9 +476,9 @@ TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
   EXPECT_NEAR(t.center().x(), nav->width() / 2, 2);
   EXPECT_GE(u.width(), s.width());
 
-  // Expanded again, and without an update the button is gone.
+  // Expanded again (the German width), and without an update the button is gone.
   shell->toggle_sidebar();
-  QTRY_COMPARE(nav->width(), 216);
+  ASSERT_TRUE(test::eventually([&] { return nav->width() == 236; })) << nav->width();
   EXPECT_TRUE(update->isVisible());
   updates->apply_check_result(std::optional<Update>{}, false);
   EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);
@@ -492,7 +496,7 @@ TEST_F(ShellTest, OkAfterACheckFoundNothingNewOnlyShowsSettings) {
   QTest::mouseClick(dialog->ok_button(), Qt::LeftButton);
   EXPECT_EQ(shell->page(), Page::Settings);
   EXPECT_FALSE(updates->installing());
-  QTRY_VERIFY(window->root()->topmost() == nullptr);
+  ASSERT_TRUE(test::eventually([&] { return window->root()->topmost() == nullptr; }));
   EXPECT_FALSE(window->findChild<QWidget*>("update-available")->isVisible());
 }
 
