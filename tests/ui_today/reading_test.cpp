@@ -3,6 +3,7 @@
 // as a sighted user reads it, and Tab through every day of a long list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/select.h"
 #include "ui/today/day_group.h"
+#include "ui/today/entry_row.h"
 #include "ui/today/today_model.h"
 #include "ui/today/today_view.h"
 
@@ -137,9 +139,7 @@ TEST_F(TodayReading, TabReachesEveryDayOfALongListAndNoStopIsTheSpacer) {
 
   // Whatever stands for the days not built takes no focus: in the tree, all
   // that can take it has a name.
-  if (QWidget* spacer = by_id("entries-below")) {
-    EXPECT_EQ(spacer->focusPolicy(), Qt::NoFocus);
-  }
+  EXPECT_EQ(by_id("entries-below"), nullptr);
   std::vector<QAccessibleInterface*> tree;
   walk(QAccessible::queryAccessibleInterface(find("entries")), tree);
   ASSERT_GT(tree.size(), 100u);
@@ -154,7 +154,11 @@ TEST_F(TodayReading, TabReachesEveryDayOfALongListAndNoStopIsTheSpacer) {
   today::DayGroupWidget* newest = groups.front();
   for (auto* g : groups)
     if (g->day_number() > newest->day_number()) newest = g;
-  newest->first_focus()->setFocus(Qt::TabFocusReason);
+  const auto rows = newest->findChildren<today::EntryRow*>();
+  today::EntryRow* top = *std::min_element(rows.begin(), rows.end(), [&](auto* a, auto* b) {
+    return a->mapTo(newest, QPoint()).y() < b->mapTo(newest, QPoint()).y();
+  });
+  top->edit_area()->setFocus(Qt::TabFocusReason);
   std::vector<QWidget*> stops{QApplication::focusWidget()};
   const int64_t oldest = today::day_number(*add_days(date::year{2026} / 3 / 10, -40));
   bool reached_oldest = false;

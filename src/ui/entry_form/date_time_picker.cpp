@@ -256,7 +256,7 @@ QString DateTimePicker::display_text() const {
 void DateTimePicker::show_value() {
   // The form names the field by its caption; what it shows is its description.
   const QString value = display_text();
-  if (accessibleDescription() != value) setAccessibleDescription(value);
+  set_description_if_changed(this, value);
 }
 
 void DateTimePicker::refresh() {
@@ -358,7 +358,7 @@ CalendarGrid::CalendarGrid(DateTimePicker* owner, QWidget* parent)
 void CalendarGrid::show_cursor() {
   // Named by its month; the day the keys are on is its description.
   const QString day = qs(format_picked(translate_key("date.picker"), cursor_, 0, 0));
-  if (accessibleDescription() != day) setAccessibleDescription(day);
+  set_description_if_changed(this, day);
 }
 
 QSize CalendarGrid::sizeHint() const { return {7 * kCellW, kHeadH + 6 * kCellH}; }

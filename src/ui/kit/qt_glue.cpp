@@ -11,6 +11,12 @@ bool set_tip_if_changed(QWidget* w, const QString& tip) {
   return true;
 }
 
+bool set_description_if_changed(QWidget* w, const QString& description) {
+  if (w->accessibleDescription() == description) return false;
+  w->setAccessibleDescription(description);
+  return true;
+}
+
 bool set_visible_if_changed(QWidget* w, bool visible) {
   if (w->isHidden() != visible) return false;
   w->setVisible(visible);

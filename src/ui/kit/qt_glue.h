@@ -51,6 +51,8 @@ bool set_text_if_changed(W* w, const QString& text) {
   return true;
 }
 bool set_tip_if_changed(QWidget* w, const QString& tip);
+// The accessible description: what a control shows beside its caption.
+bool set_description_if_changed(QWidget* w, const QString& description);
 bool set_visible_if_changed(QWidget* w, bool visible);
 
 // Hides the widget now and deletes it when the event loop is back: it may be

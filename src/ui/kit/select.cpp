@@ -273,7 +273,7 @@ QString SearchableSelect::display_text() const {
 void SearchableSelect::show_value() {
   // The name stays the caption; Qt's bridge sends the description with it.
   const QString value = display_text();
-  if (accessibleDescription() != value) setAccessibleDescription(value);
+  set_description_if_changed(this, value);
 }
 
 bool SearchableSelect::is_open() const { return popup_ && popup_->isVisible(); }

@@ -12,7 +12,6 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/figure_label.h"
-#include "ui/kit/page.h"
 #include "ui/kit/pie_chart.h"
 #include "ui/kit/progress_bar.h"
 #include "ui/kit/qt_glue.h"
@@ -30,7 +29,6 @@ DashboardColumn::DashboardColumn(QWidget* parent) : Edged(Edged::Left, parent) {
   dcol->setContentsMargins(1, 0, 0, 0);
   dashboard_ = plain_scroll_area(this);
   dashboard_->setObjectName("dashboard");
-  kit::scroll_to_focus(dashboard_);
   auto* dash = new QFrame(dashboard_);
   kit::set_style_role(dash, kit::StyleRole::Surface);
   auto* dl = new QVBoxLayout(dash);

@@ -76,10 +76,6 @@ QWidget* DayGroupWidget::chain_focus(QWidget* prev) const {
   return prev;
 }
 
-QWidget* DayGroupWidget::first_focus() const {
-  return rows_.empty() ? nullptr : rows_.front()->edit_area();
-}
-
 QWidget* DayGroupWidget::last_focus() const {
   if (rows_.empty()) return nullptr;
   EntryRow* r = rows_.back();

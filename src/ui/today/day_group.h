@@ -41,10 +41,8 @@ class DayGroupWidget : public QWidget {
   int head_height() const;
   // The rows' focusable parts in shown order, linked after `prev`; returns the last one.
   QWidget* chain_focus(QWidget* prev) const;
-  QWidget* first_focus() const;
   QWidget* last_focus() const;
   int64_t day_number() const { return day_number_; }
-  DayBar* bar() const { return bar_; }
   // Called for every row created, so the page can connect its handlers.
   std::function<void(EntryRow*)> on_new_row;
 

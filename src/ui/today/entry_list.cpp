@@ -1,11 +1,8 @@
 #include "ui/today/entry_list.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include <QApplication>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -66,7 +63,6 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
 
   entries_ = plain_scroll_area(this);
   entries_->setObjectName("entries");
-  kit::scroll_to_focus(entries_);
   auto* list = new QWidget(entries_);
   list->setObjectName("entries-list");
   groups_layout_ = new QVBoxLayout(list);
@@ -484,14 +480,14 @@ void EntryList::follow_view() {
   build_window_list(*tracker_);
   // Where that entry (or the window's top) will stand, from the heights of
   // the days above it.
-  const int head = groups_.empty() ? DayGroupWidget::estimated_head_height(true)
-                                   : groups_.front()->head_height();
+  // The list is not searching while windowed.
+  const DayHeights hh = heights();
   std::vector<DayShape> shapes = day_shapes(window_list_, tracker_->zone());
   int target = static_cast<int>(spacer_px_ * static_cast<double>(window_.start));
   size_t days_to_anchor = 0;
   bool found = false;
   for (size_t i = 0; i < shapes.size() && anchor && !found; ++i) {
-    int row_y = target + head;
+    int row_y = target + hh.head;
     for (size_t pos : shapes[i].rows) {
       if (window_list_[pos].id == *anchor) {
         target = row_y + offset;
@@ -499,13 +495,13 @@ void EntryList::follow_view() {
         found = true;
         break;
       }
-      row_y += EntryRow::kHeight;
+      row_y += hh.row;
     }
-    if (!found) target += head + static_cast<int>(shapes[i].rows.size()) * EntryRow::kHeight;
+    if (!found) target += hh.head + static_cast<int>(shapes[i].rows.size()) * hh.row;
   }
   if (!found) target = static_cast<int>(spacer_px_ * static_cast<double>(window_.start));
-  built_groups_ = std::min(shapes.size(),
-                           days_to_anchor + 1 + days_filling(days_, 0, h + kBuildAhead, heights()));
+  built_groups_ =
+      std::min(shapes.size(), days_to_anchor + 1 + days_filling(days_, 0, h + kBuildAhead, hh));
   pending_scroll_ = std::max(0, target);
   body_key_.reset();
   gate_.request();

@@ -2,6 +2,8 @@
 
 #include <QScrollArea>
 
+#include "ui/kit/page.h"
+
 namespace tolva::today {
 
 QScrollArea* plain_scroll_area(QWidget* parent) {
@@ -9,6 +11,7 @@ QScrollArea* plain_scroll_area(QWidget* parent) {
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  kit::scroll_to_focus(area);
   return area;
 }
 
