@@ -39,7 +39,7 @@ class DialogsTest : public ::testing::Test {
   }
 
   void dismiss_all() {
-    for (Toast* t : root->toasts()->toasts()) emit t->expired(t);
+    test::dismiss_toasts(root);
     test::settle();
   }
 

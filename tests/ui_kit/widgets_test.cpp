@@ -206,6 +206,20 @@ TEST(Charts, BarsCarryLabelsAndTooltipsAndHitTestByColumn) {
   EXPECT_EQ(chart.bar_rect(1).height(), 0);
   chart.grab();  // paints without trouble
   EXPECT_EQ(chart.shown_categories(), (QStringList{"Mon", "Tue", "Today"}));
+
+  PieChart pie;
+  pie.resize(150, 150);
+  pie.set_slices({{3, Qt::red, "a"}, {1, Qt::blue, "b"}});
+  EXPECT_EQ(pie.slice_at(QPoint(110, 40)), 0);  // upper right: first slice, clockwise from 12
+  EXPECT_EQ(pie.slice_at(QPoint(30, 40)), 1);   // upper left: the last quarter
+  EXPECT_EQ(pie.slice_at(QPoint(75, 75)), -1);  // the hole
+  pie.grab();
+
+  ProgressBar progress;
+  progress.set_value(140);
+  EXPECT_EQ(progress.value(), 100);
+  progress.set_reached(true);
+  EXPECT_TRUE(progress.reached());
 }
 
 TEST(Charts, ACategoryWiderThanItsColumnPushesItsNeighboursAsideUnlessNoneFit) {
@@ -227,19 +241,6 @@ TEST(Charts, ACategoryWiderThanItsColumnPushesItsNeighboursAsideUnlessNoneFit) {
   const QStringList cut = chart.shown_categories();
   ASSERT_EQ(cut.size(), week.size());
   EXPECT_TRUE(cut.back().endsWith(QChar(0x2026))) << cut.back().toStdString();
-  PieChart pie;
-  pie.resize(150, 150);
-  pie.set_slices({{3, Qt::red, "a"}, {1, Qt::blue, "b"}});
-  EXPECT_EQ(pie.slice_at(QPoint(110, 40)), 0);  // upper right: first slice, clockwise from 12
-  EXPECT_EQ(pie.slice_at(QPoint(30, 40)), 1);   // upper left: the last quarter
-  EXPECT_EQ(pie.slice_at(QPoint(75, 75)), -1);  // the hole
-  pie.grab();
-
-  ProgressBar progress;
-  progress.set_value(140);
-  EXPECT_EQ(progress.value(), 100);
-  progress.set_reached(true);
-  EXPECT_TRUE(progress.reached());
 }
 
 }  // namespace

@@ -190,8 +190,6 @@ QSize Button::sizeHint() const {
         hint.width(), without_text + fm.size(Qt::TextShowMnemonic, shown_as_typed(label)).width()));
   return hint;
 }
-// QPushButton's minimum is its sizeHint(), this class's: widened once already.
-QSize Button::minimumSizeHint() const { return QPushButton::minimumSizeHint(); }
 
 void Button::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;

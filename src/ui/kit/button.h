@@ -53,9 +53,9 @@ class Button : public QPushButton {
   // button whose label changes does not move what is beside it.
   void keep_room_for(const QStringList& labels);
 
-  // Room for the wider gap between icon and label.
+  // Room for the wider gap between icon and label; QPushButton's minimum is
+  // this size hint too.
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -67,15 +67,11 @@ const char* style_role_name(StyleRole role) {
   return nullptr;
 }
 
-namespace {
-
 void restyle(QWidget* w) {
   w->style()->unpolish(w);
   w->style()->polish(w);
   w->update();
 }
-
-}  // namespace
 
 void repolish(QWidget* w) {
   // A widget not styled yet takes its properties as they are when it is
@@ -84,13 +80,21 @@ void repolish(QWidget* w) {
   if (w->testAttribute(Qt::WA_WState_Polished)) restyle(w);
 }
 
-bool set_style_role(QWidget* w, StyleRole role) {
-  const char* name = style_role_name(role);
+namespace {
+
+// Sets a property the style sheet selects on by name (none: unset).
+bool set_style_name(QWidget* w, const char* property, const char* name) {
   const QVariant want = name ? QVariant(QString::fromLatin1(name)) : QVariant();
-  if (w->property("kit") == want) return false;
-  w->setProperty("kit", want);
+  if (w->property(property) == want) return false;
+  w->setProperty(property, want);
   repolish(w);
   return true;
+}
+
+}  // namespace
+
+bool set_style_role(QWidget* w, StyleRole role) {
+  return set_style_name(w, "kit", style_role_name(role));
 }
 
 const char* style_tone_name(StyleTone tone) {
@@ -106,12 +110,7 @@ const char* style_tone_name(StyleTone tone) {
 }
 
 bool set_style_tone(QWidget* w, StyleTone tone) {
-  const char* name = style_tone_name(tone);
-  const QVariant want = name ? QVariant(QString::fromLatin1(name)) : QVariant();
-  if (w->property("tone") == want) return false;
-  w->setProperty("tone", want);
-  repolish(w);
-  return true;
+  return set_style_name(w, "tone", style_tone_name(tone));
 }
 
 bool set_today_mark(QWidget* w, bool today) {

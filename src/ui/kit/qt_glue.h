@@ -93,6 +93,8 @@ bool set_style_role(QWidget* w, StyleRole role);
 // Re-applies the style sheet after a dynamic property used by it changed;
 // nothing for a widget not polished yet, which picks it up when it is.
 void repolish(QWidget* w);
+// The same at once, polished or not.
+void restyle(QWidget* w);
 
 // The values of the `tone` property the theme's style sheet knows, beside a
 // role: a muted button, a caption in the danger colour.

@@ -1,7 +1,6 @@
 #include "ui/kit/text_style.h"
 
 #include <QLabel>
-#include <QStyle>
 #include <QTextBoundaryFinder>
 
 #include "ui/kit/qt_glue.h"
@@ -13,9 +12,7 @@ void make_caption(QLabel* label) {
   set_style_role(label, StyleRole::Caption);
   label->setTextFormat(Qt::PlainText);
   // Styled at once: a caption has its muted colours before it is shown.
-  label->style()->unpolish(label);
-  label->style()->polish(label);
-  label->update();
+  restyle(label);
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {

@@ -35,11 +35,11 @@ Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* p
   icon->setFixedSize(18, 18);
   QString shown = message;
   if (!path.isEmpty()) shown.replace(path, wrappable_path(path));
-  text_ = new QLabel(shown, this);
-  text_->setObjectName("toast-text");
-  text_->setTextFormat(Qt::PlainText);
-  if (shown != message) text_->setAccessibleName(message);
-  text_->setWordWrap(true);
+  auto* text = new QLabel(shown, this);
+  text->setObjectName("toast-text");
+  text->setTextFormat(Qt::PlainText);
+  if (shown != message) text->setAccessibleName(message);
+  text->setWordWrap(true);
   // One width for every toast, so a stack lines up and short messages stay on one line.
   setFixedWidth(rem(22));
   auto* close =
@@ -49,17 +49,17 @@ Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* p
   // Icon and first line of text centred on the close button, longer texts
   // growing downwards.
   close->ensurePolished();
-  text_->ensurePolished();
+  text->ensurePolished();
   const int line = close->sizeHint().height();
   icon->setContentsMargins(0, 0, 0, 0);
   auto* icon_box = new QWidget(this);
   auto* icon_column = new QVBoxLayout(icon_box);
   icon_column->setContentsMargins(0, std::max(0, (line - 18) / 2), 0, 0);
   icon_column->addWidget(icon);
-  text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  text_->setContentsMargins(0, std::max(0, (line - text_->fontMetrics().height()) / 2), 0, 0);
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  text->setContentsMargins(0, std::max(0, (line - text->fontMetrics().height()) / 2), 0, 0);
   row->addWidget(icon_box, 0, Qt::AlignTop);
-  row->addWidget(text_, 1);
+  row->addWidget(text, 1);
   row->addWidget(close, 0, Qt::AlignTop);
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);

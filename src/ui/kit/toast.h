@@ -32,7 +32,6 @@ class Toast : public QFrame {
  private:
   ToastKind kind_;
   QString message_;
-  QLabel* text_;
   QTimer* timer_;
 };
 
