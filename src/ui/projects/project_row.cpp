@@ -45,7 +45,7 @@ ProjectRow::ProjectRow(int64_t project_id, QWidget* parent) : ListRow(parent) {
   set_semibold(name_);
   wrap->box()->addWidget(name_, 1);
   box->addWidget(wrap, 1);
-  set_name_part(wrap, 0, name_);
+  set_name_part(wrap, name_);
   time_ = new TimeLabel(this);
   box->addWidget(time_);
 
@@ -107,7 +107,7 @@ AddRow::AddRow(const NameTarget& target, QWidget* parent) : ListRow(parent), tar
   // here take the whole width, so a narrow window still shows their text.
   wrap->box()->addWidget(button_, 0, Qt::AlignLeft);
   box->addWidget(wrap, 1);
-  set_name_part(wrap, 0, button_);
+  set_name_part(wrap, button_);
   connect(button_, &QAbstractButton::clicked, this, [this] { emit naming_requested(target_); });
 }
 

@@ -177,15 +177,15 @@ void ListRow::apply_actions(bool archived, const RowTexts& texts) {
   set_tip_and_name(delete_, texts.remove);
 }
 
-void ListRow::set_name_part(DropWrap* part, int index, QWidget* shown) {
+void ListRow::set_name_part(DropWrap* part, QWidget* shown) {
   name_part_ = part;
-  input_index_ = index;
   name_shown_ = shown;
 }
 
 void ListRow::host_input(QWidget* input) {
   if (!name_part_) return;
-  name_part_->box()->insertWidget(input_index_, input, 1);
+  // In the place of what it hides, which stays in the row.
+  name_part_->box()->insertWidget(name_part_->box()->indexOf(name_shown_), input, 1);
   input->show();
   // A focused widget that is hidden passes the focus down the window's chain
   // (to the next row, which scrolls into sight): hand it over first.
@@ -248,7 +248,7 @@ TaskRow::TaskRow(int64_t task_id, QWidget* parent) : ListRow(parent) {
   wrap->box()->addWidget(dot_);
   wrap->box()->addWidget(name_, 1);
   box->addWidget(wrap, 1);
-  set_name_part(wrap, 3, name_);
+  set_name_part(wrap, name_);
 
   time_ = new TimeLabel(this);
   box->addWidget(time_);

@@ -132,10 +132,10 @@ class ListRow : public QWidget {
   QWidget* add_actions(RowKind kind, int64_t id, const char* archive_name, const char* delete_name);
   // The archive button's icon and tooltip for the flag, the delete tooltip.
   void apply_actions(bool archived, const RowTexts& texts);
-  // The part that holds `shown` (the name or the add button) at `index` of
-  // its row: the name input stands there in its place while naming, and the
-  // part is the row's drop zone.
-  void set_name_part(DropWrap* part, int index, QWidget* shown);
+  // The part that holds `shown` (the name or the add button): the name input
+  // stands there in its place while naming, and the part is the row's drop
+  // zone.
+  void set_name_part(DropWrap* part, QWidget* shown);
   // A row that stopped being the drop target shows no mark.
   void unmark_unless_zone();
 
@@ -148,7 +148,6 @@ class ListRow : public QWidget {
  private:
   bool shaded_ = false;
   DropWrap* name_part_ = nullptr;
-  int input_index_ = 0;
   QWidget* name_shown_ = nullptr;
 };
 

@@ -314,10 +314,8 @@ void WeekTableWidget::apply_header(const WeekTable& table, bool texts_changed) {
     auto it = std::find_if(table.columns.begin(), table.columns.end(),
                            [d](const DayColumn& c) { return c.day == d; });
     set_text_if_changed(header_.days[d], qs(it->label));
-    if (header_.days[d]->property("today").toBool() != it->today) {
-      kit::set_today_mark(header_.days[d], it->today);
+    if (kit::set_today_mark(header_.days[d], it->today))
       header_.days[d]->set_color(it->today ? kit::palette().accent : tone_color(Tone::Muted));
-    }
   }
 }
 
