@@ -80,7 +80,7 @@ class ReportsPage : public test::PageFixture<ReportsView> {
   // The autosave after the last edit, once it is due.
   void wait_for_autosave() {
     QSignalSpy saved(view->notes(), &reports::WeekNotes::saved);
-    if (view->notes()->pending() && saved.isEmpty()) {
+    if (view->notes()->pending()) {
       EXPECT_TRUE(saved.wait(5000));
     }
   }

@@ -322,11 +322,19 @@ QString note_text(const QTextDocument& doc, int from, int to) {
 }
 
 bool note_equals(const QTextDocument& doc, QStringView text) {
-  // The lengths first where they are the document's own: a note of another
-  // week rarely has the same.
-  if (!has_marks(doc) && joint_text(in_block_joint(doc)).size() == 1 &&
-      doc.characterCount() - 1 != text.size())
-    return false;
+  // The lengths first, as note_text() would come out, without copying the
+  // text: a note of another week rarely has the same. Where an in-block
+  // break stands for two characters (CR LF) the text is compared alone.
+  if (joint_text(in_block_joint(doc)).size() == 1) {
+    qsizetype length = doc.characterCount() - 1;
+    if (has_marks(doc)) {
+      JointReader joints;
+      length = doc.begin().length() - 1;
+      for (QTextBlock block = doc.begin().next(); block.isValid(); block = block.next())
+        length += joint_text(joints.before(block)).size() + block.length() - 1;
+    }
+    if (length != text.size()) return false;
+  }
   return note_text(doc) == text;
 }
 

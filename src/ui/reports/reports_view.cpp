@@ -23,7 +23,6 @@
 #include "ui/reports/week_notes.h"
 #include "ui/reports/week_report.h"
 #include "ui/reports/week_table.h"
-#include "util/text.h"
 
 namespace tolva {
 

@@ -104,6 +104,13 @@ void WeekNotes::refresh_placeholder() {
   area_->setPlaceholderText(load_failed_ ? QString() : tr_key("reports.notes_placeholder"));
 }
 
+void WeekNotes::refresh_read_only() {
+  // A note that could not be read is not typed over; one too hard to edit
+  // says so.
+  area_->setReadOnly(load_failed_ || area_->read_only_note());
+  read_only_->setVisible(!load_failed_ && area_->read_only_note());
+}
+
 void WeekNotes::load(LocalDate week_start) {
   // A save still waiting belongs to the previous week; the caller flushed it.
   save_.stop();
@@ -116,10 +123,9 @@ void WeekNotes::load(LocalDate week_start) {
       const QSignalBlocker block(area_);
       area_->set_note(QString());
     }
-    area_->setReadOnly(true);
+    refresh_read_only();
     refresh_placeholder();
     unreadable_->show();
-    read_only_->hide();
     refresh_button();
     show_error(loaded.error());
     return;
@@ -132,8 +138,7 @@ void WeekNotes::load(LocalDate week_start) {
     const QSignalBlocker block(area_);
     area_->set_note(stored);
   }
-  area_->setReadOnly(area_->read_only_note());
-  read_only_->setVisible(area_->read_only_note());
+  refresh_read_only();
   refresh_button();
 }
 
@@ -192,8 +197,7 @@ void WeekNotes::replace_and_save(const std::string& text) {
     const QSignalBlocker block(area_);
     area_->replace_note(qs(text));
   }
-  area_->setReadOnly(area_->read_only_note());
-  read_only_->setVisible(area_->read_only_note());
+  refresh_read_only();
   refresh_button();
   auto saved = save();
   if (!saved) show_error(saved.error());

@@ -106,6 +106,7 @@ class WeekNotes : public QWidget {
   // notification, leaves the edit waiting and gives false.
   bool save_waiting();
   void refresh_button();
+  void refresh_read_only();
   void refresh_placeholder();
   void show_error(const StoreError& error);
 
