@@ -190,8 +190,6 @@ class SameStart {
       read_.reset();
       bind_all(read_, start);
       while (read_.executeStep()) {
-        // A value of another type, which only another program can have
-        // written, equals none the import binds, in the engine's eyes too.
         std::optional<EntryKey> key = stored_key();
         if (key) keys_.insert(std::move(*key));
       }
@@ -200,18 +198,15 @@ class SameStart {
     return {};
   }
 
+  // What the row reader refuses (a value of another type, which only another
+  // program can have written, or text that is not UTF-8) equals no entry of
+  // the source, which is read the same way.
   std::optional<EntryKey> stored_key() const {
-    const SQLite::Column end = read_.getColumn(0);
-    const SQLite::Column task = read_.getColumn(1);
-    const SQLite::Column description = read_.getColumn(2);
-    auto integer = [](const SQLite::Column& c) {
-      return c.isNull() || c.getType() == SQLite::INTEGER;
-    };
-    if (!integer(end) || !integer(task) || description.getType() != SQLite::TEXT) return {};
-    auto value = [](const SQLite::Column& c) {
-      return c.isNull() ? std::optional<int64_t>() : std::optional<int64_t>(c.getInt64());
-    };
-    return EntryKey{value(end), value(task), description.getString()};
+    auto end = column_opt_i64(read_, 0, "end_ts");
+    auto task = column_opt_i64(read_, 1, "task_id");
+    auto description = column_text(read_, 2, "description");
+    if (!end || !task || !description) return {};
+    return EntryKey{*end, *task, std::move(*description)};
   }
 
   SQLite::Statement& read_;
