@@ -7,17 +7,14 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "support/drive.h"
+
 namespace tolva::test {
 
 namespace {
 
 QString id_of(const QObject* o) {
   return o->objectName().isEmpty() ? QStringLiteral("<no id>") : o->objectName();
-}
-
-QString described(const QWidget* w) {
-  return id_of(w) + QStringLiteral(" (") + QString::fromLatin1(w->metaObject()->className()) +
-         QStringLiteral(")");
 }
 
 bool is_row(QAccessible::Role role) {

@@ -8,11 +8,13 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include "support/drive.h"
 #include "ui/kit/bar_chart.h"
 #include "ui/kit/button.h"
 #include "ui/kit/button_paint.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/figure_label.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/select.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
@@ -22,19 +24,7 @@ namespace tolva::test {
 namespace {
 
 QString described(const QWidget* w, const QString& shown, const QString& whole) {
-  const QString id = w->objectName().isEmpty() ? QStringLiteral("<no id>") : w->objectName();
-  return QStringLiteral("%1 (%2): %3 | %4")
-      .arg(id, QString::fromLatin1(w->metaObject()->className()), shown, whole);
-}
-
-// A button's text as drawn: "&&" is one "&", a lone "&" marks a shortcut.
-QString without_mnemonics(const QString& text) {
-  QString out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
+  return test::described(w) + QStringLiteral(": %1 | %2").arg(shown, whole);
 }
 
 // Whether a plain label's text goes past its room: one line wider than it,

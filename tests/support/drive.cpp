@@ -42,4 +42,10 @@ QString focused_id() {
   return w ? w->objectName() : QStringLiteral("<none>");
 }
 
+QString described(const QWidget* w) {
+  const QString id = w->objectName().isEmpty() ? QStringLiteral("<no id>") : w->objectName();
+  return id + QStringLiteral(" (") + QString::fromLatin1(w->metaObject()->className()) +
+         QStringLiteral(")");
+}
+
 }  // namespace tolva::test

@@ -34,6 +34,9 @@ QString shown_tooltip(const QWidget* w);
 // The element id of the widget with the keyboard focus; "<none>" without one.
 QString focused_id();
 
+// "id (Class)", "<no id>" for a widget without one: a widget in a message.
+QString described(const QWidget* w);
+
 // Runs the event loop until `done()` holds, for `ms` at the most. QtTest's
 // QTRY_ macros report to QtTest, which a GoogleTest test never hears: assert
 // on this instead, ASSERT_TRUE(eventually([&] { return ...; })).

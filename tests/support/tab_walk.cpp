@@ -15,11 +15,7 @@ namespace tolva::test {
 namespace {
 
 QString describe(const QWidget* w) {
-  const QString id = w->objectName().isEmpty() ? QStringLiteral("<no id>") : w->objectName();
-  return QStringLiteral("%1 (%2) %3\u00d7%4")
-      .arg(id, QString::fromLatin1(w->metaObject()->className()))
-      .arg(w->width())
-      .arg(w->height());
+  return described(w) + QStringLiteral(" %1\u00d7%2").arg(w->width()).arg(w->height());
 }
 
 // What a widget draws itself, without its children: a container whose

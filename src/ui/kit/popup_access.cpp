@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "ui/kit/qt_glue.h"
+
 namespace tolva::kit {
 
 namespace {
@@ -21,19 +23,6 @@ QWidget* open_popup_of(const QWidget* anchor) {
 }
 
 // A button's label without its mnemonic marks ("&&" stands for "&").
-QString without_mnemonics(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('&')) {
-      if (i + 1 >= text.size()) break;
-      ++i;
-    }
-    out += text[i];
-  }
-  return out;
-}
-
 // What Qt's own interface of a button says, and the popup as a child.
 class AnchorAccessible : public QAccessibleWidget {
  public:

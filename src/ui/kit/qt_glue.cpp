@@ -5,6 +5,19 @@
 
 namespace tolva {
 
+QString without_mnemonics(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&')) {
+      if (i + 1 >= text.size()) break;
+      ++i;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 bool set_tip_if_changed(QWidget* w, const QString& tip) {
   if (w->toolTip() == tip) return false;
   w->setToolTip(tip);

@@ -33,6 +33,9 @@ inline QString shown_as_typed(QString text) {
   text.replace(QLatin1Char('&'), QStringLiteral("&&"));
   return text;
 }
+// The other way: a label as drawn, "&&" one '&' and a lone '&' (a shortcut
+// mark) gone.
+QString without_mnemonics(const QString& text);
 
 // Each setter changes the widget only when the value differs (no relayout,
 // an open tooltip stays open) and says whether it did. Works for anything
