@@ -101,9 +101,11 @@ class LocalServer {
   // Waits until `fd` can be read (or has hung up); false once the server ends.
   bool readable(int fd) {
     pollfd p[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    // Without the wake-up pipe, the end is seen by looking again now and then.
+    const int timeout = wake_[0] < 0 ? 50 : -1;
     int n;
-    do n = poll(p, 2, -1);
-    while (n < 0 && errno == EINTR && !stop_);
+    do n = poll(p, 2, timeout);
+    while (((n < 0 && errno == EINTR) || n == 0) && !stop_);
     if (n <= 0 || stop_) return false;
     return (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
   }
