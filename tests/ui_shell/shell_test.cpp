@@ -346,7 +346,7 @@ TEST_F(ShellTest, GermanWidensTheSidebarAndTranslatesItsTexts) {
   SettingsValues copy = tracker->settings;
   copy.language = Language::De;
   ASSERT_TRUE(tracker->save_settings(copy).ok());
-  EXPECT_EQ(find("navigation")->width(), 236);
+  EXPECT_EQ(find("navigation")->width(), 216);
   EXPECT_EQ(find<kit::SidebarItem>("nav-settings")->label(), "Einstellungen");
   EXPECT_EQ(label_text("status-idle").toStdString(), translate_key("status.nothing_running"));
 }
@@ -478,7 +478,7 @@ TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
 
   // Expanded again (the German width), and without an update the button is gone.
   shell->toggle_sidebar();
-  ASSERT_TRUE(test::eventually([&] { return nav->width() == 236; })) << nav->width();
+  ASSERT_TRUE(test::eventually([&] { return nav->width() == 216; })) << nav->width();
   EXPECT_TRUE(update->isVisible());
   updates->apply_check_result(std::optional<Update>{}, false);
   EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);

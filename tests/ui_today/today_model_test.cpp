@@ -31,8 +31,8 @@ class TodayModel : public ::testing::Test {
 };
 
 TEST_F(TodayModel, DashboardShowsFromTheWidthThatLeavesRoomForTheMainColumn) {
-  // Sidebar widths as kit::Sidebar::width_for gives them: expanded 200 (more in French and
-  // German), collapsed 48.
+  // Sidebar widths as kit::Sidebar::width_for gives them: expanded 200, in German 216,
+  // collapsed 48.
   struct Case {
     int sidebar;
     double width;

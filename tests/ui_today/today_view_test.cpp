@@ -450,8 +450,8 @@ TEST_F(TodayPage, DashboardNeedsRoomBesideTheSidebar) {
     bool shown;
   } cases[] = {
       {false, Language::En, 1040, true}, {false, Language::En, 1039, false},
-      {false, Language::De, 1076, true}, {false, Language::De, 1075, false},
-      {false, Language::Fr, 1060, true}, {false, Language::Fr, 1059, false},
+      {false, Language::De, 1056, true}, {false, Language::De, 1055, false},
+      {false, Language::Fr, 1040, true}, {false, Language::Fr, 1039, false},
       {true, Language::En, 888, true},   {true, Language::En, 887, false},
   };
   show_page();

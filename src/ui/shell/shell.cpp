@@ -159,8 +159,6 @@ void Shell::build_sidebar() {
   QWidget* footer = sidebar_->footer();
   settings_menu_ = new QWidget(footer);
   settings_menu_->setObjectName("settings-menu");
-  settings_menu_->setMinimumWidth(0);
-  settings_menu_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   auto* menu_layout = new QVBoxLayout(settings_menu_);
   menu_layout->setContentsMargins(0, 0, 0, 0);
   menu_layout->setSpacing(kit::rem(0.5));
