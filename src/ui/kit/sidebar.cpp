@@ -21,6 +21,7 @@ SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QS
   setObjectName(id);
   set_style_role(this, StyleRole::SidebarItem);
   setAutoDefault(false);
+  setCheckable(true);
   setCursor(Qt::PointingHandCursor);
   // Reached with Tab; a click takes no focus of its own. Only a focus that
   // came by the keyboard draws the frame (keyboard_focus), so an entry the
@@ -40,8 +41,8 @@ void SidebarItem::set_label(const QString& label) {
 }
 
 void SidebarItem::set_active(bool active) {
-  if (active == active_) return;
-  active_ = active;
+  if (active == isChecked()) return;
+  setChecked(active);
   setProperty("active", active);
   repolish(this);
 }

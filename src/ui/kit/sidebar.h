@@ -20,7 +20,8 @@ namespace tolva::kit {
 class Button;
 
 // One navigation entry: icon and label; collapsed, the icon alone with the
-// label as tooltip. The objectName is the id.
+// label as tooltip. The objectName is the id. The entry of the page shown is
+// marked active and checked: a screen reader hears which page is shown.
 class SidebarItem : public QPushButton {
   Q_OBJECT
  public:
@@ -30,7 +31,7 @@ class SidebarItem : public QPushButton {
   void set_label(const QString& label);
   QString label() const { return label_; }
   void set_active(bool active);
-  bool active() const { return active_; }
+  bool active() const { return isChecked(); }
   void set_collapsed(bool collapsed);
 
   QSize sizeHint() const override;
@@ -42,6 +43,8 @@ class SidebarItem : public QPushButton {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // A click asks for the page; the check follows set_active alone.
+  void nextCheckState() override {}
 
  private:
   void refresh();
@@ -49,7 +52,6 @@ class SidebarItem : public QPushButton {
   // cut by a layout that leaves it too little room.
   void refresh_tooltip();
   QString label_;
-  bool active_ = false;
   bool collapsed_ = false;
 };
 
