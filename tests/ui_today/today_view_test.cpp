@@ -492,6 +492,33 @@ TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
   EXPECT_TRUE(find<kit::ProgressBar>("today-progress")->reached());
 }
 
+// The chart's full height stands for an hour at least: a few seconds are a
+// sliver beside empty days, and beside a day of hours.
+TEST_F(TodayPage, AFewSecondsTodayDrawASliverInTheWeekChart) {
+  add("Blink", berlin_ts(2026, 3, 10, 9), berlin_ts(2026, 3, 10, 9, 0, 3));
+  show_page();
+  ASSERT_TRUE(view->dashboard_shown());
+  auto* chart = find<kit::BarChart>("week-chart");
+  ASSERT_GE(chart->bars().size(), 2u);
+  const int today = static_cast<int>(chart->bars().size()) - 1;
+  EXPECT_EQ(chart->bars()[today].value_label, "0");
+  const qreal sliver = chart->bar_rect(today).height();
+  EXPECT_GT(sliver, 0);
+  EXPECT_LE(sliver, 1.0);
+  EXPECT_EQ(chart->bar_rect(today - 1).height(), 0);
+  // Half an hour is half the height an hour takes.
+  add("Half an hour", berlin_ts(2026, 3, 9, 9), berlin_ts(2026, 3, 9, 9, 30));
+  ASSERT_TRUE(tracker->reload().ok());
+  const qreal half = chart->bar_rect(today - 1).height();
+  EXPECT_GT(half, 40);
+  // Two hours fill the chart; the seconds stay a sliver.
+  add("Two hours", berlin_ts(2026, 3, 6, 9), berlin_ts(2026, 3, 6, 11));
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_NEAR(chart->bar_rect(today - 2).height(), 4 * chart->bar_rect(today - 1).height(), 1);
+  EXPECT_NEAR(chart->bar_rect(today - 2).height(), 2 * half, 1);
+  EXPECT_LE(chart->bar_rect(today).height(), 1.0);
+}
+
 TEST_F(TodayPage, FailedOperationShowsAnErrorNotification) {
   show_page();
   tracker->connection.exec("DROP TABLE entry");

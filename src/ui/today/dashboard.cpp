@@ -88,6 +88,9 @@ DashboardColumn::DashboardColumn(QWidget* parent) : Edged(Edged::Left, parent) {
   week_chart_ = new kit::BarChart();
   week_chart_->setObjectName("week-chart");
   week_chart_->setFixedHeight(170);
+  // The full height stands for an hour at least: a day of a few seconds is
+  // a sliver beside days without time, not a full bar.
+  week_chart_->set_scale_floor(1.0);
   week_card_ = kit::card(tr_key("today.last_week"), week_chart_);
   week_card_->setObjectName("week-card");
   dl->addWidget(week_card_);
