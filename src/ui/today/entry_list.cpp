@@ -92,6 +92,11 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
   connect(entries_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
           [this] { fill_to_scroll_position(); });
   addWidget(entries_);
+  pending_scroll_timeout_ = new QTimer(this);
+  pending_scroll_timeout_->setObjectName("pending-scroll-timeout");
+  pending_scroll_timeout_->setSingleShot(true);
+  pending_scroll_timeout_->setInterval(200);
+  connect(pending_scroll_timeout_, &QTimer::timeout, this, [this] { pending_scroll_.reset(); });
 }
 
 void EntryList::render_texts() {
@@ -505,8 +510,9 @@ void EntryList::follow_view() {
   pending_scroll_ = std::max(0, target);
   body_key_.reset();
   gate_.request();
-  // Should the list come out shorter than expected, the view is free again.
-  QTimer::singleShot(200, this, [this] { pending_scroll_.reset(); });
+  // Should the list come out shorter than expected, the view is free again
+  // a while after the last move.
+  pending_scroll_timeout_->start();
 }
 
 }  // namespace tolva::today

@@ -31,6 +31,7 @@
 class QLabel;
 class QScrollArea;
 class QSpacerItem;
+class QTimer;
 class QVBoxLayout;
 
 namespace tolva {
@@ -181,6 +182,9 @@ class EntryList : public QStackedWidget {
   QWidget* above_ = nullptr;              // stands in for the later entries above the window
   double spacer_px_ = EntryRow::kHeight;  // per later entry outside the window
   std::optional<int> pending_scroll_;     // where the view goes once the window is laid out
+  // Frees the view should the moved window come out shorter than expected;
+  // each move starts it again.
+  QTimer* pending_scroll_timeout_ = nullptr;
 };
 
 }  // namespace tolva::today
