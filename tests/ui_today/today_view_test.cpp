@@ -22,6 +22,7 @@
 #include "i18n/i18n.h"
 #include "ui/kit/bar_chart.h"
 #include "ui/kit/button.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/pie_chart.h"
 #include "ui/kit/progress_bar.h"
 #include "ui/kit/select.h"
@@ -649,6 +650,59 @@ TEST_F(TodayPage, EntryRowsAreReachedWithTabAndOpenWithEnterOrSpace) {
   // A click still opens it.
   QTest::mouseClick(find(QString("entry-edit-%1").arg(newer)), Qt::LeftButton);
   EXPECT_EQ(opened.size(), 3u);
+}
+
+// "Show older entries" by the keyboard: the days come in below it and the
+// button moves down past them, so the focus goes to the first row they
+// added, which is in view. A click leaves the focus on the button, as a
+// click on any button does.
+TEST_F(TodayPage, OlderEntriesByTheKeyboardPutTheFocusOnTheFirstNewRow) {
+  // 600 entries: ten a day for sixty days.
+  for (int d = 0; d < 60; ++d) {
+    const LocalDate day = *add_days(date::year{2026} / 3 / 10, -d);
+    const int64_t base = day_start_timestamp(day, zone);
+    for (int i = 0; i < 10; ++i)
+      insert_entry("Work " + std::to_string(d) + "." + std::to_string(i), base + (8 + i) * 3600,
+                   base + (8 + i) * 3600 + 1800);
+  }
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_EQ(tracker->recent_entries.size(), 150u);
+  const int64_t last_shown = tracker->recent_entries.back().id;
+  show_page();
+  auto* area = find<QScrollArea>("entries");
+  auto* older = find<kit::Button>("older");
+  // Down to the button; Shift+Tab reaches it from below.
+  for (int i = 0; i < 50; ++i) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(older->isVisible());
+  older->setFocus(Qt::BacktabFocusReason);
+  ASSERT_TRUE(kit::keyboard_focus(older));
+  QTest::keyClick(older, Qt::Key_Space);
+  test::settle();
+  ASSERT_EQ(tracker->shown_days, 28u);
+  // The first new row: the entry listed right after the last one before.
+  size_t at = 0;
+  while (tracker->recent_entries[at].id != last_shown) ++at;
+  const int64_t first_new = tracker->recent_entries.at(at + 1).id;
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->objectName(), QString("entry-edit-%1").arg(first_new));
+  const QRect in_view(focused->mapTo(area->viewport(), QPoint()), focused->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(in_view))
+      << in_view.y() << " in a view of " << area->viewport()->height();
+
+  // A click: the focus stays on the button, where the mouse put it.
+  for (int i = 0; i < 80; ++i) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(older->isVisible());
+  QTest::mouseClick(older, Qt::LeftButton);
+  test::settle();
+  EXPECT_EQ(tracker->shown_days, 42u);
+  EXPECT_EQ(QApplication::focusWidget(), older);
 }
 
 TEST_F(TodayPage, DaysFarBelowAreBuiltWhenScrolledOrTabbedTo) {

@@ -272,6 +272,18 @@ std::vector<std::optional<size_t>> kept_days(const std::vector<int64_t>& before,
   return out;
 }
 
+std::optional<RowPlace> row_after(const std::vector<Entry>& list, const std::vector<DayShape>& days,
+                                  int64_t id) {
+  const auto it =
+      std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
+  if (it == list.end() || it + 1 == list.end()) return std::nullopt;
+  const size_t next = static_cast<size_t>(it - list.begin()) + 1;
+  for (size_t d = 0; d < days.size(); ++d)
+    if (std::find(days[d].rows.begin(), days[d].rows.end(), next) != days[d].rows.end())
+      return RowPlace{d, list[next].id};
+  return std::nullopt;
+}
+
 bool row_texts_hold(const RowSource& made, const Entry& made_from, const RowSource& now,
                     const Entry& entry) {
   if (made.shown_start != now.shown_start) return false;

@@ -179,6 +179,17 @@ bool day_runs(const DayShape& day, const std::vector<Entry>& list,
 std::vector<std::optional<size_t>> kept_days(const std::vector<int64_t>& before,
                                              const std::vector<int64_t>& now);
 
+// The row listed right after the entry `id` (the first one an "older" load
+// added after it): its day among `days` and its entry; none when `id` is not
+// listed or is the last.
+struct RowPlace {
+  size_t day = 0;
+  int64_t entry_id = 0;
+  friend bool operator==(const RowPlace&, const RowPlace&) = default;
+};
+std::optional<RowPlace> row_after(const std::vector<Entry>& list, const std::vector<DayShape>& days,
+                                  int64_t id);
+
 // What a row's texts were made from besides its entry.
 struct RowSource {
   int64_t shown_start = 0;
