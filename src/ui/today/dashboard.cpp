@@ -132,11 +132,7 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
   // Where the time went.
   nothing_today_->setVisible(d.where.empty());
   where_body_->setVisible(!d.where.empty());
-  const QColor muted_half = [] {
-    QColor c = kit::palette().muted_foreground;
-    c.setAlphaF(c.alphaF() * 0.5);
-    return c;
-  }();
+  const QColor muted_half = kit::with_alpha(kit::palette().muted_foreground, 0.5);
   std::vector<kit::Slice> slices;
   slices.reserve(d.where.size());
   bool same_rows = where_rows_.size() == d.where.size();
