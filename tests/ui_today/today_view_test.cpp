@@ -53,6 +53,8 @@ class TodayPage : public test::PageFixture<TodayView> {
   }
 
   QLineEdit* description() const { return view->description_input(); }
+  QLineEdit* search() const { return find<QLineEdit>("search"); }
+  bool dashboard_shown() const { return find("dashboard-column")->isVisibleTo(view); }
 
   void type(QLineEdit* input, const QString& text) {
     input->setFocus();
@@ -92,7 +94,7 @@ class TodayPage : public test::PageFixture<TodayView> {
 TEST_F(TodayPage, FirstSynchronisationSetsPlaceholdersAndShowsTheEmptyState) {
   show_page();
   EXPECT_EQ(description()->placeholderText(), "What are you working on?");
-  EXPECT_EQ(view->search_input()->placeholderText(), "Search entries");
+  EXPECT_EQ(search()->placeholderText(), "Search entries");
   EXPECT_EQ(label_text("empty-title"), "No time tracked yet");
   EXPECT_EQ(label_text("empty-text"), "Describe what you are working on and press Start.");
   EXPECT_EQ(label_text("running-time"), "0:00:00");
@@ -158,13 +160,13 @@ TEST_F(TodayPage, LeavingTheInputRenamesTheRunningEntry) {
   ASSERT_TRUE(tracker->start_entry("Draft", std::nullopt).ok());
   show_page();
   type(description(), "!");
-  view->search_input()->setFocus();
+  search()->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(running_in_db()->description, "Draft!");
   // Spaces around an otherwise equal text write nothing.
   uint64_t rev = tracker->revision;
   type(description(), "  ");
-  view->search_input()->setFocus();
+  search()->setFocus();
   EXPECT_EQ(tracker->revision, rev);
 }
 
@@ -424,7 +426,7 @@ TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
   add("Long ago", berlin_ts(2026, 2, 1, 9), berlin_ts(2026, 2, 1, 10));
   show_page();
   EXPECT_TRUE(find("older")->isVisibleTo(view));
-  type(view->search_input(), "alpha");
+  type(search(), "alpha");
   EXPECT_EQ(view->search_results().size(), 2u);
   EXPECT_FALSE(find("older")->isVisibleTo(view));
   auto* jan = find(QString("day-%1").arg(today::day_number(date::year{2026} / 1 / 10)));
@@ -433,12 +435,12 @@ TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
   // A new matching entry shows up because the revision moved.
   add("Alpha three", berlin_ts(2026, 3, 9, 8), berlin_ts(2026, 3, 9, 9));
   EXPECT_EQ(view->search_results().size(), 3u);
-  view->search_input()->clear();
-  type(view->search_input(), "zzz");
+  search()->clear();
+  type(search(), "zzz");
   EXPECT_EQ(label_text("empty-title"), "Nothing found");
   EXPECT_EQ(label_text("empty-text"), "No entry matches that text.");
-  view->search_input()->clear();
-  type(view->search_input(), "   ");
+  search()->clear();
+  type(search(), "   ");
   EXPECT_TRUE(view->search_results().empty());
   EXPECT_EQ(find<QStackedWidget>("today-body")->currentWidget()->objectName(), "entries");
 }
@@ -462,7 +464,7 @@ TEST_F(TodayPage, DashboardNeedsRoomBesideTheSidebar) {
     window->resize(c.width, 760);
     QApplication::processEvents();
     view->render();
-    EXPECT_EQ(view->dashboard_shown(), c.shown) << c.width;
+    EXPECT_EQ(dashboard_shown(), c.shown) << c.width;
   }
 }
 
@@ -472,7 +474,7 @@ TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
   add("A", berlin_ts(2026, 3, 10, 4), berlin_ts(2026, 3, 10, 7), *t);
   add("B", berlin_ts(2026, 3, 10, 7, 30), berlin_ts(2026, 3, 10, 9, 30));
   show_page();
-  ASSERT_TRUE(view->dashboard_shown());
+  ASSERT_TRUE(dashboard_shown());
   EXPECT_EQ(label_text("today-worked"), "5h 00");
   EXPECT_EQ(label_text("today-of-target"), "of 8h 00");
   EXPECT_EQ(label_text("today-balance"), "3h 00 to go");
@@ -498,7 +500,7 @@ TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
 TEST_F(TodayPage, AFewSecondsTodayDrawASliverInTheWeekChart) {
   add("Blink", berlin_ts(2026, 3, 10, 9), berlin_ts(2026, 3, 10, 9, 0, 3));
   show_page();
-  ASSERT_TRUE(view->dashboard_shown());
+  ASSERT_TRUE(dashboard_shown());
   auto* chart = find<kit::BarChart>("week-chart");
   ASSERT_GE(chart->bars().size(), 2u);
   const int today = static_cast<int>(chart->bars().size()) - 1;

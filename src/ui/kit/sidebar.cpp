@@ -79,8 +79,6 @@ QSize SidebarItem::sizeHint() const {
   return hint;
 }
 
-bool SidebarItem::keyboard_focus() const { return kit::keyboard_focus(this); }
-
 void SidebarItem::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
   initStyleOption(&option);

@@ -35,9 +35,6 @@ class SidebarItem : public QPushButton {
   void set_collapsed(bool collapsed);
 
   QSize sizeHint() const override;
-  // Whether the focus came by the keyboard (key_focus.h), which alone draws
-  // the focus frame.
-  bool keyboard_focus() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
