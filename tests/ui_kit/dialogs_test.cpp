@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -160,9 +162,14 @@ TEST_F(DialogsTest, ToastsShowInTheWindowAndExpire) {
   EXPECT_TRUE(window->rect().contains(root->toasts()->geometry()));
   EXPECT_EQ(root->toasts()->toasts().size(), 2u);
 
-  EXPECT_TRUE(QTest::qWaitFor([&] { return root->toasts()->toasts().size() == 1; }, 2000));
-  EXPECT_EQ(root->toasts()->toasts().front()->kind(), ToastKind::Error);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return root->toasts()->toasts().empty(); }, 2000));
+  // The order of expiry is recorded as it happens: on a loaded machine both
+  // timers can fire between two looks at the stack.
+  std::vector<ToastKind> expired;
+  for (Toast* t : {error, ok})
+    QObject::connect(t, &Toast::expired, t,
+                     [&expired](Toast* gone) { expired.push_back(gone->kind()); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return root->toasts()->toasts().empty(); }, 4000));
+  EXPECT_EQ(expired, (std::vector<ToastKind>{ToastKind::Success, ToastKind::Error}));
   EXPECT_FALSE(root->toasts()->isVisible());
 }
 
