@@ -35,9 +35,12 @@
 #include "ui/kit/theme.h"
 #include "ui/kit/toggle_group.h"
 #include "ui/projects/color_picker.h"
+#include "ui/projects/drop_wrap.h"
+#include "ui/projects/list_row.h"
 #include "ui/projects/projects_view.h"
+#include "ui/projects/swatch.h"
 #include "ui/projects/task_drag.h"
-#include "ui/projects/task_row.h"
+#include "ui/projects/time_label.h"
 
 namespace tolva {
 namespace {

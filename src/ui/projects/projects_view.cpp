@@ -22,10 +22,9 @@
 #include "ui/kit/toggle_group.h"
 #include "ui/kit/window_root.h"
 #include "ui/projects/color_picker.h"
-#include "ui/projects/project_row.h"
+#include "ui/projects/list_row.h"
 #include "ui/projects/row_list.h"
 #include "ui/projects/task_drag.h"
-#include "ui/projects/task_row.h"
 #include "util/text.h"
 
 namespace tolva {

@@ -20,10 +20,12 @@
 #include "ui/settings/choice_card.h"
 #include "ui/settings/commit_setting.h"
 #include "ui/settings/data_card.h"
+#include "ui/settings/day_bar_card.h"
+#include "ui/settings/gaps_card.h"
 #include "ui/settings/import_prompt.h"
-#include "ui/settings/input_cards.h"
 #include "ui/settings/language_card.h"
 #include "ui/settings/settings_model.h"
+#include "ui/settings/target_card.h"
 #include "ui/settings/update_card.h"
 
 namespace tolva {
