@@ -947,6 +947,59 @@ TEST_F(ProjectsPage, ArchiveAndRestoreKeepTheFocusOnTheNextRowOfTheList) {
   EXPECT_TRUE(toasts().empty());
 }
 
+TEST_F(ProjectsPage, ATabClickedWhileTheFocusIsInTheListKeepsItOnThatTabUnringed) {
+  const int64_t work = project("Work");
+  const int64_t a = task(work, "a");
+  const int64_t b = task(work, "b");
+  const int64_t c = task(work, "c");
+  ASSERT_TRUE(tracker->update_task(Task{c, work, "c", 0, true}).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+  // Where the focus is after a tab was clicked: on that tab, with no ring,
+  // and Space there leaves the page as it is.
+  auto expect_on_tab = [&](int tab) {
+    settle();
+    ASSERT_EQ(view->show_archived(), tab == 1);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, tabs->toggle(tab)) << test::focused_id().toStdString();
+    EXPECT_FALSE(kit::keyboard_focus(focus));
+    press_space();
+    EXPECT_EQ(view->show_archived(), tab == 1);
+    EXPECT_EQ(QApplication::focusWidget(), tabs->toggle(tab));
+  };
+
+  // Archived with the mouse: the focus went to the next row's button.
+  click(id("archive-task", a));
+  ASSERT_EQ(test::focused_id(), id("archive-task", b));
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_on_tab(1));
+
+  // Restored there, then back to the other tab.
+  click(id("archive-task", a));
+  ASSERT_FALSE(task_of(a)->archived);
+  ASSERT_EQ(test::focused_id(), id("archive-task", c));
+  QTest::mouseClick(tabs->toggle(0), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_on_tab(0));
+
+  // From a name clicked in the list, and from the name input.
+  click(id("task-name", b));
+  ASSERT_TRUE(input()->hasFocus());
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_on_tab(1));
+  EXPECT_EQ(task_of(b)->name, "b");
+  find(id("dot", c))->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(tabs->toggle(0), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_on_tab(0));
+
+  // The keyboard's switch rings the tab it stays on.
+  tabs->toggle(1)->setFocus(Qt::TabFocusReason);
+  press_space();
+  ASSERT_TRUE(view->show_archived());
+  EXPECT_EQ(QApplication::focusWidget(), tabs->toggle(1));
+  EXPECT_TRUE(kit::keyboard_focus(tabs->toggle(1)));
+  EXPECT_TRUE(toasts().empty());
+}
+
 TEST_F(ProjectsPage, DeletesKeepTheFocusInTheListAndCancelGivesItBack) {
   const int64_t home = project("Home");
   const int64_t work = project("Work");

@@ -393,6 +393,12 @@ void ProjectsView::on_tab_selected(const std::vector<bool>& selection, int shown
     show_archived_ = i == 1;
     // A naming in progress is abandoned, not saved.
     naming_->close();
+    // The rows of the tab left go, and a focus among them (or in the name
+    // input) would pass down the window's chain: it goes to the tab chosen,
+    // ringed only when the keyboard chose it.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && (block_->isAncestorOf(focus) || focus == naming_->input()))
+      tabs_->toggle(static_cast<int>(i))->setFocus(Qt::OtherFocusReason);
     request_render();
     return;
   }
