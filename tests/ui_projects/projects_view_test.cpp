@@ -947,6 +947,43 @@ TEST_F(ProjectsPage, ArchiveAndRestoreKeepTheFocusOnTheNextRowOfTheList) {
   EXPECT_TRUE(toasts().empty());
 }
 
+TEST_F(ProjectsPage, ScreenReadersReadTheTabsAsTabsAndTheShownOneAsSelected) {
+  const int64_t work = project("Work");
+  const int64_t old = task(work, "old");
+  ASSERT_TRUE(tracker->update_task(Task{old, work, "old", 0, true}).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+  auto expect_shown = [&](int shown, const char* when) {
+    SCOPED_TRACE(when);
+    settle();
+    ASSERT_EQ(view->show_archived(), shown == 1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tabs);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    for (int i = 0; i < 2; ++i) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tabs->toggle(i));
+      ASSERT_TRUE(a);
+      EXPECT_EQ(a->role(), QAccessible::PageTab) << i;
+      EXPECT_EQ(a->text(QAccessible::Name), i == 0 ? "Active" : "Archived (1)");
+      EXPECT_TRUE(a->state().selectable) << i;
+      EXPECT_EQ(bool(a->state().selected), i == shown) << i;
+      EXPECT_EQ(tabs->toggle(i)->isChecked(), i == shown) << i;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(expect_shown(0, "shown"));
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_shown(1, "clicked"));
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_shown(1, "clicked again"));
+  tabs->toggle(0)->setFocus(Qt::TabFocusReason);
+  press_space();
+  ASSERT_NO_FATAL_FAILURE(expect_shown(0, "by the keyboard"));
+  QAccessibleInterface* archived = QAccessible::queryAccessibleInterface(tabs->toggle(1));
+  ASSERT_TRUE(archived && archived->actionInterface());
+  archived->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_NO_FATAL_FAILURE(expect_shown(1, "by the reader's action"));
+}
+
 TEST_F(ProjectsPage, ATabClickedWhileTheFocusIsInTheListKeepsItOnThatTabUnringed) {
   const int64_t work = project("Work");
   const int64_t a = task(work, "a");

@@ -471,6 +471,99 @@ TEST_F(SettingsPage, WorkingDaysFollowTheFirstDayAndTheLastOneCannotBeTurnedOff)
             (std::vector<bool>{true, false, false, false, false, false, false}));
 }
 
+// What a screen reader reads of the five choices: radio buttons (check boxes
+// for the working days), checked where the stored settings have them,
+// however they changed.
+TEST_F(SettingsPage, ScreenReadersReadEveryChoiceAsTheStoredSettingsHaveIt) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const struct {
+    const char* group;
+    QAccessible::Role role;
+    settings::ToggleModel (*model)(const SettingsValues&);
+  } groups[] = {{"theme", QAccessible::RadioButton, settings::theme_toggle},
+                {"week-start", QAccessible::RadioButton, settings::week_start_toggle},
+                {"work-days", QAccessible::CheckBox, settings::work_days_toggle},
+                {"time-format", QAccessible::RadioButton, settings::time_format_toggle},
+                {"clock-format", QAccessible::RadioButton, settings::clock_toggle}};
+  auto expect_stored = [&](const char* when) {
+    test::settle();
+    for (const auto& g : groups) {
+      SCOPED_TRACE(std::string(when) + ", " + g.group);
+      const std::vector<bool> stored = g.model(tracker->settings).selected;
+      auto* group = find<kit::ToggleGroup>(g.group);
+      ASSERT_EQ(static_cast<size_t>(group->count()), stored.size());
+      for (int i = 0; i < group->count(); ++i) {
+        QPushButton* b = group->toggle(i);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->role(), g.role) << i;
+        EXPECT_EQ(a->text(QAccessible::Name), b->text()) << i;
+        EXPECT_TRUE(a->state().checkable) << i;
+        EXPECT_EQ(bool(a->state().checked), bool(stored[i])) << i;
+        EXPECT_EQ(b->isChecked(), bool(stored[i])) << i;
+      }
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(expect_stored("shown"));
+
+  // By the mouse, and by Space on a toggle the keyboard reached.
+  click(toggle("theme", 2));
+  click(toggle("week-start", 6));
+  click(toggle("work-days", 0));
+  toggle("time-format", 1)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(toggle("time-format", 1), Qt::Key_Space);
+  toggle("clock-format", 1)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(toggle("clock-format", 1), Qt::Key_Space);
+  test::settle();
+  ASSERT_EQ(tracker->settings.theme, ThemeSetting::Dark);
+  ASSERT_EQ(tracker->settings.clock_format, ClockFormat::H12);
+  ASSERT_NO_FATAL_FAILURE(expect_stored("chosen"));
+
+  // The choice already made, clicked again, stays checked; so does a choice
+  // whose save fails, and the last working day.
+  click(toggle("theme", 2));
+  click(toggle("clock-format", 1));
+  refuse_saves(true);
+  click(toggle("week-start", 0));
+  refuse_saves(false);
+  SettingsValues one = tracker->settings;
+  one.work_days = 0b0000001;  // Monday, item 1 with Sunday first
+  ASSERT_TRUE(tracker->save_settings(one).ok());
+  test::settle();
+  ASSERT_NO_FATAL_FAILURE(expect_stored("one working day"));
+  click(toggle("work-days", 1));
+  EXPECT_EQ(tracker->settings.work_days, 0b0000001);
+  EXPECT_EQ(toasts().size(), 2);
+  ASSERT_NO_FATAL_FAILURE(expect_stored("refused"));
+
+  // A screen reader's own action takes the same way.
+  QAccessibleInterface* light = QAccessible::queryAccessibleInterface(toggle("theme", 1));
+  ASSERT_TRUE(light && light->actionInterface());
+  light->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::Light);
+  ASSERT_NO_FATAL_FAILURE(expect_stored("by the reader's action"));
+
+  // Changed elsewhere: the toggles follow.
+  SettingsValues other = tracker->settings;
+  other.theme = ThemeSetting::System;
+  other.week_start = 0;
+  other.work_days = 0b0110110;
+  other.time_format = TimeFormat::HoursMinutes;
+  other.clock_format = ClockFormat::H24;
+  ASSERT_TRUE(tracker->save_settings(other).ok());
+  test::settle();
+  ASSERT_NO_FATAL_FAILURE(expect_stored("changed elsewhere"));
+
+  // The groups are named by their labels, else by their cards' titles.
+  auto name = [&](const char* group) {
+    return QAccessible::queryAccessibleInterface(find(group))->text(QAccessible::Name);
+  };
+  EXPECT_EQ(name("theme"), "Appearance");
+  EXPECT_EQ(name("week-start"), "First day of the week");
+  EXPECT_EQ(name("work-days"), "Working days");
+  EXPECT_EQ(name("clock-format"), "Time of day");
+}
+
 TEST_F(SettingsPage, TheThemeAppliesOnlyAfterASuccessfulSave) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   click(toggle("theme", 2));

@@ -75,7 +75,7 @@ void ProjectsView::build() {
 
   auto* tab_row = new QHBoxLayout();
   tab_row->setContentsMargins(0, 0, 0, 0);
-  tabs_ = new kit::ToggleGroup(this);
+  tabs_ = new kit::ToggleGroup(kit::ToggleGroup::Kind::Tabs, this);
   tabs_->setObjectName("projects-view");
   tabs_->set_labels({QString(), QString()});
   for (int i = 0; i < tabs_->count(); ++i) {

@@ -24,7 +24,11 @@ ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleControl>& 
 }
 
 void ChoiceCard::render(const PageState& state) {
-  if (state.language_changed) set_text_if_changed(title_label(), tr_key(title_key_));
+  if (state.language_changed) {
+    const QString title = tr_key(title_key_);
+    set_text_if_changed(title_label(), title);
+    for (ToggleBlock* block : blocks_) block->name_group(title);
+  }
   for (ToggleBlock* block : blocks_) block->render(state.settings);
 }
 

@@ -18,11 +18,13 @@ ToggleBlock::ToggleBlock(const ToggleControl& control, int spacing, QWidget* par
     label_ = label_line(this);
     column->addWidget(label_);
   }
-  group_ = new kit::ToggleGroup(this);
-  group_->setObjectName(control_.id);
   // The toggles exist from the start, so they are shown with the page.
+  const ToggleModel first = control_.model(SettingsValues{});
+  group_ = new kit::ToggleGroup(
+      first.many ? kit::ToggleGroup::Kind::Many : kit::ToggleGroup::Kind::One, this);
+  group_->setObjectName(control_.id);
   QStringList labels;
-  for (const std::string& label : control_.model(SettingsValues{}).labels) labels << qs(label);
+  for (const std::string& label : first.labels) labels << qs(label);
   group_->set_labels(labels);
   column->addWidget(group_);
   if (control_.hint) {
@@ -42,6 +44,11 @@ void ToggleBlock::render(const SettingsValues& settings) {
   captured_ = model.captured;
   if (label_) set_text_if_changed(label_, tr_key(control_.label_key));
   if (hint_) set_text_if_changed(hint_, qs(control_.hint(settings)));
+}
+
+void ToggleBlock::name_group(const QString& fallback) {
+  const QString name = label_ ? tr_key(control_.label_key) : fallback;
+  if (group_->accessibleName() != name) group_->setAccessibleName(name);
 }
 
 }  // namespace tolva::settings

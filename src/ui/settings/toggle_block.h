@@ -26,6 +26,8 @@ class ToggleBlock : public QWidget {
  public:
   ToggleBlock(const ToggleControl& control, int spacing, QWidget* parent = nullptr);
   void render(const SettingsValues& settings);
+  // Screen readers name the group by the block's label, else by `fallback`.
+  void name_group(const QString& fallback);
   kit::ToggleGroup* group() const { return group_; }
 
  signals:
