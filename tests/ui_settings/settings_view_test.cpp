@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
@@ -39,6 +40,7 @@
 #include "ui/kit/theme.h"
 #include "ui/kit/toast.h"
 #include "ui/kit/toggle_group.h"
+#include "ui/settings/settings_input.h"
 #include "ui/settings/settings_model.h"
 #include "ui/settings/settings_view.h"
 #include "ui/updates/updates.h"
@@ -100,6 +102,9 @@ class SettingsPage : public test::PageFixture<SettingsView> {
   }
 
   kit::TextInput* input(const char* id) const { return find<kit::TextInput>(id); }
+  QString placeholder(const char* id) const {
+    return find<settings::SettingsInput>(id)->placeholder();
+  }
   QPushButton* toggle(const char* group, int index) const {
     return find<kit::ToggleGroup>(group)->toggle(index);
   }
@@ -293,13 +298,13 @@ TEST_F(SettingsPage, AFailedLanguageSaveShowsOneErrorAndTheLanguageInForce) {
 TEST_F(SettingsPage, InputsCommitOnEnterAndOnLeavingAndKeepTheTargetAsTyped) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   EXPECT_EQ(input("target")->text(), "8:00");
-  EXPECT_EQ(input("target")->placeholderText(), "H:MM");
+  EXPECT_EQ(placeholder("target"), "H:MM");
   EXPECT_EQ(input("gaps")->text(), "60");
-  EXPECT_EQ(input("gaps")->placeholderText(), "0");
+  EXPECT_EQ(placeholder("gaps"), "0");
   EXPECT_EQ(input("day-start")->text(), "8");
-  EXPECT_EQ(input("day-start")->placeholderText(), "0");
+  EXPECT_EQ(placeholder("day-start"), "0");
   EXPECT_EQ(input("day-end")->text(), "18");
-  EXPECT_EQ(input("day-end")->placeholderText(), "0");
+  EXPECT_EQ(placeholder("day-end"), "0");
 
   enter(input("target"), " 7:30 ");
   EXPECT_EQ(stored("target_minutes"), "450");
@@ -338,6 +343,62 @@ TEST_F(SettingsPage, InputsCommitOnEnterAndOnLeavingAndKeepTheTargetAsTyped) {
   for (QLabel* l : view->findChildren<QLabel*>())
     found |= l->text().startsWith("Hours to work each day, as 7:30. Now 45m.");
   EXPECT_TRUE(found);
+}
+
+// A placeholder is no value: the fields read their value as their
+// description, nothing while empty, and show the placeholder as a line edit
+// draws its own.
+TEST_F(SettingsPage, TheFieldsReadTheirValueAsTheirDescriptionNeverThePlaceholder) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const struct {
+    const char* id;
+    const char* name;
+    const char* placeholder;
+  } fields[] = {{"target", "Daily target", "H:MM"},
+                {"gaps", "Count gaps up to", "0"},
+                {"day-start", "From", "0"},
+                {"day-end", "To", "0"}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.id);
+    kit::TextInput* field = input(f.id);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), f.name);
+    EXPECT_FALSE(field->text().isEmpty());
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), field->text().toStdString());
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), field->text().toStdString());
+
+    // Typed: the description follows the text; emptied: nothing.
+    type(field, "12");
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "12");
+    type(field, "");
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "");
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), "");
+    QTest::keyClick(field, Qt::Key_Return);
+    field->clearFocus();
+    test::settle();
+    dismiss_toasts();
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), field->text().toStdString());
+
+    // Empty, the placeholder shows as the line edit's own would, in both themes.
+    for (const kit::ThemeChoice theme : {kit::ThemeChoice::Light, kit::ThemeChoice::Dark}) {
+      kit::Theme::instance().apply(theme);
+      test::settle();
+      auto* reference = new kit::TextInput(field->parentWidget());
+      reference->setPlaceholderText(f.placeholder);
+      reference->setGeometry(field->geometry());
+      reference->show();
+      const QString kept = field->text();
+      field->setText(QString());
+      test::settle();
+      const QImage shown = field->grab().toImage();
+      EXPECT_EQ(shown, reference->grab().toImage());
+      reference->setPlaceholderText(QString());
+      EXPECT_NE(shown, reference->grab().toImage()) << "the placeholder is drawn";
+      delete reference;
+      field->setText(kept);
+    }
+  }
 }
 
 TEST_F(SettingsPage, ARefusedTextShowsItsMessageOnceAndPutsTheStoredValueBack) {

@@ -24,6 +24,7 @@
 #include "ui/settings/gaps_card.h"
 #include "ui/settings/import_prompt.h"
 #include "ui/settings/language_card.h"
+#include "ui/settings/settings_input.h"
 #include "ui/settings/settings_model.h"
 #include "ui/settings/target_card.h"
 #include "ui/settings/update_card.h"
@@ -125,9 +126,9 @@ void SettingsView::build() {
 
 kit::TextInput* SettingsView::new_settings_input(const settings::InputRule& rule,
                                                  const SettingsValues& values) {
-  auto* field = new kit::TextInput;
+  auto* field = new settings::SettingsInput;
   field->setObjectName(rule.id);
-  field->setPlaceholderText(qs(rule.placeholder));
+  field->set_placeholder(qs(rule.placeholder));
   field->setText(qs(settings::input_text(rule.kind, values)));
   return field;
 }
