@@ -1271,6 +1271,45 @@ TEST_F(ProjectsPage, TheColorPopupWorksWithTheKeyboard) {
   EXPECT_EQ(task_of(odd)->color, task_palette[5]);
 }
 
+TEST_F(ProjectsPage, AColourButtonReadsItsColourAsThePopupNamesIt) {
+  const int64_t work = project("Work");
+  const int64_t api = task(work, "api", task_palette[11]);
+  const int64_t odd = task(work, "odd", 0x123456);
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // What a screen reader reads of a task's colour button: "name, description".
+  auto reads = [&](int64_t task_id) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(id("dot", task_id)));
+    return a ? (a->text(QAccessible::Name) + ", " + a->text(QAccessible::Description)).toStdString()
+             : std::string();
+  };
+  EXPECT_EQ(reads(api), "Colour, Blue");
+  // Outside the palette, as the popup's swatches show colours in their tips.
+  EXPECT_EQ(reads(odd), "Colour, #123456");
+
+  // The popup names the task's colour the same.
+  click(id("dot", api));
+  auto* picker = find<projects::ColorPicker>(id("colour", api));
+  ASSERT_TRUE(picker);
+  QWidget* current = picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[11]));
+  ASSERT_TRUE(current);
+  EXPECT_EQ(
+      "Colour, " +
+          QAccessible::queryAccessibleInterface(current)->text(QAccessible::Name).toStdString(),
+      reads(api));
+  // A pick: the button reads the new colour.
+  QTest::mouseClick(picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[0])),
+                    Qt::LeftButton);
+  settle();
+  ASSERT_EQ(task_of(api)->color, task_palette[0]);
+  EXPECT_EQ(reads(api), "Colour, Red");
+
+  apply_language(Language::De);
+  tracker->notify();  // as a saved setting does
+  settle();
+  EXPECT_EQ(reads(api), "Farbe, Rot");
+  EXPECT_EQ(reads(odd), "Farbe, #123456");
+}
+
 TEST_F(ProjectsPage, TheColourControlsRingOnlyAFocusTheKeyboardBrought) {
   const int64_t work = project("Work");
   const int64_t api = task(work, "api", task_palette[7]);

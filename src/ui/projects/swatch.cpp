@@ -17,6 +17,13 @@ constexpr int kSwatchDisc = kit::rem(1);
 
 }  // namespace
 
+QString color_code(uint32_t c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); }
+
+QString color_name(uint32_t c) {
+  const char* key = swatch_name_key(c);
+  return key ? tr_key(key) : color_code(c);
+}
+
 void paint_round_focus_ring(QPainter& p, const QRectF& r) {
   p.setPen(QPen(kit::palette().accent, 1.5));
   p.setBrush(Qt::NoBrush);
@@ -32,8 +39,8 @@ Swatch::Swatch(uint32_t c, bool current, QWidget* parent)
   kit::track_keyboard_focus(this);
   setCheckable(true);
   setChecked(current);
-  setToolTip(QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')));
-  if (const char* key = swatch_name_key(c)) setAccessibleName(tr_key(key));
+  setToolTip(color_code(c));
+  setAccessibleName(color_name(c));
   auto* disc = new kit::ColorDot(kSwatchDisc, this);
   disc->move((kSize - kSwatchDisc) / 2, (kSize - kSwatchDisc) / 2);
   disc->set_color(c);

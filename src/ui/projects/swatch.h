@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <QAbstractButton>
+#include <QString>
 
 #include "ui/kit/theme.h"
 
@@ -30,6 +31,12 @@ class Swatch : public QAbstractButton {
   uint32_t color_;
   bool current_;
 };
+
+// "#rrggbb", as a swatch's tooltip shows its colour.
+QString color_code(uint32_t rgb);
+// What a screen reader hears for a colour: its name in the palette, in the
+// current language, else its code.
+QString color_name(uint32_t rgb);
 
 // The keyboard's ring round a colour button (a swatch, a task's dot) of the
 // bounds `r`.

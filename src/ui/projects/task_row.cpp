@@ -8,6 +8,7 @@
 #include "ui/kit/theme.h"
 #include "ui/projects/dot_button.h"
 #include "ui/projects/name_label.h"
+#include "ui/projects/swatch.h"
 #include "ui/projects/time_label.h"
 
 namespace tolva::projects {
@@ -62,6 +63,8 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
   grip_->set_task(DraggedTask{row.id, row.name});
   dot_->set_color(row.color);
   set_tip_and_name(dot_, texts.color);
+  // Its colour, as the popup names it.
+  set_description_if_changed(dot_, color_name(row.color));
   time_->set_seconds(row.seconds);
   archive_->setVisible(row.shows_archive());
   apply_actions(row.archived, texts);
