@@ -967,7 +967,7 @@ TEST_F(ProjectsPage, ScreenReadersReadTheTabsAsTabsAndTheShownOneAsSelected) {
       EXPECT_EQ(a->text(QAccessible::Name), i == 0 ? "Active" : "Archived (1)");
       EXPECT_TRUE(a->state().selectable) << i;
       EXPECT_EQ(bool(a->state().selected), i == shown) << i;
-      EXPECT_EQ(tabs->toggle(i)->isChecked(), i == shown) << i;
+      EXPECT_FALSE(a->state().checkable) << i;
     }
   };
   ASSERT_NO_FATAL_FAILURE(expect_shown(0, "shown"));

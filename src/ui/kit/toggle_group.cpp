@@ -14,15 +14,17 @@ namespace tolva::kit {
 namespace {
 
 // A toggle draws as a push button of the style sheet; its focus frame only
-// when the keyboard brought the focus. It is checkable, so Qt and screen
-// readers know its state, but only set_states changes that state: a click
-// reports, the owner decides.
+// when the keyboard brought the focus. A choice is checkable, so Qt and
+// screen readers know its state, but only set_states changes that state: a
+// click reports, the owner decides. A tab is selected, not checked.
 class Toggle : public QPushButton {
  public:
   Toggle(ToggleGroup::Kind kind, QWidget* parent) : QPushButton(parent), kind_(kind) {
     track_keyboard_focus(this);
-    setCheckable(true);
+    setCheckable(kind != ToggleGroup::Kind::Tabs);
   }
+  // As set_states last gave it.
+  bool on() const { return property("selected").toBool(); }
   ToggleGroup::Kind kind() const { return kind_; }
 
  protected:
@@ -65,7 +67,7 @@ class ToggleAccessible : public QAccessibleWidget {
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    const bool on = toggle()->isChecked();
+    const bool on = toggle()->on();
     if (tab()) {
       s.selectable = true;
       s.selected = on;
@@ -161,12 +163,11 @@ void ToggleGroup::set_states(const std::vector<bool>& states) {
     states_[i] = on;
     QPushButton* b = buttons_[i];
     b->setProperty("selected", on);
-    // Tells screen readers that it is checked, or not.
-    b->setChecked(on);
-    if (kind_ == Kind::Tabs) {
-      QAccessible::State changed;
-      changed.selected = true;
-      QAccessibleStateChangeEvent event(b, changed);
+    // Screen readers are told: Qt sends a checked button's change itself.
+    if (b->isCheckable()) {
+      b->setChecked(on);
+    } else {
+      QAccessibleEvent event(b, on ? QAccessible::Selection : QAccessible::SelectionRemove);
       QAccessible::updateAccessibility(&event);
     }
     repolish(b);
