@@ -34,8 +34,8 @@ class Toggle : public QPushButton {
     QStyleOptionButton option;
     initStyleOption(&option);
     drop_pointer_focus(option, this);
-    // The style sheet's "selected" property draws the state, as before the
-    // toggles were checkable.
+    // The style sheet draws the state from the "selected" property; the
+    // checked state stays out of the picture.
     option.state &= ~QStyle::State_On;
     painter.drawControl(QStyle::CE_PushButton, option);
   }
