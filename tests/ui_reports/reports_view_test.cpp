@@ -985,5 +985,29 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Mine"}, {"2026-03-16", "Next"}}));
 }
 
+TEST_F(ReportsPage, TabAndShiftTabLeaveTheNotesAndTypeNothing) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  QWidget* next = find("next-week");
+  next->setFocus(Qt::TabFocusReason);
+  QStringList forward;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    forward << test::focused_id();
+  }
+  ASSERT_TRUE(forward.contains("notes")) << forward.join(", ").toStdString();
+  EXPECT_NE(forward.indexOf("notes"), forward.size() - 1) << forward.join(", ").toStdString();
+  EXPECT_EQ(forward.count("notes"), 1) << forward.join(", ").toStdString();
+  notes()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(notes(), Qt::Key_Backtab);
+  EXPECT_NE(test::focused_id(), "notes");
+  notes()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(notes(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_NE(test::focused_id(), "notes");
+  EXPECT_EQ(notes()->toPlainText(), "");
+  EXPECT_FALSE(view->notes()->pending());
+  QApplication::processEvents();
+  EXPECT_EQ(stored(), Notes{});
+}
+
 }  // namespace
 }  // namespace tolva

@@ -8,7 +8,7 @@
 
 namespace tolva::kit {
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
 
 void TextArea::clear_as_edit() {
   QTextCursor c = textCursor();
@@ -22,9 +22,9 @@ bool TextArea::event(QEvent* e) {
     auto* key = static_cast<QKeyEvent*>(e);
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if (tab && (key->modifiers() & Qt::ControlModifier)) {
+      // As in other text views: Ctrl+Tab leaves too.
       const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-      // QPlainTextEdit's own refuses while Tab is a character.
-      QWidget::focusNextPrevChild(!back);
+      focusNextPrevChild(!back);
       return true;
     }
   }

@@ -5,8 +5,9 @@
 namespace tolva::kit {
 
 // Multi-line text area whose context menu (Cut, Copy, Paste, Select All,
-// Clear) uses the kit's texts, as TextInput's does. Tab types a tab; Ctrl+Tab
-// and Ctrl+Shift+Tab move the focus on and back, so the keyboard can leave it.
+// Clear) uses the kit's texts, as TextInput's does. It holds prose: Tab and
+// Shift+Tab move the focus on and back as from every other control (Ctrl+Tab
+// and Ctrl+Shift+Tab too); a tab character comes only by pasting.
 class TextArea : public QPlainTextEdit {
   Q_OBJECT
  public:
