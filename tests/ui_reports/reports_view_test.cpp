@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -983,6 +985,55 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   type("Mine");
   view->notes()->flush();
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Mine"}, {"2026-03-16", "Next"}}));
+}
+
+TEST_F(ReportsPage, TheCaretInTheNotesStaysInSightOfThePage) {
+  // A table that fills most of the page, and a note longer than its box.
+  for (int p = 0; p < 3; ++p) {
+    const int64_t pid = project("Project " + std::to_string(p));
+    for (int t = 0; t < 4; ++t) {
+      const int64_t tid = task(pid, "Task " + std::to_string(t));
+      const int64_t start = at(2026, 3, 9, 8 + t, 10 * p);
+      ASSERT_TRUE(tracker->add_entry("Work", tid, start, start + 600).ok());
+    }
+  }
+  std::string body;
+  for (int i = 0; i < 60; ++i) body += "Line " + std::to_string(i) + "\n";
+  SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+  insert.bind(1, body);
+  insert.exec();
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* page = find<QScrollArea>("reports");
+  QWidget* view_port = page->viewport();
+  auto caret_in_sight = [&] {
+    const QRect caret = notes()->cursorRect();
+    const QRect shown(notes()->viewport()->mapTo(view_port, caret.topLeft()), caret.size());
+    return view_port->rect().contains(shown);
+  };
+  const struct {
+    const char* name;
+    QTextCursor::MoveOperation from;
+    std::function<void()> move;
+  } moves[] = {
+      {"Ctrl+End", QTextCursor::Start,
+       [&] { QTest::keyClick(notes(), Qt::Key_End, Qt::ControlModifier); }},
+      {"typing at the end", QTextCursor::End, [&] { QTest::keyClicks(notes(), "More"); }},
+      {"a new line at the end", QTextCursor::End,
+       [&] { QTest::keyClick(notes(), Qt::Key_Return); }},
+  };
+  for (const auto& [name, from, move] : moves) {
+    SCOPED_TRACE(name);
+    // The notes hold the focus, and the page shows only their top.
+    notes()->setFocus();
+    notes()->moveCursor(from);
+    QApplication::processEvents();
+    page->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const QPoint bottom = notes()->mapTo(view_port, QPoint(0, notes()->height()));
+    ASSERT_GT(bottom.y(), view_port->height()) << "the notes stand out of the page's view";
+    move();
+    EXPECT_TRUE(test::eventually(caret_in_sight));
+  }
 }
 
 TEST_F(ReportsPage, TabAndShiftTabLeaveTheNotesAndTypeNothing) {

@@ -99,6 +99,7 @@ void ReportsView::build() {
   column->addWidget(table_);
   notes_ = new reports::WeekNotes(tracker_, content);
   column->addWidget(notes_, 1);
+  notes_->text_area()->keep_caret_in_view_of(scroll_);
   page->addWidget(scroll_, 1);
 
   connect(previous_, &QPushButton::clicked, this, &ReportsView::go_to_previous_week);
