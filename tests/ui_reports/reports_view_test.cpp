@@ -51,6 +51,7 @@ using Notes = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kNotSaved =
     "the notes couldn't be saved: Database error: cannot modify note because it is a view";
+const std::string kLocked = "the notes couldn't be saved: Database error: database is locked";
 
 // How many lines of `text` are exactly `line`.
 int lines_saying(const std::string& text, const std::string& line) {
@@ -95,6 +96,13 @@ class ReportsPage : public test::PageFixture<ReportsView> {
     return l ? l->text() : "<missing " + name + ">";
   }
   QPlainTextEdit* notes() const { return view->notes()->text_area(); }
+  // The close the desktop asks for (the window's close button): it comes to
+  // the window's QWindow, as Qt hands it on from the window system.
+  void close_as_the_desktop_does() {
+    QCloseEvent close;
+    QApplication::sendEvent(window->windowHandle(), &close);
+    QApplication::processEvents();
+  }
   void type(const QString& text) {
     notes()->setFocus();
     QTest::keyClicks(notes(), text);
@@ -1058,6 +1066,79 @@ TEST_F(ReportsPage, TabAndShiftTabLeaveTheNotesAndTypeNothing) {
   EXPECT_FALSE(view->notes()->pending());
   QApplication::processEvents();
   EXPECT_EQ(stored(), Notes{});
+}
+
+TEST_F(LockedNotes, ANoteThatCannotBeSavedAsTheUserClosesTheWindowKeepsItOpenAndAsks) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  view->notes()->set_delays(60'000, kQuickRetry);
+  lock();
+  type("Kept");
+  testing::internal::CaptureStderr();
+  close_as_the_desktop_does();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kLocked), 0) << err;
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(root->dialogs().size(), 1u);
+  kit::Dialog* asked = root->topmost();
+  EXPECT_EQ(asked->title_label()->text(), "The notes couldn't be saved");
+  EXPECT_EQ(asked->ok_button()->label(), "Close anyway");
+  EXPECT_EQ(asked->ok_button()->variant(), kit::Variant::Danger);
+  EXPECT_EQ(asked->cancel_button()->label(), "Cancel");
+  EXPECT_EQ(asked->description_label()->text().toStdString(),
+            "If the window closes now, what you typed in this week's notes is lost. "
+            "Database error: database is locked");
+  // Asked again while the question is open: one question, and still open.
+  close_as_the_desktop_does();
+  EXPECT_EQ(root->dialogs().size(), 1u);
+  EXPECT_TRUE(window->isVisible());
+  // Kept open: the text stays and waits; once the lock is gone the close
+  // saves it.
+  root->close_topmost();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(notes()->toPlainText(), "Kept");
+  EXPECT_TRUE(view->notes()->pending());
+  EXPECT_EQ(stored(), Notes{});
+  unlock();
+  close_as_the_desktop_does();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(root->dialogs().empty());
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Kept"}}));
+
+  // Closed all the same: the line on standard error, once.
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  lock();
+  notes()->moveCursor(QTextCursor::End);
+  type(" and lost");
+  close_as_the_desktop_does();
+  ASSERT_EQ(root->dialogs().size(), 1u);
+  testing::internal::CaptureStderr();
+  root->topmost()->press_ok();
+  ASSERT_TRUE(test::eventually([&] { return !window->isVisible(); }));
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kLocked), 1) << err;
+  testing::internal::CaptureStderr();
+  window.reset();
+  view = nullptr;
+  root = nullptr;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Kept"}}));
+}
+
+TEST_F(LockedNotes, AQuitClosesTheWindowWithoutAskingAndReportsOnStandardError) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  view->notes()->set_delays(60'000, kQuickRetry);
+  lock();
+  type("Lost at the end");
+  // A quit closes the windows from within, as a quit signal does.
+  testing::internal::CaptureStderr();
+  QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  QApplication::exec();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kLocked), 1) << err;
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(root->dialogs().empty());
 }
 
 }  // namespace

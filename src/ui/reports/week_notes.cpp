@@ -180,16 +180,23 @@ void WeekNotes::set_delays(int save_ms, int just_tried_ms) {
 
 int WeekNotes::save_delay() const { return save_.delay(); }
 
+Result<void, StoreError> WeekNotes::save_before_close() {
+  if (!pending()) return {};
+  return save();
+}
+
 void WeekNotes::flush_for_exit() {
   if (!pending()) return;
   auto saved = save();
-  if (!saved) {
-    // Reported once: the release that follows a close or quit tries no more.
-    unsaved_ = false;
-    std::fprintf(stderr, "the notes couldn't be saved: %s\n",
-                 fmt_store_error(saved.error()).c_str());
-    std::fflush(stderr);
-  }
+  if (!saved) give_up(saved.error());
+}
+
+void WeekNotes::give_up(const StoreError& error) {
+  // Reported once: the release that follows a close or quit tries no more.
+  save_.stop();
+  unsaved_ = false;
+  std::fprintf(stderr, "the notes couldn't be saved: %s\n", fmt_store_error(error).c_str());
+  std::fflush(stderr);
 }
 
 void WeekNotes::replace_and_save(const std::string& text) {
