@@ -17,11 +17,14 @@
 #include "tracker/tracker.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -955,7 +958,8 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   EXPECT_TRUE(notes()->isReadOnly());
   EXPECT_TRUE(find("notes-read-only")->isVisibleTo(view));
   EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
-            "This note is too long to edit here. It's shown as stored and kept unchanged.");
+            "This note has too many lines to edit here. It's shown as stored and kept "
+            "unchanged.");
   EXPECT_EQ(view->notes()->text().toStdString(), body);
   EXPECT_LT(notes()->document()->blockCount(), 1000);
   EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Regenerate");
@@ -968,7 +972,7 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   find("this-week")->setFocus();
   settings([](SettingsValues& v) { v.language = Language::Fr; });
   EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
-            "Cette note est trop longue pour être modifiée ici. Elle s’affiche telle "
+            "Cette note a trop de lignes pour être modifiée ici. Elle s’affiche telle "
             "qu’enregistrée et reste inchangée.");
   settings([](SettingsValues& v) { v.language = Language::En; });
   // Another week is editable; back again, the note is as it was.
@@ -993,6 +997,111 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   type("Mine");
   view->notes()->flush();
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Mine"}, {"2026-03-16", "Next"}}));
+}
+
+// Too long to save as typing goes on: shown read-only, and kept exactly.
+TEST_F(ReportsPage, ANoteTooLongToSaveAsTypingGoesOnIsShownReadOnlyAndSaysSo) {
+  const auto bound = static_cast<size_t>(reports::kMostEditableBytes);
+  auto repeated = [](const std::string& unit, size_t bytes) {
+    std::string s;
+    while (s.size() + unit.size() <= bytes) s += unit;
+    return s;
+  };
+  const struct {
+    const char* name;
+    std::string body;
+    bool read_only;
+  } cases[] = {
+      {"line feeds, a byte too many", std::string(bound + 1, '\n'), true},
+      {"short lines up to the bound", repeated("- a\n", bound), false},
+      {"two-byte letters, fewer characters than bytes", repeated("\u00e9", bound + 2), true},
+      {"one long line, a byte too many", repeated("x", bound + 1), true},
+  };
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  for (const auto& [name, body, read_only] : cases) {
+    SCOPED_TRACE(name);
+    sql("DELETE FROM note");
+    SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+    insert.bind(1, body);
+    insert.exec();
+    view->go_to_this_week();
+    EXPECT_EQ(notes()->isReadOnly(), read_only);
+    EXPECT_EQ(find("notes-read-only")->isVisibleTo(view), read_only);
+    EXPECT_EQ(view->notes()->text().toStdString() == body, true);
+    if (read_only) {
+      EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
+                "This note is too long to edit here. It's shown as stored and kept unchanged.");
+    }
+  }
+  settings([](SettingsValues& v) { v.language = Language::De; });
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
+            "Diese Notiz ist zu lang, um sie hier zu bearbeiten. Hier steht sie so, wie sie "
+            "gespeichert ist, und bleibt unverändert.");
+  settings([](SettingsValues& v) { v.language = Language::En; });
+  // Nothing typed reaches it, and nothing is written, not even at close.
+  notes()->moveCursor(QTextCursor::End);
+  type("more");
+  EXPECT_FALSE(view->notes()->pending());
+  window->close();
+  EXPECT_EQ(stored().size(), 1u);
+  EXPECT_TRUE(stored()[0].second == cases[3].body);
+}
+
+// A paste or a drop that would make the note too long to edit is refused.
+TEST_F(ReportsPage, APasteThatWouldMakeTheNoteTooLongIsRefused) {
+  const auto bound = static_cast<size_t>(reports::kMostEditableBytes);
+  std::string body;
+  while (body.size() + 4 <= bound - 10) body += "- a\n";
+  body.resize(bound - 10, 'x');
+  SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+  insert.bind(1, body);
+  insert.exec();
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_FALSE(notes()->isReadOnly());
+  notes()->setFocus();
+  notes()->moveCursor(QTextCursor::End);
+  auto paste = [&](const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(notes(), Qt::Key_V, Qt::ControlModifier);
+  };
+  paste(QString(11, u'y'));
+  EXPECT_TRUE(view->notes()->text().toStdString() == body);
+  EXPECT_EQ(toasts(), QStringList{"That's too much to paste: the notes would be too long to edit "
+                                  "here. Nothing was pasted."});
+  EXPECT_FALSE(view->notes()->pending());
+  // Up to the bound it goes in, also in place of a selection.
+  paste(QString(10, u'y'));
+  EXPECT_TRUE(view->notes()->text().toStdString() == body + std::string(10, 'y'));
+  for (int i = 0; i < 5; ++i) QTest::keyClick(notes(), Qt::Key_Left, Qt::ShiftModifier);
+  paste("zzzzz");
+  EXPECT_TRUE(view->notes()->text().toStdString() == body + "yyyyyzzzzz");
+  EXPECT_EQ(toasts().size(), 1);
+  // A drop is a paste too.
+  QMimeData dropped;
+  dropped.setText("dropped");
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(notes()->viewport(), &enter);
+  QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(notes()->viewport(), &move);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(notes()->viewport(), &drop);
+  EXPECT_TRUE(view->notes()->text().toStdString() == body + "yyyyyzzzzz");
+  EXPECT_EQ(toasts().size(), 2);
+}
+
+// An outline too long to edit is saved and shown read-only.
+TEST_F(ReportsPage, AnOutlineTooLongToEditIsSavedAndShownReadOnly) {
+  const int64_t work = project("Work");
+  const int64_t mail = task(work, "Mail");
+  const std::string description(static_cast<size_t>(reports::kMostEditableBytes), 'd');
+  ASSERT_TRUE(tracker->add_entry(description, mail, at(2026, 3, 9, 9), at(2026, 3, 9, 10)).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  click("regenerate-notes");
+  ASSERT_EQ(stored().size(), 1u);
+  EXPECT_TRUE(stored()[0].second == "- Work\n  - Mail\n    - " + description + "\n");
+  EXPECT_TRUE(notes()->isReadOnly());
+  EXPECT_TRUE(find("notes-read-only")->isVisibleTo(view));
+  EXPECT_TRUE(view->notes()->text().toStdString() == stored()[0].second);
 }
 
 TEST_F(ReportsPage, TheCaretInTheNotesStaysInSightOfThePage) {

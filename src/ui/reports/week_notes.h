@@ -15,9 +15,11 @@
 //
 // A note that cannot be read is never overwritten: the text area stays empty
 // and read-only with a line saying so, generation is off, and every save of
-// that week is refused until a later load succeeds. A note of too many lines
-// that end in different ways to edit at once is shown read-only, with a line
-// saying so, and kept exactly; generating an outline replaces it.
+// that week is refused until a later load succeeds. A note too long to save
+// as typing goes on, or of too many lines that end in different ways to edit
+// at once, is shown read-only, with a line saying which, and kept exactly;
+// generating an outline replaces it. A paste that would make the note too
+// long is refused with an error notification.
 #include <string>
 
 #include <QElapsedTimer>
