@@ -1,0 +1,58 @@
+#pragma once
+// The month grid of the date and time popup.
+#include <optional>
+
+#include <QWidget>
+
+#include "clock/clock.h"
+
+namespace tolva {
+
+class DateTimePicker;
+
+// The month grid: weekday heads, then six weeks. Click picks a day; arrows
+// move the cursor, PageUp/PageDown change the month, Space picks, Enter picks
+// and closes. Screen readers hear the month as its name and the cursor's day
+// as its description.
+class CalendarGrid : public QWidget {
+  Q_OBJECT
+ public:
+  CalendarGrid(DateTimePicker* owner, QWidget* parent);
+
+  // The month shown (its first day) and the keyboard cursor.
+  LocalDate month() const { return month_; }
+  LocalDate cursor() const { return cursor_; }
+  void show_month(LocalDate any_day_of_month);
+  void set_cursor(LocalDate day);
+  void step_month(int delta);
+  // The first day shown in the top-left cell.
+  LocalDate first_shown() const;
+  // Where a day shown in the grid is drawn; empty when it is not shown.
+  QRect cell_rect(LocalDate day) const;
+  // The day under a point, if any.
+  std::optional<LocalDate> day_at(QPoint p) const;
+
+  QSize sizeHint() const override;
+
+ signals:
+  void month_changed();
+  void picked(LocalDate day, bool close);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void show_cursor();
+
+  DateTimePicker* owner_;
+  LocalDate month_;
+  LocalDate cursor_;
+  std::optional<LocalDate> hover_;
+};
+
+}  // namespace tolva
