@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QKeyEvent>
-#include <QScreen>
 #include <QStyleOptionButton>
 
 #include "ui/kit/button.h"
@@ -11,6 +10,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/popup_access.h"
+#include "ui/kit/popup_place.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
@@ -104,16 +104,7 @@ void DateTimePicker::open_popup() {
   DateTimePopup* p = popup();
   p->sync_from_owner();
   p->adjustSize();
-  const QSize size = p->sizeHint();
-  QPoint at = mapToGlobal(QPoint(0, height() + 4));
-  if (QScreen* s = screen()) {
-    const QRect avail = s->availableGeometry();
-    if (at.y() + size.height() > avail.bottom() &&
-        mapToGlobal(QPoint(0, 0)).y() - size.height() - 4 >= avail.top())
-      at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height() - 4);
-    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - size.width())));
-  }
-  p->setGeometry(QRect(at, size));
+  p->setGeometry(kit::popup_geometry(this, p->sizeHint()));
   p->show();
   p->calendar()->setFocus(Qt::PopupFocusReason);
 }
