@@ -235,7 +235,6 @@ void EntryForm::ask_delete() {
       });
   if (!ask) return;
   ask->set_cancel_text(tr_key("common.cancel"));
-  confirmation_ = ask;
   // The confirmation closes first, then the form.
   connect(ask, &QDialog::accepted, this, [this] {
     if (deleted_) close_form();
