@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/kit/announce.h"
 #include "ui/kit/button.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/qt_glue.h"
@@ -20,6 +21,8 @@ namespace tolva::kit {
 Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* parent,
              const QString& path)
     : QFrame(parent), kind_(kind), message_(message) {
+  make_announced(this);
+  setAccessibleName(message);
   setObjectName("toast");
   set_style_role(this, StyleRole::Toast);
   setProperty("kind", kind == ToastKind::Error ? "error" : "success");

@@ -15,6 +15,8 @@ enum class ToastKind { Error, Success };
 
 // One notification: an icon, the message (plain text) and a close button.
 // Element ids: "toast" (with property kind = "error" / "success"), "toast-text", "toast-close".
+// Screen readers speak it as it appears: a notification named by its message
+// (announce.h).
 // A message that names a file path (`path`, found in it as it stands) wraps
 // that path only after a "/" (wrappable_path); message() and the text's
 // accessible name stay the plain message.

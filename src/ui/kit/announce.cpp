@@ -1,0 +1,69 @@
+#include "ui/kit/announce.h"
+
+#include <utility>
+
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QWidget>
+
+namespace tolva::kit {
+
+namespace {
+
+constexpr char kMessage[] = "announcedMessage";
+
+AnnouncementProbe& probe() {
+  static AnnouncementProbe p;
+  return p;
+}
+
+void send(QWidget* message, QAccessible::Event type) {
+  QAccessibleEvent event(message, type);
+  if (probe()) probe()(&event);
+  QAccessible::updateAccessibility(&event);
+}
+
+class MessageAccessible : public QAccessibleWidget {
+ public:
+  explicit MessageAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+};
+
+QAccessibleInterface* message_accessible(const QString&, QObject* object) {
+  if (!object || !object->isWidgetType() || !object->property(kMessage).toBool()) return nullptr;
+  return new MessageAccessible(static_cast<QWidget*>(object));
+}
+
+// Sends the alert each time the message is shown in a shown window.
+class ShowWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType())
+      send(static_cast<QWidget*>(watched), QAccessible::Alert);
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void make_announced(QWidget* message) {
+  static const bool installed = [] {
+    QAccessible::installFactory(message_accessible);
+    return true;
+  }();
+  (void)installed;
+  message->setProperty(kMessage, true);
+  message->installEventFilter(new ShowWatch(message));
+}
+
+void announce(QWidget* message) {
+  if (!message->isVisible()) return;
+  send(message, QAccessible::ObjectShow);
+  send(message, QAccessible::Alert);
+}
+
+void set_announcement_probe(AnnouncementProbe p) { probe() = std::move(p); }
+
+}  // namespace tolva::kit
