@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "store/store_error.h"
-#include "support/announcements.h"
+#include "support/access_events.h"
 #include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/entry_form/entry_form.h"
@@ -215,7 +215,7 @@ TEST_F(EntryFormTest, TheFirstErrorIsShownAndTheValuesStay) {
 
 TEST_F(EntryFormTest, EveryErrorIsSpokenInTheLanguageShown) {
   apply_language(Language::De);
-  Announcements heard;
+  AccessEvents heard;
   const Entry e =
       add_ended("Schreiben", berlin_ts(2026, 3, 10, 8, 0), berlin_ts(2026, 3, 10, 9, 0));
   tracker->connection.exec(

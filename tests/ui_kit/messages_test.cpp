@@ -6,9 +6,10 @@
 #include <QMainWindow>
 #include <QTest>
 
-#include "support/announcements.h"
+#include "support/access_events.h"
 #include "support/drive.h"
 #include "ui/kit/alert.h"
+#include "ui/kit/announce.h"
 #include "ui/kit/toast.h"
 #include "ui/kit/window_root.h"
 
@@ -30,7 +31,7 @@ class MessagesTest : public ::testing::Test {
 
   QMainWindow* window = nullptr;
   WindowRoot* root = nullptr;
-  test::Announcements heard;
+  test::AccessEvents heard;
 };
 
 TEST_F(MessagesTest, ANotificationIsSpokenAsItAppears) {

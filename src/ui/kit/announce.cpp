@@ -1,10 +1,11 @@
 #include "ui/kit/announce.h"
 
-#include <utility>
-
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QWidget>
+
+#include "ui/kit/access_event.h"
 
 namespace tolva::kit {
 
@@ -12,15 +13,9 @@ namespace {
 
 constexpr char kMessage[] = "announcedMessage";
 
-AnnouncementProbe& probe() {
-  static AnnouncementProbe p;
-  return p;
-}
-
 void send(QWidget* message, QAccessible::Event type) {
   QAccessibleEvent event(message, type);
-  if (probe()) probe()(&event);
-  QAccessible::updateAccessibility(&event);
+  send_access_event(&event);
 }
 
 class MessageAccessible : public QAccessibleWidget {
@@ -63,7 +58,5 @@ void announce(QWidget* message) {
   send(message, QAccessible::ObjectShow);
   send(message, QAccessible::Alert);
 }
-
-void set_announcement_probe(AnnouncementProbe p) { probe() = std::move(p); }
 
 }  // namespace tolva::kit

@@ -5,12 +5,8 @@
 // "showing", on which screen readers speak a notification; other bridges
 // speak the alert. So a message sends the alert whenever it is shown (Qt
 // sends "showing" itself), and announce() sends both for a message that says
-// something new while it stays shown.
-#include <functional>
-
-#include <QAccessible>
-
-class QAccessibleEvent;
+// something new while it stays shown. The events go out through
+// send_access_event (access_event.h).
 class QWidget;
 
 namespace tolva::kit {
@@ -21,10 +17,5 @@ void make_announced(QWidget* message);
 
 // Speaks a shown message again; nothing while it is hidden.
 void announce(QWidget* message);
-
-// Sees each event the messages send, before Qt, which drops them while no
-// screen reader listens (as under the offscreen platform); none by default.
-using AnnouncementProbe = std::function<void(QAccessibleEvent*)>;
-void set_announcement_probe(AnnouncementProbe probe);
 
 }  // namespace tolva::kit
