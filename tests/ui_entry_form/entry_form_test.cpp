@@ -319,7 +319,8 @@ TEST_F(EntryFormTest, EveryControlReadsItsCaptionAndTheValueItShows) {
   EXPECT_EQ(read(start, QAccessible::Description), "2026/03/09 09:00");
   EXPECT_EQ(read(end, QAccessible::Name), "End");
   EXPECT_EQ(read(end, QAccessible::Description), "2026/03/09 11:15");
-  // Changed, cleared, and in the calendar the day the keys are on.
+  // Changed, cleared, and in the calendar the picked day as its value, the
+  // day the keys are on as its focused cell.
   end->set_date_time(ymd(2026, 3, 9), 12, 5);
   EXPECT_EQ(read(end, QAccessible::Description), "2026/03/09 12:05");
   start->clear();
@@ -331,7 +332,10 @@ TEST_F(EntryFormTest, EveryControlReadsItsCaptionAndTheValueItShows) {
   EXPECT_EQ(read(calendar, QAccessible::Name), "March 2026");
   EXPECT_EQ(read(calendar, QAccessible::Description), "2026/03/09");
   QTest::keyClick(calendar, Qt::Key_Right);
-  EXPECT_EQ(read(calendar, QAccessible::Description), "2026/03/10");
+  EXPECT_EQ(read(calendar, QAccessible::Description), "2026/03/09");
+  QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(calendar)->focusChild();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->text(QAccessible::Name), "2026/03/10");
   end->close_popup();
   root->close_topmost();
 

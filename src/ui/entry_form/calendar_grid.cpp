@@ -7,7 +7,9 @@
 #include <QPainter>
 
 #include "i18n/i18n.h"
+#include "ui/entry_form/calendar_access.h"
 #include "ui/entry_form/date_time_picker.h"
+#include "ui/kit/access_event.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
@@ -39,20 +41,57 @@ bool browsable(LocalDate d) {
 
 CalendarGrid::CalendarGrid(DateTimePicker* owner, QWidget* parent)
     : QWidget(parent), owner_(owner) {
+  make_calendar_accessible();
   setObjectName("calendar");
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_Hover);
   month_ = first_of_month(owner->today());
   cursor_ = owner->today();
-  show_cursor();
   setFixedSize(sizeHint());
+  show_picked();
+  connect(owner, &DateTimePicker::changed, this, &CalendarGrid::show_picked);
+}
+
+std::optional<LocalDate> CalendarGrid::picked_day() const { return owner_->value().date; }
+
+QString CalendarGrid::day_text(LocalDate day) const {
+  return qs(format_picked(translate_key("date.picker"), day, 0, 0));
+}
+
+QString CalendarGrid::column_head(int column) const {
+  if (column < 0 || column > 6) return {};
+  // Weekday numbers count from Monday; the kit's heads from Sunday.
+  const int weekday = (owner_->week_start() + column) % 7;
+  return kit::calendar_weekday((weekday + 1) % 7);
+}
+
+void CalendarGrid::send_cell_event(std::optional<LocalDate> day, QAccessible::Event type) {
+  const int index = day ? cell_index(*day) : -1;
+  if (index < 0) return;
+  QAccessibleEvent event(this, type);
+  event.setChild(index);
+  kit::send_access_event(&event);
 }
 
 void CalendarGrid::show_cursor() {
-  // Named by its month; the day the keys are on is its description.
-  const QString day = qs(format_picked(translate_key("date.picker"), cursor_, 0, 0));
-  set_description_if_changed(this, day);
+  if (hasFocus()) send_cell_event(cursor_, QAccessible::Focus);
+}
+
+void CalendarGrid::show_picked() {
+  const std::optional<LocalDate> day = picked_day();
+  if (day == picked_) return;
+  const std::optional<LocalDate> before = picked_;
+  picked_ = day;
+  // Named by its month; what is picked is its value.
+  set_description_if_changed(this, day ? day_text(*day) : QString());
+  send_cell_event(before, QAccessible::SelectionRemove);
+  send_cell_event(day, QAccessible::SelectionAdd);
+}
+
+void CalendarGrid::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  show_cursor();
 }
 
 QSize CalendarGrid::sizeHint() const { return {7 * kCellW, kHeadH + 6 * kCellH}; }
@@ -68,9 +107,10 @@ void CalendarGrid::show_month(LocalDate any_day_of_month) {
 
 void CalendarGrid::set_cursor(LocalDate day) {
   if (!browsable(day)) return;
+  const bool moved = day != cursor_;
   cursor_ = day;
-  show_cursor();
   show_month(day);
+  if (moved) show_cursor();
   update();
 }
 
@@ -82,8 +122,8 @@ void CalendarGrid::step_month(int delta) {
   const unsigned want = static_cast<unsigned>(cursor_.day());
   const unsigned last = static_cast<unsigned>((ym / date::last).day());
   cursor_ = ym / date::day{std::min(want, last)};
-  show_cursor();
   show_month(target);
+  show_cursor();
   update();
 }
 
@@ -92,11 +132,16 @@ LocalDate CalendarGrid::first_shown() const {
   return plus_days(month_, -back);
 }
 
-QRect CalendarGrid::cell_rect(LocalDate day) const {
+int CalendarGrid::cell_index(LocalDate day) const {
   const int64_t index = days_of(day) - days_of(first_shown());
-  if (index < 0 || index >= 42) return {};
-  const int col = static_cast<int>(index % 7);
-  const int row = static_cast<int>(index / 7);
+  return index < 0 || index >= 42 ? -1 : static_cast<int>(index);
+}
+
+QRect CalendarGrid::cell_rect(LocalDate day) const {
+  const int index = cell_index(day);
+  if (index < 0) return {};
+  const int col = index % 7;
+  const int row = index / 7;
   return {col * kCellW, kHeadH + row * kCellH, kCellW, kCellH};
 }
 
@@ -118,12 +163,8 @@ void CalendarGrid::paintEvent(QPaintEvent*) {
   head_font.setWeight(QFont::DemiBold);
   p.setFont(head_font);
   p.setPen(pal.muted_foreground);
-  for (int col = 0; col < 7; ++col) {
-    // Weekday numbers count from Monday; the kit's heads from Sunday.
-    const int weekday = (owner_->week_start() + col) % 7;
-    p.drawText(QRect(col * kCellW, 0, kCellW, kHeadH), Qt::AlignCenter,
-               kit::calendar_weekday((weekday + 1) % 7));
-  }
+  for (int col = 0; col < 7; ++col)
+    p.drawText(QRect(col * kCellW, 0, kCellW, kHeadH), Qt::AlignCenter, column_head(col));
   QFont day_font = font();
   day_font.setPixelSize(13);
   const std::optional<LocalDate> picked = owner_->value().date;
@@ -167,10 +208,7 @@ void CalendarGrid::paintEvent(QPaintEvent*) {
 void CalendarGrid::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
   if (auto day = day_at(e->position().toPoint())) {
-    cursor_ = *day;
-    show_cursor();
-    show_month(*day);
-    update();
+    set_cursor(*day);
     emit picked(*day, false);
   }
 }

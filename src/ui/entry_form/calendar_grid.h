@@ -2,6 +2,7 @@
 // The month grid of the date and time popup.
 #include <optional>
 
+#include <QAccessible>
 #include <QWidget>
 
 #include "clock/clock.h"
@@ -12,8 +13,9 @@ class DateTimePicker;
 
 // The month grid: weekday heads, then six weeks. Click picks a day; arrows
 // move the cursor, PageUp/PageDown change the month, Space picks, Enter picks
-// and closes. Screen readers hear the month as its name and the cursor's day
-// as its description.
+// and closes. Screen readers read it as a table of days named by its month,
+// the cursor's day the focused cell and the picked day its value
+// (calendar_access.h).
 class CalendarGrid : public QWidget {
   Q_OBJECT
  public:
@@ -31,6 +33,14 @@ class CalendarGrid : public QWidget {
   QRect cell_rect(LocalDate day) const;
   // The day under a point, if any.
   std::optional<LocalDate> day_at(QPoint p) const;
+  // The cell a day has, counted row by row from the top left; -1 when it is
+  // not shown.
+  int cell_index(LocalDate day) const;
+  // The picker's picked day.
+  std::optional<LocalDate> picked_day() const;
+  // A day as the field shows dates; the weekday head of a column.
+  QString day_text(LocalDate day) const;
+  QString column_head(int column) const;
 
   QSize sizeHint() const override;
 
@@ -45,13 +55,19 @@ class CalendarGrid : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
+  // Tells screen readers the focused day, while the grid has the focus.
   void show_cursor();
+  // The picked day as the grid's value, and which cell is selected.
+  void show_picked();
+  void send_cell_event(std::optional<LocalDate> day, QAccessible::Event type);
 
   DateTimePicker* owner_;
   LocalDate month_;
   LocalDate cursor_;
+  std::optional<LocalDate> picked_;
   std::optional<LocalDate> hover_;
 };
 
