@@ -338,13 +338,16 @@ void SearchableSelect::rebuild_rows(std::optional<SelectIndex> keep) {
       header->setForeground(kit::palette().muted_foreground);
       header->setData(kGroupRole, g);
       header->setData(kItemRole, -1);
-      header->setData(Qt::AccessibleDescriptionRole, QStringLiteral("header"));
+      header->setData(Qt::AccessibleDescriptionRole, kit_text("Select.group", "Group"));
     }
     for (int i : *visible) {
       if (i < 0 || i >= static_cast<int>(group.items.size())) continue;
       const SelectItem& item = group.items[i];
       auto* row = new QListWidgetItem(item.label, list);
       row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      // The row shows its label under its group's header: it reads both.
+      if (!group.title.isEmpty())
+        row->setData(Qt::AccessibleTextRole, item.label + QStringLiteral(", ") + group.title);
       if (item.dot) row->setIcon(dot_icon(item.color, dpr));
       row->setData(kGroupRole, g);
       row->setData(kItemRole, i);
