@@ -4,20 +4,27 @@
 // returns, CR LF or U+2029, and of many short lines. Timed on the UI thread:
 // showing the week of the note (the query, the text area filled, laid out and
 // painted), the save after a pause in typing, one keystroke at the start and
-// at the end of the note (the edit, its layout and its repaint), and the window's close request
-// with an edit waiting (its save). Between two shows another week with an empty note is shown,
-// untimed.
+// at the end of the note (the edit, its layout and its repaint), the window's
+// close request with an edit waiting (its save), and typing at a key every
+// 650 ms with the autosave's real delay: how long a key waits for the window
+// (busy with the save that followed the key before) and is answered. A note
+// that opens to read only takes no key; its counter "editable" is 0. Between
+// two shows another week with an empty note is shown, untimed.
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "support/page_bench.h"
 #include "ui/reports/reports_view.h"
@@ -224,6 +231,43 @@ void BM_CloseRequest(benchmark::State& state) {
   p.restore(static_cast<Shape>(state.range(0)));
 }
 
+// Typing at a key every 650 ms, with the autosave's real delay: each key is
+// due 650 ms after the one before and waits while the window is busy (with
+// the save that followed the key before), then is answered (the edit, its
+// layout and its repaint). Timed from when it was due; counters: the median
+// and the slowest key, and how many waited more than 50 ms.
+void BM_KeyWhileTyping(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kEvery = std::chrono::milliseconds(650);
+  Page& p = page();
+  p.edit_at_start(static_cast<Shape>(state.range(0)));
+  p.area()->moveCursor(QTextCursor::End);
+  state.counters["editable"] = p.area()->isReadOnly() ? 0 : 1;
+  p.view->notes()->set_delays(reports::kNotesSaveDelayMs, reports::kNotesJustTriedMs);
+  QTest::keyClick(p.area(), Qt::Key_A);
+  QApplication::processEvents();
+  std::vector<double> waits;
+  for (auto _ : state) {
+    const auto due = Clock::now() + kEvery;
+    bool answered = false;
+    QTimer::singleShot(kEvery, Qt::PreciseTimer, p.area(), [&] {
+      QTest::keyClick(p.area(), Qt::Key_A);
+      QApplication::processEvents();
+      answered = true;
+    });
+    while (!answered) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double waited = std::chrono::duration<double>(Clock::now() - due).count();
+    state.SetIterationTime(waited);
+    waits.push_back(waited);
+  }
+  std::sort(waits.begin(), waits.end());
+  state.counters["median_ms"] = 1000 * waits[waits.size() / 2];
+  state.counters["max_ms"] = 1000 * waits.back();
+  state.counters["over_50ms"] = static_cast<double>(
+      std::count_if(waits.begin(), waits.end(), [](double w) { return w > 0.050; }));
+  p.restore(static_cast<Shape>(state.range(0)));
+}
+
 BENCHMARK(BM_ShowNote)
     ->ArgName("shape")
     ->DenseRange(Line300K, kShapes - 1)
@@ -252,6 +296,12 @@ BENCHMARK(BM_Keystroke)
     ->ArgName("shape")
     ->DenseRange(Line300K, kShapes - 1)
     ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyWhileTyping)
+    ->ArgName("shape")
+    ->DenseRange(Line300K, kShapes - 1)
+    ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -66,8 +66,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 TEST(BuiltInTables, HoldTheFourLanguagesWithTheirRecordCounts) {
   const auto& store = translation_store();
   EXPECT_EQ(store.size(), 4u);
-  EXPECT_EQ(table("en").size(), 232u);
-  for (const char* code : kTranslated) EXPECT_EQ(table(code).size(), 267u) << code;
+  EXPECT_EQ(table("en").size(), 237u);
+  for (const char* code : kTranslated) EXPECT_EQ(table(code).size(), 273u) << code;
   EXPECT_EQ(keys_of(table("en"), true), keys_of(table("en"), false))
       << "English has no toolkit texts";
 }
@@ -75,7 +75,7 @@ TEST(BuiltInTables, HoldTheFourLanguagesWithTheirRecordCounts) {
 TEST(BuiltInTables, EveryLanguageHasExactlyTheEnglishKeysPlusTheToolkitKeys) {
   const auto english = keys_of(table("en"), true);
   const auto toolkit_de = keys_of(table("de"), true).size() - english.size();
-  EXPECT_EQ(toolkit_de, 35u);
+  EXPECT_EQ(toolkit_de, 36u);
   for (const char* code : kTranslated) {
     EXPECT_EQ(keys_of(table(code), false), english) << code;
     std::set<std::string> toolkit;

@@ -66,10 +66,8 @@ std::vector<TabStop> walk(QWidget* window, QWidget* start, int max, Qt::Key key,
   for (int i = 0; i < max; ++i) {
     QWidget* from = QApplication::focusWidget();
     if (!from) break;
-    // A text area takes Tab as a character: a keyboard leaves it with Ctrl.
-    auto* area = qobject_cast<QPlainTextEdit*>(from);
-    const bool takes_tab = area && !area->tabChangesFocus() && !area->isReadOnly();
-    QTest::keyClick(from, key, takes_tab ? Qt::ControlModifier : Qt::NoModifier);
+    // Text areas too: Tab leaves them as it leaves every other control.
+    QTest::keyClick(from, key);
     settle();
     // The stop before, now that the focus has passed on.
     if (!stops.empty() && stops.back().widget && stops.back().widget->isVisible())

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -230,6 +231,33 @@ TEST_F(PickerTest, ConfirmingARowHandsOutTheTaskId) {
   QTest::keyClick(select->search_field(), Qt::Key_Return);
   ASSERT_EQ(confirmed.count(), 2);
   EXPECT_EQ(task_id_of(confirmed.at(1).at(0)), std::nullopt);
+}
+
+// A screen reader reads each row of the open list as the list shows it: a
+// header as its group, in the language shown, and a task with its project.
+TEST_F(PickerTest, TheOpenListReadsHeadersAsGroupsAndRowsWithTheirProject) {
+  apply_language(Language::De);
+  kit::SearchableSelect* select = choice_select(picker);
+  sync_task_picker(picker,
+                   task_items({{1, "Internal", false}}, {{7, 1, "API", 0x336699, false}}, {}),
+                   std::nullopt);
+  select->open_list();
+  ASSERT_TRUE(select->is_open());
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(select->list());
+  ASSERT_NE(list, nullptr);
+  QStringList read;
+  for (int i = 0; i < list->childCount(); ++i) {
+    QAccessibleInterface* row = list->child(i);
+    ASSERT_NE(row, nullptr);
+    read << row->text(QAccessible::Name) + " | " + row->text(QAccessible::Description);
+  }
+  const QString unassigned = QString::fromStdString(translate_key("picker.unassigned"));
+  const QString no_task = QString::fromStdString(translate_key("common.no_task"));
+  const QStringList expected{unassigned + " | Gruppe", no_task + ", " + unassigned + " | ",
+                             "Internal | Gruppe", "API, Internal | "};
+  EXPECT_EQ(read.join('\n').toStdString(), expected.join('\n').toStdString());
+  select->close_list();
+  apply_language(Language::En);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "store/store_error.h"
+#include "support/access_events.h"
 #include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/entry_form/entry_form.h"
@@ -15,6 +16,7 @@
 #include "ui/kit/button.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/figure_label.h"
+#include "ui/kit/qt_glue.h"
 #include "ui/kit/toast.h"
 
 namespace tolva::test {
@@ -211,6 +213,42 @@ TEST_F(EntryFormTest, TheFirstErrorIsShownAndTheValuesStay) {
   EXPECT_EQ(saved.end_ts, 1711846800);
 }
 
+TEST_F(EntryFormTest, EveryErrorIsSpokenInTheLanguageShown) {
+  apply_language(Language::De);
+  AccessEvents heard;
+  const Entry e =
+      add_ended("Schreiben", berlin_ts(2026, 3, 10, 8, 0), berlin_ts(2026, 3, 10, 9, 0));
+  tracker->connection.exec(
+      "CREATE TRIGGER keep BEFORE DELETE ON entry BEGIN SELECT RAISE(ABORT, 'bleibt'); END");
+  EntryForm* form = open(e);
+  auto* line = form->findChild<kit::Alert*>("entry-error");
+  ASSERT_NE(line, nullptr);
+  const QString pick = tr_key("entry.pick_time");
+  ASSERT_NE(pick, "Pick a date and a time");
+
+  picker_in(form, "entry-start")->clear();
+  QTest::mouseClick(button(form, "save-entry"), Qt::LeftButton);
+  EXPECT_EQ(heard.alerts_of(line), QStringList{pick});
+  // Saving again fails again, and says so again.
+  QTest::mouseClick(button(form, "save-entry"), Qt::LeftButton);
+  EXPECT_EQ(heard.alerts_of(line), (QStringList{pick, pick}));
+  // Another failure while the line shows.
+  picker_in(form, "entry-start")->set_date_time(ymd(2026, 3, 10), 8, 0);
+  picker_in(form, "entry-end")->set_date_time(ymd(2026, 3, 10), 7, 0);
+  QTest::mouseClick(button(form, "save-entry"), Qt::LeftButton);
+  const QString before = qs(fmt_store_error(StoreError::message("error.end_before_start")));
+  EXPECT_EQ(heard.alerts_of(line), (QStringList{pick, pick, before}));
+
+  // A failed delete is told by the window's notification.
+  QTest::mouseClick(button(form, "delete-entry"), Qt::LeftButton);
+  QTest::mouseClick(root->topmost()->ok_button(), Qt::LeftButton);
+  settle();
+  const auto toasts = toast_widgets();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(heard.alerts_of(toasts.front()), QStringList{toasts.front()->message()});
+  EXPECT_TRUE(toasts.front()->message().contains("bleibt"));
+}
+
 TEST_F(EntryFormTest, ADatabaseFailureWhileSavingGoesToTheErrorLine) {
   tracker->connection.exec(
       "CREATE TRIGGER refuse BEFORE INSERT ON entry BEGIN SELECT RAISE(ABORT, 'disk says no'); "
@@ -281,7 +319,8 @@ TEST_F(EntryFormTest, EveryControlReadsItsCaptionAndTheValueItShows) {
   EXPECT_EQ(read(start, QAccessible::Description), "2026/03/09 09:00");
   EXPECT_EQ(read(end, QAccessible::Name), "End");
   EXPECT_EQ(read(end, QAccessible::Description), "2026/03/09 11:15");
-  // Changed, cleared, and in the calendar the day the keys are on.
+  // Changed, cleared, and in the calendar the picked day as its value, the
+  // day the keys are on as its focused cell.
   end->set_date_time(ymd(2026, 3, 9), 12, 5);
   EXPECT_EQ(read(end, QAccessible::Description), "2026/03/09 12:05");
   start->clear();
@@ -293,7 +332,10 @@ TEST_F(EntryFormTest, EveryControlReadsItsCaptionAndTheValueItShows) {
   EXPECT_EQ(read(calendar, QAccessible::Name), "March 2026");
   EXPECT_EQ(read(calendar, QAccessible::Description), "2026/03/09");
   QTest::keyClick(calendar, Qt::Key_Right);
-  EXPECT_EQ(read(calendar, QAccessible::Description), "2026/03/10");
+  EXPECT_EQ(read(calendar, QAccessible::Description), "2026/03/09");
+  QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(calendar)->focusChild();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->text(QAccessible::Name), "2026/03/10");
   end->close_popup();
   root->close_topmost();
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 
+#include "support/access_events.h"
 #include "support/window_fixture.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/kit/text_input.h"
@@ -299,6 +301,72 @@ TEST_F(PickerTest, ArrowsMoveTheCalendarsCursorAcrossMonthsAndSpacePicksWithoutC
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_FALSE(picker->is_open());
   EXPECT_EQ(picker->value().date, ymd(2026, 3, 30));
+}
+
+// A screen reader hears the arrows move the focus over the days, and the
+// picked day as the calendar's value until Space or Enter picks another.
+TEST_F(PickerTest, TheCalendarReadsItsCursorAsTheFocusedDayAndThePickedDayAsItsValue) {
+  apply_language(Language::De);
+  DateTimePicker* picker = make(ClockFormat::H24);
+  set_picker_from_timestamp(*picker, berlin_ts(2026, 3, 31, 8, 15));
+  AccessEvents heard;
+  picker->setFocus();
+  QTest::keyClick(picker, Qt::Key_Down);
+  ASSERT_TRUE(picker->is_open());
+  CalendarGrid* grid = picker->popup()->calendar();
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->tableInterface(), nullptr);
+  auto cell_of = [&](LocalDate day) { return table->child(grid->cell_index(day)); };
+  auto focused_name = [&] {
+    QAccessibleInterface* cell = table->focusChild();
+    return cell ? cell->text(QAccessible::Name) : QStringLiteral("<none>");
+  };
+  EXPECT_EQ(table->role(), QAccessible::Table);
+  EXPECT_EQ(table->text(QAccessible::Name), "März 2026");
+  EXPECT_EQ(table->text(QAccessible::Description), "31.03.2026");
+  EXPECT_EQ(table->tableInterface()->columnDescription(0), "Mo");
+  EXPECT_EQ(focused_name(), "31.03.2026");
+  EXPECT_EQ(heard.focused_in(grid), QStringList{"31.03.2026"});
+
+  // Arrows move the focus, into the next month too; the value stays.
+  QTest::keyClick(grid, Qt::Key_Right);
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(heard.focused_in(grid), (QStringList{"31.03.2026", "01.04.2026", "08.04.2026"}));
+  EXPECT_EQ(table->text(QAccessible::Name), "April 2026");
+  EXPECT_EQ(table->text(QAccessible::Description), "31.03.2026");
+  EXPECT_EQ(focused_name(), "08.04.2026");
+  QAccessibleInterface* cursor = cell_of(ymd(2026, 4, 8));
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->role(), QAccessible::Cell);
+  EXPECT_TRUE(cursor->state().focused);
+  EXPECT_FALSE(cursor->state().selected);
+  EXPECT_TRUE(cell_of(ymd(2026, 3, 31))->state().selected) << "still shown in April's first week";
+  EXPECT_FALSE(cell_of(ymd(2026, 3, 31))->state().focused);
+  EXPECT_EQ(picker->value().date, ymd(2026, 3, 31));
+
+  // Space picks the day the focus is on: now it is the value and selected.
+  heard.clear();
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(table->text(QAccessible::Description), "08.04.2026");
+  EXPECT_TRUE(cursor->state().selected);
+  EXPECT_FALSE(cell_of(ymd(2026, 3, 31))->state().selected);
+  EXPECT_TRUE(heard.focused_in(grid).isEmpty()) << "picking moves no focus";
+  ASSERT_EQ(table->tableInterface()->selectedCells().size(), 1);
+  EXPECT_EQ(table->tableInterface()->selectedCells().front(), cursor);
+
+  // Months browsed on: every cell shown reads its day, the focus follows.
+  for (const char* shown : {"08.05.2026", "08.06.2026", "08.07.2026", "08.08.2026"}) {
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    EXPECT_EQ(focused_name(), shown);
+    for (int i = 0; i < table->childCount(); ++i) {
+      QAccessibleInterface* cell = table->child(i);
+      ASSERT_TRUE(cell && cell->isValid()) << shown << " " << i;
+      EXPECT_EQ(table->indexOfChild(cell), i);
+      EXPECT_FALSE(cell->text(QAccessible::Name).isEmpty());
+    }
+  }
+  EXPECT_EQ(table->text(QAccessible::Description), "08.04.2026");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -160,9 +162,14 @@ TEST_F(DialogsTest, ToastsShowInTheWindowAndExpire) {
   EXPECT_TRUE(window->rect().contains(root->toasts()->geometry()));
   EXPECT_EQ(root->toasts()->toasts().size(), 2u);
 
-  EXPECT_TRUE(QTest::qWaitFor([&] { return root->toasts()->toasts().size() == 1; }, 2000));
-  EXPECT_EQ(root->toasts()->toasts().front()->kind(), ToastKind::Error);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return root->toasts()->toasts().empty(); }, 2000));
+  // The order of expiry is recorded as it happens: on a loaded machine both
+  // timers can fire between two looks at the stack.
+  std::vector<ToastKind> expired;
+  for (Toast* t : {error, ok})
+    QObject::connect(t, &Toast::expired, t,
+                     [&expired](Toast* gone) { expired.push_back(gone->kind()); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return root->toasts()->toasts().empty(); }, 4000));
+  EXPECT_EQ(expired, (std::vector<ToastKind>{ToastKind::Success, ToastKind::Error}));
   EXPECT_FALSE(root->toasts()->isVisible());
 }
 
@@ -237,6 +244,68 @@ TEST_F(DialogsTest, APathInANotificationBreaksOnlyAfterASlash) {
     dismiss_all();
   }
   EXPECT_GE(broken, 4) << "the long paths take more than one line";
+}
+
+// The widths of the lines the label's text takes.
+std::vector<qreal> line_widths(const QLabel* label) {
+  QTextLayout layout(label->text(), label->font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  std::vector<qreal> widths;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label->contentsRect().width());
+    widths.push_back(line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return widths;
+}
+
+TEST_F(DialogsTest, AFolderNameWiderThanALineBreaksInsideItselfAndShowsWhole) {
+  window->resize(860, 600);
+  const QString paths[] = {
+      "/home/anna-lena/another-long-folder-name-with-many-hyphens/tolva",
+      "/srv/" + QString(70, QLatin1Char('x')) + "/backups/tolva",
+      "/media/Zeit Erfassung Daten vom B\u00fcro und von zu Hause 2026/tolva",
+  };
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    const QString message = "No file manager could be opened. tolva.db is in the folder " + path;
+    Toast* toast = root->push_notification(ToastKind::Error, message, path);
+    ASSERT_NE(toast, nullptr);
+    auto* label = toast->findChild<QLabel*>("toast-text");
+    ASSERT_NE(label, nullptr);
+    settle();
+    const int width = label->contentsRect().width();
+    const QFontMetrics metrics(label->font());
+    // Every line fits: the name's end shows.
+    for (qreal line : line_widths(label)) EXPECT_LE(line, width);
+    // Inside a name only where the name is wider than a line.
+    const qsizetype from = message.indexOf(path);
+    const qsizetype to = label->text().size();
+    int inside = 0;
+    for (const QString& before : breaks_within(label, from, to)) {
+      if (before.endsWith('/')) continue;
+      ++inside;
+      QString plain = before;
+      plain.replace(QChar(0x00A0), ' ');
+      const qsizetype name_start = plain.lastIndexOf('/') + 1;
+      const qsizetype slash = path.indexOf('/', plain.size());
+      const QString name = path.mid(name_start, slash < 0 ? -1 : slash + 1 - name_start);
+      EXPECT_GT(metrics.horizontalAdvance(name), width) << "a line ends in " << plain.toStdString();
+    }
+    EXPECT_GE(inside, 1) << "the long name takes more than one line";
+    // It reads as the message.
+    EXPECT_EQ(toast->message(), message);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), message);
+    QString read = label->text();
+    read.remove(QChar(0x200B));
+    read.remove(QChar(0x2060));
+    read.replace(QChar(0x00A0), ' ');
+    EXPECT_EQ(read, message);
+    dismiss_all();
+  }
 }
 
 TEST_F(DialogsTest, ALongNameWithoutSpacesKeepsTheDialogInItsBoundAndIsElidedInTheMiddle) {

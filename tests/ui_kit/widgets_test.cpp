@@ -355,9 +355,9 @@ TEST(TextInputEvents, EnterEscapeFocusAndBlur) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return blurred.count() == 1; }));
 }
 
-// Tab is a character in a text area; Ctrl+Tab and Ctrl+Shift+Tab leave it,
-// so a keyboard is never caught there.
-TEST(TextAreaKeys, TabTypesATabAndCtrlTabMovesTheFocusOnAndBack) {
+// A text area holds prose: Tab and Shift+Tab leave it as they leave every
+// other control, and so do Ctrl+Tab and Ctrl+Shift+Tab; none types a thing.
+TEST(TextAreaKeys, TabAndCtrlTabMoveTheFocusOnAndBackAndTypeNothing) {
   QWidget page;
   auto* before = new QPushButton("before", &page);
   auto* area = new TextArea(&page);
@@ -368,17 +368,24 @@ TEST(TextAreaKeys, TabTypesATabAndCtrlTabMovesTheFocusOnAndBack) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
   QApplication::setActiveWindow(&page);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
-  area->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(area, Qt::Key_Tab);
-  EXPECT_EQ(area->toPlainText(), "\t");
-  EXPECT_EQ(QApplication::focusWidget(), area);
-
-  QTest::keyClick(area, Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::focusWidget(), after);
-  area->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(area, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), before);
-  EXPECT_EQ(area->toPlainText(), "\t") << "moving on types nothing";
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* to;
+  } keys[] = {
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, after},
+      {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, before},
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, after},
+      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, before},
+  };
+  for (const auto& [name, key, modifiers, to] : keys) {
+    SCOPED_TRACE(name);
+    area->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(area, key, modifiers);
+    EXPECT_EQ(QApplication::focusWidget(), to);
+    EXPECT_EQ(area->toPlainText(), "") << "moving on types nothing";
+  }
 }
 
 TEST(PopoverWidget, OpensUnderItsAnchorAndReportsClosing) {

@@ -35,9 +35,12 @@
 #include "ui/kit/theme.h"
 #include "ui/kit/toggle_group.h"
 #include "ui/projects/color_picker.h"
+#include "ui/projects/drop_wrap.h"
+#include "ui/projects/list_row.h"
 #include "ui/projects/projects_view.h"
+#include "ui/projects/swatch.h"
 #include "ui/projects/task_drag.h"
-#include "ui/projects/task_row.h"
+#include "ui/projects/time_label.h"
 
 namespace tolva {
 namespace {
@@ -944,6 +947,96 @@ TEST_F(ProjectsPage, ArchiveAndRestoreKeepTheFocusOnTheNextRowOfTheList) {
   EXPECT_TRUE(toasts().empty());
 }
 
+TEST_F(ProjectsPage, ScreenReadersReadTheTabsAsTabsAndTheShownOneAsSelected) {
+  const int64_t work = project("Work");
+  const int64_t old = task(work, "old");
+  ASSERT_TRUE(tracker->update_task(Task{old, work, "old", 0, true}).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+  auto expect_shown = [&](int shown, const char* when) {
+    SCOPED_TRACE(when);
+    settle();
+    ASSERT_EQ(view->show_archived(), shown == 1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tabs);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    for (int i = 0; i < 2; ++i) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tabs->toggle(i));
+      ASSERT_TRUE(a);
+      EXPECT_EQ(a->role(), QAccessible::PageTab) << i;
+      EXPECT_EQ(a->text(QAccessible::Name), i == 0 ? "Active" : "Archived (1)");
+      EXPECT_TRUE(a->state().selectable) << i;
+      EXPECT_EQ(bool(a->state().selected), i == shown) << i;
+      EXPECT_FALSE(a->state().checkable) << i;
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(expect_shown(0, "shown"));
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_shown(1, "clicked"));
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_shown(1, "clicked again"));
+  tabs->toggle(0)->setFocus(Qt::TabFocusReason);
+  press_space();
+  ASSERT_NO_FATAL_FAILURE(expect_shown(0, "by the keyboard"));
+  QAccessibleInterface* archived = QAccessible::queryAccessibleInterface(tabs->toggle(1));
+  ASSERT_TRUE(archived && archived->actionInterface());
+  archived->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_NO_FATAL_FAILURE(expect_shown(1, "by the reader's action"));
+}
+
+TEST_F(ProjectsPage, ATabClickedWhileTheFocusIsInTheListKeepsItOnThatTabUnringed) {
+  const int64_t work = project("Work");
+  const int64_t a = task(work, "a");
+  const int64_t b = task(work, "b");
+  const int64_t c = task(work, "c");
+  ASSERT_TRUE(tracker->update_task(Task{c, work, "c", 0, true}).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+  // Where the focus is after a tab was clicked: on that tab, with no ring,
+  // and Space there leaves the page as it is.
+  auto expect_on_tab = [&](int tab) {
+    settle();
+    ASSERT_EQ(view->show_archived(), tab == 1);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, tabs->toggle(tab)) << test::focused_id().toStdString();
+    EXPECT_FALSE(kit::keyboard_focus(focus));
+    press_space();
+    EXPECT_EQ(view->show_archived(), tab == 1);
+    EXPECT_EQ(QApplication::focusWidget(), tabs->toggle(tab));
+  };
+
+  // Archived with the mouse: the focus went to the next row's button.
+  click(id("archive-task", a));
+  ASSERT_EQ(test::focused_id(), id("archive-task", b));
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_on_tab(1));
+
+  // Restored there, then back to the other tab.
+  click(id("archive-task", a));
+  ASSERT_FALSE(task_of(a)->archived);
+  ASSERT_EQ(test::focused_id(), id("archive-task", c));
+  QTest::mouseClick(tabs->toggle(0), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_on_tab(0));
+
+  // From a name clicked in the list, and from the name input.
+  click(id("task-name", b));
+  ASSERT_TRUE(input()->hasFocus());
+  QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_on_tab(1));
+  EXPECT_EQ(task_of(b)->name, "b");
+  find(id("dot", c))->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(tabs->toggle(0), Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(expect_on_tab(0));
+
+  // The keyboard's switch rings the tab it stays on.
+  tabs->toggle(1)->setFocus(Qt::TabFocusReason);
+  press_space();
+  ASSERT_TRUE(view->show_archived());
+  EXPECT_EQ(QApplication::focusWidget(), tabs->toggle(1));
+  EXPECT_TRUE(kit::keyboard_focus(tabs->toggle(1)));
+  EXPECT_TRUE(toasts().empty());
+}
+
 TEST_F(ProjectsPage, DeletesKeepTheFocusInTheListAndCancelGivesItBack) {
   const int64_t home = project("Home");
   const int64_t work = project("Work");
@@ -1176,6 +1269,45 @@ TEST_F(ProjectsPage, TheColorPopupWorksWithTheKeyboard) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   settle();
   EXPECT_EQ(task_of(odd)->color, task_palette[5]);
+}
+
+TEST_F(ProjectsPage, AColourButtonReadsItsColourAsThePopupNamesIt) {
+  const int64_t work = project("Work");
+  const int64_t api = task(work, "api", task_palette[11]);
+  const int64_t odd = task(work, "odd", 0x123456);
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  // What a screen reader reads of a task's colour button: "name, description".
+  auto reads = [&](int64_t task_id) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(id("dot", task_id)));
+    return a ? (a->text(QAccessible::Name) + ", " + a->text(QAccessible::Description)).toStdString()
+             : std::string();
+  };
+  EXPECT_EQ(reads(api), "Colour, Blue");
+  // Outside the palette, as the popup's swatches show colours in their tips.
+  EXPECT_EQ(reads(odd), "Colour, #123456");
+
+  // The popup names the task's colour the same.
+  click(id("dot", api));
+  auto* picker = find<projects::ColorPicker>(id("colour", api));
+  ASSERT_TRUE(picker);
+  QWidget* current = picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[11]));
+  ASSERT_TRUE(current);
+  EXPECT_EQ(
+      "Colour, " +
+          QAccessible::queryAccessibleInterface(current)->text(QAccessible::Name).toStdString(),
+      reads(api));
+  // A pick: the button reads the new colour.
+  QTest::mouseClick(picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[0])),
+                    Qt::LeftButton);
+  settle();
+  ASSERT_EQ(task_of(api)->color, task_palette[0]);
+  EXPECT_EQ(reads(api), "Colour, Red");
+
+  apply_language(Language::De);
+  tracker->notify();  // as a saved setting does
+  settle();
+  EXPECT_EQ(reads(api), "Farbe, Rot");
+  EXPECT_EQ(reads(odd), "Farbe, #123456");
 }
 
 TEST_F(ProjectsPage, TheColourControlsRingOnlyAFocusTheKeyboardBrought) {

@@ -125,6 +125,29 @@ INSTANTIATE_TEST_SUITE_P(
                    6,
                    {{J::LineFeed, 0, 4}, {J::None, 4, 6}, {J::None, 10, 1}}}));
 
+TEST(NoteText, LengthsAreCountedInTheBytesOfTheStoredNote) {
+  const struct {
+    const char* name;
+    QString text;
+    qsizetype bytes;
+    bool valid = true;  // as Qt's own conversion counts it
+  } cases[] = {
+      {"empty", u(""), 0},
+      {"ASCII and a line feed", u("a note\n"), 7},
+      {"two-byte letters", u("\u00e9t\u00e9"), 5},
+      {"three-byte signs", u("\u20ac\u2028"), 6},
+      {"a surrogate pair", u("\U0001F600"), 4},
+      {"a lone surrogate, as U+FFFD", QString(QChar(0xd800)), 3, false},
+  };
+  for (const auto& [name, text, bytes, valid] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(utf8_length(text), bytes);
+    if (valid) {
+      EXPECT_EQ(bytes, text.toUtf8().size());
+    }
+  }
+}
+
 TEST(NoteText, TheMostCommonBreakIsTheBlocksOwn) {
   const std::pair<QString, Joint> cases[] = {
       {"", J::LineFeed},

@@ -17,12 +17,17 @@
 #include "tracker/tracker.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -49,6 +54,7 @@ using Notes = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kNotSaved =
     "the notes couldn't be saved: Database error: cannot modify note because it is a view";
+const std::string kLocked = "the notes couldn't be saved: Database error: database is locked";
 
 // How many lines of `text` are exactly `line`.
 int lines_saying(const std::string& text, const std::string& line) {
@@ -93,6 +99,13 @@ class ReportsPage : public test::PageFixture<ReportsView> {
     return l ? l->text() : "<missing " + name + ">";
   }
   QPlainTextEdit* notes() const { return view->notes()->text_area(); }
+  // The close the desktop asks for (the window's close button): it comes to
+  // the window's QWindow, as Qt hands it on from the window system.
+  void close_as_the_desktop_does() {
+    QCloseEvent close;
+    QApplication::sendEvent(window->windowHandle(), &close);
+    QApplication::processEvents();
+  }
   void type(const QString& text) {
     notes()->setFocus();
     QTest::keyClicks(notes(), text);
@@ -945,7 +958,8 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   EXPECT_TRUE(notes()->isReadOnly());
   EXPECT_TRUE(find("notes-read-only")->isVisibleTo(view));
   EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
-            "This note is too long to edit here. It's shown as stored and kept unchanged.");
+            "This note has too many lines to edit here. It's shown as stored and kept "
+            "unchanged.");
   EXPECT_EQ(view->notes()->text().toStdString(), body);
   EXPECT_LT(notes()->document()->blockCount(), 1000);
   EXPECT_EQ(find<kit::Button>("regenerate-notes")->label(), "Regenerate");
@@ -958,7 +972,7 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   find("this-week")->setFocus();
   settings([](SettingsValues& v) { v.language = Language::Fr; });
   EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
-            "Cette note est trop longue pour être modifiée ici. Elle s’affiche telle "
+            "Cette note a trop de lignes pour être modifiée ici. Elle s’affiche telle "
             "qu’enregistrée et reste inchangée.");
   settings([](SettingsValues& v) { v.language = Language::En; });
   // Another week is editable; back again, the note is as it was.
@@ -983,6 +997,257 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   type("Mine");
   view->notes()->flush();
   EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Mine"}, {"2026-03-16", "Next"}}));
+}
+
+// Too long to save as typing goes on: shown read-only, and kept exactly.
+TEST_F(ReportsPage, ANoteTooLongToSaveAsTypingGoesOnIsShownReadOnlyAndSaysSo) {
+  const auto bound = static_cast<size_t>(reports::kMostEditableBytes);
+  auto repeated = [](const std::string& unit, size_t bytes) {
+    std::string s;
+    while (s.size() + unit.size() <= bytes) s += unit;
+    return s;
+  };
+  const struct {
+    const char* name;
+    std::string body;
+    bool read_only;
+  } cases[] = {
+      {"line feeds, a byte too many", std::string(bound + 1, '\n'), true},
+      {"short lines up to the bound", repeated("- a\n", bound), false},
+      {"two-byte letters, fewer characters than bytes", repeated("\u00e9", bound + 2), true},
+      {"one long line, a byte too many", repeated("x", bound + 1), true},
+  };
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  for (const auto& [name, body, read_only] : cases) {
+    SCOPED_TRACE(name);
+    sql("DELETE FROM note");
+    SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+    insert.bind(1, body);
+    insert.exec();
+    view->go_to_this_week();
+    EXPECT_EQ(notes()->isReadOnly(), read_only);
+    EXPECT_EQ(find("notes-read-only")->isVisibleTo(view), read_only);
+    EXPECT_EQ(view->notes()->text().toStdString() == body, true);
+    if (read_only) {
+      EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
+                "This note is too long to edit here. It's shown as stored and kept unchanged.");
+    }
+  }
+  settings([](SettingsValues& v) { v.language = Language::De; });
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
+            "Diese Notiz ist zu lang, um sie hier zu bearbeiten. Hier steht sie so, wie sie "
+            "gespeichert ist, und bleibt unverändert.");
+  settings([](SettingsValues& v) { v.language = Language::En; });
+  // Nothing typed reaches it, and nothing is written, not even at close.
+  notes()->moveCursor(QTextCursor::End);
+  type("more");
+  EXPECT_FALSE(view->notes()->pending());
+  window->close();
+  EXPECT_EQ(stored().size(), 1u);
+  EXPECT_TRUE(stored()[0].second == cases[3].body);
+}
+
+// A paste or a drop that would make the note too long to edit is refused.
+TEST_F(ReportsPage, APasteThatWouldMakeTheNoteTooLongIsRefused) {
+  const auto bound = static_cast<size_t>(reports::kMostEditableBytes);
+  std::string body;
+  while (body.size() + 4 <= bound - 10) body += "- a\n";
+  body.resize(bound - 10, 'x');
+  SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+  insert.bind(1, body);
+  insert.exec();
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_FALSE(notes()->isReadOnly());
+  notes()->setFocus();
+  notes()->moveCursor(QTextCursor::End);
+  auto paste = [&](const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(notes(), Qt::Key_V, Qt::ControlModifier);
+  };
+  paste(QString(11, u'y'));
+  EXPECT_TRUE(view->notes()->text().toStdString() == body);
+  EXPECT_EQ(toasts(), QStringList{"That's too much to paste: the notes would be too long to edit "
+                                  "here. Nothing was pasted."});
+  EXPECT_FALSE(view->notes()->pending());
+  // Up to the bound it goes in, also in place of a selection.
+  paste(QString(10, u'y'));
+  EXPECT_TRUE(view->notes()->text().toStdString() == body + std::string(10, 'y'));
+  for (int i = 0; i < 5; ++i) QTest::keyClick(notes(), Qt::Key_Left, Qt::ShiftModifier);
+  paste("zzzzz");
+  EXPECT_TRUE(view->notes()->text().toStdString() == body + "yyyyyzzzzz");
+  EXPECT_EQ(toasts().size(), 1);
+  // A drop is a paste too.
+  QMimeData dropped;
+  dropped.setText("dropped");
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(notes()->viewport(), &enter);
+  QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(notes()->viewport(), &move);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(notes()->viewport(), &drop);
+  EXPECT_TRUE(view->notes()->text().toStdString() == body + "yyyyyzzzzz");
+  EXPECT_EQ(toasts().size(), 2);
+}
+
+// An outline too long to edit is saved and shown read-only.
+TEST_F(ReportsPage, AnOutlineTooLongToEditIsSavedAndShownReadOnly) {
+  const int64_t work = project("Work");
+  const int64_t mail = task(work, "Mail");
+  const std::string description(static_cast<size_t>(reports::kMostEditableBytes), 'd');
+  ASSERT_TRUE(tracker->add_entry(description, mail, at(2026, 3, 9, 9), at(2026, 3, 9, 10)).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  click("regenerate-notes");
+  ASSERT_EQ(stored().size(), 1u);
+  EXPECT_TRUE(stored()[0].second == "- Work\n  - Mail\n    - " + description + "\n");
+  EXPECT_TRUE(notes()->isReadOnly());
+  EXPECT_TRUE(find("notes-read-only")->isVisibleTo(view));
+  EXPECT_TRUE(view->notes()->text().toStdString() == stored()[0].second);
+}
+
+TEST_F(ReportsPage, TheCaretInTheNotesStaysInSightOfThePage) {
+  // A table that fills most of the page, and a note longer than its box.
+  for (int p = 0; p < 3; ++p) {
+    const int64_t pid = project("Project " + std::to_string(p));
+    for (int t = 0; t < 4; ++t) {
+      const int64_t tid = task(pid, "Task " + std::to_string(t));
+      const int64_t start = at(2026, 3, 9, 8 + t, 10 * p);
+      ASSERT_TRUE(tracker->add_entry("Work", tid, start, start + 600).ok());
+    }
+  }
+  std::string body;
+  for (int i = 0; i < 60; ++i) body += "Line " + std::to_string(i) + "\n";
+  SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+  insert.bind(1, body);
+  insert.exec();
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* page = find<QScrollArea>("reports");
+  QWidget* view_port = page->viewport();
+  auto caret_in_sight = [&] {
+    const QRect caret = notes()->cursorRect();
+    const QRect shown(notes()->viewport()->mapTo(view_port, caret.topLeft()), caret.size());
+    return view_port->rect().contains(shown);
+  };
+  const struct {
+    const char* name;
+    QTextCursor::MoveOperation from;
+    std::function<void()> move;
+  } moves[] = {
+      {"Ctrl+End", QTextCursor::Start,
+       [&] { QTest::keyClick(notes(), Qt::Key_End, Qt::ControlModifier); }},
+      {"typing at the end", QTextCursor::End, [&] { QTest::keyClicks(notes(), "More"); }},
+      {"a new line at the end", QTextCursor::End,
+       [&] { QTest::keyClick(notes(), Qt::Key_Return); }},
+  };
+  for (const auto& [name, from, move] : moves) {
+    SCOPED_TRACE(name);
+    // The notes hold the focus, and the page shows only their top.
+    notes()->setFocus();
+    notes()->moveCursor(from);
+    QApplication::processEvents();
+    page->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const QPoint bottom = notes()->mapTo(view_port, QPoint(0, notes()->height()));
+    ASSERT_GT(bottom.y(), view_port->height()) << "the notes stand out of the page's view";
+    move();
+    EXPECT_TRUE(test::eventually(caret_in_sight));
+  }
+}
+
+TEST_F(ReportsPage, TabAndShiftTabLeaveTheNotesAndTypeNothing) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  QWidget* next = find("next-week");
+  next->setFocus(Qt::TabFocusReason);
+  QStringList forward;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    forward << test::focused_id();
+  }
+  ASSERT_TRUE(forward.contains("notes")) << forward.join(", ").toStdString();
+  EXPECT_NE(forward.indexOf("notes"), forward.size() - 1) << forward.join(", ").toStdString();
+  EXPECT_EQ(forward.count("notes"), 1) << forward.join(", ").toStdString();
+  notes()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(notes(), Qt::Key_Backtab);
+  EXPECT_NE(test::focused_id(), "notes");
+  notes()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(notes(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_NE(test::focused_id(), "notes");
+  EXPECT_EQ(notes()->toPlainText(), "");
+  EXPECT_FALSE(view->notes()->pending());
+  QApplication::processEvents();
+  EXPECT_EQ(stored(), Notes{});
+}
+
+TEST_F(LockedNotes, ANoteThatCannotBeSavedAsTheUserClosesTheWindowKeepsItOpenAndAsks) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  view->notes()->set_delays(60'000, kQuickRetry);
+  lock();
+  type("Kept");
+  testing::internal::CaptureStderr();
+  close_as_the_desktop_does();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kLocked), 0) << err;
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(root->dialogs().size(), 1u);
+  kit::Dialog* asked = root->topmost();
+  EXPECT_EQ(asked->title_label()->text(), "The notes couldn't be saved");
+  EXPECT_EQ(asked->ok_button()->label(), "Close anyway");
+  EXPECT_EQ(asked->ok_button()->variant(), kit::Variant::Danger);
+  EXPECT_EQ(asked->cancel_button()->label(), "Cancel");
+  EXPECT_EQ(asked->description_label()->text().toStdString(),
+            "If the window closes now, what you typed in this week's notes is lost. "
+            "Database error: database is locked");
+  // Asked again while the question is open: one question, and still open.
+  close_as_the_desktop_does();
+  EXPECT_EQ(root->dialogs().size(), 1u);
+  EXPECT_TRUE(window->isVisible());
+  // Kept open: the text stays and waits; once the lock is gone the close
+  // saves it.
+  root->close_topmost();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(notes()->toPlainText(), "Kept");
+  EXPECT_TRUE(view->notes()->pending());
+  EXPECT_EQ(stored(), Notes{});
+  unlock();
+  close_as_the_desktop_does();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(root->dialogs().empty());
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Kept"}}));
+
+  // Closed all the same: the line on standard error, once.
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  lock();
+  notes()->moveCursor(QTextCursor::End);
+  type(" and lost");
+  close_as_the_desktop_does();
+  ASSERT_EQ(root->dialogs().size(), 1u);
+  testing::internal::CaptureStderr();
+  root->topmost()->press_ok();
+  ASSERT_TRUE(test::eventually([&] { return !window->isVisible(); }));
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kLocked), 1) << err;
+  testing::internal::CaptureStderr();
+  window.reset();
+  view = nullptr;
+  root = nullptr;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(stored(), (Notes{{"2026-03-09", "Kept"}}));
+}
+
+TEST_F(LockedNotes, AQuitClosesTheWindowWithoutAskingAndReportsOnStandardError) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  view->notes()->set_delays(60'000, kQuickRetry);
+  lock();
+  type("Lost at the end");
+  // A quit closes the windows from within, as a quit signal does.
+  testing::internal::CaptureStderr();
+  QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  QApplication::exec();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines_saying(err, kLocked), 1) << err;
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(root->dialogs().empty());
 }
 
 }  // namespace

@@ -215,6 +215,10 @@ TEST_F(SettingsModel, WorkingDaysStartAtTheFirstDayOfTheWeekOnMondayBasedBits) {
             (std::vector<std::string>{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}));
   EXPECT_EQ(sunday_first.selected, (std::vector<bool>{false, true, true, true, true, true, false}));
   EXPECT_EQ(sunday_first.captured, 6u);
+  // Any number of working days; one of every other choice.
+  EXPECT_TRUE(sunday_first.many);
+  for (auto model : {theme_toggle, week_start_toggle, time_format_toggle, clock_toggle})
+    EXPECT_FALSE(model(s).many);
 
   // Switching Sunday (item 0) on sets bit 6; switching Monday (item 1) off clears bit 0.
   EXPECT_EQ(work_days_after(s.work_days, {true, true, true, true, true, true, false}, 6),

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
@@ -39,6 +40,7 @@
 #include "ui/kit/theme.h"
 #include "ui/kit/toast.h"
 #include "ui/kit/toggle_group.h"
+#include "ui/settings/settings_input.h"
 #include "ui/settings/settings_model.h"
 #include "ui/settings/settings_view.h"
 #include "ui/updates/updates.h"
@@ -100,6 +102,9 @@ class SettingsPage : public test::PageFixture<SettingsView> {
   }
 
   kit::TextInput* input(const char* id) const { return find<kit::TextInput>(id); }
+  QString placeholder(const char* id) const {
+    return find<settings::SettingsInput>(id)->placeholder();
+  }
   QPushButton* toggle(const char* group, int index) const {
     return find<kit::ToggleGroup>(group)->toggle(index);
   }
@@ -293,13 +298,13 @@ TEST_F(SettingsPage, AFailedLanguageSaveShowsOneErrorAndTheLanguageInForce) {
 TEST_F(SettingsPage, InputsCommitOnEnterAndOnLeavingAndKeepTheTargetAsTyped) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   EXPECT_EQ(input("target")->text(), "8:00");
-  EXPECT_EQ(input("target")->placeholderText(), "H:MM");
+  EXPECT_EQ(placeholder("target"), "H:MM");
   EXPECT_EQ(input("gaps")->text(), "60");
-  EXPECT_EQ(input("gaps")->placeholderText(), "0");
+  EXPECT_EQ(placeholder("gaps"), "0");
   EXPECT_EQ(input("day-start")->text(), "8");
-  EXPECT_EQ(input("day-start")->placeholderText(), "0");
+  EXPECT_EQ(placeholder("day-start"), "0");
   EXPECT_EQ(input("day-end")->text(), "18");
-  EXPECT_EQ(input("day-end")->placeholderText(), "0");
+  EXPECT_EQ(placeholder("day-end"), "0");
 
   enter(input("target"), " 7:30 ");
   EXPECT_EQ(stored("target_minutes"), "450");
@@ -338,6 +343,62 @@ TEST_F(SettingsPage, InputsCommitOnEnterAndOnLeavingAndKeepTheTargetAsTyped) {
   for (QLabel* l : view->findChildren<QLabel*>())
     found |= l->text().startsWith("Hours to work each day, as 7:30. Now 45m.");
   EXPECT_TRUE(found);
+}
+
+// A placeholder is no value: the fields read their value as their
+// description, nothing while empty, and show the placeholder as a line edit
+// draws its own.
+TEST_F(SettingsPage, TheFieldsReadTheirValueAsTheirDescriptionNeverThePlaceholder) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const struct {
+    const char* id;
+    const char* name;
+    const char* placeholder;
+  } fields[] = {{"target", "Daily target", "H:MM"},
+                {"gaps", "Count gaps up to", "0"},
+                {"day-start", "From", "0"},
+                {"day-end", "To", "0"}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.id);
+    kit::TextInput* field = input(f.id);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), f.name);
+    EXPECT_FALSE(field->text().isEmpty());
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), field->text().toStdString());
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), field->text().toStdString());
+
+    // Typed: the description follows the text; emptied: nothing.
+    type(field, "12");
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "12");
+    type(field, "");
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "");
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), "");
+    QTest::keyClick(field, Qt::Key_Return);
+    field->clearFocus();
+    test::settle();
+    dismiss_toasts();
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), field->text().toStdString());
+
+    // Empty, the placeholder shows as the line edit's own would, in both themes.
+    for (const kit::ThemeChoice theme : {kit::ThemeChoice::Light, kit::ThemeChoice::Dark}) {
+      kit::Theme::instance().apply(theme);
+      test::settle();
+      auto* reference = new kit::TextInput(field->parentWidget());
+      reference->setPlaceholderText(f.placeholder);
+      reference->setGeometry(field->geometry());
+      reference->show();
+      const QString kept = field->text();
+      field->setText(QString());
+      test::settle();
+      const QImage shown = field->grab().toImage();
+      EXPECT_EQ(shown, reference->grab().toImage());
+      reference->setPlaceholderText(QString());
+      EXPECT_NE(shown, reference->grab().toImage()) << "the placeholder is drawn";
+      delete reference;
+      field->setText(kept);
+    }
+  }
 }
 
 TEST_F(SettingsPage, ARefusedTextShowsItsMessageOnceAndPutsTheStoredValueBack) {
@@ -469,6 +530,99 @@ TEST_F(SettingsPage, WorkingDaysFollowTheFirstDayAndTheLastOneCannotBeTurnedOff)
   EXPECT_EQ(tracker->settings.work_days, 0b1000000);
   EXPECT_EQ(states("work-days"),
             (std::vector<bool>{true, false, false, false, false, false, false}));
+}
+
+// What a screen reader reads of the five choices: radio buttons (check boxes
+// for the working days), checked where the stored settings have them,
+// however they changed.
+TEST_F(SettingsPage, ScreenReadersReadEveryChoiceAsTheStoredSettingsHaveIt) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const struct {
+    const char* group;
+    QAccessible::Role role;
+    settings::ToggleModel (*model)(const SettingsValues&);
+  } groups[] = {{"theme", QAccessible::RadioButton, settings::theme_toggle},
+                {"week-start", QAccessible::RadioButton, settings::week_start_toggle},
+                {"work-days", QAccessible::CheckBox, settings::work_days_toggle},
+                {"time-format", QAccessible::RadioButton, settings::time_format_toggle},
+                {"clock-format", QAccessible::RadioButton, settings::clock_toggle}};
+  auto expect_stored = [&](const char* when) {
+    test::settle();
+    for (const auto& g : groups) {
+      SCOPED_TRACE(std::string(when) + ", " + g.group);
+      const std::vector<bool> stored = g.model(tracker->settings).selected;
+      auto* group = find<kit::ToggleGroup>(g.group);
+      ASSERT_EQ(static_cast<size_t>(group->count()), stored.size());
+      for (int i = 0; i < group->count(); ++i) {
+        QPushButton* b = group->toggle(i);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->role(), g.role) << i;
+        EXPECT_EQ(a->text(QAccessible::Name), b->text()) << i;
+        EXPECT_TRUE(a->state().checkable) << i;
+        EXPECT_EQ(bool(a->state().checked), bool(stored[i])) << i;
+        EXPECT_EQ(b->isChecked(), bool(stored[i])) << i;
+      }
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(expect_stored("shown"));
+
+  // By the mouse, and by Space on a toggle the keyboard reached.
+  click(toggle("theme", 2));
+  click(toggle("week-start", 6));
+  click(toggle("work-days", 0));
+  toggle("time-format", 1)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(toggle("time-format", 1), Qt::Key_Space);
+  toggle("clock-format", 1)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(toggle("clock-format", 1), Qt::Key_Space);
+  test::settle();
+  ASSERT_EQ(tracker->settings.theme, ThemeSetting::Dark);
+  ASSERT_EQ(tracker->settings.clock_format, ClockFormat::H12);
+  ASSERT_NO_FATAL_FAILURE(expect_stored("chosen"));
+
+  // The choice already made, clicked again, stays checked; so does a choice
+  // whose save fails, and the last working day.
+  click(toggle("theme", 2));
+  click(toggle("clock-format", 1));
+  refuse_saves(true);
+  click(toggle("week-start", 0));
+  refuse_saves(false);
+  SettingsValues one = tracker->settings;
+  one.work_days = 0b0000001;  // Monday, item 1 with Sunday first
+  ASSERT_TRUE(tracker->save_settings(one).ok());
+  test::settle();
+  ASSERT_NO_FATAL_FAILURE(expect_stored("one working day"));
+  click(toggle("work-days", 1));
+  EXPECT_EQ(tracker->settings.work_days, 0b0000001);
+  EXPECT_EQ(toasts().size(), 2);
+  ASSERT_NO_FATAL_FAILURE(expect_stored("refused"));
+
+  // A screen reader's own action takes the same way.
+  QAccessibleInterface* light = QAccessible::queryAccessibleInterface(toggle("theme", 1));
+  ASSERT_TRUE(light && light->actionInterface());
+  light->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(tracker->settings.theme, ThemeSetting::Light);
+  ASSERT_NO_FATAL_FAILURE(expect_stored("by the reader's action"));
+
+  // Changed elsewhere: the toggles follow.
+  SettingsValues other = tracker->settings;
+  other.theme = ThemeSetting::System;
+  other.week_start = 0;
+  other.work_days = 0b0110110;
+  other.time_format = TimeFormat::HoursMinutes;
+  other.clock_format = ClockFormat::H24;
+  ASSERT_TRUE(tracker->save_settings(other).ok());
+  test::settle();
+  ASSERT_NO_FATAL_FAILURE(expect_stored("changed elsewhere"));
+
+  // The groups are named by their labels, else by their cards' titles.
+  auto name = [&](const char* group) {
+    return QAccessible::queryAccessibleInterface(find(group))->text(QAccessible::Name);
+  };
+  EXPECT_EQ(name("theme"), "Appearance");
+  EXPECT_EQ(name("week-start"), "First day of the week");
+  EXPECT_EQ(name("work-days"), "Working days");
+  EXPECT_EQ(name("clock-format"), "Time of day");
 }
 
 TEST_F(SettingsPage, TheThemeAppliesOnlyAfterASuccessfulSave) {

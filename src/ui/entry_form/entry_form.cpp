@@ -13,6 +13,7 @@
 #include "tracker/editing.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/kit/alert.h"
+#include "ui/kit/announce.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/figure_label.h"
@@ -208,7 +209,10 @@ void EntryForm::save() {
 
 void EntryForm::show_error(std::string text) {
   error_ = std::move(text);
-  error_line_->set_text(qs(*error_));
+  const QString shown = qs(*error_);
+  // A new text speaks itself; the same failure once more is spoken again.
+  if (error_line_->isVisible() && error_line_->text() == shown) kit::announce(error_line_);
+  error_line_->set_text(shown);
   error_line_->show();
   if (dialog_) dialog_->adjustSize();
 }
@@ -235,7 +239,6 @@ void EntryForm::ask_delete() {
       });
   if (!ask) return;
   ask->set_cancel_text(tr_key("common.cancel"));
-  confirmation_ = ask;
   // The confirmation closes first, then the form.
   connect(ask, &QDialog::accepted, this, [this] {
     if (deleted_) close_form();

@@ -55,8 +55,6 @@ class EntryForm : public QWidget {
   const TaskPicker& task_picker() const { return task_select_; }
   DateTimePicker* start_picker() const { return start_picker_; }
   DateTimePicker* end_picker() const { return end_picker_; }  // null for the running entry
-  kit::Alert* error_line() const { return error_line_; }
-  kit::Dialog* delete_confirmation() const { return confirmation_; }
 
  private:
   EntryForm(Tracker& tracker, std::optional<Entry> entry);
@@ -80,7 +78,6 @@ class EntryForm : public QWidget {
   Tracker::Subscription subscription_;
 
   QPointer<kit::Dialog> dialog_;
-  QPointer<kit::Dialog> confirmation_;
   kit::TextInput* description_ = nullptr;
   DateTimePicker* start_picker_ = nullptr;
   DateTimePicker* end_picker_ = nullptr;

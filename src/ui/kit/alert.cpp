@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "ui/kit/announce.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
@@ -13,6 +14,8 @@ namespace tolva::kit {
 
 Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QWidget* parent)
     : QFrame(parent) {
+  make_announced(this);
+  setAccessibleName(text);
   set_style_role(this, StyleRole::Alert);
   setProperty("kind", kind == AlertKind::Error     ? "error"
                       : kind == AlertKind::Success ? "success"
@@ -38,7 +41,12 @@ Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QW
           });
 }
 
-void Alert::set_text(const QString& text) { text_->setText(text); }
+void Alert::set_text(const QString& text) {
+  if (text == text_->text()) return;
+  text_->setText(text);
+  setAccessibleName(text);
+  announce(this);
+}
 QString Alert::text() const { return text_->text(); }
 
 }  // namespace tolva::kit

@@ -10,7 +10,9 @@ namespace tolva::kit {
 
 enum class AlertKind { Error, Success, Info };
 
-// A framed line with an icon and a text (error kind: danger colour).
+// A framed line with an icon and a text (error kind: danger colour). Screen
+// readers speak it as a notification named by its text whenever it is
+// shown, and when its text changes while it is shown (announce.h).
 class Alert : public QFrame {
   Q_OBJECT
  public:

@@ -1,12 +1,10 @@
 #include "ui/kit/popover.h"
 
-#include <algorithm>
-
 #include <QMouseEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/kit/popup_access.h"
+#include "ui/kit/popup_place.h"
 #include "ui/kit/qt_glue.h"
 
 namespace tolva::kit {
@@ -32,14 +30,7 @@ void Popover::set_content(QWidget* content) {
 
 void Popover::open() {
   adjustSize();
-  QPoint at = anchor_->mapToGlobal(QPoint(0, anchor_->height() + 4));
-  if (QScreen* screen = anchor_->screen()) {
-    const QRect avail = screen->availableGeometry();
-    if (at.y() + height() > avail.bottom())
-      at.setY(anchor_->mapToGlobal(QPoint(0, 0)).y() - height() - 4);
-    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - width())));
-  }
-  move(at);
+  move(popup_geometry(anchor_, size()).topLeft());
   show();
 }
 

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -17,6 +16,7 @@
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/popup_access.h"
+#include "ui/kit/popup_place.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_input.h"
 #include "ui/kit/texts.h"
@@ -300,15 +300,7 @@ void SearchableSelect::open_list() {
   for (int r = 0; r < list->count(); ++r) rows_height += list->sizeHintForRow(r);
   const int height = std::min(320, popup_->search->sizeHint().height() + rows_height + 12);
   const int width = std::max(this->width(), 240);
-  QPoint at = mapToGlobal(QPoint(0, this->height() + 4));
-  if (QScreen* screen = this->screen()) {
-    const QRect avail = screen->availableGeometry();
-    if (at.y() + height > avail.bottom() &&
-        mapToGlobal(QPoint(0, 0)).y() - height - 4 >= avail.top())
-      at.setY(mapToGlobal(QPoint(0, 0)).y() - height - 4);
-    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - width)));
-  }
-  popup_->setGeometry(QRect(at, QSize(width, height)));
+  popup_->setGeometry(popup_geometry(this, QSize(width, height)));
   popup_->show();
   popup_->search->setFocus(Qt::PopupFocusReason);
   if (QListWidgetItem* current = list->currentItem()) list->scrollToItem(current);
@@ -346,13 +338,16 @@ void SearchableSelect::rebuild_rows(std::optional<SelectIndex> keep) {
       header->setForeground(kit::palette().muted_foreground);
       header->setData(kGroupRole, g);
       header->setData(kItemRole, -1);
-      header->setData(Qt::AccessibleDescriptionRole, QStringLiteral("header"));
+      header->setData(Qt::AccessibleDescriptionRole, kit_text("Select.group", "Group"));
     }
     for (int i : *visible) {
       if (i < 0 || i >= static_cast<int>(group.items.size())) continue;
       const SelectItem& item = group.items[i];
       auto* row = new QListWidgetItem(item.label, list);
       row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      // The row shows its label under its group's header: it reads both.
+      if (!group.title.isEmpty())
+        row->setData(Qt::AccessibleTextRole, item.label + QStringLiteral(", ") + group.title);
       if (item.dot) row->setIcon(dot_icon(item.color, dpr));
       row->setData(kGroupRole, g);
       row->setData(kItemRole, i);

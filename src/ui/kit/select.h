@@ -4,6 +4,8 @@
 // group headers and keyboard navigation. Screen readers find the open list
 // as the box's child (popup_access.h); the page names the box by its
 // caption, and the box gives what it shows as its accessible description.
+// In the list a header reads its title, described as a group in the kit's
+// language, and a row its label with its group's title ("API, Internal").
 #include <functional>
 #include <optional>
 #include <vector>

@@ -1,14 +1,25 @@
 #include "ui/kit/text_area.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "ui/kit/edit_menu.h"
 
 namespace tolva::kit {
 
-TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {}
+namespace {
+
+// Room kept beside the caret when the page scrolls to it.
+constexpr int kCaretMargin = 4;
+
+}  // namespace
+
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
 
 void TextArea::clear_as_edit() {
   QTextCursor c = textCursor();
@@ -17,18 +28,50 @@ void TextArea::clear_as_edit() {
   setTextCursor(c);
 }
 
+void TextArea::keep_caret_in_view_of(QScrollArea* page) {
+  if (page_) return;
+  page_ = page;
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextArea::reveal_caret_soon);
+  connect(this, &QPlainTextEdit::textChanged, this, &TextArea::reveal_caret_soon);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextArea::reveal_caret_soon);
+}
+
+void TextArea::reveal_caret_soon() {
+  if (!page_ || reveal_due_ || !hasFocus()) return;
+  // Once the edit is done: the text area scrolls itself to the caret only
+  // after the cursor has moved.
+  reveal_due_ = true;
+  QTimer::singleShot(0, this, [this] {
+    reveal_due_ = false;
+    reveal_caret();
+  });
+}
+
+void TextArea::reveal_caret() {
+  // Under a pressed button the page would move away from the release.
+  if (!page_ || !hasFocus() || QApplication::mouseButtons() != Qt::NoButton) return;
+  QWidget* content = page_->widget();
+  if (!content || !content->isAncestorOf(this)) return;
+  const QRect caret = cursorRect();
+  const QPoint centre = viewport()->mapTo(content, caret.center());
+  page_->ensureVisible(centre.x(), centre.y(), caret.width() / 2 + kCaretMargin,
+                       caret.height() / 2 + kCaretMargin);
+}
+
 bool TextArea::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if (tab && (key->modifiers() & Qt::ControlModifier)) {
+      // As in other text views: Ctrl+Tab leaves too.
       const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-      // QPlainTextEdit's own refuses while Tab is a character.
-      QWidget::focusNextPrevChild(!back);
+      focusNextPrevChild(!back);
       return true;
     }
   }
-  return QPlainTextEdit::event(e);
+  const bool handled = QPlainTextEdit::event(e);
+  if (e->type() == QEvent::FocusIn) reveal_caret_soon();
+  return handled;
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* e) {

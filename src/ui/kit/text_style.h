@@ -3,6 +3,7 @@
 // a file path inside wrapped text.
 #include <QFont>
 
+class QFontMetrics;
 class QLabel;
 class QWidget;
 class QString;
@@ -25,5 +26,10 @@ void set_pixel_font(QWidget* w, int px, int weight = QFont::Normal);
 // inside a name (a word joiner stands at each such place, and spaces become
 // no-break spaces), so no part of a name reads as the end of the path.
 QString wrappable_path(const QString& path);
+// The same for lines `line_width` wide in `metrics`, except that a name
+// wider than a whole line (with the "/" that ends it) breaks inside itself:
+// where lines break in text, and in a run still wider than a line between
+// any two characters, so that all of it shows.
+QString wrappable_path(const QString& path, const QFontMetrics& metrics, int line_width);
 
 }  // namespace tolva::kit

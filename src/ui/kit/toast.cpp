@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/kit/announce.h"
 #include "ui/kit/button.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/qt_glue.h"
@@ -19,7 +20,9 @@ namespace tolva::kit {
 
 Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* parent,
              const QString& path)
-    : QFrame(parent), kind_(kind), message_(message) {
+    : QFrame(parent), kind_(kind), message_(message), path_(path) {
+  make_announced(this);
+  setAccessibleName(message);
   setObjectName("toast");
   set_style_role(this, StyleRole::Toast);
   setProperty("kind", kind == ToastKind::Error ? "error" : "success");
@@ -35,7 +38,7 @@ Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* p
   icon->setFixedSize(18, 18);
   QString shown = message;
   if (!path.isEmpty()) shown.replace(path, wrappable_path(path));
-  auto* text = new QLabel(shown, this);
+  auto* text = text_ = new QLabel(shown, this);
   text->setObjectName("toast-text");
   text->setTextFormat(Qt::PlainText);
   if (shown != message) text->setAccessibleName(message);
@@ -61,12 +64,30 @@ Toast::Toast(ToastKind kind, const QString& message, int duration_ms, QWidget* p
   row->addWidget(icon_box, 0, Qt::AlignTop);
   row->addWidget(text, 1);
   row->addWidget(close, 0, Qt::AlignTop);
+  // Where a name in the path breaks depends on the text's width: known once
+  // laid out, before the stack places the toast by its height.
+  row->activate();
+  fit_path();
+  text->installEventFilter(this);
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);
   timer_->setInterval(duration_ms);
   connect(timer_, &QTimer::timeout, this, [this] { emit expired(this); });
   connect(close, &QPushButton::clicked, this, [this] { emit expired(this); });
   timer_->start();
+}
+
+void Toast::fit_path() {
+  if (path_.isEmpty()) return;
+  QString shown = message_;
+  shown.replace(path_, wrappable_path(path_, text_->fontMetrics(), text_->contentsRect().width()));
+  if (shown != text_->text()) text_->setText(shown);
+}
+
+bool Toast::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+    fit_path();
+  return QFrame::eventFilter(watched, event);
 }
 
 ToastStack::ToastStack(QWidget* window) : QWidget(window) {

@@ -1,5 +1,7 @@
 #include "ui/kit/toggle_group.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -12,24 +14,116 @@ namespace tolva::kit {
 namespace {
 
 // A toggle draws as a push button of the style sheet; its focus frame only
-// when the keyboard brought the focus.
+// when the keyboard brought the focus. A choice is checkable, so Qt and
+// screen readers know its state, but only set_states changes that state: a
+// click reports, the owner decides. A tab is selected, not checked.
 class Toggle : public QPushButton {
  public:
-  explicit Toggle(QWidget* parent) : QPushButton(parent) { track_keyboard_focus(this); }
+  Toggle(ToggleGroup::Kind kind, QWidget* parent) : QPushButton(parent), kind_(kind) {
+    track_keyboard_focus(this);
+    setCheckable(kind != ToggleGroup::Kind::Tabs);
+  }
+  // As set_states last gave it.
+  bool on() const { return property("selected").toBool(); }
+  ToggleGroup::Kind kind() const { return kind_; }
 
  protected:
+  void nextCheckState() override {}
   void paintEvent(QPaintEvent*) override {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     drop_pointer_focus(option, this);
+    // The style sheet draws the state from the "selected" property; the
+    // checked state stays out of the picture.
+    option.state &= ~QStyle::State_On;
     painter.drawControl(QStyle::CE_PushButton, option);
+  }
+
+ private:
+  ToggleGroup::Kind kind_;
+};
+
+// A toggle as the group's kind says: a radio button, a check box or a tab.
+class ToggleAccessible : public QAccessibleWidget {
+ public:
+  explicit ToggleAccessible(Toggle* t) : QAccessibleWidget(t, QAccessible::Button) {}
+
+  QAccessible::Role role() const override {
+    switch (toggle()->kind()) {
+      case ToggleGroup::Kind::Many:
+        return QAccessible::CheckBox;
+      case ToggleGroup::Kind::Tabs:
+        return QAccessible::PageTab;
+      case ToggleGroup::Kind::One:
+        break;
+    }
+    return QAccessible::RadioButton;
+  }
+  QString text(QAccessible::Text t) const override {
+    QString s = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && s.isEmpty()) s = without_mnemonics(toggle()->text());
+    return s;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    const bool on = toggle()->on();
+    if (tab()) {
+      s.selectable = true;
+      s.selected = on;
+    } else {
+      s.checkable = true;
+      s.checked = on;
+    }
+    if (toggle()->isDown()) s.pressed = true;
+    return s;
+  }
+  QStringList actionNames() const override {
+    return QStringList(tab() ? pressAction() : toggleAction()) + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction() || action == toggleAction())
+      toggle()->click();
+    else
+      QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  Toggle* toggle() const { return static_cast<Toggle*>(widget()); }
+  bool tab() const { return toggle()->kind() == ToggleGroup::Kind::Tabs; }
+};
+
+// The group: a tab list, or the group of its radio buttons or check boxes.
+class GroupAccessible : public QAccessibleWidget {
+ public:
+  explicit GroupAccessible(ToggleGroup* g) : QAccessibleWidget(g, QAccessible::Grouping) {}
+  QAccessible::Role role() const override {
+    return static_cast<ToggleGroup*>(widget())->kind() == ToggleGroup::Kind::Tabs
+               ? QAccessible::PageTabList
+               : QAccessible::Grouping;
   }
 };
 
+QAccessibleInterface* toggle_accessible(const QString&, QObject* object) {
+  if (auto* group = qobject_cast<ToggleGroup*>(object)) return new GroupAccessible(group);
+  if (auto* toggle = dynamic_cast<Toggle*>(object)) return new ToggleAccessible(toggle);
+  return nullptr;
+}
+
+// Before any toggle is made: screen readers keep the interface they were
+// first given for a widget.
+void install_factory() {
+  static const bool installed = [] {
+    QAccessible::installFactory(toggle_accessible);
+    return true;
+  }();
+  (void)installed;
+}
+
 }  // namespace
 
-ToggleGroup::ToggleGroup(QWidget* parent) : QWidget(parent) {
+ToggleGroup::ToggleGroup(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+  install_factory();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
@@ -44,7 +138,7 @@ void ToggleGroup::set_labels(const QStringList& labels) {
     retire(b);
   }
   for (int i = static_cast<int>(buttons_.size()); i < labels.size(); ++i) {
-    auto* b = new Toggle(this);
+    auto* b = new Toggle(kind_, this);
     b->setObjectName(QString::number(i));
     set_style_role(b, StyleRole::Toggle);
     b->setAutoDefault(false);
@@ -67,8 +161,16 @@ void ToggleGroup::set_states(const std::vector<bool>& states) {
     const bool on = i < states.size() && states[i];
     if (states_[i] == on) continue;
     states_[i] = on;
-    buttons_[i]->setProperty("selected", on);
-    repolish(buttons_[i]);
+    QPushButton* b = buttons_[i];
+    b->setProperty("selected", on);
+    // Screen readers are told: Qt sends a checked button's change itself.
+    if (b->isCheckable()) {
+      b->setChecked(on);
+    } else {
+      QAccessibleEvent event(b, on ? QAccessible::Selection : QAccessible::SelectionRemove);
+      QAccessible::updateAccessibility(&event);
+    }
+    repolish(b);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A row of toggles that reports clicks and shows the states it is given.
+#include <cstdint>
 #include <vector>
 
 #include <QPushButton>
@@ -11,12 +12,23 @@ namespace tolva::kit {
 // A row of toggles (element id = the group's objectName, each toggle's
 // objectName its index). A click does not change the toggles itself: it
 // reports every toggle's state after the click (the clicked one inverted, the
-// others as shown); the owner then calls set_states. A toggle draws its focus
+// others as shown); the owner then calls set_states, so what shows is what
+// the owner keeps, also after a change it refused. A toggle draws its focus
 // frame only for a focus the keyboard brought.
+//
+// Screen readers hear the toggles as the group's kind says, each toggle's
+// state as set_states last gave it, and the change when it changes.
 class ToggleGroup : public QWidget {
   Q_OBJECT
  public:
-  explicit ToggleGroup(QWidget* parent = nullptr);
+  enum class Kind : uint8_t {
+    One,   // one of them is chosen: radio buttons, the one on checked
+    Many,  // any number are chosen: check boxes, each one on checked
+    Tabs,  // a tab list: the tab on selected
+  };
+  explicit ToggleGroup(QWidget* parent = nullptr) : ToggleGroup(Kind::One, parent) {}
+  explicit ToggleGroup(Kind kind, QWidget* parent = nullptr);
+  Kind kind() const { return kind_; }
   // Replaces the toggles' texts (plain text); keeps the states of the first ones.
   void set_labels(const QStringList& labels);
   void set_states(const std::vector<bool>& states);
@@ -28,6 +40,7 @@ class ToggleGroup : public QWidget {
   void clicked(const std::vector<bool>& states_after);
 
  private:
+  Kind kind_;
   std::vector<QPushButton*> buttons_;
   std::vector<bool> states_;
 };

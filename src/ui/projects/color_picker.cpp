@@ -3,34 +3,22 @@
 #include <algorithm>
 
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPointer>
 
 #include "i18n/i18n.h"
 #include "model/task_palette.h"
-#include "ui/kit/color_dot.h"
-#include "ui/kit/key_focus.h"
-#include "ui/kit/popup_access.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/projects_model.h"
+#include "ui/projects/swatch.h"
 
 namespace tolva::projects {
 
 namespace {
 
-constexpr int kDot = 12;                // 0.75 rem
-constexpr int kDotButton = 20;          // room for the focus ring around the dot
-constexpr int kSwatch = kit::rem(1.5);  // 24
-constexpr int kSwatchDisc = kit::rem(1);
+constexpr int kSwatch = Swatch::kSize;
 constexpr int kSwatchGap = kit::rem(0.25);
 constexpr int kPickerWidth = 140;
-
-void paint_focus_ring(QPainter& p, const QRectF& r) {
-  p.setPen(QPen(kit::palette().accent, 1.5));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(r.adjusted(0.75, 0.75, -0.75, -0.75));
-}
 
 constexpr int kColumns = std::max(1, (kPickerWidth + kSwatchGap) / (kSwatch + kSwatchGap));
 
@@ -54,80 +42,6 @@ class SwatchGrid : public QWidget {
 };
 
 }  // namespace
-
-// --- DotButton ------------------------------------------------------------
-
-DotButton::DotButton(QWidget* parent) : QAbstractButton(parent) {
-  kit::make_popup_anchor(this);
-  setFixedSize(kDotButton, kDotButton);
-  dot_ = new kit::ColorDot(kDot, this);
-  dot_->move((kDotButton - kDot) / 2, (kDotButton - kDot) / 2);
-  dot_->set_color(color_);
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  kit::track_keyboard_focus(this);
-}
-
-QSize DotButton::sizeHint() const { return {kDotButton, kDotButton}; }
-
-void DotButton::set_color(uint32_t c) {
-  color_ = c;
-  dot_->set_color(c);
-}
-
-void DotButton::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r(rect());
-  if (underMouse() || isDown()) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(kit::palette().hover);
-    p.drawEllipse(r);
-  }
-  if (hasFocus() && kit::keyboard_focus(this)) paint_focus_ring(p, r);
-}
-
-// --- Swatch ---------------------------------------------------------------
-
-Swatch::Swatch(uint32_t c, bool current, QWidget* parent)
-    : QAbstractButton(parent), color_(c), current_(current) {
-  setObjectName(QStringLiteral("swatch-%1").arg(c));
-  setFixedSize(kSwatch, kSwatch);
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  kit::track_keyboard_focus(this);
-  setCheckable(true);
-  setChecked(current);
-  setToolTip(QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')));
-  if (const char* key = swatch_name_key(c)) setAccessibleName(tr_key(key));
-  auto* disc = new kit::ColorDot(kSwatchDisc, this);
-  disc->move((kSwatch - kSwatchDisc) / 2, (kSwatch - kSwatchDisc) / 2);
-  disc->set_color(c);
-}
-
-QSize Swatch::sizeHint() const { return {kSwatch, kSwatch}; }
-
-void Swatch::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r(rect());
-  const kit::Palette& pal = kit::palette();
-  if (underMouse() && !current_) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(pal.hover);
-    p.drawEllipse(r);
-  }
-  const bool focus = hasFocus() && kit::keyboard_focus(this);
-  if (current_) {
-    // With the focus too, the mark moves inwards and the focus ring takes the edge.
-    p.setPen(QPen(pal.foreground, focus ? 1.5 : 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(focus ? r.adjusted(3, 3, -3, -3) : r.adjusted(1, 1, -1, -1));
-  }
-  if (focus) paint_focus_ring(p, r);
-}
-
-// --- ColorPicker ----------------------------------------------------------
 
 ColorPicker::ColorPicker(QWidget* anchor, int64_t task_id, uint32_t current)
     : kit::Popover(anchor), task_id_(task_id) {

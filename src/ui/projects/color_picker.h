@@ -1,56 +1,13 @@
 #pragma once
-// A task's colour control: the dot button on its row and the popover with
-// the 22 palette swatches.
+// The popover with the 22 palette swatches, opened from a task's dot.
 #include <cstdint>
 #include <vector>
 
-#include <QAbstractButton>
-
 #include "ui/kit/popover.h"
-
-namespace tolva::kit {
-class ColorDot;
-}
 
 namespace tolva::projects {
 
-// The round button showing a task's colour (0.75 rem across); a click opens
-// the picker. Screen readers find the open picker as its child
-// (popup_access.h).
-class DotButton : public QAbstractButton {
-  Q_OBJECT
- public:
-  explicit DotButton(QWidget* parent = nullptr);
-  void set_color(uint32_t rgb);
-  uint32_t color() const { return color_; }
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  uint32_t color_ = 0;
-  kit::ColorDot* dot_;
-};
-
-// One palette colour ("swatch-<colour>"): a 1.5 rem circle holding a 1 rem
-// disc of the colour, ringed in the foreground colour when it is the task's
-// (checked, for screen readers). Named by the colour's name.
-class Swatch : public QAbstractButton {
-  Q_OBJECT
- public:
-  Swatch(uint32_t rgb, bool current, QWidget* parent = nullptr);
-  uint32_t color() const { return color_; }
-  bool current() const { return current_; }
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  uint32_t color_;
-  bool current_;
-};
+class Swatch;
 
 // The popover "colour-<task id>" under a dot: the palette in table order,
 // wrapping in a 140 px wide block. It opens with the focus on the current

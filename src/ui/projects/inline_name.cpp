@@ -1,7 +1,7 @@
 #include "ui/projects/inline_name.h"
 
 #include "ui/kit/qt_glue.h"
-#include "ui/projects/task_row.h"
+#include "ui/projects/list_row.h"
 
 namespace tolva::projects {
 

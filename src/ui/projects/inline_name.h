@@ -8,8 +8,8 @@
 #include <QPointer>
 
 #include "ui/kit/text_input.h"
+#include "ui/projects/list_row.h"
 #include "ui/projects/projects_model.h"
-#include "ui/projects/task_row.h"
 
 namespace tolva::projects {
 

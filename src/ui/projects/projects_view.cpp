@@ -22,10 +22,9 @@
 #include "ui/kit/toggle_group.h"
 #include "ui/kit/window_root.h"
 #include "ui/projects/color_picker.h"
-#include "ui/projects/project_row.h"
+#include "ui/projects/list_row.h"
 #include "ui/projects/row_list.h"
 #include "ui/projects/task_drag.h"
-#include "ui/projects/task_row.h"
 #include "util/text.h"
 
 namespace tolva {
@@ -76,7 +75,7 @@ void ProjectsView::build() {
 
   auto* tab_row = new QHBoxLayout();
   tab_row->setContentsMargins(0, 0, 0, 0);
-  tabs_ = new kit::ToggleGroup(this);
+  tabs_ = new kit::ToggleGroup(kit::ToggleGroup::Kind::Tabs, this);
   tabs_->setObjectName("projects-view");
   tabs_->set_labels({QString(), QString()});
   for (int i = 0; i < tabs_->count(); ++i) {
@@ -394,6 +393,12 @@ void ProjectsView::on_tab_selected(const std::vector<bool>& selection, int shown
     show_archived_ = i == 1;
     // A naming in progress is abandoned, not saved.
     naming_->close();
+    // The rows of the tab left go, and a focus among them (or in the name
+    // input) would pass down the window's chain: it goes to the tab chosen,
+    // ringed only when the keyboard chose it.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && (block_->isAncestorOf(focus) || focus == naming_->input()))
+      tabs_->toggle(static_cast<int>(i))->setFocus(Qt::OtherFocusReason);
     request_render();
     return;
   }

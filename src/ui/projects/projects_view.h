@@ -16,8 +16,8 @@
 #include "tracker/tracker.h"
 #include "ui/kit/page.h"
 #include "ui/projects/inline_name.h"
+#include "ui/projects/list_row.h"
 #include "ui/projects/projects_model.h"
-#include "ui/projects/task_row.h"
 
 class QLabel;
 class QScrollArea;

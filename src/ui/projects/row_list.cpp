@@ -8,7 +8,11 @@
 
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
+#include "ui/projects/add_row.h"
+#include "ui/projects/label_row.h"
 #include "ui/projects/project_row.h"
+#include "ui/projects/task_row.h"
+#include "ui/projects/without_task_row.h"
 
 namespace tolva::projects {
 
@@ -19,6 +23,25 @@ constexpr int kBuildAhead = 320;
 
 bool takes_tab(const QWidget* w) {
   return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible();
+}
+
+// The widget for a row of that kind and id.
+ListRow* make_row(const Row& row, QWidget* parent) {
+  switch (row.kind) {
+    case RowKind::Project:
+      return new ProjectRow(row.id, parent);
+    case RowKind::ProjectLabel:
+      return new LabelRow(row.id, parent);
+    case RowKind::Task:
+      return new TaskRow(row.id, parent);
+    case RowKind::AddTask:
+      return new AddRow(NameTarget::new_task(row.id), parent);
+    case RowKind::AddProject:
+      return new AddRow(NameTarget::new_project(), parent);
+    case RowKind::WithoutTask:
+      return new WithoutTaskRow(parent);
+  }
+  return nullptr;
 }
 
 }  // namespace

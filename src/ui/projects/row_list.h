@@ -11,8 +11,8 @@
 
 #include <QWidget>
 
+#include "ui/projects/list_row.h"
 #include "ui/projects/projects_model.h"
-#include "ui/projects/task_row.h"
 
 class QScrollArea;
 

@@ -78,10 +78,16 @@ void NoteEdit::on_contents_change(int position, int removed, int added) {
 
 void NoteEdit::set_note(QStringView text) {
   kept_.reset();
+  reason_ = ReadOnly::No;
   // Looked for once it is asked, not while the text goes in.
   witness_ = QTextCursor();
   witness_known_ = false;
-  if (!set_note_text(*document(), text)) {
+  if (utf8_length(text) > kMostEditableBytes) {
+    reason_ = ReadOnly::TooLong;
+  } else if (!set_note_text(*document(), text)) {
+    reason_ = ReadOnly::TooManyLines;
+  }
+  if (reason_ != ReadOnly::No) {
     set_shown_text(*document(), text);
     kept_ = text.toString();
     kept_blank_ = is_blank(to_std(*kept_));
@@ -92,8 +98,9 @@ void NoteEdit::set_note(QStringView text) {
 }
 
 void NoteEdit::replace_note(QStringView text) {
-  if (kept_) {
-    // What is shown is not the note: nothing to take back to.
+  if (kept_ || utf8_length(text) > kMostEditableBytes) {
+    // What is shown is not the note, or the new text is one to read only:
+    // nothing to take back to.
     set_note(text);
     return;
   }
@@ -165,11 +172,27 @@ void NoteEdit::insertFromMimeData(const QMimeData* source) {
     kit::TextArea::insertFromMimeData(source);
     return;
   }
+  const QString text = source->text();
   QTextCursor cursor = textCursor();
-  insert_note_text(cursor, source->text());
+  if (too_long_with(text, cursor)) {
+    emit insert_refused();
+    return;
+  }
+  insert_note_text(cursor, text);
   setTextCursor(cursor);
   ensureCursorVisible();
   tidy();
+}
+
+bool NoteEdit::too_long_with(QStringView text, const QTextCursor& cursor) const {
+  const qsizetype added = utf8_length(text);
+  // No code unit of the document stands for more than three bytes of the
+  // note (a separator for CR LF at most): most pastes need no count.
+  const qsizetype at_most = 3 * static_cast<qsizetype>(document()->characterCount());
+  if (added + at_most <= kMostEditableBytes) return false;
+  const qsizetype selected =
+      utf8_length(note_text(*document(), cursor.selectionStart(), cursor.selectionEnd()));
+  return utf8_length(note()) - selected + added > kMostEditableBytes;
 }
 
 void NoteEdit::tidy() {

@@ -6,8 +6,11 @@
 // without the cuts, and the cursor crosses a cut as if it were not there.
 // Shift+Enter starts a new line as Enter does.
 //
-// A note that would take too many blocks to edit at once (many lines that end
-// in different ways) is shown to read only, and kept as it came.
+// A note too long to save as typing goes on, or one that would take too many
+// blocks to edit at once (many lines that end in different ways), is shown
+// to read only, and kept as it came. A paste or drop that would make the
+// note too long is refused.
+#include <cstdint>
 #include <optional>
 
 #include <QTextCursor>
@@ -34,8 +37,15 @@ class NoteEdit : public kit::TextArea {
   // Replaces the whole text as one edit that Undo takes back (with no undo
   // step when the text shown was one to read only).
   void replace_note(QStringView text);
+  // Why a text is shown to read only.
+  enum class ReadOnly : uint8_t { No, TooLong, TooManyLines };
   // The text is one to read only, kept as it came.
   bool read_only_note() const { return kept_.has_value(); }
+  ReadOnly read_only_reason() const { return reason_; }
+
+ signals:
+  // A paste or drop was refused: the note would be too long to edit.
+  void insert_refused();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +58,8 @@ class NoteEdit : public kit::TextArea {
   // again where too long, and emptied pieces merged, all in the edit's undo
   // step.
   void tidy();
+  // Whether `text` in place of the cursor's selection makes the note too long.
+  bool too_long_with(QStringView text, const QTextCursor& cursor) const;
   void on_contents_change(int position, int removed, int added);
 
   // The document positions changed since the last tidy; -1 for none.
@@ -60,6 +72,7 @@ class NoteEdit : public kit::TextArea {
   // The text of a note to read only, and whether it is blank.
   std::optional<QString> kept_;
   bool kept_blank_ = true;
+  ReadOnly reason_ = ReadOnly::No;
 };
 
 }  // namespace tolva::reports

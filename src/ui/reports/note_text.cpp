@@ -233,6 +233,24 @@ Joint most_common_break(QStringView text) {
   return static_cast<Joint>(best);
 }
 
+qsizetype utf8_length(QStringView text) {
+  qsizetype bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;
+    }
+  }
+  return bytes;
+}
+
 QTextCharFormat joint_format(Joint joint) {
   QTextCharFormat format;
   if (joint != Joint::LineFeed) format.setProperty(kJointProperty, static_cast<int>(joint));

@@ -44,6 +44,11 @@ inline constexpr qsizetype kPieceLength = 4096;
 // More blocks than this take too long to fill and mark for a note to be
 // edited at once (many lines that end in different ways).
 inline constexpr size_t kMostEditableBlocks = 20'000;
+// A longer note takes too long to save for typing to go on around its saves:
+// each reads the whole text out of the document and writes it in one
+// transaction on the window's thread, some 10 to 30 ms a megabyte here, and
+// at 10 MB a key waited 100 to 300 ms for it. In UTF-8 bytes, as stored.
+inline constexpr qsizetype kMostEditableBytes = qsizetype{1} << 20;
 
 struct NotePiece {
   Joint joint = Joint::LineFeed;  // before the piece; the first piece's means nothing
@@ -64,6 +69,8 @@ std::vector<NotePiece> note_pieces(QStringView text, qsizetype limit = kPieceLen
 // The most common line break of `text` (a line feed when there is none, and
 // on a tie with line feeds).
 Joint most_common_break(QStringView text);
+// The length of `text` in UTF-8 (a lone surrogate as U+FFFD's three bytes).
+qsizetype utf8_length(QStringView text);
 
 // The joint before `block` (LineFeed for the first block, and past the end).
 Joint joint_before(const QTextBlock& block);

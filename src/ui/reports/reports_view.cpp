@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "store/store_error.h"
 #include "tracker/reports_queries.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dialog.h"
@@ -99,6 +101,7 @@ void ReportsView::build() {
   column->addWidget(table_);
   notes_ = new reports::WeekNotes(tracker_, content);
   column->addWidget(notes_, 1);
+  notes_->text_area()->keep_caret_in_view_of(scroll_);
   page->addWidget(scroll_, 1);
 
   connect(previous_, &QPushButton::clicked, this, &ReportsView::go_to_previous_week);
@@ -269,9 +272,41 @@ bool ReportsView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_hook_->window()) {
     if (event->type() == QEvent::Resize) gate_.request();
     // A waiting edit of the notes is saved before the window goes.
-    if (event->type() == QEvent::Close && notes_) notes_->flush_for_exit();
+    if (event->type() == QEvent::Close && notes_ && !close_window(event)) {
+      event->ignore();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool ReportsView::close_window(QEvent* close) {
+  // The user's request comes from the desktop; the window stays while they
+  // answer. A quit closes the window from within: it cannot wait, and a
+  // failure goes to standard error.
+  if (!close->spontaneous() || !kit::WindowRoot::of(this)) {
+    notes_->flush_for_exit();
+    return true;
+  }
+  if (close_question_) return false;
+  auto saved = notes_->save_before_close();
+  if (saved) return true;
+  // Closed all the same, the edit is given up at once: a second try would
+  // wait for the lock again.
+  QPointer<QWidget> window = window_hook_->window();
+  QPointer<reports::WeekNotes> notes = notes_;
+  auto close_anyway = [window, notes, error = saved.error()] {
+    if (notes) notes->give_up(error);
+    // Once the question has gone.
+    if (window) QTimer::singleShot(0, window, [window] { window->close(); });
+    return true;
+  };
+  const std::string text = fmt_store_error(saved.error());
+  close_question_ = kit::confirm(this, tr_key("reports.unsaved_title"),
+                                 tr_key("reports.unsaved_text", {{"error", text}}),
+                                 tr_key("reports.close_anyway"), true, close_anyway);
+  close_question_->set_cancel_text(tr_key("common.cancel"));
+  return false;
 }
 
 }  // namespace tolva

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "clock/clock.h"
@@ -24,6 +25,7 @@ class QScrollArea;
 
 namespace tolva::kit {
 class Button;
+class Dialog;
 class WindowHook;
 }  // namespace tolva::kit
 
@@ -39,7 +41,8 @@ class ReportsView : public QWidget {
  public:
   // Its window, once it is placed in one, picks the table's layout by its
   // width, and its closing saves a waiting note; notifications and dialogs
-  // go there.
+  // go there. Where that save fails as the user closes the window, the
+  // window stays open and asks whether to close all the same.
   ReportsView(Tracker& tracker, QWidget* parent = nullptr);
   ~ReportsView() override;
 
@@ -87,6 +90,9 @@ class ReportsView : public QWidget {
   // (their labels become tooltips), so the range and summary stay whole.
   void fit_header(bool texts_changed);
   void set_compact_header(bool compact);
+  // The window's close, once a waiting note is saved: false keeps the
+  // window open, with the question whether to close all the same.
+  bool close_window(QEvent* close);
 
   Tracker& tracker_;
 
@@ -112,6 +118,7 @@ class ReportsView : public QWidget {
 
   kit::RenderGate gate_;
   kit::WindowHook* window_hook_ = nullptr;
+  QPointer<kit::Dialog> close_question_;
   Tracker::Subscription subscription_;
 };
 

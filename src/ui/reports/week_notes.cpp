@@ -63,6 +63,9 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* parent)
 
   connect(area_, &QPlainTextEdit::textChanged, this, &WeekNotes::on_text_changed);
   connect(generate_, &QPushButton::clicked, this, &WeekNotes::generate_clicked);
+  connect(area_, &NoteEdit::insert_refused, this, [this] {
+    kit::push_notification(this, kit::ToastKind::Error, tr_key("reports.paste_too_long"));
+  });
   area_->installEventFilter(this);
   if (auto* app = QCoreApplication::instance()) {
     connect(app, &QCoreApplication::aboutToQuit, this, &WeekNotes::flush_for_exit);
@@ -86,7 +89,7 @@ void WeekNotes::retranslate() {
   generate_->setToolTip(tr_key("reports.generate_tip"));
   refresh_placeholder();
   unreadable_->set_text(tr_key("reports.notes_unreadable"));
-  read_only_->set_text(tr_key("reports.notes_read_only"));
+  refresh_read_only();
   refresh_button();
 }
 
@@ -106,8 +109,11 @@ void WeekNotes::refresh_placeholder() {
 
 void WeekNotes::refresh_read_only() {
   // A note that could not be read is not typed over; one too hard to edit
-  // says so.
+  // says why.
   area_->setReadOnly(load_failed_ || area_->read_only_note());
+  const bool too_many_lines = area_->read_only_reason() == NoteEdit::ReadOnly::TooManyLines;
+  read_only_->set_text(
+      tr_key(too_many_lines ? "reports.notes_too_many_lines" : "reports.notes_too_long"));
   read_only_->setVisible(!load_failed_ && area_->read_only_note());
 }
 
@@ -180,16 +186,23 @@ void WeekNotes::set_delays(int save_ms, int just_tried_ms) {
 
 int WeekNotes::save_delay() const { return save_.delay(); }
 
+Result<void, StoreError> WeekNotes::save_before_close() {
+  if (!pending()) return {};
+  return save();
+}
+
 void WeekNotes::flush_for_exit() {
   if (!pending()) return;
   auto saved = save();
-  if (!saved) {
-    // Reported once: the release that follows a close or quit tries no more.
-    unsaved_ = false;
-    std::fprintf(stderr, "the notes couldn't be saved: %s\n",
-                 fmt_store_error(saved.error()).c_str());
-    std::fflush(stderr);
-  }
+  if (!saved) give_up(saved.error());
+}
+
+void WeekNotes::give_up(const StoreError& error) {
+  // Reported once: the release that follows a close or quit tries no more.
+  save_.stop();
+  unsaved_ = false;
+  std::fprintf(stderr, "the notes couldn't be saved: %s\n", fmt_store_error(error).c_str());
+  std::fflush(stderr);
 }
 
 void WeekNotes::replace_and_save(const std::string& text) {

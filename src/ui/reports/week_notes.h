@@ -15,9 +15,11 @@
 //
 // A note that cannot be read is never overwritten: the text area stays empty
 // and read-only with a line saying so, generation is off, and every save of
-// that week is refused until a later load succeeds. A note of too many lines
-// that end in different ways to edit at once is shown read-only, with a line
-// saying so, and kept exactly; generating an outline replaces it.
+// that week is refused until a later load succeeds. A note too long to save
+// as typing goes on, or of too many lines that end in different ways to edit
+// at once, is shown read-only, with a line saying which, and kept exactly;
+// generating an outline replaces it. A paste that would make the note too
+// long is refused with an error notification.
 #include <string>
 
 #include <QElapsedTimer>
@@ -71,9 +73,16 @@ class WeekNotes : public QWidget {
   // week took the focus). A failure is shown as an error notification and
   // gives false. Nothing at all when nothing waits.
   bool flush();
+  // A waiting save as the user asks the window to close; nothing when
+  // nothing waits. A failure is no notification: the edit still waits, and
+  // the page asks whether to close all the same.
+  Result<void, StoreError> save_before_close();
   // A waiting save at close or quit; a failure goes to standard error, and
   // the edit is given up.
   void flush_for_exit();
+  // The waiting edit given up, as the user closes the window all the same
+  // after `error`; the line on standard error says so.
+  void give_up(const StoreError& error);
   // The save as the focus left the text failed, just now.
   bool tried_just_now() const;
   // Puts `text` in place of the whole text (an edit that Undo takes back) and

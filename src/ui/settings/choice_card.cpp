@@ -4,43 +4,9 @@
 
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
+#include "ui/settings/toggle_block.h"
 
 namespace tolva::settings {
-
-ToggleBlock::ToggleBlock(const ToggleControl& control, int spacing, QWidget* parent)
-    : QWidget(parent), control_(control) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(spacing);
-  if (control_.label_key) {
-    label_ = label_line(this);
-    column->addWidget(label_);
-  }
-  group_ = new kit::ToggleGroup(this);
-  group_->setObjectName(control_.id);
-  // The toggles exist from the start, so they are shown with the page.
-  QStringList labels;
-  for (const std::string& label : control_.model(SettingsValues{}).labels) labels << qs(label);
-  group_->set_labels(labels);
-  column->addWidget(group_);
-  if (control_.hint) {
-    hint_ = hint_line(this);
-    column->addWidget(hint_);
-  }
-  connect(group_, &kit::ToggleGroup::clicked, this,
-          [this](const std::vector<bool>& flags) { emit chosen(flags, captured_); });
-}
-
-void ToggleBlock::render(const SettingsValues& settings) {
-  const ToggleModel model = control_.model(settings);
-  QStringList labels;
-  for (const std::string& label : model.labels) labels << qs(label);
-  group_->set_labels(labels);
-  group_->set_states(model.selected);
-  captured_ = model.captured;
-  if (label_) set_text_if_changed(label_, tr_key(control_.label_key));
-  if (hint_) set_text_if_changed(hint_, qs(control_.hint(settings)));
-}
 
 ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleControl>& blocks, int gap,
                        QWidget* parent)
@@ -58,7 +24,11 @@ ChoiceCard::ChoiceCard(const char* title_key, const std::vector<ToggleControl>& 
 }
 
 void ChoiceCard::render(const PageState& state) {
-  if (state.language_changed) set_text_if_changed(title_label(), tr_key(title_key_));
+  if (state.language_changed) {
+    const QString title = tr_key(title_key_);
+    set_text_if_changed(title_label(), title);
+    for (ToggleBlock* block : blocks_) block->name_group(title);
+  }
   for (ToggleBlock* block : blocks_) block->render(state.settings);
 }
 

@@ -1,41 +1,12 @@
 #pragma once
 // The cards whose settings are chosen from a row of toggles: Appearance,
-// Week, Time of day and Durations. Each block is a toggle group with an
-// optional label above and hint below.
-#include <string>
+// Week, Time of day and Durations, each of one or more toggle blocks.
 #include <vector>
 
-#include "ui/kit/toggle_group.h"
 #include "ui/settings/settings_card.h"
-#include "ui/settings/settings_model.h"
+#include "ui/settings/toggle_block.h"
 
 namespace tolva::settings {
-
-struct ToggleControl {
-  const char* id;  // the group's element id
-  ToggleModel (*model)(const SettingsValues&);
-  const char* label_key = nullptr;                       // a label above, if any
-  std::string (*hint)(const SettingsValues&) = nullptr;  // a hint below, if any
-};
-
-class ToggleBlock : public QWidget {
-  Q_OBJECT
- public:
-  ToggleBlock(const ToggleControl& control, int spacing, QWidget* parent = nullptr);
-  void render(const SettingsValues& settings);
-  kit::ToggleGroup* group() const { return group_; }
-
- signals:
-  // Every toggle's state after the click, and the value the last render captured.
-  void chosen(const std::vector<bool>& flags, uint32_t captured);
-
- private:
-  ToggleControl control_;
-  QLabel* label_ = nullptr;
-  kit::ToggleGroup* group_;
-  QLabel* hint_ = nullptr;
-  uint32_t captured_ = 0;
-};
 
 class ChoiceCard : public SettingsCard {
   Q_OBJECT

@@ -170,6 +170,7 @@ ToggleModel work_days_toggle(const SettingsValues& settings) {
     model.selected.push_back(((settings.work_days >> day) & 1) != 0);
   }
   model.captured = settings.week_start;
+  model.many = true;
   return model;
 }
 

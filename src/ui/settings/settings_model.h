@@ -112,6 +112,8 @@ struct ToggleModel {
   std::vector<std::string> labels;
   std::vector<bool> selected;
   uint32_t captured = 0;
+  // Any number of items may be on (the working days); else one of them is.
+  bool many = false;
   friend bool operator==(const ToggleModel&, const ToggleModel&) = default;
 };
 

@@ -20,10 +20,13 @@
 #include "ui/settings/choice_card.h"
 #include "ui/settings/commit_setting.h"
 #include "ui/settings/data_card.h"
+#include "ui/settings/day_bar_card.h"
+#include "ui/settings/gaps_card.h"
 #include "ui/settings/import_prompt.h"
-#include "ui/settings/input_cards.h"
 #include "ui/settings/language_card.h"
+#include "ui/settings/settings_input.h"
 #include "ui/settings/settings_model.h"
+#include "ui/settings/target_card.h"
 #include "ui/settings/update_card.h"
 
 namespace tolva {
@@ -123,9 +126,9 @@ void SettingsView::build() {
 
 kit::TextInput* SettingsView::new_settings_input(const settings::InputRule& rule,
                                                  const SettingsValues& values) {
-  auto* field = new kit::TextInput;
+  auto* field = new settings::SettingsInput;
   field->setObjectName(rule.id);
-  field->setPlaceholderText(qs(rule.placeholder));
+  field->set_placeholder(qs(rule.placeholder));
   field->setText(qs(settings::input_text(rule.kind, values)));
   return field;
 }
