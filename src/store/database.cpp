@@ -264,6 +264,8 @@ void enable_write_ahead_log(Connection& db) {
   db.tryExec("PRAGMA journal_mode = 'WAL'");
 }
 
+bool is_read_only(const Connection& db) { return sqlite3_db_readonly(db.getHandle(), "main") == 1; }
+
 Result<Connection, StoreError> open_database(const std::filesystem::path& path,
                                              const OpenOptions& options) {
   const std::string& native = path.native();

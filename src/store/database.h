@@ -71,6 +71,11 @@ Result<Connection, StoreError> open_database(const std::filesystem::path& path,
 // journal mode when that fails.
 void enable_write_ahead_log(Connection& db);
 
+// Whether the connection cannot write to its database file: SQLite opened
+// it read-only, as it does where the file's mode or its file system forbids
+// writing (the mode does not stop root, nor does this say so then).
+bool is_read_only(const Connection& db);
+
 // The schema version stored in the file.
 Result<int64_t, StoreError> read_user_version(Connection& db);
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "i18n/i18n.h"
 #include "ui/kit/bar_chart.h"
@@ -158,7 +161,7 @@ TEST(SidebarWidget, WidthsCollapsingAndActiveItem) {
   bar.show();
   EXPECT_EQ(bar.width(), Sidebar::kExpandedWidth);
   bar.set_expanded_width(Sidebar::kGermanWidth);
-  EXPECT_EQ(bar.width(), 236);
+  EXPECT_EQ(bar.width(), 216);
 
   QSignalSpy clicked(&bar, &Sidebar::item_clicked);
   QTest::mouseClick(settings, Qt::LeftButton);
@@ -179,17 +182,68 @@ TEST(SidebarWidget, WidthsCollapsingAndActiveItem) {
   EXPECT_EQ(today->toolTip(), "Today");
   EXPECT_FALSE(bar.findChild<QLabel*>("group-track")->isVisible());
   bar.set_collapsed(false);
-  EXPECT_EQ(bar.width(), 236);
+  EXPECT_EQ(bar.width(), 216);
   EXPECT_EQ(today->text(), "Today");
   EXPECT_TRUE(bar.findChild<QLabel*>("group-track")->isVisible());
   EXPECT_EQ(tooltip_with_key("Collapse", "Ctrl+B"), "Collapse (Ctrl+B)");
   // The widths a page sizes itself by.
   EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::En}), 200);
   EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::Es}), 200);
-  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::Fr}), 220);
-  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::De}), 236);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::Fr}), 200);
+  EXPECT_EQ(Sidebar::width_for({.collapsed = false, .language = Language::De}), 216);
   EXPECT_EQ(Sidebar::width_for({.collapsed = true, .language = Language::De}), 48);
   EXPECT_EQ(Sidebar::expanded_width_for(Language::De), Sidebar::kGermanWidth);
+}
+
+// Expanded, the footer's menu takes what the update button and the toggle
+// leave: a label wider than that is cut with "…", and its whole text is then
+// its tooltip (and stays its name).
+TEST(SidebarWidget, TheFooterEntryShrinksBesideTheUpdateButtonAndTheToggle) {
+  Sidebar bar;
+  auto* menu = new QWidget(bar.footer());
+  auto* menu_layout = new QVBoxLayout(menu);
+  menu_layout->setContentsMargins(0, 0, 0, 0);
+  const QString label = "Einstellungen und noch mehr";
+  SidebarItem* entry = bar.create_item("nav-settings", "icons/settings.svg", label);
+  entry->setParent(menu);
+  menu_layout->addWidget(entry);
+  auto* update =
+      new Button("icons/download.svg", "Update to 1.2.0", Variant::Primary, bar.footer());
+  auto* toggle = new Button("icons/panel-left-close.svg", "Collapse", Variant::Ghost, bar.footer());
+  toggle->set_icon_only(true);
+  bar.set_footer_parts(menu, update, toggle);
+  bar.set_collapsed(false);
+  bar.show();
+  QApplication::processEvents();
+  ASSERT_EQ(bar.width(), Sidebar::kExpandedWidth);
+
+  const auto painted = [entry] {
+    QStyleOptionButton option;
+    option.initFrom(entry);
+    option.text = entry->text();
+    option.icon = entry->icon();
+    option.iconSize = entry->iconSize();
+    return painted_text(entry, option, kIconGap);
+  };
+  const auto right_in_bar = [&bar](QWidget* w) {
+    return w->mapTo(&bar, QPoint(w->width(), 0)).x();
+  };
+  EXPECT_LT(entry->width(), entry->sizeHint().width());
+  EXPECT_LE(right_in_bar(toggle), bar.width());
+  EXPECT_LT(right_in_bar(entry), update->mapTo(&bar, QPoint()).x());
+  EXPECT_TRUE(painted().endsWith(QChar(0x2026))) << painted().toStdString();
+  EXPECT_EQ(entry->toolTip(), label);
+  EXPECT_EQ(entry->accessibleName(), label);
+
+  // A label that fits is drawn whole, with no tooltip.
+  entry->set_label("Settings");
+  QApplication::processEvents();
+  EXPECT_EQ(painted(), "Settings");
+  EXPECT_EQ(entry->toolTip(), QString());
+  // Collapsed, the label is the tooltip again.
+  bar.set_collapsed(true);
+  QApplication::processEvents();
+  EXPECT_EQ(entry->toolTip(), "Settings");
 }
 
 TEST(Charts, BarsCarryLabelsAndTooltipsAndHitTestByColumn) {

@@ -9,6 +9,7 @@
 
 #include "support/main_window_fixture.h"
 #include "tracker/tracker.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/sidebar.h"
 #include "ui/reports/reports_view.h"
 #include "ui/updates/updates.h"
@@ -65,7 +66,7 @@ TEST_F(PageFocus, AClickOnTheSidebarLeavesTheFocusOnItsEntryOnEveryPage) {
     click(visit.id);
     ASSERT_EQ(shell->page(), visit.page);
     EXPECT_EQ(focused(), item(visit.id));
-    EXPECT_FALSE(item(visit.id)->keyboard_focus());
+    EXPECT_FALSE(kit::keyboard_focus(item(visit.id)));
     for (Page p : {Page::Today, Page::Projects, Page::Reports, Page::Settings})
       ASSERT_FALSE(shell->page_widget(p)->isAncestorOf(focused()));
   }
@@ -97,10 +98,10 @@ TEST_F(PageFocus, TheKeyboardStillWalksTheSidebarAndIntoThePage) {
   click("nav-reports");
   key(Qt::Key_Tab);
   EXPECT_EQ(focused(), item("nav-projects"));
-  EXPECT_TRUE(item("nav-projects")->keyboard_focus());
+  EXPECT_TRUE(kit::keyboard_focus(item("nav-projects")));
   key(Qt::Key_Backtab);
   EXPECT_EQ(focused(), item("nav-reports"));
-  EXPECT_TRUE(item("nav-reports")->keyboard_focus());
+  EXPECT_TRUE(kit::keyboard_focus(item("nav-reports")));
   key(Qt::Key_Backtab);
   ASSERT_EQ(focused(), item("nav-today"));
   key(Qt::Key_Space);

@@ -1,17 +1,23 @@
 // The program's own texts are never cut short: every page in every language,
 // at the window's least width and at its usual one, with the sidebar
 // expanded and collapsed and the update button shown. Names and
-// descriptions the user typed may be cut.
+// descriptions the user typed may be cut, and so may one label the layout
+// lets shrink: the Settings entry beside the update button in the expanded
+// sidebar, whose whole label is then its tooltip and its name.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QRegularExpression>
+#include <QStyleOptionButton>
 
 #include "i18n/i18n.h"
 #include "support/cut_texts.h"
 #include "support/main_window_fixture.h"
 #include "tracker/tracker.h"
+#include "ui/kit/button_paint.h"
 #include "ui/kit/select.h"
+#include "ui/kit/sidebar.h"
 #include "ui/kit/toggle_group.h"
 #include "ui/shell/bounds.h"
 #include "ui/shell/shell.h"
@@ -77,20 +83,54 @@ class FullTexts : public test::MainWindowFixture {
       return w->objectName() == QLatin1String("select") && select->selected_item();
     return false;
   }
+  // What cut_texts leaves out.
+  static bool shown_whole(const QWidget* w) { return user_data(w) || may_shrink(w); }
+
+  // The one label that may shrink.
+  static bool may_shrink(const QWidget* w) {
+    return w->objectName() == QLatin1String("nav-settings");
+  }
+
+  // Whether the Settings entry is cut; cut, it ends in "…" and its tooltip
+  // and its accessible name are its whole label.
+  bool settings_entry_cut() {
+    auto* entry = window->findChild<kit::SidebarItem*>("nav-settings");
+    if (!entry) {
+      ADD_FAILURE() << "no Settings entry";
+      return false;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Name),
+              entry->label());
+    const bool cut = !test::cut_texts(entry, [](const QWidget*) { return false; }).isEmpty();
+    QStyleOptionButton option;
+    option.initFrom(entry);
+    option.text = entry->text();
+    option.icon = entry->icon();
+    option.iconSize = entry->iconSize();
+    const QString painted = kit::painted_text(entry, option, kit::kIconGap);
+    if (cut) {
+      EXPECT_TRUE(painted.endsWith(QChar(0x2026))) << painted.toStdString();
+      EXPECT_EQ(entry->toolTip(), entry->label());
+    } else if (!entry->text().isEmpty()) {
+      EXPECT_EQ(painted, entry->text());
+      EXPECT_EQ(entry->toolTip(), QString());
+    }
+    return cut;
+  }
 
   QStringList cut_on_every_page() {
     QStringList cut;
     for (Page page : {Page::Today, Page::Projects, Page::Reports, Page::Settings}) {
       shell->select_page(page);
       settle();
-      for (const QString& c : test::cut_texts(window.get(), user_data))
+      for (const QString& c : test::cut_texts(window.get(), shown_whole))
         cut << QStringLiteral("page %1: ").arg(static_cast<int>(page)) + c;
       if (page == Page::Projects) {
         auto* tabs = window->findChild<kit::ToggleGroup*>("projects-view");
         if (!tabs || tabs->count() < 2) continue;
         tabs->toggle(1)->click();
         settle();
-        for (const QString& c : test::cut_texts(window.get(), user_data))
+        for (const QString& c : test::cut_texts(window.get(), shown_whole))
           cut << QStringLiteral("archived: ") + c;
         tabs->toggle(0)->click();
         settle();
@@ -112,6 +152,13 @@ TEST_F(FullTexts, NoProgramTextIsCutInAnyLanguageWidthOrSidebar) {
         ASSERT_NO_FATAL_FAILURE(set_view(language, collapsed));
         ASSERT_EQ(window->width(), width);
         EXPECT_EQ(cut_on_every_page().join("\n").toStdString(), "");
+        // The Settings entry shares its row with the update button and the
+        // toggle in the sidebar's fixed width: in German at least it has too
+        // little room. Collapsed, it shows no label to cut.
+        const bool cut = settings_entry_cut();
+        if (collapsed || language == Language::De) {
+          EXPECT_EQ(cut, !collapsed);
+        }
       }
 }
 

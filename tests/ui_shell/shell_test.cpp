@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -237,6 +240,46 @@ TEST_F(ShellTest, SidebarItemsSwitchPagesAndEnteringSettingsScrollsToTop) {
   EXPECT_EQ(bar->value(), 0);
 }
 
+// A screen reader hears which entry is the page shown: it is checked, the
+// others are not, whatever brought the page (a click, the keyboard, a click
+// on the entry already checked, the update confirmation's way to Settings).
+TEST_F(ShellTest, TheSidebarEntryOfTheShownPageIsCheckedForScreenReaders) {
+  const std::vector<std::pair<Page, QString>> entries = {{Page::Today, "nav-today"},
+                                                         {Page::Reports, "nav-reports"},
+                                                         {Page::Projects, "nav-projects"},
+                                                         {Page::Settings, "nav-settings"}};
+  const auto checked_entries = [&] {
+    QStringList checked;
+    for (const auto& [page, id] : entries) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(id));
+      EXPECT_TRUE(a->state().checkable) << id.toStdString();
+      if (a->state().checked) checked << id;
+    }
+    return checked.join(",").toStdString();
+  };
+  EXPECT_EQ(checked_entries(), "nav-today");
+  QTest::mouseClick(find("nav-reports"), Qt::LeftButton);
+  EXPECT_EQ(checked_entries(), "nav-reports");
+  QTest::mouseClick(find("nav-reports"), Qt::LeftButton);
+  EXPECT_EQ(checked_entries(), "nav-reports");
+  // By the keyboard.
+  find("nav-projects")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(find("nav-projects"), Qt::Key_Space);
+  EXPECT_EQ(shell->page(), Page::Projects);
+  EXPECT_EQ(checked_entries(), "nav-projects");
+  QTest::keyClick(find("nav-projects"), Qt::Key_Space);
+  EXPECT_EQ(checked_entries(), "nav-projects");
+  shell->show_settings();
+  EXPECT_EQ(checked_entries(), "nav-settings");
+  shell->select_page(Page::Today);
+  EXPECT_EQ(checked_entries(), "nav-today");
+  // Collapsed too.
+  shell->toggle_sidebar();
+  ASSERT_TRUE(test::eventually([&] { return find("navigation")->width() == 48; }));
+  QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
+  EXPECT_EQ(checked_entries(), "nav-settings");
+}
+
 TEST_F(ShellTest, TheTodayPagesRequestsOpenTheEntryFormOverTheWindow) {
   ASSERT_TRUE(tracker->add_entry("Earlier", std::nullopt, now - 3600, now - 1800).ok());
   const int64_t id = tracker->recent_entries.front().id;
@@ -346,7 +389,7 @@ TEST_F(ShellTest, GermanWidensTheSidebarAndTranslatesItsTexts) {
   SettingsValues copy = tracker->settings;
   copy.language = Language::De;
   ASSERT_TRUE(tracker->save_settings(copy).ok());
-  EXPECT_EQ(find("navigation")->width(), 236);
+  EXPECT_EQ(find("navigation")->width(), 216);
   EXPECT_EQ(find<kit::SidebarItem>("nav-settings")->label(), "Einstellungen");
   EXPECT_EQ(label_text("status-idle").toStdString(), translate_key("status.nothing_running"));
 }
@@ -478,7 +521,7 @@ TEST_F(ShellTest, TheUpdateButtonSitsBesideSettingsAndAboveItWhenCollapsed) {
 
   // Expanded again (the German width), and without an update the button is gone.
   shell->toggle_sidebar();
-  ASSERT_TRUE(test::eventually([&] { return nav->width() == 236; })) << nav->width();
+  ASSERT_TRUE(test::eventually([&] { return nav->width() == 216; })) << nav->width();
   EXPECT_TRUE(update->isVisible());
   updates->apply_check_result(std::optional<Update>{}, false);
   EXPECT_EQ(window->findChild<QWidget*>("update-available")->isVisible(), false);

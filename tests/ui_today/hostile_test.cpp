@@ -3,10 +3,12 @@
 // entries dated after today.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -36,6 +38,24 @@ class HostileData : public test::PageFixture<TodayView> {
   QString label_of(QWidget* group, const char* id) const {
     auto* label = group ? group->findChild<QLabel*>(id) : nullptr;
     return label ? label->text() : QString("(none)");
+  }
+  // 4000 entries from August 2035 on, 45 minutes apart: too many for the
+  // Tracker to hold.
+  void insert_later_entries() {
+    sql("BEGIN");
+    {
+      SQLite::Statement s(db(),
+                          "INSERT INTO entry (description, start_ts, end_ts) VALUES (?1, ?2, ?3)");
+      int64_t start = berlin_ts(2035, 8, 1, 8);
+      for (int i = 0; i < 4000; ++i, start += 2700) {
+        s.bind(1, "Planned " + std::to_string(i));
+        s.bind(2, start);
+        s.bind(3, start + 2400);
+        s.exec();
+        s.reset();
+      }
+    }
+    sql("COMMIT");
   }
 };
 
@@ -169,21 +189,7 @@ TEST_F(HostileData, ThousandsOfLaterEntriesAreHeldAndBuiltAFewDaysAtATime) {
   QtMessageHandler previous = qInstallMessageHandler(keep_warning);
   const int64_t today_id =
       insert_entry("Today's work", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9));
-  // 4000 entries from August 2035 on, 45 minutes apart.
-  sql("BEGIN");
-  {
-    SQLite::Statement s(db(),
-                        "INSERT INTO entry (description, start_ts, end_ts) VALUES (?1, ?2, ?3)");
-    int64_t start = berlin_ts(2035, 8, 1, 8);
-    for (int i = 0; i < 4000; ++i, start += 2700) {
-      s.bind(1, "Planned " + std::to_string(i));
-      s.bind(2, start);
-      s.bind(3, start + 2400);
-      s.exec();
-      s.reset();
-    }
-  }
-  sql("COMMIT");
+  insert_later_entries();
   ASSERT_TRUE(tracker->reload().ok());
   EXPECT_FALSE(tracker->later_held);
   EXPECT_EQ(tracker->recent_entries.size(), 1u);
@@ -226,6 +232,44 @@ TEST_F(HostileData, ThousandsOfLaterEntriesAreHeldAndBuiltAFewDaysAtATime) {
   g_warnings = nullptr;
   for (const std::string& w : warnings)
     EXPECT_EQ(w.find("largest allowed size"), std::string::npos) << w;
+}
+
+// When the view nears an edge of the window of later entries, the window
+// moves and the view waits for it to be laid out; should that never come,
+// a timeout frees it. Every move starts that one timeout again: one left
+// from an earlier move never frees the view a later move is waiting for.
+TEST_F(HostileData, EachMoveOfTheWindowStartsItsOneTimeoutAgain) {
+  insert_later_entries();
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_FALSE(tracker->later_held);
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const QList<QTimer*> timeouts = view->findChildren<QTimer*>("pending-scroll-timeout");
+  ASSERT_EQ(timeouts.size(), 1);
+  QTimer* timeout = timeouts.front();
+  ASSERT_TRUE(timeout->isSingleShot());
+  EXPECT_EQ(timeout->interval(), 200);
+  // Longer here, so that a slow machine does not see it end while the test
+  // looks at it.
+  timeout->setInterval(2000);
+  QScrollBar* bar = find<QScrollArea>("entries")->verticalScrollBar();
+  // Down until the window moves: the timeout runs.
+  for (int i = 0; i < 100 && !timeout->isActive(); ++i) {
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(timeout->isActive());
+  QElapsedTimer clock;
+  clock.start();
+  const qint64 first_end = timeout->remainingTime();
+  // A while later the window moves again, up to the top, once the view has
+  // come where the first move sent it; the timeout then ends its whole time
+  // after this move, not with the first one's.
+  ASSERT_TRUE(test::eventually([&] { return clock.elapsed() >= 30; }));
+  EXPECT_TRUE(test::eventually([&] {
+    bar->setValue(0);
+    return timeout->isActive() && clock.elapsed() + timeout->remainingTime() >= first_end + 25;
+  })) << "the window did not move again, or its move did not start the timeout again";
+  EXPECT_EQ(view->findChildren<QTimer*>("pending-scroll-timeout").size(), 1);
 }
 
 }  // namespace

@@ -31,6 +31,22 @@ std::vector<DayShape> days_of(std::initializer_list<size_t> rows) {
 
 constexpr DayHeights kHeights{30, 36};
 
+TEST(ListModel, TheRowAfterAnEntryIsTheNextListedWithItsDay) {
+  // Ids 10 … 14 in list order, in days of 2, 1 and 2 rows.
+  std::vector<Entry> list;
+  for (int64_t id = 10; id < 15; ++id) list.push_back(entry(id, 0, 0));
+  const std::vector<DayShape> days = days_of({2, 1, 2});
+  struct Case {
+    int64_t after;
+    std::optional<RowPlace> row;
+  } cases[] = {
+      {10, RowPlace{0, 11}}, {11, RowPlace{1, 12}}, {12, RowPlace{2, 13}},
+      {13, RowPlace{2, 14}}, {14, std::nullopt},    {99, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(row_after(list, days, c.after), c.row) << c.after;
+  EXPECT_EQ(row_after({}, {}, 10), std::nullopt);
+}
+
 TEST(ListModel, TheListShowsTheResultsTheWindowOrTheRecentEntries) {
   struct Case {
     bool searching;

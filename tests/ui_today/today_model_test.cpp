@@ -24,6 +24,25 @@ Entry entry(int64_t id, int64_t start, std::optional<int64_t> end,
   return Entry{id, std::move(description), task, start, end};
 }
 
+// The list's days with their totals, as the list works them out: the days
+// of the list, and what the closed list adds to each.
+struct ShownDay {
+  LocalDate date;
+  std::vector<size_t> rows;
+  int64_t total = 0;
+};
+std::vector<ShownDay> shown_days(const std::vector<Entry>& list, const std::vector<Entry>& closed,
+                                 int64_t now) {
+  const std::vector<DayShape> shapes = day_shapes(list, berlin());
+  std::vector<DayBounds> bounds;
+  for (const DayShape& d : shapes) bounds.push_back(d.bounds);
+  const DayOverlaps overlaps = day_overlaps(bounds, closed, now);
+  std::vector<ShownDay> out;
+  for (size_t i = 0; i < shapes.size(); ++i)
+    out.push_back({shapes[i].date, shapes[i].rows, overlaps.totals[i]});
+  return out;
+}
+
 class TodayModel : public ::testing::Test {
  protected:
   void SetUp() override { apply_language(Language::En); }
@@ -31,8 +50,8 @@ class TodayModel : public ::testing::Test {
 };
 
 TEST_F(TodayModel, DashboardShowsFromTheWidthThatLeavesRoomForTheMainColumn) {
-  // Sidebar widths as kit::Sidebar::width_for gives them: expanded 200 (more in French and
-  // German), collapsed 48.
+  // Sidebar widths as kit::Sidebar::width_for gives them: expanded 200, in German 216,
+  // collapsed 48.
   struct Case {
     int sidebar;
     double width;
@@ -60,7 +79,7 @@ TEST_F(TodayModel, EntriesGroupByStartDayAndTotalsCountEveryOverlap) {
       entry(2, at(2024, 3, 5, 10), at(2024, 3, 5, 11)),
       entry(1, at(2024, 3, 3, 8), at(2024, 3, 3, 8, 30)),
   };
-  auto groups = day_groups(list, list, at(2024, 3, 6, 12), berlin());
+  auto groups = shown_days(list, list, at(2024, 3, 6, 12));
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(groups[0].date, day(2024, 3, 6));
   EXPECT_EQ(groups[0].rows, (std::vector<size_t>{0}));
@@ -77,7 +96,7 @@ TEST_F(TodayModel, RunningEntryFromYesterdayCountsUpToMidnightThenFromMidnight) 
                              entry(1, at(2024, 3, 5, 22), std::nullopt)};
   // Overlapping entries are never moved, so the list is its own closed list.
   auto closed = close_short_gaps(list, now, 60);
-  auto groups = day_groups(list, closed, now, berlin());
+  auto groups = shown_days(list, closed, now);
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0].total, 2 * 3600 + 600);
   EXPECT_EQ(groups[1].total, 2 * 3600);
@@ -140,7 +159,7 @@ TEST_F(TodayModel, DayOverlapsDoNotDependOnTheOrderOfTheDays) {
   }
   // The groups of such a list, and what their totals are.
   const std::vector<Entry> list = {closed[3], closed[2], closed[1], closed[0]};
-  const std::vector<DayGroup> groups = day_groups(list, closed, now, berlin());
+  const std::vector<ShownDay> groups = shown_days(list, closed, now);
   ASSERT_EQ(groups.size(), 3u);
   EXPECT_EQ(groups[0].date, day(1970, 1, 1));
   EXPECT_EQ(groups[0].total, 0);

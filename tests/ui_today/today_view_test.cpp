@@ -22,6 +22,7 @@
 #include "i18n/i18n.h"
 #include "ui/kit/bar_chart.h"
 #include "ui/kit/button.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/pie_chart.h"
 #include "ui/kit/progress_bar.h"
 #include "ui/kit/select.h"
@@ -52,6 +53,8 @@ class TodayPage : public test::PageFixture<TodayView> {
   }
 
   QLineEdit* description() const { return view->description_input(); }
+  QLineEdit* search() const { return find<QLineEdit>("search"); }
+  bool dashboard_shown() const { return find("dashboard-column")->isVisibleTo(view); }
 
   void type(QLineEdit* input, const QString& text) {
     input->setFocus();
@@ -91,7 +94,7 @@ class TodayPage : public test::PageFixture<TodayView> {
 TEST_F(TodayPage, FirstSynchronisationSetsPlaceholdersAndShowsTheEmptyState) {
   show_page();
   EXPECT_EQ(description()->placeholderText(), "What are you working on?");
-  EXPECT_EQ(view->search_input()->placeholderText(), "Search entries");
+  EXPECT_EQ(search()->placeholderText(), "Search entries");
   EXPECT_EQ(label_text("empty-title"), "No time tracked yet");
   EXPECT_EQ(label_text("empty-text"), "Describe what you are working on and press Start.");
   EXPECT_EQ(label_text("running-time"), "0:00:00");
@@ -157,13 +160,13 @@ TEST_F(TodayPage, LeavingTheInputRenamesTheRunningEntry) {
   ASSERT_TRUE(tracker->start_entry("Draft", std::nullopt).ok());
   show_page();
   type(description(), "!");
-  view->search_input()->setFocus();
+  search()->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(running_in_db()->description, "Draft!");
   // Spaces around an otherwise equal text write nothing.
   uint64_t rev = tracker->revision;
   type(description(), "  ");
-  view->search_input()->setFocus();
+  search()->setFocus();
   EXPECT_EQ(tracker->revision, rev);
 }
 
@@ -423,7 +426,7 @@ TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
   add("Long ago", berlin_ts(2026, 2, 1, 9), berlin_ts(2026, 2, 1, 10));
   show_page();
   EXPECT_TRUE(find("older")->isVisibleTo(view));
-  type(view->search_input(), "alpha");
+  type(search(), "alpha");
   EXPECT_EQ(view->search_results().size(), 2u);
   EXPECT_FALSE(find("older")->isVisibleTo(view));
   auto* jan = find(QString("day-%1").arg(today::day_number(date::year{2026} / 1 / 10)));
@@ -432,12 +435,12 @@ TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
   // A new matching entry shows up because the revision moved.
   add("Alpha three", berlin_ts(2026, 3, 9, 8), berlin_ts(2026, 3, 9, 9));
   EXPECT_EQ(view->search_results().size(), 3u);
-  view->search_input()->clear();
-  type(view->search_input(), "zzz");
+  search()->clear();
+  type(search(), "zzz");
   EXPECT_EQ(label_text("empty-title"), "Nothing found");
   EXPECT_EQ(label_text("empty-text"), "No entry matches that text.");
-  view->search_input()->clear();
-  type(view->search_input(), "   ");
+  search()->clear();
+  type(search(), "   ");
   EXPECT_TRUE(view->search_results().empty());
   EXPECT_EQ(find<QStackedWidget>("today-body")->currentWidget()->objectName(), "entries");
 }
@@ -450,8 +453,8 @@ TEST_F(TodayPage, DashboardNeedsRoomBesideTheSidebar) {
     bool shown;
   } cases[] = {
       {false, Language::En, 1040, true}, {false, Language::En, 1039, false},
-      {false, Language::De, 1076, true}, {false, Language::De, 1075, false},
-      {false, Language::Fr, 1060, true}, {false, Language::Fr, 1059, false},
+      {false, Language::De, 1056, true}, {false, Language::De, 1055, false},
+      {false, Language::Fr, 1040, true}, {false, Language::Fr, 1039, false},
       {true, Language::En, 888, true},   {true, Language::En, 887, false},
   };
   show_page();
@@ -461,7 +464,7 @@ TEST_F(TodayPage, DashboardNeedsRoomBesideTheSidebar) {
     window->resize(c.width, 760);
     QApplication::processEvents();
     view->render();
-    EXPECT_EQ(view->dashboard_shown(), c.shown) << c.width;
+    EXPECT_EQ(dashboard_shown(), c.shown) << c.width;
   }
 }
 
@@ -471,7 +474,7 @@ TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
   add("A", berlin_ts(2026, 3, 10, 4), berlin_ts(2026, 3, 10, 7), *t);
   add("B", berlin_ts(2026, 3, 10, 7, 30), berlin_ts(2026, 3, 10, 9, 30));
   show_page();
-  ASSERT_TRUE(view->dashboard_shown());
+  ASSERT_TRUE(dashboard_shown());
   EXPECT_EQ(label_text("today-worked"), "5h 00");
   EXPECT_EQ(label_text("today-of-target"), "of 8h 00");
   EXPECT_EQ(label_text("today-balance"), "3h 00 to go");
@@ -490,6 +493,33 @@ TEST_F(TodayPage, DashboardShowsTodayAgainstTheTarget) {
   tracker->tick();
   EXPECT_EQ(label_text("today-balance"), "10m over the target");
   EXPECT_TRUE(find<kit::ProgressBar>("today-progress")->reached());
+}
+
+// The chart's full height stands for an hour at least: a few seconds are a
+// sliver beside empty days, and beside a day of hours.
+TEST_F(TodayPage, AFewSecondsTodayDrawASliverInTheWeekChart) {
+  add("Blink", berlin_ts(2026, 3, 10, 9), berlin_ts(2026, 3, 10, 9, 0, 3));
+  show_page();
+  ASSERT_TRUE(dashboard_shown());
+  auto* chart = find<kit::BarChart>("week-chart");
+  ASSERT_GE(chart->bars().size(), 2u);
+  const int today = static_cast<int>(chart->bars().size()) - 1;
+  EXPECT_EQ(chart->bars()[today].value_label, "0");
+  const qreal sliver = chart->bar_rect(today).height();
+  EXPECT_GT(sliver, 0);
+  EXPECT_LE(sliver, 1.0);
+  EXPECT_EQ(chart->bar_rect(today - 1).height(), 0);
+  // Half an hour is half the height an hour takes.
+  add("Half an hour", berlin_ts(2026, 3, 9, 9), berlin_ts(2026, 3, 9, 9, 30));
+  ASSERT_TRUE(tracker->reload().ok());
+  const qreal half = chart->bar_rect(today - 1).height();
+  EXPECT_GT(half, 40);
+  // Two hours fill the chart; the seconds stay a sliver.
+  add("Two hours", berlin_ts(2026, 3, 6, 9), berlin_ts(2026, 3, 6, 11));
+  ASSERT_TRUE(tracker->reload().ok());
+  EXPECT_NEAR(chart->bar_rect(today - 2).height(), 4 * chart->bar_rect(today - 1).height(), 1);
+  EXPECT_NEAR(chart->bar_rect(today - 2).height(), 2 * half, 1);
+  EXPECT_LE(chart->bar_rect(today).height(), 1.0);
 }
 
 TEST_F(TodayPage, FailedOperationShowsAnErrorNotification) {
@@ -622,6 +652,59 @@ TEST_F(TodayPage, EntryRowsAreReachedWithTabAndOpenWithEnterOrSpace) {
   // A click still opens it.
   QTest::mouseClick(find(QString("entry-edit-%1").arg(newer)), Qt::LeftButton);
   EXPECT_EQ(opened.size(), 3u);
+}
+
+// "Show older entries" by the keyboard: the days come in below it and the
+// button moves down past them, so the focus goes to the first row they
+// added, which is in view. A click leaves the focus on the button, as a
+// click on any button does.
+TEST_F(TodayPage, OlderEntriesByTheKeyboardPutTheFocusOnTheFirstNewRow) {
+  // 600 entries: ten a day for sixty days.
+  for (int d = 0; d < 60; ++d) {
+    const LocalDate day = *add_days(date::year{2026} / 3 / 10, -d);
+    const int64_t base = day_start_timestamp(day, zone);
+    for (int i = 0; i < 10; ++i)
+      insert_entry("Work " + std::to_string(d) + "." + std::to_string(i), base + (8 + i) * 3600,
+                   base + (8 + i) * 3600 + 1800);
+  }
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_EQ(tracker->recent_entries.size(), 150u);
+  const int64_t last_shown = tracker->recent_entries.back().id;
+  show_page();
+  auto* area = find<QScrollArea>("entries");
+  auto* older = find<kit::Button>("older");
+  // Down to the button; Shift+Tab reaches it from below.
+  for (int i = 0; i < 50; ++i) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(older->isVisible());
+  older->setFocus(Qt::BacktabFocusReason);
+  ASSERT_TRUE(kit::keyboard_focus(older));
+  QTest::keyClick(older, Qt::Key_Space);
+  test::settle();
+  ASSERT_EQ(tracker->shown_days, 28u);
+  // The first new row: the entry listed right after the last one before.
+  size_t at = 0;
+  while (tracker->recent_entries[at].id != last_shown) ++at;
+  const int64_t first_new = tracker->recent_entries.at(at + 1).id;
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->objectName(), QString("entry-edit-%1").arg(first_new));
+  const QRect in_view(focused->mapTo(area->viewport(), QPoint()), focused->size());
+  EXPECT_TRUE(area->viewport()->rect().contains(in_view))
+      << in_view.y() << " in a view of " << area->viewport()->height();
+
+  // A click: the focus stays on the button, where the mouse put it.
+  for (int i = 0; i < 80; ++i) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+  }
+  ASSERT_TRUE(older->isVisible());
+  QTest::mouseClick(older, Qt::LeftButton);
+  test::settle();
+  EXPECT_EQ(tracker->shown_days, 42u);
+  EXPECT_EQ(QApplication::focusWidget(), older);
 }
 
 TEST_F(TodayPage, DaysFarBelowAreBuiltWhenScrolledOrTabbedTo) {

@@ -30,16 +30,22 @@ void BarChart::set_bars(std::vector<Bar> bars) {
   update();
 }
 
+void BarChart::set_scale_floor(double value) {
+  if (value == scale_floor_) return;
+  scale_floor_ = value;
+  update();
+}
+
 QRectF BarChart::bar_rect(int index) const {
   const int n = static_cast<int>(bars_.size());
   if (index < 0 || index >= n) return {};
-  double max = 0;
+  double max = scale_floor_;
   for (const Bar& b : bars_) max = std::max(max, b.value);
   const QRectF plot(0, kLabelHeight, width(), height() - 2 * kLabelHeight - 4);
   const qreal slot = plot.width() / n;
   const qreal bar_width = std::min(slot * 0.6, 40.0);
   const double v = std::max(0.0, bars_[index].value);
-  const qreal h = max > 0 ? plot.height() * v / max : 0;
+  const qreal h = max > 0 && v > 0 ? std::max<qreal>(1, plot.height() * v / max) : 0;
   const qreal x = plot.left() + slot * index + (slot - bar_width) / 2;
   return QRectF(x, plot.bottom() - h, bar_width, h);
 }

@@ -23,6 +23,10 @@ class BarChart : public QWidget {
   explicit BarChart(QWidget* parent = nullptr);
   // Repaints only when the bars changed.
   void set_bars(std::vector<Bar> bars);
+  // The least value the full height stands for: bars far below it draw as
+  // slivers instead of filling the chart alone (0, the default: the tallest
+  // bar fills it). A bar above 0 is at least 1 px high.
+  void set_scale_floor(double value);
   const std::vector<Bar>& bars() const { return bars_; }
   // The bar under a point in widget coordinates, or -1.
   int bar_at(QPoint pos) const;
@@ -43,6 +47,7 @@ class BarChart : public QWidget {
   std::vector<std::pair<QRectF, QString>> category_layout() const;
 
   std::vector<Bar> bars_;
+  double scale_floor_ = 0;
 };
 
 }  // namespace tolva::kit

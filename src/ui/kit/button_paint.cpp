@@ -27,6 +27,14 @@ void paint_field_box(QPushButton* box, const QStyleOptionButton& option, const Q
   kit::icon(icon, IconColor::Muted).paint(&painter, icon_rect);
 }
 
+QString painted_text(const QPushButton* button, const QStyleOptionButton& option, int gap) {
+  if (option.icon.isNull() || option.text.isEmpty()) return option.text;
+  const QRect area =
+      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const int room = std::max(0, area.width() - option.iconSize.width() - gap);
+  return button->fontMetrics().elidedText(option.text, Qt::ElideRight, room, Qt::TextShowMnemonic);
+}
+
 void paint_button(QPushButton* button, const QStyleOptionButton& given, int gap, bool left) {
   QStylePainter painter(button);
   QStyleOptionButton option = given;
@@ -43,8 +51,7 @@ void paint_button(QPushButton* button, const QStyleOptionButton& given, int gap,
       button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
   const QSize icon_size = option.iconSize;
   const QFontMetrics fm = button->fontMetrics();
-  const int room = std::max(0, area.width() - icon_size.width() - gap);
-  const QString text = fm.elidedText(option.text, Qt::ElideRight, room, Qt::TextShowMnemonic);
+  const QString text = painted_text(button, option, gap);
   const int text_width = fm.horizontalAdvance(QString(text).replace(QStringLiteral("&&"), "&"));
   const int total = icon_size.width() + gap + text_width;
   int x = left ? area.left() : area.left() + std::max(0, (area.width() - total) / 2);

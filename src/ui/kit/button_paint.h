@@ -19,6 +19,10 @@ inline constexpr int kSmallIconGap = 6;
 // Buttons without icon or label are painted the ordinary way.
 void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left);
 
+// The label as paint_button draws it: cut with "…" where the button is too
+// narrow for its icon, the gap and the whole label.
+QString painted_text(const QPushButton* button, const QStyleOptionButton& option, int gap);
+
 // Paints a button that stands for a field (a select, a date): its frame
 // without the inner focus rectangle (the border shows a focus the keyboard
 // brought, as for paint_button), `text`

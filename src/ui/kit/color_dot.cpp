@@ -60,8 +60,7 @@ void ColorDot::paintEvent(QPaintEvent*) {
     fill = QColor::fromRgb(*color_ & 0xFFFFFFu);
     ring = dot_outline(fill, pal.background, pal.foreground);
   } else {
-    fill = pal.*fallback_;
-    fill.setAlphaF(fill.alphaF() * fallback_opacity_);
+    fill = with_alpha(pal.*fallback_, fallback_opacity_);
   }
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);

@@ -12,6 +12,13 @@
 
 namespace tolva::kit {
 
+namespace {
+
+// The hole's width as a share of the ring's.
+constexpr double kHole = 0.6;
+
+}  // namespace
+
 PieChart::PieChart(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
@@ -20,11 +27,6 @@ PieChart::PieChart(QWidget* parent) : QWidget(parent) {
 void PieChart::set_slices(std::vector<Slice> slices) {
   if (slices == slices_) return;
   slices_ = std::move(slices);
-  update();
-}
-
-void PieChart::set_hole(double ratio) {
-  hole_ = std::clamp(ratio, 0.0, 0.95);
   update();
 }
 
@@ -37,7 +39,7 @@ int PieChart::slice_at(QPoint pos) const {
   const QRectF r = pie_rect();
   const QPointF d = QPointF(pos) - r.center();
   const qreal dist = std::hypot(d.x(), d.y());
-  if (dist > r.width() / 2 || dist < r.width() / 2 * hole_) return -1;
+  if (dist > r.width() / 2 || dist < r.width() / 2 * kHole) return -1;
   double total = 0;
   for (const Slice& s : slices_) total += std::max(0.0, s.value);
   if (total <= 0) return -1;
@@ -77,12 +79,10 @@ void PieChart::paintEvent(QPaintEvent*) {
               -static_cast<int>(std::lround(span * 16)));
     start -= span;
   }
-  if (hole_ > 0) {
-    const qreal inner = r.width() * hole_;
-    p.setPen(Qt::NoPen);
-    p.setBrush(bg);
-    p.drawEllipse(QRectF(r.center().x() - inner / 2, r.center().y() - inner / 2, inner, inner));
-  }
+  const qreal inner = r.width() * kHole;
+  p.setPen(Qt::NoPen);
+  p.setBrush(bg);
+  p.drawEllipse(QRectF(r.center().x() - inner / 2, r.center().y() - inner / 2, inner, inner));
 }
 
 bool PieChart::event(QEvent* e) {

@@ -1,6 +1,7 @@
 #pragma once
-// A pie (donut) chart painted with QPainter in the theme's colours.
-// Tooltips are given as texts, so callers localise them.
+// A donut chart painted with QPainter in the theme's colours: a ring whose
+// hole is 0.6 of its width. Tooltips are given as texts, so callers localise
+// them.
 #include <vector>
 
 #include <QColor>
@@ -22,8 +23,6 @@ class PieChart : public QWidget {
   explicit PieChart(QWidget* parent = nullptr);
   void set_slices(std::vector<Slice> slices);
   const std::vector<Slice>& slices() const { return slices_; }
-  // Inner radius as a share of the outer one: 0 is a full pie (default 0.6).
-  void set_hole(double ratio);
   int slice_at(QPoint pos) const;
   QSize sizeHint() const override { return {150, 150}; }
 
@@ -34,7 +33,6 @@ class PieChart : public QWidget {
  private:
   QRectF pie_rect() const;
   std::vector<Slice> slices_;
-  double hole_ = 0.6;
 };
 
 }  // namespace tolva::kit

@@ -1,5 +1,6 @@
 #include "ui/kit/sidebar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyleOptionButton>
@@ -16,10 +17,11 @@ namespace tolva::kit {
 
 SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QString& label,
                          QWidget* parent)
-    : QPushButton(parent), label_(label), icon_path_(icon_path) {
+    : QPushButton(parent), label_(label) {
   setObjectName(id);
   set_style_role(this, StyleRole::SidebarItem);
   setAutoDefault(false);
+  setCheckable(true);
   setCursor(Qt::PointingHandCursor);
   // Reached with Tab; a click takes no focus of its own. Only a focus that
   // came by the keyboard draws the frame (keyboard_focus), so an entry the
@@ -28,7 +30,7 @@ SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QS
   track_keyboard_focus(this);
   setIconSize(QSize(16, 16));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setIcon(kit::icon(icon_path_, IconColor::Foreground));
+  setIcon(kit::icon(icon_path, IconColor::Foreground));
   refresh();
 }
 
@@ -38,15 +40,9 @@ void SidebarItem::set_label(const QString& label) {
   refresh();
 }
 
-void SidebarItem::set_icon_path(std::string_view path) {
-  if (path == icon_path_) return;
-  icon_path_ = std::string(path);
-  setIcon(kit::icon(icon_path_, IconColor::Foreground));
-}
-
 void SidebarItem::set_active(bool active) {
-  if (active == active_) return;
-  active_ = active;
+  if (active == isChecked()) return;
+  setChecked(active);
   setProperty("active", active);
   repolish(this);
 }
@@ -59,16 +55,22 @@ void SidebarItem::set_collapsed(bool collapsed) {
   repolish(this);
 }
 
-void SidebarItem::set_tooltip_text(const QString& text) {
-  tooltip_ = text;
-  refresh();
-}
-
 void SidebarItem::refresh() {
   setText(shown_as_typed(collapsed_ ? QString() : label_));
-  setToolTip(!tooltip_.isEmpty() ? tooltip_ : collapsed_ ? label_ : QString());
   // Collapsed, the label is not drawn; screen readers still get it.
   setAccessibleName(label_);
+  refresh_tooltip();
+}
+
+void SidebarItem::refresh_tooltip() {
+  bool cut = collapsed_;
+  if (!cut) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    cut = painted_text(this, option, kIconGap) != option.text;
+  }
+  const QString tooltip = cut ? label_ : QString();
+  if (toolTip() != tooltip) setToolTip(tooltip);
 }
 
 QSize SidebarItem::sizeHint() const {
@@ -77,12 +79,21 @@ QSize SidebarItem::sizeHint() const {
   return hint;
 }
 
-bool SidebarItem::keyboard_focus() const { return kit::keyboard_focus(this); }
-
 void SidebarItem::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
   initStyleOption(&option);
   paint_button(this, option, kIconGap, true);
+}
+
+void SidebarItem::resizeEvent(QResizeEvent* e) {
+  QPushButton::resizeEvent(e);
+  refresh_tooltip();
+}
+
+void SidebarItem::changeEvent(QEvent* e) {
+  QPushButton::changeEvent(e);
+  // The active entry's label is bold, and wider.
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) refresh_tooltip();
 }
 
 Sidebar::Sidebar(QWidget* parent) : QFrame(parent) {
@@ -191,6 +202,9 @@ void Sidebar::set_collapsed(bool collapsed) {
 
 void Sidebar::set_footer_parts(QWidget* menu, Button* update, Button* toggle) {
   footer_menu_ = menu;
+  // Its width is what the update button and the toggle leave, however
+  // little: its own needs are ignored.
+  menu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   footer_update_ = update;
   footer_toggle_ = toggle;
   toggle_row_ = new QWidget(footer_);

@@ -20,7 +20,8 @@ namespace tolva::kit {
 class Button;
 
 // One navigation entry: icon and label; collapsed, the icon alone with the
-// label as tooltip. The objectName is the id.
+// label as tooltip. The objectName is the id. The entry of the page shown is
+// marked active and checked: a screen reader hears which page is shown.
 class SidebarItem : public QPushButton {
   Q_OBJECT
  public:
@@ -29,27 +30,25 @@ class SidebarItem : public QPushButton {
   QString id() const { return objectName(); }
   void set_label(const QString& label);
   QString label() const { return label_; }
-  void set_icon_path(std::string_view path);
   void set_active(bool active);
-  bool active() const { return active_; }
+  bool active() const { return isChecked(); }
   void set_collapsed(bool collapsed);
-  // A tooltip shown in both forms (default: the label while collapsed).
-  void set_tooltip_text(const QString& text);
 
   QSize sizeHint() const override;
-  // Whether the focus came by the keyboard (key_focus.h), which alone draws
-  // the focus frame.
-  bool keyboard_focus() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  // A click asks for the page; the check follows set_active alone.
+  void nextCheckState() override {}
 
  private:
   void refresh();
+  // The whole label as tooltip where it is not drawn whole: collapsed, or
+  // cut by a layout that leaves it too little room.
+  void refresh_tooltip();
   QString label_;
-  QString tooltip_;
-  std::string icon_path_;
-  bool active_ = false;
   bool collapsed_ = false;
 };
 
@@ -57,13 +56,10 @@ class Sidebar : public QFrame {
   Q_OBJECT
  public:
   static constexpr int kExpandedWidth = 200;
-  static constexpr int kFrenchWidth = 220;
-  static constexpr int kGermanWidth = 236;
+  static constexpr int kGermanWidth = 216;
   static constexpr int kCollapsedWidth = 48;
   // What its width depends on: collapsed or not, and the language of its
-  // labels. Expanded, it is as wide as the settings entry needs for its
-  // whole label, in bold while its page shows, beside the update button and
-  // the toggle: "Paramètres" and "Einstellungen" need more than 200 px.
+  // labels (German ones are the longest).
   struct Shape {
     bool collapsed = false;
     Language language = Language::En;
@@ -73,16 +69,7 @@ class Sidebar : public QFrame {
     return shape.collapsed ? kCollapsedWidth : expanded_width_for(shape.language);
   }
   static constexpr int expanded_width_for(Language language) {
-    switch (language) {
-      case Language::De:
-        return kGermanWidth;
-      case Language::Fr:
-        return kFrenchWidth;
-      case Language::En:
-      case Language::Es:
-        break;
-    }
-    return kExpandedWidth;
+    return language == Language::De ? kGermanWidth : kExpandedWidth;
   }
 
   explicit Sidebar(QWidget* parent = nullptr);
@@ -113,10 +100,12 @@ class Sidebar : public QFrame {
   QWidget* footer() const { return footer_; }
   // The footer's three parts, children of footer(), which the sidebar
   // arranges from then on: collapsed, a column of the update button, the
-  // menu and a row centring the toggle; expanded, one row of the menu taking
-  // the rest, the update button and the toggle. The update button shows its
-  // icon only in both (its text stays its tooltip and accessible name): its
-  // label would leave the menu no room.
+  // menu and a row centring the toggle; expanded, one row of the menu, which
+  // takes what the others leave (down to nothing: where that is too little,
+  // its entry's label is cut with "…" and is its tooltip), the update button
+  // and the toggle. The update button shows its icon only in both (its text
+  // stays its tooltip and accessible name): its label would leave the menu
+  // no room.
   // They are arranged at the first set_collapsed.
   void set_footer_parts(QWidget* menu, Button* update, Button* toggle);
 

@@ -89,4 +89,10 @@ class Theme : public QObject {
 // Shorthand for Theme::instance().palette().
 const Palette& palette();
 
+// `c` with `alpha` (0 … 1) of its own opacity: a theme colour made fainter.
+inline QColor with_alpha(QColor c, double alpha) {
+  c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
+  return c;
+}
+
 }  // namespace tolva::kit

@@ -36,12 +36,8 @@ constexpr int kRadius = 8;
 // not the style sheet's `tone`, which selects on names.
 const char* const kToneProperty = "cellTone";
 
-QColor with_alpha(QColor c, double alpha) {
-  c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
-  return c;
-}
-
 using kit::set_pixel_font;
+using kit::with_alpha;
 
 QHBoxLayout* row_layout(QWidget* row) {
   auto* layout = new QHBoxLayout(row);

@@ -10,12 +10,15 @@
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "store/database.h"
 #include "ui/entry_form/entry_form.h"
 #include "ui/kit/button.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/sidebar.h"
 #include "ui/kit/theme.h"
+#include "ui/kit/toast.h"
 #include "ui/kit/tooltip_text.h"
+#include "ui/kit/window_root.h"
 #include "ui/projects/projects_view.h"
 #include "ui/reports/reports_view.h"
 #include "ui/settings/commit_setting.h"
@@ -127,6 +130,15 @@ Shell::Shell(Tracker& tracker, Updates& updates, QWidget* window)
   page_ = Page::Today;
   today_view_->description_input()->setFocus(Qt::ActiveWindowFocusReason);
   render();
+  warn_if_read_only();
+}
+
+void Shell::warn_if_read_only() {
+  // Each failed save says so too; this is said once, before anyone types.
+  if (!is_read_only(tracker_.connection)) return;
+  const std::string path = tracker_.connection.getFilename();
+  kit::push_notification(this, kit::ToastKind::Error,
+                         tr_key("error.read_only_database", {{"path", path}}), qs(path));
 }
 
 Shell::~Shell() {
@@ -159,8 +171,6 @@ void Shell::build_sidebar() {
   QWidget* footer = sidebar_->footer();
   settings_menu_ = new QWidget(footer);
   settings_menu_->setObjectName("settings-menu");
-  settings_menu_->setMinimumWidth(0);
-  settings_menu_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   auto* menu_layout = new QVBoxLayout(settings_menu_);
   menu_layout->setContentsMargins(0, 0, 0, 0);
   menu_layout->setSpacing(kit::rem(0.5));

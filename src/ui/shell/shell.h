@@ -74,6 +74,8 @@ class Shell : public QWidget {
   void render_sidebar();
   void render_status_line();
   void schedule_tick();
+  // An error notification that names the database when it cannot be written.
+  void warn_if_read_only();
   // Before `page` is shown: a focus in the window moves to its sidebar entry.
   void focus_sidebar_entry(Page page);
 

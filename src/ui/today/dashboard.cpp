@@ -88,6 +88,9 @@ DashboardColumn::DashboardColumn(QWidget* parent) : Edged(Edged::Left, parent) {
   week_chart_ = new kit::BarChart();
   week_chart_->setObjectName("week-chart");
   week_chart_->setFixedHeight(170);
+  // The full height stands for an hour at least: a day of a few seconds is
+  // a sliver beside days without time, not a full bar.
+  week_chart_->set_scale_floor(1.0);
   week_card_ = kit::card(tr_key("today.last_week"), week_chart_);
   week_card_->setObjectName("week-card");
   dl->addWidget(week_card_);
@@ -129,11 +132,7 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
   // Where the time went.
   nothing_today_->setVisible(d.where.empty());
   where_body_->setVisible(!d.where.empty());
-  const QColor muted_half = [] {
-    QColor c = kit::palette().muted_foreground;
-    c.setAlphaF(c.alphaF() * 0.5);
-    return c;
-  }();
+  const QColor muted_half = kit::with_alpha(kit::palette().muted_foreground, 0.5);
   std::vector<kit::Slice> slices;
   slices.reserve(d.where.size());
   bool same_rows = where_rows_.size() == d.where.size();

@@ -66,12 +66,12 @@ void DayBar::paintEvent(QPaintEvent*) {
       // Diagonal stripes, 1 px wide every 5 px.
       p.save();
       p.setClipRect(pr, Qt::IntersectClip);
-      p.setPen(QPen(with_alpha(muted, 0.5), 1));
+      p.setPen(QPen(kit::with_alpha(muted, 0.5), 1));
       for (qreal x = pr.left() - pr.height(); x < pr.right() + pr.height(); x += 5)
         p.drawLine(QPointF(x, pr.bottom()), QPointF(x + pr.height(), pr.top()));
       p.restore();
     } else {
-      p.fillRect(pr, m.color ? rgb(*m.color) : with_alpha(muted, 0.4));
+      p.fillRect(pr, m.color ? rgb(*m.color) : kit::with_alpha(muted, 0.4));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -17,6 +18,7 @@
 #include "ui/kit/button.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/page.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
@@ -73,7 +75,13 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
   orow->setContentsMargins(0, kit::rem(0.5), 0, kit::rem(0.5));
   older_ = new kit::Button({}, tr_key("today.older"), kit::Variant::Ghost, older_row_);
   older_->setObjectName("older");
-  connect(older_, &QPushButton::clicked, this, &EntryList::older_requested);
+  connect(older_, &QPushButton::clicked, this, [this] {
+    // The days come below the button, which moves down past them: a focus
+    // the keyboard brought to it would stay there, out of sight.
+    if (older_->hasFocus() && kit::keyboard_focus(older_)) focus_after_ = last_listed_;
+    emit older_requested();  // renders the list at once
+    focus_after_.reset();
+  });
   orow->addStretch(1);
   orow->addWidget(older_);
   orow->addStretch(1);
@@ -92,6 +100,11 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
   connect(entries_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
           [this] { fill_to_scroll_position(); });
   addWidget(entries_);
+  pending_scroll_timeout_ = new QTimer(this);
+  pending_scroll_timeout_->setObjectName("pending-scroll-timeout");
+  pending_scroll_timeout_->setSingleShot(true);
+  pending_scroll_timeout_->setInterval(200);
+  connect(pending_scroll_timeout_, &QTimer::timeout, this, [this] { pending_scroll_.reset(); });
 }
 
 void EntryList::render_texts() {
@@ -118,6 +131,20 @@ bool EntryList::focusNextPrevChild(bool next) {
 
 bool EntryList::below_shown() const {
   return unbuilt_->sizeHint().height() > 0 && entries_->widget()->isVisible();
+}
+
+void EntryList::focus_row(const RowPlace& place) {
+  QPointer<QWidget> row =
+      groups_[place.day]->findChild<QWidget*>(QStringLiteral("entry-edit-%1").arg(place.entry_id));
+  if (!row) return;
+  // Moved before the button may hide, so the focus never passes elsewhere;
+  // the key press that asked for it shows its frame.
+  entries_->widget()->layout()->activate();
+  row->setFocus(Qt::OtherFocusReason);
+  // Once the new days are laid out, the row is brought into view.
+  QTimer::singleShot(0, this, [this, row] {
+    if (row && row->hasFocus()) entries_->ensureWidgetVisible(row);
+  });
 }
 
 void EntryList::wire_row(EntryRow* row) {
@@ -171,19 +198,27 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
   const std::vector<Entry>& closed = source == ListSource::Search   ? results
                                      : source == ListSource::Window ? closed_window
                                                                     : closed_recent;
+  last_listed_ = list.empty() ? std::nullopt : std::optional<int64_t>(list.back().id);
   if (list.empty()) {
     show_empty_state();
     return;
   }
   const Shown shown{tracker, list, closed, now, searching_ ? search.generation : 0};
   const bool stable = regroup(shown, search);
-  const size_t count = plan_build(screen_height);
+  size_t count = plan_build(screen_height);
+  std::optional<RowPlace> focus;
+  if (focus_after_) {
+    focus = row_after(list, days_, *focus_after_);
+    focus_after_.reset();
+    if (focus) count = std::max(count, focus->day + 1);
+  }
   std::vector<std::optional<GroupModel>> models = group_models(shown, count, stable);
   bool rows_changed = place_groups(count);
   for (size_t i = 0; i < groups_.size(); ++i)
     if (models[i]) rows_changed = groups_[i]->apply(*models[i]) || rows_changed;
   place_spacers(tracker, list.size());
   if (rows_changed) fix_tab_order();
+  if (focus) focus_row(*focus);
   older_row_->setVisible(!searching_ && has_older && (!windowed_ || window_.reaches_end));
   if (currentWidget() != entries_) setCurrentWidget(entries_);
 }
@@ -505,8 +540,9 @@ void EntryList::follow_view() {
   pending_scroll_ = std::max(0, target);
   body_key_.reset();
   gate_.request();
-  // Should the list come out shorter than expected, the view is free again.
-  QTimer::singleShot(200, this, [this] { pending_scroll_.reset(); });
+  // Should the list come out shorter than expected, the view is free again
+  // a while after the last move.
+  pending_scroll_timeout_->start();
 }
 
 }  // namespace tolva::today

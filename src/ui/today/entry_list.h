@@ -31,6 +31,7 @@
 class QLabel;
 class QScrollArea;
 class QSpacerItem;
+class QTimer;
 class QVBoxLayout;
 
 namespace tolva {
@@ -118,6 +119,9 @@ class EntryList : public QStackedWidget {
   // The place among the later entries of what stands at `y` in the list.
   uint64_t later_index_at(int y) const;
 
+  // After "older" loaded more days: the first row it added takes the focus
+  // the keyboard had brought to the button, in view.
+  void focus_row(const RowPlace& place);
   void wire_row(EntryRow* row);
   void fill_to_scroll_position();
   // The spacer below the built days has a height, and the list shows.
@@ -181,6 +185,13 @@ class EntryList : public QStackedWidget {
   QWidget* above_ = nullptr;              // stands in for the later entries above the window
   double spacer_px_ = EntryRow::kHeight;  // per later entry outside the window
   std::optional<int> pending_scroll_;     // where the view goes once the window is laid out
+  // The entry listed last, and while "older" loads with the keyboard's focus
+  // on it, that entry: the row after it then takes the focus.
+  std::optional<int64_t> last_listed_;
+  std::optional<int64_t> focus_after_;
+  // Frees the view should the moved window come out shorter than expected;
+  // each move starts it again.
+  QTimer* pending_scroll_timeout_ = nullptr;
 };
 
 }  // namespace tolva::today

@@ -145,9 +145,9 @@ bool EntryRow::eventFilter(QObject* watched, QEvent* event) {
 void EntryRow::paintEvent(QPaintEvent*) {
   const kit::Palette& pal = kit::palette();
   QPainter p(this);
-  if (model_.running) p.fillRect(rect(), with_alpha(pal.running, 0.08));
+  if (model_.running) p.fillRect(rect(), kit::with_alpha(pal.running, 0.08));
   const bool focused = edit_->hasFocus();
-  if (underMouse() || focused) p.fillRect(rect(), with_alpha(pal.hover, 0.5));
+  if (underMouse() || focused) p.fillRect(rect(), kit::with_alpha(pal.hover, 0.5));
   p.setRenderHint(QPainter::Antialiasing);
   if (focused) {
     // The keyboard focus: a ring in the accent colour inside the row.
@@ -159,7 +159,7 @@ void EntryRow::paintEvent(QPaintEvent*) {
   }
   const int d = kit::rem(0.5);
   p.setPen(Qt::NoPen);
-  p.setBrush(model_.dot ? rgb(*model_.dot) : with_alpha(pal.muted_foreground, 0.4));
+  p.setBrush(model_.dot ? rgb(*model_.dot) : kit::with_alpha(pal.muted_foreground, 0.4));
   p.drawEllipse(QRectF(kit::rem(1), (height() - d) / 2.0, d, d));
 }
 

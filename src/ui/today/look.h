@@ -9,11 +9,6 @@
 
 namespace tolva::today {
 
-inline QColor with_alpha(QColor c, double alpha) {
-  c.setAlphaF(c.alphaF() * alpha);
-  return c;
-}
-
 inline QColor rgb(uint32_t v) { return QColor::fromRgb(v & 0xFFFFFFu); }
 
 // A plain-text caption. Marked while still unpolished, it is polished once,

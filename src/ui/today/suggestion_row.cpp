@@ -55,7 +55,7 @@ void SuggestionRow::paintEvent(QPaintEvent*) {
   if (model_.highlighted)
     bg = pal.hover;
   else if (underMouse())
-    bg = with_alpha(pal.hover, 0.5);
+    bg = kit::with_alpha(pal.hover, 0.5);
   if (bg.isValid()) {
     p.setPen(Qt::NoPen);
     p.setBrush(bg);

@@ -38,23 +38,6 @@ bool dashboard_fits(double window_width, int sidebar) {
 
 bool is_searching(std::string_view search_text) { return !is_blank(search_text); }
 
-std::vector<DayGroup> group_by_day(const std::vector<Entry>& list, const date::time_zone* zone) {
-  std::vector<DayGroup> groups;
-  for (size_t i = 0; i < list.size(); ++i) {
-    LocalDate d = local_date_from_ts(list[i].start_ts, zone);
-    if (groups.empty() || groups.back().date != d) groups.push_back(DayGroup{d, {}, 0});
-    groups.back().rows.push_back(i);
-  }
-  return groups;
-}
-
-std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vector<Entry>& closed,
-                                 int64_t now, const date::time_zone* zone) {
-  std::vector<DayGroup> groups = group_by_day(list, zone);
-  for (DayGroup& g : groups) g.total = worked_seconds_in_day(closed, g.date, now, zone);
-  return groups;
-}
-
 DayOverlaps day_overlaps(const std::vector<DayBounds>& days, const std::vector<Entry>& closed,
                          int64_t now) {
   DayOverlaps out;
@@ -233,12 +216,15 @@ std::vector<Entry> window_closed(const std::vector<Entry>& context,
 
 std::vector<DayShape> day_shapes(const std::vector<Entry>& list, const date::time_zone* zone) {
   std::vector<DayShape> out;
-  for (DayGroup& day : group_by_day(list, zone)) {
-    DayShape& g = out.emplace_back();
-    g.date = day.date;
-    g.bounds = day_bounds(day.date, zone);
-    g.day_number = day_number(day.date);
-    g.rows = std::move(day.rows);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const LocalDate d = local_date_from_ts(list[i].start_ts, zone);
+    if (out.empty() || out.back().date != d) {
+      DayShape& g = out.emplace_back();
+      g.date = d;
+      g.bounds = day_bounds(d, zone);
+      g.day_number = day_number(d);
+    }
+    out.back().rows.push_back(i);
   }
   return out;
 }
@@ -284,6 +270,18 @@ std::vector<std::optional<size_t>> kept_days(const std::vector<int64_t>& before,
     it->second.pop_back();
   }
   return out;
+}
+
+std::optional<RowPlace> row_after(const std::vector<Entry>& list, const std::vector<DayShape>& days,
+                                  int64_t id) {
+  const auto it =
+      std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
+  if (it == list.end() || it + 1 == list.end()) return std::nullopt;
+  const size_t next = static_cast<size_t>(it - list.begin()) + 1;
+  for (size_t d = 0; d < days.size(); ++d)
+    if (std::find(days[d].rows.begin(), days[d].rows.end(), next) != days[d].rows.end())
+      return RowPlace{d, list[next].id};
+  return std::nullopt;
 }
 
 bool row_texts_hold(const RowSource& made, const Entry& made_from, const RowSource& now,

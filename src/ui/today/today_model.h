@@ -33,21 +33,6 @@ bool is_searching(std::string_view search_text);
 
 // --- days ---------------------------------------------------------------
 
-struct DayGroup {
-  LocalDate date;
-  std::vector<size_t> rows;  // positions in the list, in list order
-  int64_t total = 0;
-  friend bool operator==(const DayGroup&, const DayGroup&) = default;
-};
-
-// Groups the list (newest first) by the local date of each start, with
-// totals of 0.
-std::vector<DayGroup> group_by_day(const std::vector<Entry>& list, const date::time_zone* zone);
-
-// group_by_day with the totals, which come from the closed list.
-std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vector<Entry>& closed,
-                                 int64_t now, const date::time_zone* zone);
-
 // For each day, the positions in `closed` of the entries that overlap it and
 // the seconds they add to it. The days may come in any order: an entry whose
 // start the calendar cannot represent groups under the epoch's day, wherever
@@ -158,7 +143,8 @@ struct DayShape {
   friend bool operator==(const DayShape&, const DayShape&) = default;
 };
 
-// The days of the list (newest first), as group_by_day groups them.
+// The days of the list (newest first): a new day wherever the local date of
+// an entry's start differs from the one before it.
 std::vector<DayShape> day_shapes(const std::vector<Entry>& list, const date::time_zone* zone);
 
 // What a day takes in the list before it is built: its head, and a row per entry.
@@ -192,6 +178,17 @@ bool day_runs(const DayShape& day, const std::vector<Entry>& list,
 // may head two groups); none where a new one is built.
 std::vector<std::optional<size_t>> kept_days(const std::vector<int64_t>& before,
                                              const std::vector<int64_t>& now);
+
+// The row listed right after the entry `id` (the first one an "older" load
+// added after it): its day among `days` and its entry; none when `id` is not
+// listed or is the last.
+struct RowPlace {
+  size_t day = 0;
+  int64_t entry_id = 0;
+  friend bool operator==(const RowPlace&, const RowPlace&) = default;
+};
+std::optional<RowPlace> row_after(const std::vector<Entry>& list, const std::vector<DayShape>& days,
+                                  int64_t id);
 
 // What a row's texts were made from besides its entry.
 struct RowSource {

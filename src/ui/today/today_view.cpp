@@ -66,8 +66,6 @@ TodayView::~TodayView() {
 }
 
 QLineEdit* TodayView::description_input() const { return description_; }
-QLineEdit* TodayView::search_input() const { return search_; }
-bool TodayView::dashboard_shown() const { return dashboard_column_->isVisibleTo(this); }
 const TaskPicker& TodayView::task_picker() const { return timer_->task_picker(); }
 
 void TodayView::build() {

@@ -81,8 +81,6 @@ class TodayView : public QWidget {
   bool has_older() const { return has_older_; }
   const std::vector<Entry>& search_results() const { return search_results_; }
   QLineEdit* description_input() const;
-  QLineEdit* search_input() const;
-  bool dashboard_shown() const;
   const TaskPicker& task_picker() const;
 
  signals:
