@@ -2,8 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/local_server.h"
+#include "updater/curl_library.h"
 #include "updater/updater.h"
 
 namespace tolva {
@@ -232,6 +236,38 @@ TEST_F(Check, AnAbortEndsTheRequest) {
   auto result = check_for_update(r);
   ASSERT_FALSE(result.ok());
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+// The cleanups of the HTTP client in the order they happen, seen through the
+// loaded library's table.
+std::vector<std::string>* cleanups = nullptr;
+void (*real_easy_cleanup)(CURL*) = nullptr;
+void (*real_slist_free_all)(curl_slist*) = nullptr;
+void easy_cleanup_seen(CURL* c) {
+  cleanups->push_back("handle");
+  real_easy_cleanup(c);
+}
+void slist_free_all_seen(curl_slist* l) {
+  cleanups->push_back("headers");
+  real_slist_free_all(l);
+}
+
+TEST_F(Check, TheClientIsCleanedUpBeforeWhatItPointsAt) {
+  // The handle may use its header list (and its error buffer) until its
+  // cleanup, so neither may go first.
+  auto loaded = curl_library();
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  auto& table = const_cast<CurlLibrary&>(**loaded);
+  std::vector<std::string> seen;
+  cleanups = &seen;
+  real_easy_cleanup = std::exchange(table.easy_cleanup, &easy_cleanup_seen);
+  real_slist_free_all = std::exchange(table.slist_free_all, &slist_free_all_seen);
+  auto r = serve(200, manifest("1.2.0"));
+  table.easy_cleanup = real_easy_cleanup;
+  table.slist_free_all = real_slist_free_all;
+  cleanups = nullptr;
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(seen, (std::vector<std::string>{"handle", "headers"}));
 }
 
 TEST(CheckWithoutServer, ARefusedConnectionGivesTheClientsText) {
