@@ -164,16 +164,13 @@ struct MinisignPublicKey {
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text);
 // `signature_file` is the whole .minisig text. Checks the algorithm ("Ed" over
 // the data, "ED" over its BLAKE2b-512 hash), the key id, the signature and the
-// global signature over the trusted comment.
-Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view signature_file,
-                             std::string_view data);
-// The same for the data in the file at `path`: hashed piece by piece for "ED";
-// an "Ed" signature covers the data itself, so the file is mapped whole then.
+// global signature over the trusted comment, for the data in the file at
+// `path`: hashed piece by piece for "ED"; an "Ed" signature covers the data
+// itself, so the file is mapped whole then.
 Result<void> verify_minisign_file(const MinisignPublicKey& key, std::string_view signature_file,
                                   const std::string& path);
-// Both given as base64 of the files, as the manifest and the build carry them.
-Result<void> verify_minisign_base64(std::string_view public_key_b64, std::string_view signature_b64,
-                                    std::string_view data);
+// The same with both given as base64 of the files, as the manifest and the
+// build carry them.
 Result<void> verify_minisign_base64_file(std::string_view public_key_b64,
                                          std::string_view signature_b64, const std::string& path);
 
