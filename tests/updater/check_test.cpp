@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -225,6 +226,74 @@ TEST_F(Check, AManifestOverTheBoundIsRefused) {
   auto status = check_for_update(request());
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error(), "Could not fetch a valid release JSON from the remote");
+}
+
+TEST_F(Check, AHostileManifestGivesBoundedNotesAndNoVersionOfAMegabyte) {
+  auto with_notes = [](const std::string& notes) {
+    return R"({"version":"1.2.0","notes":")" + notes + R"(","platforms":{"linux-x86_64":)" +
+           kEntry + "}}";
+  };
+  std::string lines;
+  for (int i = 0; i < 300'000; ++i) lines += "x\\n";
+  const std::string word(1'000'000, 'w');
+  for (const std::string& notes : {lines, word}) {
+    auto r = serve(200, with_notes(notes));
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_TRUE(r->has_value());
+    const std::string& shown = (*r)->notes.value();
+    EXPECT_LE(shown.size(), shown_notes_chars + 3);
+    EXPECT_LE(std::count(shown.begin(), shown.end(), '\n') + 1,
+              static_cast<std::ptrdiff_t>(shown_notes_lines));
+    EXPECT_TRUE(shown.ends_with("\u2026"));
+  }
+  // The version would be a megabyte of letters on a button: malformed.
+  const std::string version = "1.2.0-" + std::string(1'000'000, 'v');
+  ASSERT_LT(version.size(), manifest_size_limit);
+  for (const std::string& v : {version, "1.2.0-" + std::string(longest_version - 5, 'v')}) {
+    std::string text = failure(200, manifest(v));
+    EXPECT_EQ(text.rfind("invalid value for `version`: longer than 32 characters", 0), 0u) << text;
+    EXPECT_NE(text.find(" at line "), std::string::npos) << text;
+  }
+  auto longest = serve(200, manifest("1.2.0-" + std::string(longest_version - 6, 'v')));
+  ASSERT_TRUE(longest.ok()) << longest.error();
+  EXPECT_TRUE(longest->has_value());
+}
+
+TEST(ReleaseNotes, AreShownUpToTheirBoundsEndingInAnEllipsisWhereCut) {
+  const std::string e = "\u2026";
+  auto repeat = [](const std::string& piece, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  const std::string most_lines = repeat("line\n", shown_notes_lines - 1) + "line";
+  // Lines of 99 characters and a line feed, as many as the most characters
+  // allow, fewer than the most lines.
+  auto hundred = [&](const std::string& c) { return repeat(c, 99) + "\n"; };
+  const std::size_t hundreds = shown_notes_chars / 100;
+  ASSERT_LT(hundreds, shown_notes_lines);
+  const std::string long_line(shown_notes_line_chars, 'x');
+  struct Case {
+    const char* what;
+    std::string notes, shown;
+  } cases[] = {
+      {"short, blank lines kept", "\n\nFixes\n  \n", "\n\nFixes\n  \n"},
+      {"empty", "", ""},
+      {"the most lines", most_lines, most_lines},
+      {"a line more", most_lines + "\nmore", most_lines + e},
+      {"only blank lines more", most_lines + "\n \n\n", most_lines},
+      {"the longest line", long_line + "\nnext", long_line + "\nnext"},
+      {"a longer line, then the next", long_line + "yz\nnext", long_line + e + "\nnext"},
+      {"a line longer by blanks", long_line + "   \nnext", long_line + "\nnext"},
+      // Five line breaks a piece: the 24th line ends after "d".
+      {"other line breaks", repeat("a\u2028b\u2029c\vd\fe\u0085", 10),
+       repeat("a\u2028b\u2029c\vd\fe\u0085", 4) + "a\u2028b\u2029c\vd" + e},
+      {"characters, not bytes", repeat(hundred("\u00e9"), hundreds - 1) + repeat("\u00e9", 99),
+       repeat(hundred("\u00e9"), hundreds - 1) + repeat("\u00e9", 99)},
+      {"the most characters", repeat(hundred("a"), hundreds) + "more",
+       repeat(hundred("a"), hundreds) + e},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown_release_notes(c.notes), c.shown) << c.what;
 }
 
 TEST_F(Check, AnAbortEndsTheRequest) {
