@@ -419,6 +419,36 @@ TEST_F(ImportTest, ABusySourceSaysSoAndChangesNothing) {
   EXPECT_TRUE(tracker->import_tracker_database(locked).ok());
 }
 
+TEST_F(ImportTest, ASourceIsOpenedWithEveryProtectionInForceOrNotAtAll) {
+  const std::pair<int, int> protections[] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                                             {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                                             {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+                                             {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0}};
+  auto path = source("s.db", std::string(kGoodSchema) + kGoodRows);
+  auto opened = open_import_source(path);
+  ASSERT_TRUE(opened.ok());
+  for (const auto& [op, value] : protections) {
+    int in_force = -1;
+    ASSERT_EQ(sqlite3_db_config((*opened)->getHandle(), op, -1, &in_force), SQLITE_OK);
+    EXPECT_EQ(in_force, value) << op;
+  }
+  // One that cannot be put in force refuses the file before any of it is
+  // read: a text file is refused as unsafe, not found to be no database.
+  std::ofstream(dir / "text.db") << "just some text, not a database\n";
+  for (const auto& [failing, unused] : protections) {
+    for (const auto& file : {path, dir / "text.db"}) {
+      auto refused = open_import_source(file, [failing = failing](sqlite3* db, int op, int value) {
+        return op != failing && apply_db_config(db, op, value);
+      });
+      ASSERT_FALSE(refused.ok()) << failing;
+      EXPECT_EQ(refused.error(), StoreError::message("error.source_unsafe")) << failing;
+    }
+  }
+  EXPECT_EQ(error_key_text("error.source_unsafe"),
+            "The file could not be opened with the protections a file from elsewhere needs, so "
+            "nothing was imported");
+}
+
 TEST_F(ImportTest, UnreadableFileCannotBeOpened) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   auto path = source("locked.db", kGoodSchema);
