@@ -336,12 +336,18 @@ Result<Source, StoreError> read_source(const std::filesystem::path& path) {
   return Source{std::move(db), std::move(projects), std::move(tasks)};
 }
 
+// A source name as the program keeps it: no name holds a control character,
+// so those are dropped, then the name is trimmed.
+std::string imported_name(std::string_view name) {
+  return trim_whitespace(without_control_characters(name));
+}
+
 // A project of the same name takes the source's in; the others are created.
 Result<IdMap, StoreError> merge_projects(Connection& db, const std::vector<Project>& projects,
                                          ImportSummary& summary) {
   IdMap ids;
   for (const Project& p : projects) {
-    std::string name = trim_whitespace(p.name);
+    std::string name = imported_name(p.name);
     if (shows_nothing(name)) continue;
     TOLVA_TRY(found, find_project_by_name(db, name));
     if (found) {
@@ -364,7 +370,7 @@ Result<IdMap, StoreError> merge_tasks(Connection& db, const std::vector<Imported
   for (const ImportedTask& t : tasks) {
     auto project = project_ids.find(t.project_id);
     if (project == project_ids.end()) continue;
-    std::string name = trim_whitespace(t.name);
+    std::string name = imported_name(t.name);
     if (shows_nothing(name)) continue;
     TOLVA_TRY(found, find_task_by_name(db, project->second, name));
     if (found) {
