@@ -57,7 +57,7 @@ Result<bool, StoreError> checkpoint_database(Connection& db) {
   });
 }
 
-WeekBounds week_bounds(LocalDate week_start, const date::time_zone* zone) {
+WeekBounds week_bounds(LocalDate week_start, Zone zone) {
   const LocalDate end = add_days(week_start, 7).value_or(week_start);
   return {day_start_timestamp(week_start, zone), day_start_timestamp(end, zone)};
 }

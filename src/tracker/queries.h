@@ -49,6 +49,6 @@ struct WeekBounds {
   int64_t from = 0;
   int64_t to = 0;
 };
-WeekBounds week_bounds(LocalDate week_start, const date::time_zone* zone = local_zone());
+WeekBounds week_bounds(LocalDate week_start, Zone zone = local_zone());
 
 }  // namespace tolva

@@ -57,7 +57,7 @@ std::string padded(int64_t value, size_t width, char fill = '0') {
 
 // --- values ------------------------------------------------------------------
 
-PickedTime picked_from_timestamp(int64_t ts, const date::time_zone* zone) {
+PickedTime picked_from_timestamp(int64_t ts, Zone zone) {
   const LocalDateTime local = local_datetime_from_ts(ts, zone);
   PickedTime p;
   p.date = local.date;
@@ -66,7 +66,7 @@ PickedTime picked_from_timestamp(int64_t ts, const date::time_zone* zone) {
   return p;
 }
 
-int64_t truncate_to_minute(int64_t ts, const date::time_zone* zone) {
+int64_t truncate_to_minute(int64_t ts, Zone zone) {
   const LocalDateTime local = local_datetime_from_ts(ts, zone);
   // The shown minute at the offset of ts itself: on a repeated hour this
   // stays on the reading ts is on.
@@ -75,7 +75,7 @@ int64_t truncate_to_minute(int64_t ts, const date::time_zone* zone) {
 }
 
 Result<int64_t> resolve_wall_clock(const PickedTime& picked, std::optional<int64_t> stored,
-                                   const date::time_zone* zone) {
+                                   Zone zone) {
   if (!picked.date) return make_err(translate_key("entry.pick_time"));
   const LocalDate day = *picked.date;
   if (stored) {
@@ -192,8 +192,7 @@ QString TimeSpin::textFromValue(int value) const {
 
 // --- DateTimePicker ----------------------------------------------------------
 
-DateTimePicker::DateTimePicker(ClockFormat clock, const date::time_zone* zone, uint8_t week_start,
-                               QWidget* parent)
+DateTimePicker::DateTimePicker(ClockFormat clock, Zone zone, uint8_t week_start, QWidget* parent)
     : QPushButton(parent),
       twelve_hour_(clock == ClockFormat::H12),
       zone_(zone),
@@ -691,8 +690,8 @@ void DateTimePopup::keyPressEvent(QKeyEvent* e) {
 
 // --- the three operations ------------------------------------------------------
 
-DateTimePicker* new_date_time_picker(ClockFormat clock, QWidget* parent,
-                                     const date::time_zone* zone, uint8_t week_start) {
+DateTimePicker* new_date_time_picker(ClockFormat clock, QWidget* parent, Zone zone,
+                                     uint8_t week_start) {
   return new DateTimePicker(clock, zone, week_start, parent);
 }
 

@@ -40,10 +40,10 @@ struct PickedTime {
 
 // The local date and whole minute at which ts is shown (the Unix epoch for
 // an instant outside the calendar).
-PickedTime picked_from_timestamp(int64_t ts, const date::time_zone* zone);
+PickedTime picked_from_timestamp(int64_t ts, Zone zone);
 
 // The instant a picker filled with ts shows: ts without its local seconds.
-int64_t truncate_to_minute(int64_t ts, const date::time_zone* zone);
+int64_t truncate_to_minute(int64_t ts, Zone zone);
 
 // No date: "entry.pick_time". Untouched to the minute (same date, same hour
 // and minute as the stored value shows, no seconds or fraction): the stored
@@ -51,7 +51,7 @@ int64_t truncate_to_minute(int64_t ts, const date::time_zone* zone);
 // the earlier of two, or "entry.no_such_time" inside a gap. Errors are
 // translated text.
 Result<int64_t> resolve_wall_clock(const PickedTime& picked, std::optional<int64_t> stored,
-                                   const date::time_zone* zone);
+                                   Zone zone);
 
 // strftime-like patterns without the C library: %Y %y %m %-m %d %-d %e %H %-H
 // %I %-I %M %S %p %%; anything else stays as written. AM/PM are always English
@@ -87,13 +87,12 @@ class DateTimePicker : public QPushButton {
   Q_OBJECT
  public:
   // week_start: the calendar's first column, 0 = Monday … 6 = Sunday.
-  DateTimePicker(ClockFormat clock, const date::time_zone* zone, uint8_t week_start = 0,
-                 QWidget* parent = nullptr);
+  DateTimePicker(ClockFormat clock, Zone zone, uint8_t week_start = 0, QWidget* parent = nullptr);
   ~DateTimePicker() override;
 
   const PickedTime& value() const { return value_; }
   bool twelve_hour() const { return twelve_hour_; }
-  const date::time_zone* zone() const { return zone_; }
+  Zone zone() const { return zone_; }
   uint8_t week_start() const { return week_start_; }
 
   // Sets the date and the time of day together (seconds and fraction 0).
@@ -135,7 +134,7 @@ class DateTimePicker : public QPushButton {
 
   PickedTime value_;
   bool twelve_hour_;
-  const date::time_zone* zone_;
+  Zone zone_;
   uint8_t week_start_;
   std::string format_;
   LocalDate today_;
@@ -228,8 +227,7 @@ class DateTimePopup : public QFrame {
 };
 
 // A picker with nothing picked, in the display format of the clock setting.
-DateTimePicker* new_date_time_picker(ClockFormat clock, QWidget* parent,
-                                     const date::time_zone* zone = local_zone(),
+DateTimePicker* new_date_time_picker(ClockFormat clock, QWidget* parent, Zone zone = local_zone(),
                                      uint8_t week_start = 0);
 
 // Shows ts in the picker, to the minute.

@@ -38,7 +38,7 @@ bool dashboard_fits(double window_width, int sidebar) {
 
 bool is_searching(std::string_view search_text) { return !is_blank(search_text); }
 
-std::vector<DayGroup> group_by_day(const std::vector<Entry>& list, const date::time_zone* zone) {
+std::vector<DayGroup> group_by_day(const std::vector<Entry>& list, Zone zone) {
   std::vector<DayGroup> groups;
   for (size_t i = 0; i < list.size(); ++i) {
     LocalDate d = local_date_from_ts(list[i].start_ts, zone);
@@ -49,7 +49,7 @@ std::vector<DayGroup> group_by_day(const std::vector<Entry>& list, const date::t
 }
 
 std::vector<DayGroup> day_groups(const std::vector<Entry>& list, const std::vector<Entry>& closed,
-                                 int64_t now, const date::time_zone* zone) {
+                                 int64_t now, Zone zone) {
   std::vector<DayGroup> groups = group_by_day(list, zone);
   for (DayGroup& g : groups) g.total = worked_seconds_in_day(closed, g.date, now, zone);
   return groups;
@@ -169,7 +169,7 @@ int64_t day_number(LocalDate date) {
 }
 
 std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool twelve_hour,
-                        const date::time_zone* zone) {
+                        Zone zone) {
   std::string name;
   if (piece.gap) {
     name = translate_key("today.break");
@@ -185,7 +185,7 @@ std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool tw
 }
 
 EntryTimes entry_times(const Entry& e, int64_t shown_start, int64_t now, bool twelve_hour,
-                       const date::time_zone* zone) {
+                       Zone zone) {
   EntryTimes t;
   std::string start = format_time_of_day(e.start_ts, twelve_hour, zone);
   std::string end;
@@ -231,7 +231,7 @@ std::vector<Entry> window_closed(const std::vector<Entry>& context,
   return out;
 }
 
-std::vector<DayShape> day_shapes(const std::vector<Entry>& list, const date::time_zone* zone) {
+std::vector<DayShape> day_shapes(const std::vector<Entry>& list, Zone zone) {
   std::vector<DayShape> out;
   for (DayGroup& day : group_by_day(list, zone)) {
     DayShape& g = out.emplace_back();
@@ -400,7 +400,7 @@ std::vector<WhereItem> where_items(const std::vector<Entry>& closed, DayBounds t
 }
 
 std::vector<ChartDay> week_chart_days(LocalDate today, const std::vector<Entry>& closed,
-                                      int64_t now, uint8_t work_days, const date::time_zone* zone) {
+                                      int64_t now, uint8_t work_days, Zone zone) {
   std::vector<ChartDay> days;
   for (int k = 6; k >= 0; --k) {
     auto day = add_days(today, -k);
