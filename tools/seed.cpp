@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   }
 
   Lcg rng;
-  const date::time_zone* zone = local_zone();
+  const Zone zone = local_zone();
   const LocalDate today = today_local(now, zone);
   int64_t written = 0;
 

@@ -3,8 +3,10 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "i18n/i18n.h"
@@ -52,7 +54,7 @@ const date::time_zone* system_zone() {
 }
 
 // Offset of the zone at a representable instant; 0 when there is no zone.
-int64_t offset_at(const date::time_zone* zone, int64_t ts) {
+int64_t offset_at(Zone zone, int64_t ts) {
   if (zone == nullptr) return 0;
   try {
     return zone->get_info(date::sys_seconds{std::chrono::seconds{ts}}).offset.count();
@@ -75,27 +77,50 @@ std::string two_digits(int64_t value) {
   return text;
 }
 
+// What TZ names, as the C library reads it: a zone of the database (by name,
+// or by its path in the database's folder), else a rule; none when neither.
+std::optional<Zone> zone_of_tz(std::string_view tz) {
+  if (!tz.empty() && tz.front() == ':') tz.remove_prefix(1);
+  // An empty TZ means UTC to the C library as well.
+  if (tz.empty()) return Zone(find_zone("UTC"));
+  if (const date::time_zone* named = find_zone(tz)) return Zone(named);
+  if (tz.front() == '/') {
+    static constexpr std::string_view kFolder = "/zoneinfo/";
+    const size_t at = tz.rfind(kFolder);
+    if (at != std::string_view::npos) {
+      if (const date::time_zone* named = find_zone(tz.substr(at + kFolder.size())))
+        return Zone(named);
+    }
+  }
+  return Zone::from_rule(tz);
+}
+
 }  // namespace
 
-const date::time_zone* local_zone() {
-  // A named zone in $TZ is looked up once per value. The system's zone is
-  // asked for at every call, so a change of it takes effect at once.
+Zone local_zone() {
+  // A TZ is read once per value. The system's zone is asked for at every
+  // call, so a change of it takes effect at once.
   static std::mutex mutex;
   static bool resolved = false;
   static std::string last_tz;
-  static const date::time_zone* cached = nullptr;
+  static std::optional<Zone> cached;
 
   if (const char* env = std::getenv("TZ")) {
     std::lock_guard lock(mutex);
     if (!resolved || last_tz != env) {
       resolved = true;
       last_tz = env;
-      std::string_view name = last_tz;
-      if (!name.empty() && name.front() == ':') name.remove_prefix(1);
-      // An empty TZ means UTC to the C library as well.
-      cached = name.empty() ? find_zone("UTC") : find_zone(name);
+      cached = zone_of_tz(last_tz);
+      // Never UTC without a word: the times shown would all be off.
+      if (!cached) {
+        std::fprintf(stderr,
+                     "TZ=\"%s\" is neither a known time zone nor a zone rule; the system's time "
+                     "zone is used\n",
+                     last_tz.c_str());
+        std::fflush(stderr);
+      }
     }
-    if (cached != nullptr) return cached;
+    if (cached) return *cached;
   }
   return system_zone();
 }
@@ -106,7 +131,7 @@ int64_t now_timestamp() {
       .count();
 }
 
-LocalDateTime local_datetime_from_ts(int64_t ts, const date::time_zone* zone) {
+LocalDateTime local_datetime_from_ts(int64_t ts, Zone zone) {
   if (ts < kFirstTs || ts > kLastTs) ts = 0;
   const int64_t offset = offset_at(zone, ts);
   const int64_t local = ts + offset;  // both bounded well inside 64 bits
@@ -121,17 +146,15 @@ LocalDateTime local_datetime_from_ts(int64_t ts, const date::time_zone* zone) {
   return result;
 }
 
-LocalDate local_date_from_ts(int64_t ts, const date::time_zone* zone) {
+LocalDate local_date_from_ts(int64_t ts, Zone zone) {
   return local_datetime_from_ts(ts, zone).date;
 }
 
 LocalDate today_local() { return today_local(now_timestamp(), local_zone()); }
 
-LocalDate today_local(int64_t now, const date::time_zone* zone) {
-  return local_date_from_ts(now, zone);
-}
+LocalDate today_local(int64_t now, Zone zone) { return local_date_from_ts(now, zone); }
 
-int64_t day_start_timestamp(LocalDate date, const date::time_zone* zone) {
+int64_t day_start_timestamp(LocalDate date, Zone zone) {
   // A date outside the calendar cannot be asked of the zone; its days count
   // still is a small number, so the UTC midnight below cannot overflow.
   const int64_t days = days_since_epoch(date);
@@ -233,7 +256,7 @@ std::string format_hours_decimal(int64_t seconds) {
   return localize_decimal(text);
 }
 
-std::string format_time_of_day(int64_t ts, bool twelve_hour, const date::time_zone* zone) {
+std::string format_time_of_day(int64_t ts, bool twelve_hour, Zone zone) {
   const LocalDateTime local = local_datetime_from_ts(ts, zone);
   if (!twelve_hour) return two_digits(local.hour) + ":" + two_digits(local.minute);
   const int hour12 = (local.hour + 11) % 12 + 1;

@@ -12,6 +12,8 @@
 #include <date/date.h>
 #include <date/tz.h>
 
+#include "clock/zone.h"
+
 namespace tolva {
 
 // A calendar date in the local zone.
@@ -27,26 +29,29 @@ struct LocalDateTime {
   friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 
-// The local zone: $TZ when set and known (leading ':' removed), else the
-// system's zone, else UTC. The system's zone is read at every call. May be null
-// only when the system has no zone data at all (then everything is UTC).
-const date::time_zone* local_zone();
+// The local zone, read from $TZ as the C library reads it (a leading ':'
+// removed): a zone name of the tz database (also as a path into its folder),
+// else a rule ("CET-1CEST,M3.5.0,M10.5.0/3"); an empty TZ is UTC. A TZ that
+// is neither gives the system's zone, and says so once on standard error.
+// Without TZ the system's zone, read at every call. Null (UTC) only when the
+// system has no zone data at all.
+Zone local_zone();
 
 // The current time in whole Unix seconds (fraction dropped).
 int64_t now_timestamp();
 
 // The local date of an instant; today_local() is that of now.
-LocalDate local_date_from_ts(int64_t ts, const date::time_zone* zone = local_zone());
+LocalDate local_date_from_ts(int64_t ts, Zone zone = local_zone());
 LocalDate today_local();
-LocalDate today_local(int64_t now, const date::time_zone* zone = local_zone());
+LocalDate today_local(int64_t now, Zone zone = local_zone());
 
 // Local date-time of the instant ts. Outside the calendar's range it is the
 // Unix epoch shown in local time.
-LocalDateTime local_datetime_from_ts(int64_t ts, const date::time_zone* zone = local_zone());
+LocalDateTime local_datetime_from_ts(int64_t ts, Zone zone = local_zone());
 
 // The instant the local day begins: its first whole hour that exists (the
 // earlier reading when it exists twice); the date's midnight as UTC when none does.
-int64_t day_start_timestamp(LocalDate date, const date::time_zone* zone = local_zone());
+int64_t day_start_timestamp(LocalDate date, Zone zone = local_zone());
 
 // Weekday number: 0 = Monday … 6 = Sunday.
 uint8_t weekday_number(LocalDate date);
@@ -76,8 +81,7 @@ std::string format_elapsed(int64_t seconds);
 std::string format_hours_decimal(int64_t seconds);
 
 // "09:05" or "9:05 AM".
-std::string format_time_of_day(int64_t ts, bool twelve_hour,
-                               const date::time_zone* zone = local_zone());
+std::string format_time_of_day(int64_t ts, bool twelve_hour, Zone zone = local_zone());
 
 // A whole hour as the Settings page shows it: "18" or "6 PM".
 std::string format_hour(uint32_t hour, bool twelve_hour);

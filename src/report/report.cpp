@@ -43,7 +43,7 @@ void sort_by_total(std::vector<T>& items, Id T::*id) {
 
 }  // namespace
 
-DayBounds day_bounds(LocalDate date, const date::time_zone* zone) {
+DayBounds day_bounds(LocalDate date, Zone zone) {
   DayBounds bounds;
   bounds.start = day_start_timestamp(date, zone);
   const std::optional<LocalDate> next = add_days(date, 1);
@@ -59,7 +59,7 @@ int64_t seconds_within(const Entry& entry, DayBounds bounds, int64_t now) {
 }
 
 int64_t worked_seconds_in_day(std::span<const Entry> entries, LocalDate date, int64_t now,
-                              const date::time_zone* zone) {
+                              Zone zone) {
   const DayBounds bounds = day_bounds(date, zone);
   int64_t total = 0;
   for (const Entry& entry : entries)
@@ -125,7 +125,7 @@ std::vector<Entry> close_short_gaps_of_times(std::span<const Entry> entries, int
 }
 
 std::vector<DaySegment> day_segments(std::span<const Entry> entries, LocalDate date, int64_t now,
-                                     const date::time_zone* zone) {
+                                     Zone zone) {
   const DayBounds day = day_bounds(date, zone);
   std::vector<DaySegment> worked;
   for (const Entry& entry : entries) {
@@ -154,7 +154,7 @@ std::vector<DaySegment> day_segments(std::span<const Entry> entries, LocalDate d
 }
 
 WeekReport build_week_report(std::span<const Entry> entries, std::span<const Task> tasks,
-                             LocalDate week_start, int64_t now, const date::time_zone* zone) {
+                             LocalDate week_start, int64_t now, Zone zone) {
   std::unordered_map<int64_t, int64_t> project_of;
   project_of.reserve(tasks.size());
   for (const Task& task : tasks) project_of[task.id] = task.project_id;

@@ -23,7 +23,7 @@ struct DayBounds {
   int64_t end = 0;
   friend bool operator==(const DayBounds&, const DayBounds&) = default;
 };
-DayBounds day_bounds(LocalDate date, const date::time_zone* zone = local_zone());
+DayBounds day_bounds(LocalDate date, Zone zone = local_zone());
 
 // The seconds of the entry inside [bounds.start, bounds.end); a running entry
 // counts up to now, an entry that ends before it starts counts nothing.
@@ -33,7 +33,7 @@ int64_t seconds_within(const Entry& entry, DayBounds bounds, int64_t now);
 // Give it the entries as close_short_gaps returns them, so that short gaps
 // count as worked.
 int64_t worked_seconds_in_day(std::span<const Entry> entries, LocalDate date, int64_t now,
-                              const date::time_zone* zone = local_zone());
+                              Zone zone = local_zone());
 
 // The seconds a running or ended entry has run up to now, never negative.
 int64_t entry_elapsed(const Entry& entry, int64_t now);
@@ -96,12 +96,11 @@ std::vector<Entry> close_short_gaps_of_times(std::span<const Entry> entries, int
 // The worked pieces of one local day, sorted by start then end, with a gap
 // between pieces that do not touch. Empty when nothing was worked that day.
 std::vector<DaySegment> day_segments(std::span<const Entry> entries, LocalDate date, int64_t now,
-                                     const date::time_zone* zone = local_zone());
+                                     Zone zone = local_zone());
 
 // The week from week_start: seconds per project, task, description and day.
 // Tasks map a task to its project; entries of unknown tasks have no project.
 WeekReport build_week_report(std::span<const Entry> entries, std::span<const Task> tasks,
-                             LocalDate week_start, int64_t now,
-                             const date::time_zone* zone = local_zone());
+                             LocalDate week_start, int64_t now, Zone zone = local_zone());
 
 }  // namespace tolva

@@ -39,12 +39,25 @@ Result<void, StoreError> message(const char* key) { return make_err(StoreError::
 
 int64_t flag(bool b) { return b ? 1 : 0; }
 
-// A name trimmed; `blank_key` when it then shows nothing.
-Result<std::string, StoreError> checked_name(std::string_view name, const char* blank_key) {
+// A name trimmed; `blank_key` when it then shows nothing, "error.name_control"
+// when it holds a control character. The name stored already (`stored`)
+// passes as it is: taken before these rules, it must not keep its project or
+// task from being archived or restored.
+Result<std::string, StoreError> checked_name(std::string_view name, const char* blank_key,
+                                             const std::string* stored = nullptr) {
   std::string trimmed = trim_whitespace(name);
+  if (stored && trimmed == *stored && !trimmed.empty()) return trimmed;
   if (shows_nothing(trimmed)) return make_err(StoreError::message(blank_key));
+  if (has_control_character(trimmed)) return make_err(StoreError::message("error.name_control"));
   if (auto bad = invalid_text_error(trimmed, "name")) return make_err(*bad);
   return trimmed;
+}
+
+template <class Row>
+const std::string* stored_name(const std::vector<Row>& rows, int64_t id) {
+  for (const Row& row : rows)
+    if (row.id == id) return &row.name;
+  return nullptr;
 }
 
 // The id of the row just inserted, once the Tracker has reloaded.
@@ -112,7 +125,8 @@ Result<int64_t, StoreError> Tracker::add_project(std::string_view name) {
 
 Result<void, StoreError> Tracker::update_project(const Project& project) {
   NotifyGuard notify_at_end(*this);
-  TOLVA_TRY(trimmed, checked_name(project.name, "error.project_needs_name"));
+  TOLVA_TRY(trimmed, checked_name(project.name, "error.project_needs_name",
+                                  stored_name(projects, project.id)));
   return reload_after(
       done(execute(connection, kUpdateProjectSql, trimmed, flag(project.archived), project.id)));
 }
@@ -131,7 +145,7 @@ Result<int64_t, StoreError> Tracker::add_task(int64_t project_id, std::string_vi
 
 Result<void, StoreError> Tracker::update_task(const Task& task) {
   NotifyGuard notify_at_end(*this);
-  TOLVA_TRY(trimmed, checked_name(task.name, "error.task_needs_name"));
+  TOLVA_TRY(trimmed, checked_name(task.name, "error.task_needs_name", stored_name(tasks, task.id)));
   return reload_after(done(execute(connection, kUpdateTaskSql, task.project_id, trimmed,
                                    int64_t{task.color}, flag(task.archived), task.id)));
 }

@@ -225,8 +225,13 @@ std::filesystem::path previous_tracker_db_path() {
   return user_data_dir() / "tracker" / "tracker.db";
 }
 
+bool apply_db_config(sqlite3* db, int op, int value) {
+  int in_force = -1;
+  return sqlite3_db_config(db, op, value, &in_force) == SQLITE_OK && in_force == value;
+}
+
 Result<std::unique_ptr<SQLite::Database>, StoreError> open_import_source(
-    const std::filesystem::path& path) {
+    const std::filesystem::path& path, const SourceProtection& protect) {
   const std::string& name = path.native();
   // SQLite would read a NUL as the end of the name and open another file.
   if (name.empty() || name.find('\0') != std::string::npos) return make_err(cannot_open());
@@ -240,10 +245,13 @@ Result<std::unique_ptr<SQLite::Database>, StoreError> open_import_source(
     sqlite3* h = db->getHandle();
     sqlite3_extended_result_codes(h, 1);
     // The file comes from elsewhere: its schema gets no say in what runs.
-    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    // Without any one of these it is not read at all.
+    for (const auto& [op, value] :
+         {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+          std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+          std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0}}) {
+      if (!protect(h, op, value)) return make_err(StoreError::message("error.source_unsafe"));
+    }
     return db;
   } catch (const std::exception&) {
     return make_err(cannot_open());
@@ -328,12 +336,18 @@ Result<Source, StoreError> read_source(const std::filesystem::path& path) {
   return Source{std::move(db), std::move(projects), std::move(tasks)};
 }
 
+// A source name as the program keeps it: no name holds a control character,
+// so those are dropped, then the name is trimmed.
+std::string imported_name(std::string_view name) {
+  return trim_whitespace(without_control_characters(name));
+}
+
 // A project of the same name takes the source's in; the others are created.
 Result<IdMap, StoreError> merge_projects(Connection& db, const std::vector<Project>& projects,
                                          ImportSummary& summary) {
   IdMap ids;
   for (const Project& p : projects) {
-    std::string name = trim_whitespace(p.name);
+    std::string name = imported_name(p.name);
     if (shows_nothing(name)) continue;
     TOLVA_TRY(found, find_project_by_name(db, name));
     if (found) {
@@ -356,7 +370,7 @@ Result<IdMap, StoreError> merge_tasks(Connection& db, const std::vector<Imported
   for (const ImportedTask& t : tasks) {
     auto project = project_ids.find(t.project_id);
     if (project == project_ids.end()) continue;
-    std::string name = trim_whitespace(t.name);
+    std::string name = imported_name(t.name);
     if (shows_nothing(name)) continue;
     TOLVA_TRY(found, find_task_by_name(db, project->second, name));
     if (found) {

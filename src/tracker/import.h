@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "store/database.h"
 #include "store/store_error.h"
 #include "util/result.h"
+
+struct sqlite3;
 
 namespace tolva {
 
@@ -43,12 +46,19 @@ std::filesystem::path previous_tracker_db_path();
 std::filesystem::path previous_tracker_db_path(const EnvLookup& env,
                                                const AccountHome& account_home);
 
+// Puts one protection of a source in force: sqlite3_db_config with `op` and
+// `value`; true when the setting then holds `value`.
+using SourceProtection = std::function<bool(sqlite3* db, int op, int value)>;
+bool apply_db_config(sqlite3* db, int op, int value);
+
 // Opens a source read-only (never created, no URI names). The file is not
-// trusted: its schema may not run functions or views of its own. A path with
-// a NUL byte, anything but a regular file (a folder, a named pipe), or a file
-// that cannot be opened, gives "error.cannot_open".
+// trusted: its schema may not run functions, views or triggers of its own,
+// nor write what defensive mode keeps out. A path with a NUL byte, anything
+// but a regular file (a folder, a named pipe), or a file that cannot be
+// opened, gives "error.cannot_open"; a protection that `protect` cannot put
+// in force gives "error.source_unsafe", before anything of the file is read.
 Result<std::unique_ptr<SQLite::Database>, StoreError> open_import_source(
-    const std::filesystem::path& path);
+    const std::filesystem::path& path, const SourceProtection& protect = apply_db_config);
 
 // Whether `table` has `column` (pragma_table_info); false for a missing table.
 Result<bool, StoreError> column_exists(const SQLite::Database& source, const std::string& table,

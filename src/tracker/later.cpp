@@ -94,8 +94,7 @@ namespace {
 
 // The window's whole days, each from a gap's length before it (what may
 // still add to it), merged where they meet.
-std::vector<std::pair<int64_t, int64_t>> day_ranges(const std::vector<Entry>& entries,
-                                                    const date::time_zone* zone,
+std::vector<std::pair<int64_t, int64_t>> day_ranges(const std::vector<Entry>& entries, Zone zone,
                                                     std::optional<LocalDate> first_cut,
                                                     std::optional<LocalDate> last_cut) {
   std::vector<std::pair<int64_t, int64_t>> ranges;
@@ -122,7 +121,7 @@ std::vector<std::pair<int64_t, int64_t>> day_ranges(const std::vector<Entry>& en
 }  // namespace
 
 LaterWindow later_window(const Tracker& tracker, uint64_t start, size_t size) {
-  const date::time_zone* zone = tracker.zone();
+  Zone zone = tracker.zone();
   size = std::min(size, std::numeric_limits<size_t>::max() / 4);
   LaterWindow w;
   auto count = count_later_entries(tracker);

@@ -47,15 +47,17 @@ Result<std::vector<TaskTotal>, StoreError> task_totals(const Tracker& tracker, i
   return task_totals(tracker.connection, now);
 }
 
-Result<void, StoreError> checkpoint_database(Connection& db) {
-  return guarded([&] {
+Result<bool, StoreError> checkpoint_database(Connection& db) {
+  return guarded([&]() -> Result<bool, StoreError> {
     SQLite::Statement s(db, kCheckpointSql);
-    // The row (busy flag, journal frames, frames moved) is not needed.
-    (void)s.executeStep();
+    // One row: the busy flag, the journal's frames, the frames moved.
+    if (!s.executeStep()) return true;
+    TOLVA_TRY(busy, column_i64(s, 0, "busy"));
+    return busy == 0;
   });
 }
 
-WeekBounds week_bounds(LocalDate week_start, const date::time_zone* zone) {
+WeekBounds week_bounds(LocalDate week_start, Zone zone) {
   const LocalDate end = add_days(week_start, 7).value_or(week_start);
   return {day_start_timestamp(week_start, zone), day_start_timestamp(end, zone)};
 }

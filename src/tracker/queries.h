@@ -36,9 +36,11 @@ Result<std::vector<TaskTotal>, StoreError> task_totals(const Connection& db, int
 Result<std::vector<TaskTotal>, StoreError> task_totals(const Tracker& tracker, int64_t now);
 
 // "PRAGMA wal_checkpoint(TRUNCATE)": moves the write-ahead journal into the
-// database file, before the file is shown to the user. A checkpoint that
-// cannot finish because another connection reads is not a failure.
-Result<void, StoreError> checkpoint_database(Connection& db);
+// database file, before the file is shown to the user. True when all of it
+// went in; false when another connection kept part of it back (the busy
+// flag: it reads, or writes), which is no failure, but a copy of the file
+// alone would miss that part.
+Result<bool, StoreError> checkpoint_database(Connection& db);
 
 // The seven local days from `week_start` as [from, to): from the start of
 // that day to the start of the day a week later, so a week with a change of
@@ -47,6 +49,6 @@ struct WeekBounds {
   int64_t from = 0;
   int64_t to = 0;
 };
-WeekBounds week_bounds(LocalDate week_start, const date::time_zone* zone = local_zone());
+WeekBounds week_bounds(LocalDate week_start, Zone zone = local_zone());
 
 }  // namespace tolva

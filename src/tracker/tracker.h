@@ -33,7 +33,7 @@ Result<std::vector<Entry>, StoreError> entries_overlapping(const Tracker& tracke
 // Where the Tracker reads now and the local zone; tests replace both.
 struct TrackerClock {
   std::function<int64_t()> now = [] { return now_timestamp(); };
-  std::function<const date::time_zone*()> zone = [] { return local_zone(); };
+  std::function<Zone()> zone = [] { return local_zone(); };
 };
 
 class Tracker {
@@ -134,7 +134,7 @@ class Tracker {
 
   // --- clock ---
   int64_t now() const { return clock_.now(); }
-  const date::time_zone* zone() const { return clock_.zone(); }
+  Zone zone() const { return clock_.zone(); }
   LocalDate today_now() const { return today_local(now(), zone()); }
 
   // --- helpers for operations ---

@@ -121,7 +121,52 @@ Result<std::optional<std::string>> optional_string(const json& object, const cha
   return std::optional<std::string>(it->get<std::string>());
 }
 
+bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The length of the line break at i, or 0: a line feed, a vertical tab, a
+// form feed, NEL, and the line and paragraph separators all end a shown line.
+std::size_t line_break_at(std::string_view text, std::size_t i) {
+  const char c = text[i];
+  if (c == '\n' || c == '\v' || c == '\f') return 1;
+  for (std::string_view mark : {"\u0085", "\u2028", "\u2029"})
+    if (text.substr(i, mark.size()) == mark) return mark.size();
+  return 0;
+}
+
 }  // namespace
+
+std::string shown_release_notes(std::string_view notes) {
+  static constexpr std::string_view kEllipsis = "\u2026";
+  std::string out;
+  std::size_t chars = 0, lines = 1, line_chars = 0;
+  std::size_t i = 0;
+  while (i < notes.size()) {
+    std::size_t length = line_break_at(notes, i);
+    if (length == 0) {
+      length = 1;
+      while (i + length < notes.size() && continuation_byte(notes[i + length])) ++length;
+      if (line_chars == shown_notes_line_chars) {
+        // The rest of an over-long line goes; the next line still shows.
+        std::size_t end = i;
+        while (end < notes.size() && line_break_at(notes, end) == 0) ++end;
+        if (!is_blank(notes.substr(i, end - i))) out += kEllipsis;
+        i = end;
+        continue;
+      }
+      ++line_chars;
+    } else {
+      if (lines == shown_notes_lines) break;
+      ++lines;
+      line_chars = 0;
+    }
+    if (chars == shown_notes_chars) break;
+    out.append(notes.substr(i, length));
+    ++chars;
+    i += length;
+  }
+  if (i < notes.size() && !is_blank(notes.substr(i))) out += kEllipsis;
+  return out;
+}
 
 Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer& current,
                                              const CheckRequest& request) {
@@ -143,6 +188,10 @@ Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer
   if (version_it == doc.end()) return fail("missing field `version`");
   if (!version_it->is_string()) return fail("invalid type: expected a string for `version`");
   std::string version_text = version_it->get<std::string>();
+  // Shown on a button and in titles: a version of a megabyte is no version.
+  if (version_text.size() > longest_version)
+    return fail("invalid value for `version`: longer than " + std::to_string(longest_version) +
+                " characters");
   auto version = parse_semver(version_text);
   if (!version) return fail("invalid value for `version`: " + version.error());
 
@@ -182,7 +231,7 @@ Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer
 
   Update update;
   update.version = std::move(version_text);
-  update.notes = std::move(*notes);
+  if (*notes) update.notes = shown_release_notes(**notes);
   update.pub_date = std::move(*pub_date);
   update.download_url = std::move(chosen->url);
   update.signature = std::move(chosen->signature);

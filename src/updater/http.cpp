@@ -14,10 +14,10 @@ namespace {
 
 // What the body callback needs; `failure` says why it stopped the transfer.
 struct Transfer {
-  Transfer(const CurlLibrary& lib, CURL* curl, const BodyLimit& limit, const BodySink& sink)
-      : lib(&lib), curl(curl), limit(&limit), sink(&sink) {}
+  Transfer(const CurlLibrary& lib, const BodyLimit& limit, const BodySink& sink)
+      : lib(&lib), limit(&limit), sink(&sink) {}
   const CurlLibrary* lib;
-  CURL* curl;
+  CURL* curl = nullptr;
   const BodyLimit* limit;
   const BodySink* sink;
   bool started = false;
@@ -123,11 +123,16 @@ Result<long> http_get_to(const std::string& url, const Headers& headers, std::st
                          const HttpOptions& options, const BodyLimit& limit, const BodySink& sink) {
   TOLVA_TRY(loaded, curl_library());
   const CurlLibrary& lib = *loaded;
+  // The handle points at the error buffer, the transfer and the header list
+  // until its cleanup, so it is declared after them and cleaned up first.
+  char error[CURL_ERROR_SIZE] = {};
+  std::unique_ptr<curl_slist, SlistDeleter> list(nullptr, SlistDeleter{&lib});
+  Transfer transfer(lib, limit, sink);
   std::unique_ptr<CURL, CurlDeleter> curl(lib.easy_init(), CurlDeleter{&lib});
   if (!curl) return make_err(std::string("failed to create the HTTP client"));
   CURL* c = curl.get();
+  transfer.curl = c;
 
-  std::unique_ptr<curl_slist, SlistDeleter> list(nullptr, SlistDeleter{&lib});
   auto add = [&](const std::string& line) {
     curl_slist* next = lib.slist_append(list.get(), line.c_str());
     if (next) {
@@ -145,8 +150,6 @@ Result<long> http_get_to(const std::string& url, const Headers& headers, std::st
   if (!has_header(headers, "accept")) add("Accept: " + std::string(accept));
   if (!has_header(headers, "user-agent")) add("User-Agent: " + std::string(updater_user_agent));
 
-  Transfer transfer(lib, c, limit, sink);
-  char error[CURL_ERROR_SIZE] = {};
   lib.easy_setopt(c, CURLOPT_URL, url.c_str());
   lib.easy_setopt(c, CURLOPT_HTTPGET, 1L);
   lib.easy_setopt(c, CURLOPT_HTTPHEADER, list.get());

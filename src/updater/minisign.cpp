@@ -160,18 +160,6 @@ struct FileDescriptor {
 
 }  // namespace
 
-Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view signature_file,
-                             std::string_view data) {
-  TOLVA_TRY(loaded, sodium_library());
-  const SodiumLibrary& sodium = *loaded;
-  TOLVA_TRY(file, read_signature_file(key, signature_file));
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-  if (!file.prehashed) return check_signatures(sodium, key, file, bytes, data.size());
-  unsigned char hash[crypto_generichash_BYTES_MAX];
-  sodium.generichash(hash, sizeof hash, bytes, data.size(), nullptr, 0);
-  return check_signatures(sodium, key, file, hash, sizeof hash);
-}
-
 Result<void> verify_minisign_file(const MinisignPublicKey& key, std::string_view signature_file,
                                   const std::string& path) {
   TOLVA_TRY(loaded, sodium_library());
@@ -198,34 +186,12 @@ Result<void> verify_minisign_file(const MinisignPublicKey& key, std::string_view
   return checked;
 }
 
-namespace {
-
-// Decodes the two files from base64 and hands them to `verify`.
-template <class F>
-Result<void> with_decoded(std::string_view public_key_b64, std::string_view signature_b64,
-                          F verify) {
+Result<void> verify_minisign_base64_file(std::string_view public_key_b64,
+                                         std::string_view signature_b64, const std::string& path) {
   TOLVA_TRY(key_text, decode_base64_text(public_key_b64));
   TOLVA_TRY(key, parse_minisign_public_key(key_text));
   TOLVA_TRY(sig_text, decode_base64_text(signature_b64));
-  return verify(key, sig_text);
-}
-
-}  // namespace
-
-Result<void> verify_minisign_base64(std::string_view public_key_b64, std::string_view signature_b64,
-                                    std::string_view data) {
-  return with_decoded(public_key_b64, signature_b64,
-                      [&](const MinisignPublicKey& key, const std::string& sig) {
-                        return verify_minisign(key, sig, data);
-                      });
-}
-
-Result<void> verify_minisign_base64_file(std::string_view public_key_b64,
-                                         std::string_view signature_b64, const std::string& path) {
-  return with_decoded(public_key_b64, signature_b64,
-                      [&](const MinisignPublicKey& key, const std::string& sig) {
-                        return verify_minisign_file(key, sig, path);
-                      });
+  return verify_minisign_file(key, sig_text, path);
 }
 
 }  // namespace tolva

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "util/result.h"
+#include "util/text.h"
 
 namespace tolva {
 
@@ -120,7 +121,7 @@ std::string_view http_reason_phrase(long status);
 // A newer release offered by the update server.
 struct Update {
   std::string version;
-  std::optional<std::string> notes;
+  std::optional<std::string> notes;  // as shown: shown_release_notes
   std::optional<std::string> pub_date;
   std::string download_url;
   std::string signature;  // base64 of the .minisig file
@@ -145,7 +146,24 @@ struct CheckRequest {
   std::uint64_t size_limit = manifest_size_limit;
 };
 
+// The longest version a manifest may give; a longer one is malformed. It is
+// shown on the install button and beside the running version, in every
+// language, which longer ones would not fit.
+inline constexpr std::size_t longest_version = 32;
+
+// What of the release notes is shown: at most shown_notes_lines lines and
+// shown_notes_chars characters, no line longer than shown_notes_line_chars.
+// A cut line, and a cut text, end in "…", unless what is cut off is only
+// white space. The notes come from an unsigned manifest: laid out whole, a
+// few hundred kilobytes of them would stall the window; these still fit the
+// confirmation in a window of the least height.
+inline constexpr std::size_t shown_notes_chars = 2000;
+inline constexpr std::size_t shown_notes_lines = 24;
+inline constexpr std::size_t shown_notes_line_chars = kShownChars;
+std::string shown_release_notes(std::string_view notes);
+
 // Reads the manifest body; none when its version is not newer than `current`.
+// The notes of the Update are those shown (shown_release_notes).
 Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer& current,
                                              const CheckRequest& request);
 
@@ -164,16 +182,13 @@ struct MinisignPublicKey {
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text);
 // `signature_file` is the whole .minisig text. Checks the algorithm ("Ed" over
 // the data, "ED" over its BLAKE2b-512 hash), the key id, the signature and the
-// global signature over the trusted comment.
-Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view signature_file,
-                             std::string_view data);
-// The same for the data in the file at `path`: hashed piece by piece for "ED";
-// an "Ed" signature covers the data itself, so the file is mapped whole then.
+// global signature over the trusted comment, for the data in the file at
+// `path`: hashed piece by piece for "ED"; an "Ed" signature covers the data
+// itself, so the file is mapped whole then.
 Result<void> verify_minisign_file(const MinisignPublicKey& key, std::string_view signature_file,
                                   const std::string& path);
-// Both given as base64 of the files, as the manifest and the build carry them.
-Result<void> verify_minisign_base64(std::string_view public_key_b64, std::string_view signature_b64,
-                                    std::string_view data);
+// The same with both given as base64 of the files, as the manifest and the
+// build carry them.
 Result<void> verify_minisign_base64_file(std::string_view public_key_b64,
                                          std::string_view signature_b64, const std::string& path);
 

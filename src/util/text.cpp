@@ -65,8 +65,32 @@ bool is_blank(std::string_view text) { return trim_whitespace(text).empty(); }
 bool shows_nothing(std::string_view text) {
   return every_code_point(text.substr(0, text.find('\0')), [](UChar32 c) {
     const int8_t type = u_charType(c);
-    return u_isUWhiteSpace(c) || type == U_FORMAT_CHAR || type == U_CONTROL_CHAR;
+    return u_isUWhiteSpace(c) || type == U_FORMAT_CHAR || type == U_CONTROL_CHAR ||
+           u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || c == 0x2800;
   });
+}
+
+bool has_control_character(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    UChar32 c;
+    const int n = decode_at(text, i, c);
+    if (n > 0 && u_charType(c) == U_CONTROL_CHAR) return true;
+    i += n > 0 ? static_cast<size_t>(n) : 1;
+  }
+  return false;
+}
+
+std::string without_control_characters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    UChar32 c;
+    const int n = decode_at(text, i, c);
+    const size_t length = n > 0 ? static_cast<size_t>(n) : 1;
+    if (n == 0 || u_charType(c) != U_CONTROL_CHAR) out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
 }
 
 bool is_valid_utf8(std::string_view text) {

@@ -14,13 +14,22 @@ std::string trim_whitespace(std::string_view text);
 bool is_blank(std::string_view text);
 
 // True when the text would show nothing: it holds only White_Space, format
-// characters (general category Cf: U+200B, U+2060, U+FEFF, ...) and control
-// characters (Cc: U+0000-U+001F, U+007F-U+009F), or nothing. What follows a
-// NUL does not count: the schema's check of a name measures it only up to
-// its first NUL. Names are checked with this, so that a name of zero-width or
-// control characters counts as blank and none reaches that check. Invalid
-// UTF-8 counts as something shown.
+// characters (general category Cf: U+200B, U+2060, U+FEFF, ...), control
+// characters (Cc: U+0000-U+001F, U+007F-U+009F), the other default-ignorable
+// code points (the Hangul fillers U+115F, U+1160, U+3164 and U+FFA0,
+// variation selectors, ...) and the blank braille pattern U+2800, or nothing.
+// What follows a NUL does not count: the schema's check of a name measures it
+// only up to its first NUL. Names are checked with this, so that a name that
+// draws as nothing counts as blank and none reaches that check. Invalid UTF-8
+// counts as something shown.
 bool shows_nothing(std::string_view text);
+
+// Whether the text holds a control character (Cc: U+0000-U+001F,
+// U+007F-U+009F), which no name may hold: it draws as nothing or as a box.
+bool has_control_character(std::string_view text);
+
+// The text without its control characters (invalid UTF-8 is kept as it is).
+std::string without_control_characters(std::string_view text);
 
 // Strict UTF-8 validation: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);

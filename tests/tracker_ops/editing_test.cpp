@@ -101,8 +101,15 @@ TEST_F(EditingTest, RefusedEditsReturnTheirTextWriteNothingAndStillNotify) {
 using namespace std::string_view_literals;
 
 // Names that show nothing once trimmed: blanks, zero-width and control
-// characters, and whatever follows a NUL (the schema's check stops there).
-constexpr std::string_view kInvisibleNames[] = {"\u200b",
+// characters, Hangul fillers, the blank braille pattern, variation selectors,
+// and whatever follows a NUL (the schema's check stops there).
+constexpr std::string_view kInvisibleNames[] = {"\u3164",
+                                                "\u115f\u1160",
+                                                "\uffa0",
+                                                "\u2800",
+                                                " \u2800\u3164\u2800 ",
+                                                "\ufe0f\u034f",
+                                                "\u200b",
                                                 "\u200d",
                                                 "\u2060",
                                                 "\ufeff",
@@ -116,14 +123,18 @@ constexpr std::string_view kInvisibleNames[] = {"\u200b",
                                                 "\0Mail"sv,
                                                 " \0 Mail"sv};
 // Names that show something, stored with exactly these bytes.
-constexpr std::string_view kVisibleNames[] = {"a\u200b",
-                                              "\u200bb",
-                                              "x\u2060y",
-                                              "Mail",
-                                              "a\x01",
+constexpr std::string_view kVisibleNames[] = {"a\u200b", "\u200bb", "x\u2060y",
+                                              "Mail",    "\u2801",  "\u3164a"};
+// Names that show something with a control character among it.
+constexpr std::string_view kControlNames[] = {"a\x01",
                                               "\x7f"
                                               "b\x1f",
-                                              "a\0b"sv};
+                                              "a\0b"sv,
+                                              "abc\0def"sv,
+                                              "A\tB",
+                                              "two\nlines",
+                                              "a\u0085b",
+                                              "\u200b\x01x"};
 
 TEST_F(EditingTest, NamesThatShowNothingAreBlankInEveryNameOperation) {
   int64_t work = project("Work");
@@ -168,6 +179,60 @@ TEST_F(EditingTest, NamesThatShowNothingAreBlankInEveryNameOperation) {
     ASSERT_TRUE(tracker->update_task({mail, work, name, 1, false}).ok());
     EXPECT_EQ(stored("task", mail), name);
   }
+}
+
+TEST_F(EditingTest, NamesWithControlCharactersAreRefusedAtAddAndRename) {
+  int64_t work = project("Work");
+  int64_t mail = task(work, "Old");
+  const StoreError refused = StoreError::message("error.name_control");
+  for (std::string_view name : kControlNames) {
+    SCOPED_TRACE(name);
+    const int64_t projects = count("project"), tasks = count("task");
+    auto added_project = tracker->add_project(name);
+    ASSERT_FALSE(added_project.ok());
+    EXPECT_EQ(added_project.error(), refused);
+    auto renamed_project = tracker->update_project({work, std::string(name), false});
+    ASSERT_FALSE(renamed_project.ok());
+    EXPECT_EQ(renamed_project.error(), refused);
+    auto added_task = tracker->add_task(work, name, 0);
+    ASSERT_FALSE(added_task.ok());
+    EXPECT_EQ(added_task.error(), refused);
+    auto renamed_task = tracker->update_task({mail, work, std::string(name), 1, false});
+    ASSERT_FALSE(renamed_task.ok());
+    EXPECT_EQ(renamed_task.error(), refused);
+    EXPECT_EQ(count("project"), projects);
+    EXPECT_EQ(count("task"), tasks);
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM project WHERE name = 'Work'"), 1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM task WHERE name = 'Old'"), 1);
+  EXPECT_EQ(error_key_text("error.name_control"),
+            "A name can't contain line breaks, tabs or other control characters");
+}
+
+TEST_F(EditingTest, ANameStoredBeforeTheseRulesStillArchivesButIsNotGivenAgain) {
+  // Written by an older version: a control character, a Hangul filler.
+  sql("INSERT INTO project (id, name) VALUES (7, 'A' || char(1) || 'B'), (8, char(12644));"
+      "INSERT INTO task (id, project_id, name, color) VALUES (70, 7, 'x' || char(9) || 'y', 1),"
+      "  (80, 8, char(10240), 2)");
+  ASSERT_TRUE(tracker->reload().ok());
+  const std::string control =
+      "A\x01"
+      "B";
+  ASSERT_TRUE(tracker->update_project({7, control, true}).ok());
+  ASSERT_TRUE(tracker->update_project({8, "\u3164", true}).ok());
+  ASSERT_TRUE(tracker->update_task({70, 7, "x\ty", 5, true}).ok());
+  ASSERT_TRUE(tracker->update_task({80, 8, "\u2800", 6, true}).ok());
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM project WHERE archived = 1"), 2);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM task WHERE archived = 1"), 2);
+  // Another project's or task's name is no stored name of this one.
+  auto taken_over = tracker->update_project({8, control, true});
+  ASSERT_FALSE(taken_over.ok());
+  EXPECT_EQ(taken_over.error(), StoreError::message("error.name_control"));
+  auto blank = tracker->update_task({70, 7, "\u2800", 5, true});
+  ASSERT_FALSE(blank.ok());
+  EXPECT_EQ(blank.error(), StoreError::message("error.task_needs_name"));
+  EXPECT_FALSE(tracker->add_project(control).ok());
+  EXPECT_FALSE(tracker->add_project("\u3164").ok());
 }
 
 TEST_F(EditingTest, TextThatIsNotUtf8IsRefusedBeforeItIsStored) {

@@ -140,24 +140,32 @@ TEST_F(ImportTest, NamesThatShowNothingAreSkippedAndVisibleOnesKeptByteForByte) 
   EXPECT_EQ(scalar("SELECT task_id FROM entry WHERE description = 'three'"), tracker->tasks[0].id);
 }
 
-TEST_F(ImportTest, NamesOfControlCharactersAreSkippedAsBlankAndTheRestImports) {
-  // Each name as the hex of its UTF-8 bytes, once a project's and once a task's.
+TEST_F(ImportTest, NamesThatDrawAsNothingAreSkippedAndControlCharactersDropped) {
+  // Each name as the hex of its UTF-8 bytes, once a project's and once a
+  // task's, and the hex of the name stored (none: skipped as blank).
   struct Shape {
     const char* what;
     const char* hex;
-    bool kept;
+    const char* stored;
   };
   const Shape shapes[] = {
-      {"one control", "01", false},
-      {"tab and delete", "097f", false},
-      {"NUL", "00", false},
-      {"controls among spaces", "2001200d1f20", false},
-      {"C1 controls", "c280c29f", false},
-      {"zero-width space and a control", "e2808b01", false},
-      {"a letter after a NUL", "0041", false},
-      {"a letter among controls", "01410100", true},
-      {"a NUL inside", "410042", true},
-      {"a plain letter", "41", true},
+      {"one control", "01", nullptr},
+      {"tab and delete", "097f", nullptr},
+      {"NUL", "00", nullptr},
+      {"controls among spaces", "2001200d1f20", nullptr},
+      {"C1 controls", "c280c29f", nullptr},
+      {"zero-width space and a control", "e2808b01", nullptr},
+      {"Hangul filler", "e385a4", nullptr},
+      {"Hangul choseong and jungseong fillers", "e1859fe185a0", nullptr},
+      {"halfwidth Hangul filler", "efbea0", nullptr},
+      {"blank braille pattern", "e2a080", nullptr},
+      {"variation selector and combining grapheme joiner", "efb88fcd8f", nullptr},
+      {"a letter after a NUL", "0041", "41"},
+      {"a letter among controls", "01410100", "41"},
+      {"a NUL inside", "410042", "4142"},
+      {"a tab inside, blanks around", "200941094220", "4142"},
+      {"a plain letter", "41", "41"},
+      {"a braille letter", "e2a081", "e2a081"},
   };
   int n = 0;
   for (const Shape& shape : shapes) {
@@ -169,7 +177,9 @@ TEST_F(ImportTest, NamesOfControlCharactersAreSkippedAsBlankAndTheRestImports) {
         source("c" + i + ".db", std::string(kGoodSchema) + "INSERT INTO projects VALUES (1, " +
                                     name + ", 0), (2, 'Keep " + i +
                                     "', 0);"
-                                    "INSERT INTO tasks VALUES (1, 1, 'Under', 0, 0), "
+                                    "INSERT INTO tasks VALUES (1, 1, 'Under " +
+                                    i +
+                                    "', 0, 0), "
                                     "(2, 2, " +
                                     name +
                                     ", 0, 0);"
@@ -178,14 +188,13 @@ TEST_F(ImportTest, NamesOfControlCharactersAreSkippedAsBlankAndTheRestImports) {
                                     "', 2, " + start + " + 20, " + start + " + 30);");
     const int64_t projects = count("project"), tasks = count("task");
     const ImportSummary expected =
-        shape.kept ? ImportSummary{2, 2, 2, 0, 0} : ImportSummary{1, 0, 2, 0, 0};
+        shape.stored ? ImportSummary{2, 2, 2, 0, 0} : ImportSummary{1, 0, 2, 0, 0};
     EXPECT_EQ(import_ok(path), expected);
     EXPECT_EQ(count("project"), projects + static_cast<int64_t>(expected.projects));
     EXPECT_EQ(count("task"), tasks + static_cast<int64_t>(expected.tasks));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM project WHERE name = 'Keep " + i + "'"), 1);
-    const std::string hex = std::string("x'") + shape.hex + "'";
-    if (shape.kept) {
-      // Stored with exactly the source's bytes, trimmed of nothing.
+    if (shape.stored) {
+      const std::string hex = std::string("x'") + shape.stored + "'";
       EXPECT_EQ(scalar("SELECT COUNT(*) FROM project WHERE CAST(name AS BLOB) = " + hex), 1);
       EXPECT_EQ(scalar("SELECT COUNT(*) FROM task WHERE CAST(name AS BLOB) = " + hex), 1);
       EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE task_id IS NULL AND description LIKE '% " +
@@ -196,6 +205,8 @@ TEST_F(ImportTest, NamesOfControlCharactersAreSkippedAsBlankAndTheRestImports) {
                        i + "', 'of " + i + "')"),
                 2);
     }
+    // Several shapes store the same name: each starts without the others'.
+    sql("DELETE FROM project");
   }
 }
 
@@ -417,6 +428,36 @@ TEST_F(ImportTest, ABusySourceSaysSoAndChangesNothing) {
   // Once the other program is done, the same source imports.
   writer.exec("ROLLBACK");
   EXPECT_TRUE(tracker->import_tracker_database(locked).ok());
+}
+
+TEST_F(ImportTest, ASourceIsOpenedWithEveryProtectionInForceOrNotAtAll) {
+  const std::pair<int, int> protections[] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                                             {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                                             {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+                                             {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0}};
+  auto path = source("s.db", std::string(kGoodSchema) + kGoodRows);
+  auto opened = open_import_source(path);
+  ASSERT_TRUE(opened.ok());
+  for (const auto& [op, value] : protections) {
+    int in_force = -1;
+    ASSERT_EQ(sqlite3_db_config((*opened)->getHandle(), op, -1, &in_force), SQLITE_OK);
+    EXPECT_EQ(in_force, value) << op;
+  }
+  // One that cannot be put in force refuses the file before any of it is
+  // read: a text file is refused as unsafe, not found to be no database.
+  std::ofstream(dir / "text.db") << "just some text, not a database\n";
+  for (const auto& [failing, unused] : protections) {
+    for (const auto& file : {path, dir / "text.db"}) {
+      auto refused = open_import_source(file, [failing = failing](sqlite3* db, int op, int value) {
+        return op != failing && apply_db_config(db, op, value);
+      });
+      ASSERT_FALSE(refused.ok()) << failing;
+      EXPECT_EQ(refused.error(), StoreError::message("error.source_unsafe")) << failing;
+    }
+  }
+  EXPECT_EQ(error_key_text("error.source_unsafe"),
+            "The file could not be opened with the protections a file from elsewhere needs, so "
+            "nothing was imported");
 }
 
 TEST_F(ImportTest, UnreadableFileCannotBeOpened) {

@@ -113,21 +113,27 @@ TEST_F(QueriesTest, CheckpointMovesTheJournalIntoTheFile) {
   project("Written through the journal");
   ASSERT_TRUE(std::filesystem::exists(wal));
   ASSERT_GT(std::filesystem::file_size(wal), 0u);
-  ASSERT_TRUE(checkpoint_database(db()).ok());
+  const auto whole = checkpoint_database(db());
+  ASSERT_TRUE(whole.ok());
+  EXPECT_TRUE(*whole);
   EXPECT_EQ(std::filesystem::file_size(wal), 0u);
   // The file alone holds the project now.
   {
     SQLite::Database copy_reader(db_path.string(), SQLite::OPEN_READONLY);
     EXPECT_EQ(copy_reader.execAndGet("SELECT COUNT(*) FROM project").getInt64(), 1);
   }
-  // Another connection reading keeps the checkpoint from finishing: no failure.
+  // Another connection reading keeps the checkpoint from finishing: no
+  // failure, but the journal is not all in the file, and that is said.
   // (Without waiting for the reader, so the test stays quick.)
   project("Another");
   db().setBusyTimeout(0);
   SQLite::Database reader(db_path.string(), SQLite::OPEN_READONLY);
   reader.exec("BEGIN");
   EXPECT_EQ(reader.execAndGet("SELECT COUNT(*) FROM project").getInt64(), 2);
-  EXPECT_TRUE(checkpoint_database(db()).ok());
+  const auto kept = checkpoint_database(db());
+  ASSERT_TRUE(kept.ok());
+  EXPECT_FALSE(*kept);
+  EXPECT_GT(std::filesystem::file_size(wal), 0u);
   reader.exec("COMMIT");
 }
 

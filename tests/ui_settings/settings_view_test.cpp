@@ -816,6 +816,23 @@ TEST_F(SettingsPage, RevealFoldsTheJournalIntoTheFileAndShowsIt) {
   EXPECT_TRUE(toasts().isEmpty());
 }
 
+TEST_F(SettingsPage, AJournalKeptBackByAReaderIsSaidAndTheFileIsShownAllTheSame) {
+  if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_TRUE(tracker->add_project("Journal").ok());
+  // Another connection in the middle of a read keeps the journal from going
+  // into the file (without a wait for it, so the test stays quick).
+  db().setBusyTimeout(0);
+  SQLite::Database reader(db_path.string(), SQLite::OPEN_READONLY);
+  reader.exec("BEGIN");
+  ASSERT_EQ(reader.execAndGet("SELECT COUNT(*) FROM project").getInt64(), 1);
+  click(find("reveal"));
+  EXPECT_EQ(toasts(), QStringList{QString::fromStdString(translate_key("settings.journal_kept"))});
+  reader.exec("COMMIT");
+  ASSERT_TRUE(test::eventually([&] { return desktop.shown_items.size() == 1; }));
+  EXPECT_EQ(desktop.shown_items.front().size(), 1);
+}
+
 TEST_F(SettingsPage, AFailedCheckpointIsShownAndTheFileIsShownAllTheSame) {
   if (!desktop.available()) GTEST_SKIP() << "no dbus-daemon here";
   ASSERT_NO_FATAL_FAILURE(show_page());

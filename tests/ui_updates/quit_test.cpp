@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "support/local_server.h"
 #include "ui/updates/updates.h"
@@ -30,6 +32,31 @@ TEST(Quitting, AbortsAHungRequest) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !u.checking(); }, 5000));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
   EXPECT_TRUE(u.message());
+}
+
+// After the test above, when the program is quitting already, or alone.
+TEST(Quitting, AnInstallEndedByQuittingIsNoFailureAndPrintsNothing) {
+  LocalServer server;
+  server.set("/image", Answer{200, "OK", std::string(2000, 'x'), true, true});
+  UpdatesConfig c;
+  c.executable_path = "/x";
+  c.http.low_speed_time = 300s;
+  Updates u(c);
+  Update offered;
+  offered.version = "1.2.0";
+  offered.download_url = server.url("/image");
+  offered.format = "appimage";
+  offered.executable_path = "/x";
+  u.apply_check_result(std::optional<Update>(offered), true);
+  ::testing::internal::CaptureStderr();
+  u.install();
+  ASSERT_TRUE(u.installing());
+  Updates::prepare_for_quit();
+  const bool ended = QTest::qWaitFor([&] { return !u.installing(); }, 5000);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(err, "");
+  EXPECT_FALSE(u.message());
 }
 
 }  // namespace

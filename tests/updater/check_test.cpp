@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/local_server.h"
+#include "updater/curl_library.h"
 #include "updater/updater.h"
 
 namespace tolva {
@@ -223,6 +228,74 @@ TEST_F(Check, AManifestOverTheBoundIsRefused) {
   EXPECT_EQ(status.error(), "Could not fetch a valid release JSON from the remote");
 }
 
+TEST_F(Check, AHostileManifestGivesBoundedNotesAndNoVersionOfAMegabyte) {
+  auto with_notes = [](const std::string& notes) {
+    return R"({"version":"1.2.0","notes":")" + notes + R"(","platforms":{"linux-x86_64":)" +
+           kEntry + "}}";
+  };
+  std::string lines;
+  for (int i = 0; i < 300'000; ++i) lines += "x\\n";
+  const std::string word(1'000'000, 'w');
+  for (const std::string& notes : {lines, word}) {
+    auto r = serve(200, with_notes(notes));
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_TRUE(r->has_value());
+    const std::string& shown = (*r)->notes.value();
+    EXPECT_LE(shown.size(), shown_notes_chars + 3);
+    EXPECT_LE(std::count(shown.begin(), shown.end(), '\n') + 1,
+              static_cast<std::ptrdiff_t>(shown_notes_lines));
+    EXPECT_TRUE(shown.ends_with("\u2026"));
+  }
+  // The version would be a megabyte of letters on a button: malformed.
+  const std::string version = "1.2.0-" + std::string(1'000'000, 'v');
+  ASSERT_LT(version.size(), manifest_size_limit);
+  for (const std::string& v : {version, "1.2.0-" + std::string(longest_version - 5, 'v')}) {
+    std::string text = failure(200, manifest(v));
+    EXPECT_EQ(text.rfind("invalid value for `version`: longer than 32 characters", 0), 0u) << text;
+    EXPECT_NE(text.find(" at line "), std::string::npos) << text;
+  }
+  auto longest = serve(200, manifest("1.2.0-" + std::string(longest_version - 6, 'v')));
+  ASSERT_TRUE(longest.ok()) << longest.error();
+  EXPECT_TRUE(longest->has_value());
+}
+
+TEST(ReleaseNotes, AreShownUpToTheirBoundsEndingInAnEllipsisWhereCut) {
+  const std::string e = "\u2026";
+  auto repeat = [](const std::string& piece, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  const std::string most_lines = repeat("line\n", shown_notes_lines - 1) + "line";
+  // Lines of 99 characters and a line feed, as many as the most characters
+  // allow, fewer than the most lines.
+  auto hundred = [&](const std::string& c) { return repeat(c, 99) + "\n"; };
+  const std::size_t hundreds = shown_notes_chars / 100;
+  ASSERT_LT(hundreds, shown_notes_lines);
+  const std::string long_line(shown_notes_line_chars, 'x');
+  struct Case {
+    const char* what;
+    std::string notes, shown;
+  } cases[] = {
+      {"short, blank lines kept", "\n\nFixes\n  \n", "\n\nFixes\n  \n"},
+      {"empty", "", ""},
+      {"the most lines", most_lines, most_lines},
+      {"a line more", most_lines + "\nmore", most_lines + e},
+      {"only blank lines more", most_lines + "\n \n\n", most_lines},
+      {"the longest line", long_line + "\nnext", long_line + "\nnext"},
+      {"a longer line, then the next", long_line + "yz\nnext", long_line + e + "\nnext"},
+      {"a line longer by blanks", long_line + "   \nnext", long_line + "\nnext"},
+      // Five line breaks a piece: the 24th line ends after "d".
+      {"other line breaks", repeat("a\u2028b\u2029c\vd\fe\u0085", 10),
+       repeat("a\u2028b\u2029c\vd\fe\u0085", 4) + "a\u2028b\u2029c\vd" + e},
+      {"characters, not bytes", repeat(hundred("\u00e9"), hundreds - 1) + repeat("\u00e9", 99),
+       repeat(hundred("\u00e9"), hundreds - 1) + repeat("\u00e9", 99)},
+      {"the most characters", repeat(hundred("a"), hundreds) + "more",
+       repeat(hundred("a"), hundreds) + e},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown_release_notes(c.notes), c.shown) << c.what;
+}
+
 TEST_F(Check, AnAbortEndsTheRequest) {
   server.set("/latest.json", Answer{200, "OK", "", true, false});
   CheckRequest r = request();
@@ -232,6 +305,38 @@ TEST_F(Check, AnAbortEndsTheRequest) {
   auto result = check_for_update(r);
   ASSERT_FALSE(result.ok());
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+// The cleanups of the HTTP client in the order they happen, seen through the
+// loaded library's table.
+std::vector<std::string>* cleanups = nullptr;
+void (*real_easy_cleanup)(CURL*) = nullptr;
+void (*real_slist_free_all)(curl_slist*) = nullptr;
+void easy_cleanup_seen(CURL* c) {
+  cleanups->push_back("handle");
+  real_easy_cleanup(c);
+}
+void slist_free_all_seen(curl_slist* l) {
+  cleanups->push_back("headers");
+  real_slist_free_all(l);
+}
+
+TEST_F(Check, TheClientIsCleanedUpBeforeWhatItPointsAt) {
+  // The handle may use its header list (and its error buffer) until its
+  // cleanup, so neither may go first.
+  auto loaded = curl_library();
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  auto& table = const_cast<CurlLibrary&>(**loaded);
+  std::vector<std::string> seen;
+  cleanups = &seen;
+  real_easy_cleanup = std::exchange(table.easy_cleanup, &easy_cleanup_seen);
+  real_slist_free_all = std::exchange(table.slist_free_all, &slist_free_all_seen);
+  auto r = serve(200, manifest("1.2.0"));
+  table.easy_cleanup = real_easy_cleanup;
+  table.slist_free_all = real_slist_free_all;
+  cleanups = nullptr;
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(seen, (std::vector<std::string>{"handle", "headers"}));
 }
 
 TEST(CheckWithoutServer, ARefusedConnectionGivesTheClientsText) {

@@ -331,13 +331,18 @@ TEST_F(Install, AFailedWritePutsTheBackupBack) {
   Result<void> result;
   std::thread worker([&] { result = install_update(update(), o); });
   const auto until = std::chrono::steady_clock::now() + 20s;
-  while (!holds_file_of_size(tmp, new_image.size()) && std::chrono::steady_clock::now() < until)
+  bool arrived = false;
+  while (!(arrived = holds_file_of_size(tmp, new_image.size())) &&
+         std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(5ms);
-  setrlimit(RLIMIT_FSIZE, &small);
+  // Only once the whole download is in may the limit come: set earlier, it
+  // would fail the download, not the write of the image.
+  if (arrived) setrlimit(RLIMIT_FSIZE, &small);
   held.unlock();
   worker.join();
   setrlimit(RLIMIT_FSIZE, &old_limit);
   std::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(arrived) << "the download did not arrive within 20 s";
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "File too large");
   expect_untouched();

@@ -18,22 +18,29 @@ class Minisign : public ::testing::Test {
   fs::path file = dir.path() / "image";
   std::string data = std::string("new image\n\x00\x01\xff", 13);
   void SetUp() override { write_file(file, data); }
+  // Verifies `bytes` as the install does: from a file, with both texts in base64.
+  Result<void> verify(std::string_view public_b64, std::string_view signature_b64,
+                      const std::string& bytes) {
+    const fs::path checked = dir.path() / "checked";
+    write_file(checked, bytes);
+    return verify_minisign_base64_file(public_b64, signature_b64, checked.string());
+  }
 };
 
 TEST_F(Minisign, AcceptsBothAlgorithmsOfTheMinisignProgram) {
   for (bool legacy : {true, false}) {
     std::string sig = key.sign_b64(file, legacy);
-    EXPECT_TRUE(verify_minisign_base64(key.public_b64(), sig, data).ok()) << legacy;
+    EXPECT_TRUE(verify(key.public_b64(), sig, data).ok()) << legacy;
   }
 }
 
 TEST_F(Minisign, RejectsChangedDataAndOtherKeys) {
   for (bool legacy : {true, false}) {
     std::string sig = key.sign_b64(file, legacy);
-    auto changed = verify_minisign_base64(key.public_b64(), sig, data + "x");
+    auto changed = verify(key.public_b64(), sig, data + "x");
     ASSERT_FALSE(changed.ok());
     EXPECT_EQ(changed.error(), "The signature verification failed");
-    auto wrong = verify_minisign_base64(other.public_b64(), sig, data);
+    auto wrong = verify(other.public_b64(), sig, data);
     ASSERT_FALSE(wrong.ok());
     EXPECT_EQ(wrong.error(),
               "The signature was created with a different key than the one provided");
@@ -100,7 +107,7 @@ TEST_F(Minisign, TheTrustedCommentIsCoveredByTheGlobalSignature) {
   ASSERT_EQ(lines.size(), 4u);
   lines[2] = "trusted comment: something else";
   std::string forged = lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3] + "\n";
-  auto r = verify_minisign_base64(key.public_b64(), base64(forged), data);
+  auto r = verify(key.public_b64(), base64(forged), data);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "The signature verification failed");
 }
@@ -130,22 +137,22 @@ TEST_F(Minisign, MalformedFilesGiveTheirTexts) {
        "This signature algorithm is not supported by this implementation"},
   };
   for (const auto& c : cases) {
-    auto r = verify_minisign_base64(c.key_b64, base64(c.sig_file), data);
+    auto r = verify(c.key_b64, base64(c.sig_file), data);
     ASSERT_FALSE(r.ok()) << c.sig_file;
     EXPECT_EQ(r.error(), c.expected) << c.sig_file;
   }
   // Carriage returns before line feeds are allowed.
   std::string crlf = lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n";
-  EXPECT_TRUE(verify_minisign_base64(key.public_b64(), base64(crlf), data).ok());
+  EXPECT_TRUE(verify(key.public_b64(), base64(crlf), data).ok());
 }
 
 TEST_F(Minisign, TextThatIsNotBase64OrNotUtf8IsRefused) {
   std::string sig = key.sign_b64(file, false);
-  auto not_b64 = verify_minisign_base64(key.public_b64(), "not base64!", data);
+  auto not_b64 = verify(key.public_b64(), "not base64!", data);
   ASSERT_FALSE(not_b64.ok());
   EXPECT_NE(not_b64.error().find("base64"), std::string::npos);
   std::string binary = base64("\xff\xfe\xfd");
-  auto not_utf8 = verify_minisign_base64(binary, sig, data);
+  auto not_utf8 = verify(binary, sig, data);
   ASSERT_FALSE(not_utf8.ok());
   EXPECT_NE(not_utf8.error().find("\"" + binary + "\""), std::string::npos) << not_utf8.error();
 }

@@ -47,7 +47,7 @@ TEST(TrimWhitespace, RemovesUnicodeWhiteSpaceAtBothEnds) {
   EXPECT_FALSE(is_blank(" . "));
 }
 
-TEST(ShowsNothing, OnlyWhiteSpaceFormatAndControlCharactersShowNothing) {
+TEST(ShowsNothing, OnlyWhiteSpaceFormatControlAndIgnorableCharactersShowNothing) {
   using namespace std::string_view_literals;
   struct Case {
     std::string_view text;
@@ -69,6 +69,18 @@ TEST(ShowsNothing, OnlyWhiteSpaceFormatAndControlCharactersShowNothing) {
       {"\u0301", false},  // a combining mark shows
       {"\xff", false},    // invalid bytes are not nothing
       {"\u200b\xe2\x80", false},
+      // Hangul fillers, the blank braille pattern and other default-ignorables.
+      {"\u3164", true},
+      {"\u115f\u1160", true},
+      {"\uffa0", true},
+      {"\u2800", true},
+      {" \u2800\u3164 \u200b", true},
+      {"\ufe0f", true},      // variation selector
+      {"\u034f", true},      // combining grapheme joiner
+      {"\U000E0041", true},  // tag letter
+      {"\u2801", false},     // a braille dot shows
+      {"\u3164a", false},
+      {"\u2800\u00b7", false},
       // Control characters, C0, DEL and C1, alone and among the others.
       {"\x01", true},
       {"\t\x7f", true},
@@ -87,6 +99,32 @@ TEST(ShowsNothing, OnlyWhiteSpaceFormatAndControlCharactersShowNothing) {
       {"\xff\0"sv, false},
   };
   for (const Case& c : cases) EXPECT_EQ(shows_nothing(c.text), c.nothing) << c.text;
+}
+
+TEST(ControlCharacters, AreFoundAndDroppedWhereverTheyStand) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    bool has;
+    std::string_view without;
+  };
+  const Case cases[] = {
+      {"", false, ""},
+      {"Mail", false, "Mail"},
+      {"a\u200bb\u3164", false, "a\u200bb\u3164"},  // format and filler are no controls
+      {"A\x01"
+       "B",
+       true, "AB"},
+      {"abc\0def"sv, true, "abcdef"},
+      {"\ttab\n", true, "tab"},
+      {"\x7f\u0080x\u009f", true, "x"},
+      {"a\u0085b", true, "ab"},
+      {"\xff\x01\xfe", true, "\xff\xfe"},  // invalid bytes stay
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(has_control_character(c.text), c.has) << c.text;
+    EXPECT_EQ(without_control_characters(c.text), c.without) << c.text;
+  }
 }
 
 TEST(Utf8, ValidatesStrictly) {

@@ -17,8 +17,7 @@
 
 namespace tolva {
 
-DateTimePicker::DateTimePicker(ClockFormat clock, const date::time_zone* zone, uint8_t week_start,
-                               QWidget* parent)
+DateTimePicker::DateTimePicker(ClockFormat clock, Zone zone, uint8_t week_start, QWidget* parent)
     : QPushButton(parent),
       twelve_hour_(clock == ClockFormat::H12),
       zone_(zone),
@@ -153,8 +152,8 @@ void DateTimePicker::keyPressEvent(QKeyEvent* e) {
 
 // --- the three operations ------------------------------------------------------
 
-DateTimePicker* new_date_time_picker(ClockFormat clock, QWidget* parent,
-                                     const date::time_zone* zone, uint8_t week_start) {
+DateTimePicker* new_date_time_picker(ClockFormat clock, QWidget* parent, Zone zone,
+                                     uint8_t week_start) {
   return new DateTimePicker(clock, zone, week_start, parent);
 }
 

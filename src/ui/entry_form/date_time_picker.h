@@ -30,13 +30,12 @@ class DateTimePicker : public QPushButton {
   Q_OBJECT
  public:
   // week_start: the calendar's first column, 0 = Monday … 6 = Sunday.
-  DateTimePicker(ClockFormat clock, const date::time_zone* zone, uint8_t week_start = 0,
-                 QWidget* parent = nullptr);
+  DateTimePicker(ClockFormat clock, Zone zone, uint8_t week_start = 0, QWidget* parent = nullptr);
   ~DateTimePicker() override;
 
   const PickedTime& value() const { return value_; }
   bool twelve_hour() const { return twelve_hour_; }
-  const date::time_zone* zone() const { return zone_; }
+  Zone zone() const { return zone_; }
   uint8_t week_start() const { return week_start_; }
 
   // Sets the date and the time of day together (seconds and fraction 0).
@@ -78,7 +77,7 @@ class DateTimePicker : public QPushButton {
 
   PickedTime value_;
   bool twelve_hour_;
-  const date::time_zone* zone_;
+  Zone zone_;
   uint8_t week_start_;
   std::string format_;
   LocalDate today_;
@@ -87,8 +86,7 @@ class DateTimePicker : public QPushButton {
 };
 
 // A picker with nothing picked, in the display format of the clock setting.
-DateTimePicker* new_date_time_picker(ClockFormat clock, QWidget* parent,
-                                     const date::time_zone* zone = local_zone(),
+DateTimePicker* new_date_time_picker(ClockFormat clock, QWidget* parent, Zone zone = local_zone(),
                                      uint8_t week_start = 0);
 
 // Shows ts in the picker, to the minute.

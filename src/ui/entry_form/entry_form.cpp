@@ -73,7 +73,7 @@ void EntryForm::build() {
   std::string description;
   int64_t start = 0;
   std::optional<int64_t> end;
-  const date::time_zone* zone = tracker_.zone();
+  Zone zone = tracker_.zone();
   if (entry_) {
     description = entry_->description;
     start = entry_->start_ts;

@@ -21,7 +21,7 @@ std::string padded(int64_t value, size_t width, char fill = '0') {
 
 }  // namespace
 
-PickedTime picked_from_timestamp(int64_t ts, const date::time_zone* zone) {
+PickedTime picked_from_timestamp(int64_t ts, Zone zone) {
   const LocalDateTime local = local_datetime_from_ts(ts, zone);
   PickedTime p;
   p.date = local.date;
@@ -30,7 +30,7 @@ PickedTime picked_from_timestamp(int64_t ts, const date::time_zone* zone) {
   return p;
 }
 
-int64_t truncate_to_minute(int64_t ts, const date::time_zone* zone) {
+int64_t truncate_to_minute(int64_t ts, Zone zone) {
   const LocalDateTime local = local_datetime_from_ts(ts, zone);
   // The shown minute at the offset of ts itself: on a repeated hour this
   // stays on the reading ts is on.
@@ -39,7 +39,7 @@ int64_t truncate_to_minute(int64_t ts, const date::time_zone* zone) {
 }
 
 Result<int64_t> resolve_wall_clock(const PickedTime& picked, std::optional<int64_t> stored,
-                                   const date::time_zone* zone) {
+                                   Zone zone) {
   if (!picked.date) return make_err(translate_key("entry.pick_time"));
   const LocalDate day = *picked.date;
   if (stored) {

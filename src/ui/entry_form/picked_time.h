@@ -28,10 +28,10 @@ struct PickedTime {
 
 // The local date and whole minute at which ts is shown (the Unix epoch for
 // an instant outside the calendar).
-PickedTime picked_from_timestamp(int64_t ts, const date::time_zone* zone);
+PickedTime picked_from_timestamp(int64_t ts, Zone zone);
 
 // The instant a picker filled with ts shows: ts without its local seconds.
-int64_t truncate_to_minute(int64_t ts, const date::time_zone* zone);
+int64_t truncate_to_minute(int64_t ts, Zone zone);
 
 // No date: "entry.pick_time". Untouched to the minute (same date, same hour
 // and minute as the stored value shows, no seconds or fraction): the stored
@@ -39,7 +39,7 @@ int64_t truncate_to_minute(int64_t ts, const date::time_zone* zone);
 // the earlier of two, or "entry.no_such_time" inside a gap. Errors are
 // translated text.
 Result<int64_t> resolve_wall_clock(const PickedTime& picked, std::optional<int64_t> stored,
-                                   const date::time_zone* zone);
+                                   Zone zone);
 
 // strftime-like patterns without the C library: %Y %y %m %-m %d %-d %e %H %-H
 // %I %-I %M %S %p %%; anything else stays as written. AM/PM are always English

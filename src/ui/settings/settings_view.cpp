@@ -246,9 +246,11 @@ void SettingsView::set_clock_format(ClockFormat clock) {
 
 void SettingsView::reveal_database() {
   // What the journal holds goes into the file first, so a copy of it is whole.
-  const Result<void, StoreError> folded = checkpoint_database(tracker_.connection);
+  const Result<bool, StoreError> folded = checkpoint_database(tracker_.connection);
   if (!folded)
     kit::push_notification(this, kit::ToastKind::Error, qs(fmt_store_error(folded.error())));
+  else if (!*folded)
+    kit::push_notification(this, kit::ToastKind::Error, tr_key("settings.journal_kept"));
   // Where the desktop opens nothing, the folder's path at least is shown.
   const QPointer<QWidget> window = this->window();
   kit::reveal_in_file_manager(qs(database_.string()), [window](const QString& folder) {

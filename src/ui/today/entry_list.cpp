@@ -245,7 +245,7 @@ void EntryList::show_empty_state() {
 
 bool EntryList::regroup(const Shown& shown, const Search& search) {
   const Tracker& tracker = shown.tracker;
-  const date::time_zone* zone = tracker.zone();
+  Zone zone = tracker.zone();
   // While nothing but the time moves (a tick), only the days that hold a
   // running entry can change: the others keep their widgets untouched.
   BodyKey key{tracker.revision, searching_,         search.generation, tracker.today,     zone,
@@ -336,7 +336,7 @@ GroupModel EntryList::day_model(const Shown& shown, const DayShape& day,
   std::vector<Entry> entries;
   entries.reserve(overlapping.size());
   for (size_t k : overlapping) entries.push_back(shown.closed[k]);
-  const date::time_zone* zone = tracker.zone();
+  Zone zone = tracker.zone();
   std::vector<DaySegment> segs = day_segments(entries, day.date, shown.now, zone);
   if (int64_t breaks = breaks_of(segs); breaks > 0)
     gm.breaks = tr_key("today.breaks", {{"time", format_duration(breaks)}});

@@ -139,7 +139,7 @@ class EntryList : public QStackedWidget {
     bool searching;
     uint64_t search_generation;
     LocalDate today;
-    const date::time_zone* zone;
+    Zone zone;
     SettingsValues settings;
     Language language;
     bool windowed;
@@ -152,7 +152,7 @@ class EntryList : public QStackedWidget {
   struct RowContext {
     bool twelve_hour = false;
     Language language = Language::En;
-    const date::time_zone* zone = nullptr;
+    Zone zone{};
     std::vector<Task> tasks;
     std::vector<Project> projects;
     QString no_description;

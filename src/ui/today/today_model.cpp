@@ -152,7 +152,7 @@ int64_t day_number(LocalDate date) {
 }
 
 std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool twelve_hour,
-                        const date::time_zone* zone) {
+                        Zone zone) {
   std::string name;
   if (piece.gap) {
     name = translate_key("today.break");
@@ -168,7 +168,7 @@ std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool tw
 }
 
 EntryTimes entry_times(const Entry& e, int64_t shown_start, int64_t now, bool twelve_hour,
-                       const date::time_zone* zone) {
+                       Zone zone) {
   EntryTimes t;
   std::string start = format_time_of_day(e.start_ts, twelve_hour, zone);
   std::string end;
@@ -214,7 +214,7 @@ std::vector<Entry> window_closed(const std::vector<Entry>& context,
   return out;
 }
 
-std::vector<DayShape> day_shapes(const std::vector<Entry>& list, const date::time_zone* zone) {
+std::vector<DayShape> day_shapes(const std::vector<Entry>& list, Zone zone) {
   std::vector<DayShape> out;
   for (size_t i = 0; i < list.size(); ++i) {
     const LocalDate d = local_date_from_ts(list[i].start_ts, zone);
@@ -398,7 +398,7 @@ std::vector<WhereItem> where_items(const std::vector<Entry>& closed, DayBounds t
 }
 
 std::vector<ChartDay> week_chart_days(LocalDate today, const std::vector<Entry>& closed,
-                                      int64_t now, uint8_t work_days, const date::time_zone* zone) {
+                                      int64_t now, uint8_t work_days, Zone zone) {
   std::vector<ChartDay> days;
   for (int k = 6; k >= 0; --k) {
     auto day = add_days(today, -k);

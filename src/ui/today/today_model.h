@@ -88,7 +88,7 @@ int64_t day_number(LocalDate date);
 
 // "Writing › Book: 1h 05 (09:00–10:05)" or "Break (untracked): …".
 std::string segment_tip(const BarPiece& piece, const TaskLabelFn& label, bool twelve_hour,
-                        const date::time_zone* zone);
+                        Zone zone);
 
 // --- entry rows ---------------------------------------------------------
 
@@ -102,7 +102,7 @@ struct EntryTimes {
 };
 
 EntryTimes entry_times(const Entry& entry, int64_t shown_start, int64_t now, bool twelve_hour,
-                       const date::time_zone* zone);
+                       Zone zone);
 
 // What a screen reader reads for a row: what a sighted user reads on it, in
 // the row's forms ("Email, Internal › Admin, 11:46–13:32, 1h 46"); a running
@@ -145,7 +145,7 @@ struct DayShape {
 
 // The days of the list (newest first): a new day wherever the local date of
 // an entry's start differs from the one before it.
-std::vector<DayShape> day_shapes(const std::vector<Entry>& list, const date::time_zone* zone);
+std::vector<DayShape> day_shapes(const std::vector<Entry>& list, Zone zone);
 
 // What a day takes in the list before it is built: its head, and a row per entry.
 struct DayHeights {
@@ -286,7 +286,7 @@ struct DashboardInput {
   const std::vector<Entry>* closed = nullptr;
   const std::vector<Task>* tasks = nullptr;
   TaskLabelFn label;
-  const date::time_zone* zone = nullptr;
+  Zone zone{};
 };
 
 Dashboard dashboard(const DashboardInput& in);
@@ -295,7 +295,7 @@ std::vector<WhereItem> where_items(const std::vector<Entry>& closed, DayBounds t
                                    const std::vector<Task>& tasks, const TaskLabelFn& label);
 
 std::vector<ChartDay> week_chart_days(LocalDate today, const std::vector<Entry>& closed,
-                                      int64_t now, uint8_t work_days, const date::time_zone* zone);
+                                      int64_t now, uint8_t work_days, Zone zone);
 
 // "8", "7.5" ("7,5" in German).
 std::string format_hours_label(double hours);

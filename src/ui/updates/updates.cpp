@@ -167,6 +167,11 @@ void Updates::install() {
   run_detached([relay = relay_, copy = std::move(copy), options, state = quit_state()]() mutable {
     options.swap_lock = &state->swap;
     auto result = install_update(copy, options);
+    if (!result.ok() && state->quitting) {
+      // Ended by quitting: no failure, nothing to say.
+      relay->post([](Updates& u) { u.install_stopped(); });
+      return;
+    }
     if (!result.ok()) {
       std::string line = "update install failed: " + result.error() + "\n";
       std::fputs(line.c_str(), stderr);
@@ -186,6 +191,11 @@ void Updates::finish_install(const Update& installed) {
   }
   // `installing` stays set: the program is about to end.
   restart_(path);
+}
+
+void Updates::install_stopped() {
+  installing_ = false;
+  emit changed();
 }
 
 void Updates::install_failed(std::string text) {

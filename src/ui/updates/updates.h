@@ -91,6 +91,8 @@ class Updates : public QObject {
   struct Relay;
   void finish_check(Result<std::optional<Update>> outcome, bool manual);
   void finish_install(const Update& installed);
+  // An install that quitting ended: no failure, so no message.
+  void install_stopped();
   void on_timer();
 
   UpdatesConfig config_;
