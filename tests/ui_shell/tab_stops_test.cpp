@@ -1,9 +1,10 @@
-// Every Tab stop shows where the focus is: on each page, wide and at the
-// least width, by Tab and by Shift+Tab, the focus comes only to controls that
+// Every Tab stop shows where the focus is: on each page, in each language,
+// wide and at the least width, by Tab and by Shift+Tab, the focus comes only to controls that
 // draw it (a frame, a text input's caret) and are in sight, never to a scroll
 // area or a plain container.
 #include <gtest/gtest.h>
 
+#include "i18n/i18n.h"
 #include "support/main_window_fixture.h"
 #include "support/tab_walk.h"
 #include "tracker/tracker.h"
@@ -34,6 +35,10 @@ class TabStops : public test::MainWindowFixture {
     ASSERT_TRUE(tracker->start_entry("Now", mail).ok());
     ASSERT_NO_FATAL_FAILURE(open_window());
   }
+  void TearDown() override {
+    test::MainWindowFixture::TearDown();
+    apply_language(Language::En);
+  }
 };
 
 TEST_F(TabStops, EveryStopOnEveryPageShowsTheFocusBothWays) {
@@ -44,30 +49,36 @@ TEST_F(TabStops, EveryStopOnEveryPageShowsTheFocusBothWays) {
                {Page::Projects, "nav-projects"},
                {Page::Reports, "nav-reports"},
                {Page::Settings, "nav-settings"}};
-  for (const int width : {window->width(), kMainWindowMinWidth})
-    for (const auto& p : pages) {
-      SCOPED_TRACE(p.entry);
-      SCOPED_TRACE(width);
-      window->resize(width, window->height());
-      shell->select_page(p.page);
-      settle();
-      QWidget* start = shell->sidebar()->item(p.entry);
-      ASSERT_NE(start, nullptr);
-      const test::TabWalk walk = test::tab_walk(window.get(), start, 200);
-      EXPECT_TRUE(walk.forward_closed) << "Tab comes round to the sidebar again";
-      EXPECT_TRUE(walk.backward_closed) << "Shift+Tab comes round to the sidebar again";
-      // The walk went through the page, not just the sidebar.
-      QWidget* page = shell->page_widget(p.page);
-      const auto in_page = [page](const std::vector<test::TabStop>& stops) {
-        int n = 0;
-        for (const test::TabStop& s : stops) n += s.widget && page->isAncestorOf(s.widget);
-        return n;
-      };
-      EXPECT_GT(in_page(walk.forward), 2);
-      EXPECT_EQ(in_page(walk.forward), in_page(walk.backward));
-      EXPECT_EQ(test::blank_stops(walk.forward).join("; ").toStdString(), "") << "by Tab";
-      EXPECT_EQ(test::blank_stops(walk.backward).join("; ").toStdString(), "") << "by Shift+Tab";
-    }
+  const int wide = window->width();
+  for (Language language : {Language::En, Language::De, Language::Fr, Language::Es})
+    for (const int width : {wide, kMainWindowMinWidth})
+      for (const auto& p : pages) {
+        SCOPED_TRACE(p.entry);
+        SCOPED_TRACE(width);
+        SCOPED_TRACE(static_cast<int>(language));
+        SettingsValues values = tracker->settings;
+        values.language = language;
+        ASSERT_TRUE(tracker->save_settings(values).ok());
+        window->resize(width, window->height());
+        shell->select_page(p.page);
+        settle();
+        QWidget* start = shell->sidebar()->item(p.entry);
+        ASSERT_NE(start, nullptr);
+        const test::TabWalk walk = test::tab_walk(window.get(), start, 200);
+        EXPECT_TRUE(walk.forward_closed) << "Tab comes round to the sidebar again";
+        EXPECT_TRUE(walk.backward_closed) << "Shift+Tab comes round to the sidebar again";
+        // The walk went through the page, not just the sidebar.
+        QWidget* page = shell->page_widget(p.page);
+        const auto in_page = [page](const std::vector<test::TabStop>& stops) {
+          int n = 0;
+          for (const test::TabStop& s : stops) n += s.widget && page->isAncestorOf(s.widget);
+          return n;
+        };
+        EXPECT_GT(in_page(walk.forward), 2);
+        EXPECT_EQ(in_page(walk.forward), in_page(walk.backward));
+        EXPECT_EQ(test::blank_stops(walk.forward).join("; ").toStdString(), "") << "by Tab";
+        EXPECT_EQ(test::blank_stops(walk.backward).join("; ").toStdString(), "") << "by Shift+Tab";
+      }
 }
 
 }  // namespace
