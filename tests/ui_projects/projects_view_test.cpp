@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "support/access_events.h"
 #include "support/window_fixture.h"
 #include "tracker/moving.h"
 #include "tracker/tracker.h"
@@ -971,10 +974,24 @@ TEST_F(ProjectsPage, ScreenReadersReadTheTabsAsTabsAndTheShownOneAsSelected) {
     }
   };
   ASSERT_NO_FATAL_FAILURE(expect_shown(0, "shown"));
+  test::AccessEvents events;
   QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
   ASSERT_NO_FATAL_FAILURE(expect_shown(1, "clicked"));
+  // A reader hears of the change: the state alone is read only when asked.
+  auto selections = [&events] {
+    std::vector<std::pair<QObject*, QAccessible::Event>> out;
+    for (const test::AccessEvents::Heard& h : events.heard())
+      if (h.type == QAccessible::Selection || h.type == QAccessible::SelectionRemove)
+        out.emplace_back(h.object.data(), h.type);
+    return out;
+  };
+  EXPECT_EQ(selections(), (std::vector<std::pair<QObject*, QAccessible::Event>>{
+                              {tabs->toggle(0), QAccessible::SelectionRemove},
+                              {tabs->toggle(1), QAccessible::Selection}}));
+  events.clear();
   QTest::mouseClick(tabs->toggle(1), Qt::LeftButton);
   ASSERT_NO_FATAL_FAILURE(expect_shown(1, "clicked again"));
+  EXPECT_TRUE(selections().empty()) << "nothing changed";
   tabs->toggle(0)->setFocus(Qt::TabFocusReason);
   press_space();
   ASSERT_NO_FATAL_FAILURE(expect_shown(0, "by the keyboard"));

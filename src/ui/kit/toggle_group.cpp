@@ -6,6 +6,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "ui/kit/access_event.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
 
@@ -168,7 +169,7 @@ void ToggleGroup::set_states(const std::vector<bool>& states) {
       b->setChecked(on);
     } else {
       QAccessibleEvent event(b, on ? QAccessible::Selection : QAccessible::SelectionRemove);
-      QAccessible::updateAccessibility(&event);
+      send_access_event(&event);
     }
     repolish(b);
   }
