@@ -37,7 +37,6 @@ class Zone {
 
   // The database's name, the rule as written, or "UTC".
   std::string name() const;
-  bool is_rule() const { return rule_ != nullptr; }
 
   // So that code written for a zone pointer reads the same: zone->get_info(t).
   const Zone* operator->() const { return this; }

@@ -123,10 +123,12 @@ Result<std::optional<std::string>> optional_string(const json& object, const cha
 
 bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The length of the line break at i, or 0: a line feed, a vertical tab, a
-// form feed, NEL, and the line and paragraph separators all end a shown line.
+// The length of the line break at i, or 0: a line feed, a carriage return
+// (one break with a line feed after it), a vertical tab, a form feed, NEL,
+// and the line and paragraph separators all end a shown line.
 std::size_t line_break_at(std::string_view text, std::size_t i) {
   const char c = text[i];
+  if (c == '\r') return text.substr(i, 2) == "\r\n" ? 2 : 1;
   if (c == '\n' || c == '\v' || c == '\f') return 1;
   for (std::string_view mark : {"\u0085", "\u2028", "\u2029"})
     if (text.substr(i, mark.size()) == mark) return mark.size();

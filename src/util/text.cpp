@@ -70,16 +70,6 @@ bool shows_nothing(std::string_view text) {
   });
 }
 
-bool has_control_character(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    UChar32 c;
-    const int n = decode_at(text, i, c);
-    if (n > 0 && u_charType(c) == U_CONTROL_CHAR) return true;
-    i += n > 0 ? static_cast<size_t>(n) : 1;
-  }
-  return false;
-}
-
 std::string without_control_characters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -91,6 +81,10 @@ std::string without_control_characters(std::string_view text) {
     i += length;
   }
   return out;
+}
+
+bool has_control_character(std::string_view text) {
+  return without_control_characters(text).size() != text.size();
 }
 
 bool is_valid_utf8(std::string_view text) {

@@ -288,6 +288,12 @@ TEST(ReleaseNotes, AreShownUpToTheirBoundsEndingInAnEllipsisWhereCut) {
       // Five line breaks a piece: the 24th line ends after "d".
       {"other line breaks", repeat("a\u2028b\u2029c\vd\fe\u0085", 10),
        repeat("a\u2028b\u2029c\vd\fe\u0085", 4) + "a\u2028b\u2029c\vd" + e},
+      // The dialog's text breaks a line at a carriage return too; before a
+      // line feed the two are one break.
+      {"carriage returns", repeat("line\r", shown_notes_lines + 5),
+       repeat("line\r", shown_notes_lines - 1) + "line" + e},
+      {"carriage returns and line feeds", repeat("line\r\n", shown_notes_lines - 1) + "line",
+       repeat("line\r\n", shown_notes_lines - 1) + "line"},
       {"characters, not bytes", repeat(hundred("\u00e9"), hundreds - 1) + repeat("\u00e9", 99),
        repeat(hundred("\u00e9"), hundreds - 1) + repeat("\u00e9", 99)},
       {"the most characters", repeat(hundred("a"), hundreds) + "more",
