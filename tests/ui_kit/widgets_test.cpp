@@ -8,13 +8,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "i18n/i18n.h"
+#include "support/cut_texts.h"
 #include "support/drive.h"
 #include "ui/kit/bar_chart.h"
 #include "ui/kit/button.h"
@@ -223,12 +223,7 @@ TEST(SidebarWidget, TheFooterEntryShrinksBesideTheUpdateButtonAndTheToggle) {
   ASSERT_EQ(bar.width(), Sidebar::kExpandedWidth);
 
   const auto painted = [entry] {
-    QStyleOptionButton option;
-    option.initFrom(entry);
-    option.text = entry->text();
-    option.icon = entry->icon();
-    option.iconSize = entry->iconSize();
-    return painted_text(entry, option, kIconGap);
+    return painted_text(entry, test::button_option(entry), kIconGap);
   };
   const auto right_in_bar = [&bar](QWidget* w) {
     return w->mapTo(&bar, QPoint(w->width(), 0)).x();
