@@ -4,6 +4,8 @@
 // reads at that moment.
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <QAccessible>
 #include <QPointer>
 #include <QString>

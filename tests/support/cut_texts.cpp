@@ -59,11 +59,7 @@ bool label_cut(const QLabel* label) {
 bool button_cut(const QPushButton* button, QString& shown) {
   shown = without_mnemonics(button->text());
   if (shown.isEmpty()) return false;
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  option.icon = button->icon();
-  option.iconSize = button->iconSize();
+  const QStyleOptionButton option = button_option(button);
   const QRect room =
       button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
   const bool small = button->property("buttonSize").toString() == QLatin1String("sm");
@@ -76,6 +72,15 @@ bool button_cut(const QPushButton* button, QString& shown) {
 }
 
 }  // namespace
+
+QStyleOptionButton button_option(const QPushButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.icon = button->icon();
+  option.iconSize = button->iconSize();
+  return option;
+}
 
 QStringList cut_texts(const QWidget* root, const std::function<bool(const QWidget*)>& user_data) {
   QStringList cut;

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include <QStringList>
+#include <QStyleOptionButton>
 
+class QPushButton;
 class QWidget;
 
 namespace tolva::test {
@@ -15,5 +17,8 @@ namespace tolva::test {
 // Widgets for which `user_data` is true (a name, a description the user
 // typed) are left out: those may be cut.
 QStringList cut_texts(const QWidget* root, const std::function<bool(const QWidget*)>& user_data);
+
+// What a push button is drawn from: its state, label, icon and icon size.
+QStyleOptionButton button_option(const QPushButton* button);
 
 }  // namespace tolva::test

@@ -148,7 +148,9 @@ TEST_F(DialogsTest, EnterPressesTheFocusedButtonOnce) {
 }
 
 TEST_F(DialogsTest, ToastsShowInTheWindowAndExpire) {
-  root->toasts()->set_duration_ms(80, 120);
+  // The error, shown first, lasts far longer: a stall between the two pushes
+  // on a loaded machine does not turn the order of expiry round.
+  root->toasts()->set_duration_ms(80, 480);
   Toast* error = push_notification(window, ToastKind::Error, "Name <i>used</i> & taken");
   ASSERT_NE(error, nullptr);
   Toast* ok = root->push_notification(ToastKind::Success, "Saved");

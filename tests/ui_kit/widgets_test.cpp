@@ -5,12 +5,17 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
-#include <QStyleOptionButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "i18n/i18n.h"
+#include "support/cut_texts.h"
+#include "support/drive.h"
 #include "ui/kit/bar_chart.h"
 #include "ui/kit/button.h"
 #include "ui/kit/button_paint.h"
@@ -218,12 +223,7 @@ TEST(SidebarWidget, TheFooterEntryShrinksBesideTheUpdateButtonAndTheToggle) {
   ASSERT_EQ(bar.width(), Sidebar::kExpandedWidth);
 
   const auto painted = [entry] {
-    QStyleOptionButton option;
-    option.initFrom(entry);
-    option.text = entry->text();
-    option.icon = entry->icon();
-    option.iconSize = entry->iconSize();
-    return painted_text(entry, option, kIconGap);
+    return painted_text(entry, test::button_option(entry), kIconGap);
   };
   const auto right_in_bar = [&bar](QWidget* w) {
     return w->mapTo(&bar, QPoint(w->width(), 0)).x();
@@ -386,6 +386,53 @@ TEST(TextAreaKeys, TabAndCtrlTabMoveTheFocusOnAndBackAndTypeNothing) {
     EXPECT_EQ(QApplication::focusWidget(), to);
     EXPECT_EQ(area->toPlainText(), "") << "moving on types nothing";
   }
+}
+
+// A text area kept in view of its page: the page follows the caret as it
+// moves and as the text changes, and stays where it is while the wheel
+// scrolls the text inside the box (the caret then leaves the box's view,
+// and following it would pull the page away from the box).
+TEST(TextAreaCaret, ThePageFollowsTheCaretButNotTheWheelInsideTheBox) {
+  QScrollArea page;
+  page.resize(300, 300);
+  auto* content = new QWidget;
+  content->setFixedSize(280, 1200);
+  auto* area = new TextArea(content);
+  area->setGeometry(0, 500, 280, 400);
+  QString text;
+  for (int i = 0; i < 90; ++i) text += QStringLiteral("Line %1\n").arg(i);
+  area->setPlainText(text);
+  page.setWidget(content);
+  area->keep_caret_in_view_of(&page);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  QApplication::setActiveWindow(&page);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  area->setFocus();
+  area->moveCursor(QTextCursor::Start);
+  QApplication::processEvents();
+  QScrollBar* page_bar = page.verticalScrollBar();
+  // The page shows the top of the box, the caret among its lines.
+  page_bar->setValue(450);
+  QApplication::processEvents();
+  ASSERT_EQ(page_bar->value(), 450);
+
+  for (int i = 0; i < 3; ++i) {
+    const QPointF at(40, 40);
+    QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &wheel);
+  }
+  ASSERT_GT(area->verticalScrollBar()->value(), 0) << "the wheel scrolled the text";
+  test::settle();
+  EXPECT_EQ(page_bar->value(), 450);
+
+  // Ctrl+End: the box scrolls to the caret, and the page as far as it needs.
+  QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+  ASSERT_TRUE(test::eventually([&] { return page_bar->value() > 450; }));
+  const QRect caret = area->cursorRect();
+  const QRect shown(area->viewport()->mapTo(page.viewport(), caret.topLeft()), caret.size());
+  EXPECT_TRUE(page.viewport()->rect().contains(shown));
 }
 
 TEST(PopoverWidget, OpensUnderItsAnchorAndReportsClosing) {

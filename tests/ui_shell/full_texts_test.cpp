@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QRegularExpression>
-#include <QStyleOptionButton>
 
 #include "i18n/i18n.h"
 #include "support/cut_texts.h"
@@ -102,12 +101,7 @@ class FullTexts : public test::MainWindowFixture {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Name),
               entry->label());
     const bool cut = !test::cut_texts(entry, [](const QWidget*) { return false; }).isEmpty();
-    QStyleOptionButton option;
-    option.initFrom(entry);
-    option.text = entry->text();
-    option.icon = entry->icon();
-    option.iconSize = entry->iconSize();
-    const QString painted = kit::painted_text(entry, option, kit::kIconGap);
+    const QString painted = kit::painted_text(entry, test::button_option(entry), kit::kIconGap);
     if (cut) {
       EXPECT_TRUE(painted.endsWith(QChar(0x2026))) << painted.toStdString();
       EXPECT_EQ(entry->toolTip(), entry->label());

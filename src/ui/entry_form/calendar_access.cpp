@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "ui/entry_form/calendar_grid.h"
+#include "ui/kit/access_event.h"
 
 namespace tolva {
 
@@ -168,12 +169,6 @@ QAccessibleInterface* calendar_accessible(const QString&, QObject* object) {
 
 }  // namespace
 
-void make_calendar_accessible() {
-  static const bool installed = [] {
-    QAccessible::installFactory(calendar_accessible);
-    return true;
-  }();
-  (void)installed;
-}
+void make_calendar_accessible() { kit::install_access_factory(calendar_accessible); }
 
 }  // namespace tolva

@@ -1,8 +1,8 @@
 #include "ui/kit/access_event.h"
 
+#include <algorithm>
 #include <utility>
-
-#include <QAccessible>
+#include <vector>
 
 namespace tolva::kit {
 
@@ -21,5 +21,12 @@ void send_access_event(QAccessibleEvent* event) {
 }
 
 void set_access_probe(AccessProbe p) { probe() = std::move(p); }
+
+void install_access_factory(QAccessible::InterfaceFactory factory) {
+  static std::vector<QAccessible::InterfaceFactory> installed;
+  if (std::find(installed.begin(), installed.end(), factory) != installed.end()) return;
+  installed.push_back(factory);
+  QAccessible::installFactory(factory);
+}
 
 }  // namespace tolva::kit

@@ -44,11 +44,7 @@ class ShowWatch : public QObject {
 }  // namespace
 
 void make_announced(QWidget* message) {
-  static const bool installed = [] {
-    QAccessible::installFactory(message_accessible);
-    return true;
-  }();
-  (void)installed;
+  install_access_factory(message_accessible);
   message->setProperty(kMessage, true);
   message->installEventFilter(new ShowWatch(message));
 }

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "ui/kit/access_event.h"
 #include "ui/kit/qt_glue.h"
 
 namespace tolva::kit {
@@ -101,23 +102,15 @@ QAccessibleInterface* popup_accessible(const QString&, QObject* object) {
   return nullptr;
 }
 
-void install_factory() {
-  static const bool installed = [] {
-    QAccessible::installFactory(popup_accessible);
-    return true;
-  }();
-  (void)installed;
-}
-
 }  // namespace
 
 void make_popup_anchor(QAbstractButton* anchor) {
-  install_factory();
+  install_access_factory(popup_accessible);
   anchor->setProperty(kAnchor, true);
 }
 
 void make_anchored_popup(QWidget* popup) {
-  install_factory();
+  install_access_factory(popup_accessible);
   popup->setProperty(kPopup, true);
 }
 

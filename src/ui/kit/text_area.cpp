@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -33,7 +32,6 @@ void TextArea::keep_caret_in_view_of(QScrollArea* page) {
   page_ = page;
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextArea::reveal_caret_soon);
   connect(this, &QPlainTextEdit::textChanged, this, &TextArea::reveal_caret_soon);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextArea::reveal_caret_soon);
 }
 
 void TextArea::reveal_caret_soon() {

@@ -21,7 +21,8 @@ class TextArea : public QPlainTextEdit {
   // stands in, while it has the focus: as the cursor moves and the text
   // changes, the page scrolls as far as the caret needs. The text area
   // scrolls inside itself, which alone leaves the caret out of sight when
-  // the page shows only part of it.
+  // the page shows only part of it. The wheel that scrolls the text inside
+  // the box moves no caret, and the page stays.
   void keep_caret_in_view_of(QScrollArea* page);
 
  protected:

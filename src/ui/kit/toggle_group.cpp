@@ -111,20 +111,11 @@ QAccessibleInterface* toggle_accessible(const QString&, QObject* object) {
   return nullptr;
 }
 
-// Before any toggle is made: screen readers keep the interface they were
-// first given for a widget.
-void install_factory() {
-  static const bool installed = [] {
-    QAccessible::installFactory(toggle_accessible);
-    return true;
-  }();
-  (void)installed;
-}
-
 }  // namespace
 
 ToggleGroup::ToggleGroup(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
-  install_factory();
+  // Before any toggle is made.
+  install_access_factory(toggle_accessible);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
