@@ -33,6 +33,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "i18n/i18n.h"
 #include "ui/kit/alert.h"
@@ -1165,6 +1166,25 @@ TEST_F(ReportsPage, TheCaretInTheNotesStaysInSightOfThePage) {
     move();
     EXPECT_TRUE(test::eventually(caret_in_sight));
   }
+
+  // The wheel scrolls the notes away from the caret: the page stays put.
+  notes()->moveCursor(QTextCursor::Start);
+  test::settle();
+  QScrollBar* own = notes()->verticalScrollBar();
+  page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+  test::settle();
+  const int page_at = page->verticalScrollBar()->value();
+  ASSERT_GT(page_at, 0);
+  for (int i = 0; i < 100 && own->value() < own->maximum(); ++i) {
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, notes()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(notes()->viewport(), &wheel);
+    test::settle();
+  }
+  ASSERT_EQ(own->value(), own->maximum());
+  ASSERT_FALSE(caret_in_sight());
+  EXPECT_EQ(page->verticalScrollBar()->value(), page_at);
 }
 
 TEST_F(ReportsPage, TabAndShiftTabLeaveTheNotesAndTypeNothing) {
