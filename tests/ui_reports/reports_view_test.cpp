@@ -33,6 +33,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "i18n/i18n.h"
 #include "ui/kit/alert.h"
@@ -1076,17 +1077,31 @@ TEST_F(ReportsPage, APasteThatWouldMakeTheNoteTooLongIsRefused) {
   paste("zzzzz");
   EXPECT_TRUE(view->notes()->text().toStdString() == body + "yyyyyzzzzz");
   EXPECT_EQ(toasts().size(), 1);
-  // A drop is a paste too.
-  QMimeData dropped;
-  dropped.setText("dropped");
-  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(notes()->viewport(), &enter);
-  QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(notes()->viewport(), &move);
-  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(notes()->viewport(), &drop);
+  // A drop is a paste too. Refused, it is not taken: a text dragged to move
+  // stays where it came from.
+  auto drop_text = [&](Qt::DropAction action) {
+    QMimeData dropped;
+    dropped.setText("dropped");
+    QDragEnterEvent enter(QPoint(5, 5), action, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(notes()->viewport(), &enter);
+    QDragMoveEvent move(QPoint(5, 5), action, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(notes()->viewport(), &move);
+    QDropEvent drop(QPointF(5, 5), action, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(notes()->viewport(), &drop);
+    return drop.isAccepted();
+  };
+  EXPECT_FALSE(drop_text(Qt::CopyAction));
   EXPECT_TRUE(view->notes()->text().toStdString() == body + "yyyyyzzzzz");
   EXPECT_EQ(toasts().size(), 2);
+  EXPECT_FALSE(drop_text(Qt::MoveAction));
+  EXPECT_TRUE(view->notes()->text().toStdString() == body + "yyyyyzzzzz");
+  EXPECT_EQ(toasts().size(), 3);
+  // With room for it, a drop is taken where it lands.
+  for (int i = 0; i < 10; ++i) QTest::keyClick(notes(), Qt::Key_Backspace);
+  notes()->moveCursor(QTextCursor::Start);
+  EXPECT_TRUE(drop_text(Qt::MoveAction));
+  EXPECT_TRUE(view->notes()->text().toStdString() == "dropped" + body);
+  EXPECT_EQ(toasts().size(), 3);
 }
 
 // An outline too long to edit is saved and shown read-only.
@@ -1151,6 +1166,25 @@ TEST_F(ReportsPage, TheCaretInTheNotesStaysInSightOfThePage) {
     move();
     EXPECT_TRUE(test::eventually(caret_in_sight));
   }
+
+  // The wheel scrolls the notes away from the caret: the page stays put.
+  notes()->moveCursor(QTextCursor::Start);
+  test::settle();
+  QScrollBar* own = notes()->verticalScrollBar();
+  page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+  test::settle();
+  const int page_at = page->verticalScrollBar()->value();
+  ASSERT_GT(page_at, 0);
+  for (int i = 0; i < 100 && own->value() < own->maximum(); ++i) {
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, notes()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(notes()->viewport(), &wheel);
+    test::settle();
+  }
+  ASSERT_EQ(own->value(), own->maximum());
+  ASSERT_FALSE(caret_in_sight());
+  EXPECT_EQ(page->verticalScrollBar()->value(), page_at);
 }
 
 TEST_F(ReportsPage, TabAndShiftTabLeaveTheNotesAndTypeNothing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -182,6 +183,21 @@ void NoteEdit::insertFromMimeData(const QMimeData* source) {
   setTextCursor(cursor);
   ensureCursorVisible();
   tidy();
+}
+
+void NoteEdit::dropEvent(QDropEvent* event) {
+  // Refused before the drop is taken: taken, a move would take the text
+  // from where it was dragged (from the note itself, before the insert).
+  const QMimeData* data = event->mimeData();
+  if (!isReadOnly() && data && data->hasText() &&
+      too_long_with(data->text(), QTextCursor(document()))) {
+    QDragLeaveEvent leave;  // the drop's caret goes
+    kit::TextArea::dragLeaveEvent(&leave);
+    event->ignore();
+    emit insert_refused();
+    return;
+  }
+  kit::TextArea::dropEvent(event);
 }
 
 bool NoteEdit::too_long_with(QStringView text, const QTextCursor& cursor) const {

@@ -9,7 +9,8 @@
 // A note too long to save as typing goes on, or one that would take too many
 // blocks to edit at once (many lines that end in different ways), is shown
 // to read only, and kept as it came. A paste or drop that would make the
-// note too long is refused.
+// note too long is refused; such a drop is not taken, so that what was
+// dragged to move stays where it was.
 #include <cstdint>
 #include <optional>
 
@@ -52,6 +53,7 @@ class NoteEdit : public kit::TextArea {
   void inputMethodEvent(QInputMethodEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // After an edit by the user: the blocks changed since the last tidy cut
