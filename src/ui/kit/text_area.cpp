@@ -51,9 +51,6 @@ void TextArea::reveal_caret() {
   QWidget* content = page_->widget();
   if (!content || !content->isAncestorOf(this)) return;
   const QRect caret = cursorRect();
-  // Scrolled away from it inside the text area (by the wheel), the caret is
-  // not the page's to follow.
-  if (!viewport()->rect().intersects(caret)) return;
   const QPoint centre = viewport()->mapTo(content, caret.center());
   page_->ensureVisible(centre.x(), centre.y(), caret.width() / 2 + kCaretMargin,
                        caret.height() / 2 + kCaretMargin);
