@@ -348,7 +348,7 @@ TEST_F(SettingsPage, InputsCommitOnEnterAndOnLeavingAndKeepTheTargetAsTyped) {
 // A placeholder is no value: the fields read their value as their
 // description, nothing while empty, and show the placeholder as a line edit
 // draws its own.
-TEST_F(SettingsPage, TheFieldsReadTheirValueAsTheirDescriptionNeverThePlaceholder) {
+TEST_F(SettingsPage, TheFieldsReadTheirValueAndNeverThePlaceholder) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   const struct {
     const char* id;
@@ -366,11 +366,14 @@ TEST_F(SettingsPage, TheFieldsReadTheirValueAsTheirDescriptionNeverThePlaceholde
     EXPECT_EQ(a->text(QAccessible::Name).toStdString(), f.name);
     EXPECT_FALSE(field->text().isEmpty());
     EXPECT_EQ(a->text(QAccessible::Value).toStdString(), field->text().toStdString());
-    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), field->text().toStdString());
+    // The value is read once, as the value: no description repeats it.
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "");
 
-    // Typed: the description follows the text; emptied: nothing.
+    // Typed: the value follows the text; emptied: nothing, and still no
+    // placeholder.
     type(field, "12");
-    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "12");
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), "12");
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "");
     type(field, "");
     EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "");
     EXPECT_EQ(a->text(QAccessible::Value).toStdString(), "");
@@ -378,7 +381,8 @@ TEST_F(SettingsPage, TheFieldsReadTheirValueAsTheirDescriptionNeverThePlaceholde
     field->clearFocus();
     test::settle();
     dismiss_toasts();
-    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), field->text().toStdString());
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), field->text().toStdString());
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "");
 
     // Empty, the placeholder shows as the line edit's own would, in both themes.
     for (const kit::ThemeChoice theme : {kit::ThemeChoice::Light, kit::ThemeChoice::Dark}) {

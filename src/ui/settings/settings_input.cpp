@@ -15,10 +15,7 @@ constexpr int kTextMargin = 2;
 
 }  // namespace
 
-SettingsInput::SettingsInput(QWidget* parent) : kit::TextInput(parent) {
-  connect(this, &QLineEdit::textChanged, this,
-          [this](const QString& text) { set_description_if_changed(this, text); });
-}
+SettingsInput::SettingsInput(QWidget* parent) : kit::TextInput(parent) {}
 
 void SettingsInput::set_placeholder(const QString& text) {
   if (placeholder_ == text) return;

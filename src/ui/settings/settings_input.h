@@ -9,8 +9,7 @@ namespace tolva::settings {
 // The kit's text input whose placeholder is drawn but not told: Qt gives a
 // line edit's placeholder as its description, so that an empty field, or
 // one showing 60, would read "0" as if that were a value. A screen reader
-// reads the value as the description instead, and nothing while there is
-// none.
+// reads the field's text as its value, and no description.
 class SettingsInput : public kit::TextInput {
   Q_OBJECT
  public:
