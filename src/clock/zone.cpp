@@ -48,7 +48,7 @@ struct ChangeRule {
 };
 
 // A rule as read, offsets in seconds east of UTC.
-struct RuleSpec {
+struct ZoneRule {
   std::string std_abbrev;
   int64_t std_offset = 0;
   bool has_dst = false;
@@ -62,23 +62,23 @@ class RuleReader {
  public:
   explicit RuleReader(std::string_view text) : s_(text) {}
 
-  std::optional<RuleSpec> read() {
-    RuleSpec spec;
-    if (!name(spec.std_abbrev) || !offset(spec.std_offset)) return std::nullopt;
-    if (done()) return spec;
-    spec.has_dst = true;
-    if (!name(spec.dst_abbrev)) return std::nullopt;
-    spec.dst_offset = spec.std_offset + kHour;
-    if (!done() && peek() != ',' && !offset(spec.dst_offset)) return std::nullopt;
+  std::optional<ZoneRule> read() {
+    ZoneRule parts;
+    if (!name(parts.std_abbrev) || !offset(parts.std_offset)) return std::nullopt;
+    if (done()) return parts;
+    parts.has_dst = true;
+    if (!name(parts.dst_abbrev)) return std::nullopt;
+    parts.dst_offset = parts.std_offset + kHour;
+    if (!done() && peek() != ',' && !offset(parts.dst_offset)) return std::nullopt;
     if (done()) {
       // No changes given: those of the US, as the C library assumes.
-      spec.start = {ChangeRule::Kind::MonthWeek, 0, 3, 2, 0, 2 * kHour};
-      spec.end = {ChangeRule::Kind::MonthWeek, 0, 11, 1, 0, 2 * kHour};
-      return spec;
+      parts.start = {ChangeRule::Kind::MonthWeek, 0, 3, 2, 0, 2 * kHour};
+      parts.end = {ChangeRule::Kind::MonthWeek, 0, 11, 1, 0, 2 * kHour};
+      return parts;
     }
-    if (!take(',') || !change(spec.start) || !take(',') || !change(spec.end) || !done())
+    if (!take(',') || !change(parts.start) || !take(',') || !change(parts.end) || !done())
       return std::nullopt;
-    return spec;
+    return parts;
   }
 
  private:
@@ -186,16 +186,16 @@ date::sys_info constant_info(int64_t offset, const std::string& abbrev) {
 
 struct RuleZone {
   std::string text;
-  RuleSpec spec;
+  ZoneRule parts;
 
   // The instants daylight saving time starts and ends in year y.
   int64_t start_in(int64_t y) const {
-    return (spec.start.in(date::year{static_cast<int>(y)}) - seconds{spec.std_offset})
+    return (parts.start.in(date::year{static_cast<int>(y)}) - seconds{parts.std_offset})
         .time_since_epoch()
         .count();
   }
   int64_t end_in(int64_t y) const {
-    return (spec.end.in(date::year{static_cast<int>(y)}) - seconds{spec.dst_offset})
+    return (parts.end.in(date::year{static_cast<int>(y)}) - seconds{parts.dst_offset})
         .time_since_epoch()
         .count();
   }
@@ -212,14 +212,14 @@ struct RuleZone {
     const int64_t t = instant.time_since_epoch().count();
     const int64_t y =
         static_cast<int>(date::year_month_day{date::floor<date::days>(instant)}.year());
-    if (!spec.has_dst || y < kFirstYear || y > kLastYear)
-      return constant_info(spec.std_offset, spec.std_abbrev);
+    if (!parts.has_dst || y < kFirstYear || y > kLastYear)
+      return constant_info(parts.std_offset, parts.std_abbrev);
     const bool dst = dst_at(t, y);
     date::sys_info info{};
-    info.offset = seconds{dst ? spec.dst_offset : spec.std_offset};
+    info.offset = seconds{dst ? parts.dst_offset : parts.std_offset};
     info.save = std::chrono::duration_cast<std::chrono::minutes>(
-        seconds{dst ? spec.dst_offset - spec.std_offset : 0});
-    info.abbrev = dst ? spec.dst_abbrev : spec.std_abbrev;
+        seconds{dst ? parts.dst_offset - parts.std_offset : 0});
+    info.abbrev = dst ? parts.dst_abbrev : parts.std_abbrev;
     // The changes nearest before and after t.
     std::array<int64_t, 6> changes{start_in(y - 1), end_in(y - 1),   start_in(y),
                                    end_in(y),       start_in(y + 1), end_in(y + 1)};
@@ -235,14 +235,14 @@ struct RuleZone {
   date::local_info info_at(date::local_seconds local) const {
     date::local_info result{};
     const int64_t l = local.time_since_epoch().count();
-    if (!spec.has_dst) {
+    if (!parts.has_dst) {
       result.result = date::local_info::unique;
-      result.first = info_at(date::sys_seconds{seconds{l - spec.std_offset}});
+      result.first = info_at(date::sys_seconds{seconds{l - parts.std_offset}});
       return result;
     }
     // The local time read with the larger offset is the earlier instant.
-    const int64_t larger = std::max(spec.std_offset, spec.dst_offset);
-    const int64_t smaller = std::min(spec.std_offset, spec.dst_offset);
+    const int64_t larger = std::max(parts.std_offset, parts.dst_offset);
+    const int64_t smaller = std::min(parts.std_offset, parts.dst_offset);
     const date::sys_info earlier = info_at(date::sys_seconds{seconds{l - larger}});
     const date::sys_info later = info_at(date::sys_seconds{seconds{l - smaller}});
     const bool earlier_holds = earlier.offset.count() == larger;
@@ -265,8 +265,8 @@ struct RuleZone {
 };
 
 std::optional<Zone> Zone::from_rule(std::string_view rule) {
-  std::optional<RuleSpec> spec = RuleReader(rule).read();
-  if (!spec) return std::nullopt;
+  std::optional<ZoneRule> parts = RuleReader(rule).read();
+  if (!parts) return std::nullopt;
   // One zone for each text, kept for the life of the process as the
   // database's zones are; a process meets few.
   static std::mutex mutex;
@@ -274,7 +274,7 @@ std::optional<Zone> Zone::from_rule(std::string_view rule) {
   std::lock_guard lock(mutex);
   auto it = zones.find(rule);
   if (it == zones.end()) {
-    auto made = std::make_unique<RuleZone>(RuleZone{std::string(rule), std::move(*spec)});
+    auto made = std::make_unique<RuleZone>(RuleZone{std::string(rule), std::move(*parts)});
     it = zones.emplace(std::string(rule), std::move(made)).first;
   }
   Zone zone;
