@@ -191,10 +191,11 @@ TEST(BuiltInTables, GermanAndSpanishPutNoSpaceBeforePunctuation) {
   for (const char* code : {"de", "es"}) {
     for (const auto& [key, text] : table(code)) {
       for (std::string_view mark : {":", ";", "?", "!"}) {
-        EXPECT_EQ(text.find(std::string(" ") + std::string(mark)), std::string_view::npos)
-            << code << " " << key;
-        EXPECT_EQ(text.find(std::string(kNbsp) + std::string(mark)), std::string_view::npos)
-            << code << " " << key;
+        std::string space(" "), nbsp(kNbsp);
+        space += mark;
+        nbsp += mark;
+        EXPECT_EQ(text.find(space), std::string_view::npos) << code << " " << key;
+        EXPECT_EQ(text.find(nbsp), std::string_view::npos) << code << " " << key;
       }
       EXPECT_EQ(text.find('"'), std::string_view::npos) << code << " " << key;
     }

@@ -204,9 +204,8 @@ ImportSummary import_by_statement(Connection& db, const std::filesystem::path& p
     const std::optional<int64_t> task =
         rows.getColumn(1).isNull() ? std::nullopt : task_of(rows.getColumn(1).getInt64());
     const int64_t start = rows.getColumn(2).getInt64();
-    const std::optional<int64_t> end = rows.getColumn(3).isNull()
-                                           ? std::nullopt
-                                           : std::optional<int64_t>(rows.getColumn(3).getInt64());
+    std::optional<int64_t> end;
+    if (!rows.getColumn(3).isNull()) end = rows.getColumn(3).getInt64();
     if (end && *end < start) {
       ++summary.skipped;
       continue;

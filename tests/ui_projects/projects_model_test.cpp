@@ -48,8 +48,11 @@ TEST(ProjectsModel, TotalsKeepOneValuePerKeyAndReadMissingAsZero) {
 
 TEST(ProjectsModel, NewTaskTakesTheFirstFreePaletteColor) {
   std::vector<Task> all_used;
-  for (int i = 0; i < 30; ++i)
-    all_used.push_back(task(i + 1, 1 + i % 3, "t" + std::to_string(i), task_palette[i % 22]));
+  for (int i = 0; i < 30; ++i) {
+    std::string name("t");
+    name += std::to_string(i);
+    all_used.push_back(task(i + 1, 1 + i % 3, name, task_palette[i % 22]));
+  }
   std::vector<Task> every_color_once;
   for (int i = 0; i < 22; ++i) every_color_once.push_back(task(i + 1, 1, "t", task_palette[i]));
   struct Case {
