@@ -15,6 +15,7 @@
 #include "ui/kit/text_input.h"
 #include "ui/kit/toast.h"
 #include "ui/kit/window_root.h"
+#include "ui_kit/kit_window.h"
 
 namespace tolva::kit {
 namespace {
@@ -22,17 +23,8 @@ namespace {
 using test::settle;
 using test::shown_tooltip;
 
-class DialogsTest : public ::testing::Test {
+class DialogsTest : public test_window::KitWindowTest {
  protected:
-  void SetUp() override {
-    window = new QMainWindow();
-    window->resize(900, 600);
-    root = new WindowRoot(window);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  }
-  void TearDown() override { delete window; }
-
   Dialog* open(const QString& title) {
     auto* d = new Dialog();
     d->set_title(title);
@@ -44,9 +36,6 @@ class DialogsTest : public ::testing::Test {
     test::dismiss_toasts(root);
     test::settle();
   }
-
-  QMainWindow* window = nullptr;
-  WindowRoot* root = nullptr;
 };
 
 TEST_F(DialogsTest, AConfirmationStacksAboveTheDialogItCameFrom) {
@@ -185,26 +174,38 @@ TEST_F(DialogsTest, ToastCloseButtonAndTheLimitOnShownToasts) {
   EXPECT_EQ(root->toasts()->toasts().size(), static_cast<size_t>(ToastStack::kMaxToasts - 1));
 }
 
-// Where the lines of the text break inside the part `from` to `to`: the
-// text before each break, format characters left out.
-QStringList breaks_within(const QLabel* label, qsizetype from, qsizetype to) {
-  const QString text = label->text();
-  QTextLayout layout(text, label->font());
+// The lines the label's text takes, as word wrap lays it out at the
+// label's width.
+struct LaidLine {
+  qsizetype end;  // past its last character
+  qreal width;
+};
+std::vector<LaidLine> laid_lines(const QLabel* label) {
+  QTextLayout layout(label->text(), label->font());
   QTextOption option;
   option.setWrapMode(QTextOption::WordWrap);
   layout.setTextOption(option);
   layout.beginLayout();
-  QStringList before;
+  std::vector<LaidLine> lines;
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(label->contentsRect().width());
-    const qsizetype end = line.textStart() + line.textLength();
-    if (end <= from || end >= to) continue;
-    QString ends = text.mid(from, end - from);
+    lines.push_back({line.textStart() + line.textLength(), line.naturalTextWidth()});
+  }
+  layout.endLayout();
+  return lines;
+}
+
+// Where the lines of the text break inside the part `from` to `to`: the
+// text before each break, format characters left out.
+QStringList breaks_within(const QLabel* label, qsizetype from, qsizetype to) {
+  QStringList before;
+  for (const LaidLine& line : laid_lines(label)) {
+    if (line.end <= from || line.end >= to) continue;
+    QString ends = label->text().mid(from, line.end - from);
     ends.remove(QChar(0x200B));
     ends.remove(QChar(0x2060));
     before << ends;
   }
-  layout.endLayout();
   return before;
 }
 
@@ -250,17 +251,8 @@ TEST_F(DialogsTest, APathInANotificationBreaksOnlyAfterASlash) {
 
 // The widths of the lines the label's text takes.
 std::vector<qreal> line_widths(const QLabel* label) {
-  QTextLayout layout(label->text(), label->font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
   std::vector<qreal> widths;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(label->contentsRect().width());
-    widths.push_back(line.naturalTextWidth());
-  }
-  layout.endLayout();
+  for (const LaidLine& line : laid_lines(label)) widths.push_back(line.width);
   return widths;
 }
 

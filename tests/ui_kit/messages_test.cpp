@@ -12,25 +12,15 @@
 #include "ui/kit/announce.h"
 #include "ui/kit/toast.h"
 #include "ui/kit/window_root.h"
+#include "ui_kit/kit_window.h"
 
 namespace tolva::kit {
 namespace {
 
-class MessagesTest : public ::testing::Test {
+class MessagesTest : public test_window::KitWindowTest {
  protected:
-  void SetUp() override {
-    window = new QMainWindow();
-    window->resize(900, 600);
-    root = new WindowRoot(window);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  }
-  void TearDown() override { delete window; }
-
   static QAccessibleInterface* face(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
-  QMainWindow* window = nullptr;
-  WindowRoot* root = nullptr;
   test::AccessEvents heard;
 };
 
