@@ -40,7 +40,8 @@ TEST_F(LongName, ShownCutAndLeftWholeByANamingWithoutChange) {
 
   click(label);
   settle();
-  kit::TextInput* input = view->name_input();
+  auto* input = find<kit::TextInput>("name-input");
+  ASSERT_NE(input, nullptr);
   ASSERT_TRUE(input->isVisibleTo(view));
   EXPECT_LE(input->text().size(), static_cast<qsizetype>(kShownChars) + 1);
   const uint64_t revision = tracker->revision;

@@ -39,6 +39,7 @@
 #include "ui/kit/toggle_group.h"
 #include "ui/projects/color_picker.h"
 #include "ui/projects/drop_wrap.h"
+#include "ui/projects/grip.h"
 #include "ui/projects/list_row.h"
 #include "ui/projects/projects_view.h"
 #include "ui/projects/swatch.h"
@@ -73,7 +74,7 @@ class ProjectsPage : public test::PageFixture<ProjectsView> {
     QWidget* w = by_id(name);
     return w && w->isVisibleTo(view) ? w : nullptr;
   }
-  kit::TextInput* input() const { return view->name_input(); }
+  kit::TextInput* input() const { return find<kit::TextInput>("name-input"); }
   void type(const QString& text) { QTest::keyClicks(input(), text); }
   void key(Qt::Key k) {
     QTest::keyClick(input(), k);

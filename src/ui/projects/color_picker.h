@@ -20,7 +20,6 @@ class ColorPicker : public kit::Popover {
   ColorPicker(QWidget* anchor, int64_t task_id, uint32_t current);
   // Swatches to a row of the grid.
   static int columns();
-  const std::vector<Swatch*>& swatches() const { return swatches_; }
 
  signals:
   void picked(int64_t task_id, uint32_t rgb);

@@ -26,7 +26,6 @@ class QVBoxLayout;
 namespace tolva::kit {
 class Dialog;
 class ToggleGroup;
-class TextInput;
 }  // namespace tolva::kit
 
 namespace tolva {
@@ -51,7 +50,6 @@ class ProjectsView : public QWidget {
   // As of the last draw.
   const projects::TaskTotals& task_totals() const { return task_totals_; }
   uint64_t seen_revision() const { return seen_revision_; }
-  kit::TextInput* name_input() const { return naming_->input(); }
   // A task is being dragged over the page or from it.
   bool drag_in_progress() const { return dragging_ || drag_over_; }
 

@@ -1,15 +1,15 @@
 #pragma once
-// Dragging a task by its grip: the payload, its MIME form, the preview card
-// and the grip that starts the drag.
+// Dragging a task by its grip (grip.h): the payload, its MIME form and the
+// preview card.
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include <QIcon>
 #include <QPixmap>
-#include <QWidget>
 
+class QFont;
 class QMimeData;
+class QWidget;
 
 namespace tolva::projects {
 
@@ -36,34 +36,5 @@ QPoint drag_hot_spot(const QPixmap& preview);
 // Runs the drag of the task from `source` (its own event loop) and returns
 // when it was dropped or abandoned. The source must outlive the call.
 Qt::DropAction run_task_drag(QWidget* source, const DraggedTask& task);
-
-// The drag handle of a task row (1 rem square). Draggable, it shows the grip
-// icon and a press followed by a move starts the drag; otherwise it is empty
-// and only keeps its place.
-class Grip : public QWidget {
-  Q_OBJECT
- public:
-  explicit Grip(QWidget* parent = nullptr);
-  void set_draggable(bool on);
-  bool draggable() const { return draggable_; }
-  void set_task(const DraggedTask& task) { task_ = task; }
-  QSize sizeHint() const override;
-
- signals:
-  // A press on the draggable grip moved far enough to start dragging.
-  void drag_requested(const tolva::projects::DraggedTask& task);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-
- private:
-  QIcon icon_;  // reads the theme's colour when painted
-  bool draggable_ = false;
-  DraggedTask task_;
-  std::optional<QPoint> press_;
-};
 
 }  // namespace tolva::projects

@@ -7,6 +7,7 @@
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/projects/dot_button.h"
+#include "ui/projects/grip.h"
 #include "ui/projects/name_label.h"
 #include "ui/projects/swatch.h"
 #include "ui/projects/time_label.h"

@@ -7,6 +7,7 @@
 namespace tolva::projects {
 
 class DotButton;
+class Grip;
 class NameLabel;
 class TimeLabel;
 
