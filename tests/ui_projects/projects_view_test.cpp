@@ -1300,9 +1300,9 @@ TEST_F(ProjectsPage, AColourButtonReadsItsColourAsThePopupNamesIt) {
     return a ? (a->text(QAccessible::Name) + ", " + a->text(QAccessible::Description)).toStdString()
              : std::string();
   };
-  EXPECT_EQ(reads(api), "Colour, Blue");
+  EXPECT_EQ(reads(api), "Colour, Blue, Work \u203A api");
   // Outside the palette, as the popup's swatches show colours in their tips.
-  EXPECT_EQ(reads(odd), "Colour, #123456");
+  EXPECT_EQ(reads(odd), "Colour, #123456, Work \u203A odd");
 
   // The popup names the task's colour the same.
   click(id("dot", api));
@@ -1312,20 +1312,21 @@ TEST_F(ProjectsPage, AColourButtonReadsItsColourAsThePopupNamesIt) {
   ASSERT_TRUE(current);
   EXPECT_EQ(
       "Colour, " +
-          QAccessible::queryAccessibleInterface(current)->text(QAccessible::Name).toStdString(),
+          QAccessible::queryAccessibleInterface(current)->text(QAccessible::Name).toStdString() +
+          ", Work \u203A api",
       reads(api));
   // A pick: the button reads the new colour.
   QTest::mouseClick(picker->findChild<QWidget*>(QString("swatch-%1").arg(task_palette[0])),
                     Qt::LeftButton);
   settle();
   ASSERT_EQ(task_of(api)->color, task_palette[0]);
-  EXPECT_EQ(reads(api), "Colour, Red");
+  EXPECT_EQ(reads(api), "Colour, Red, Work \u203A api");
 
   apply_language(Language::De);
   tracker->notify();  // as a saved setting does
   settle();
-  EXPECT_EQ(reads(api), "Farbe, Rot");
-  EXPECT_EQ(reads(odd), "Farbe, #123456");
+  EXPECT_EQ(reads(api), "Farbe, Rot, Work \u203A api");
+  EXPECT_EQ(reads(odd), "Farbe, #123456, Work \u203A odd");
 }
 
 TEST_F(ProjectsPage, TheColourControlsRingOnlyAFocusTheKeyboardBrought) {

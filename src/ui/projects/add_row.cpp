@@ -32,6 +32,8 @@ void AddRow::apply(const Row& row, const RowTexts& texts) {
   texts_ = texts;
   button_->set_label(target_.kind == NameTarget::Kind::NewTask ? texts.add_task
                                                                : texts.new_project);
+  // Every project has one: which it adds to tells them apart.
+  set_description_if_changed(button_, qs(row.subject));
   unmark_unless_zone();
 }
 

@@ -90,10 +90,13 @@ QWidget* ListRow::add_actions(RowKind kind, int64_t id, const char* archive_name
   return actions;
 }
 
-void ListRow::apply_actions(bool archived, const RowTexts& texts) {
-  archive_->set_icon(archived ? "icons/archive-restore.svg" : "icons/archive.svg");
-  set_tip_and_name(archive_, archived ? texts.restore : texts.archive);
+void ListRow::apply_actions(const RowTexts& texts) {
+  archive_->set_icon(row_.archived ? "icons/archive-restore.svg" : "icons/archive.svg");
+  set_tip_and_name(archive_, row_.archived ? texts.restore : texts.archive);
   set_tip_and_name(delete_, texts.remove);
+  // Every row has its own: what the button acts on tells them apart.
+  set_description_if_changed(archive_, qs(row_.subject));
+  set_description_if_changed(delete_, qs(row_.subject));
 }
 
 void ListRow::set_name_part(DropWrap* part, QWidget* shown) {

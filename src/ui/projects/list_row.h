@@ -94,8 +94,9 @@ class ListRow : public QWidget {
   // The 96 px action column: archive (or restore) and delete, reporting this
   // row's kind, id, flag and name; their element ids are the names with the id.
   QWidget* add_actions(RowKind kind, int64_t id, const char* archive_name, const char* delete_name);
-  // The archive button's icon and tooltip for the flag, the delete tooltip.
-  void apply_actions(bool archived, const RowTexts& texts);
+  // The archive button's icon and tooltip for the row's flag, the delete
+  // tooltip; both described by the row's subject.
+  void apply_actions(const RowTexts& texts);
   // The part that holds `shown` (the name or the add button): the name input
   // stands there in its place while naming, and the part is the row's drop
   // zone.

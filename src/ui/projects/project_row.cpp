@@ -41,7 +41,9 @@ void ProjectRow::apply(const Row& row, const RowTexts& texts) {
   row_ = row;
   texts_ = texts;
   time_->set_seconds(row.seconds);
-  apply_actions(row.archived, texts);
+  // The name reads with its total, as the row shows them.
+  set_description_if_changed(name_, time_->text());
+  apply_actions(texts);
   unmark_unless_zone();
 }
 

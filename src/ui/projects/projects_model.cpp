@@ -261,6 +261,7 @@ Row record_row(RowKind kind, const Record& record) {
 
 Row project_row(const Project& p, const ProjectTasks& pt, bool show_archived) {
   Row row = record_row(RowKind::Project, p);
+  row.subject = p.name;
   row.seconds = pt.total;
   if (!p.archived && !show_archived) {
     DropTarget first = end_of(p.id);
@@ -274,19 +275,22 @@ Row project_row(const Project& p, const ProjectTasks& pt, bool show_archived) {
   return row;
 }
 
-Row task_row(const Task& t, bool project_active, const TaskTotals& totals) {
+Row task_row(const Task& t, const Project& p, bool project_active, const TaskTotals& totals) {
   Row row = record_row(RowKind::Task, t);
+  // The task label, as the Tracker forms it.
+  row.subject = p.name + " \u203A " + t.name;
   row.color = t.color;
   row.project_active = project_active;
   row.seconds = total_of(totals, t.id);
   return row;
 }
 
-Row add_task_row(int64_t project_id) {
+Row add_task_row(const Project& p) {
   Row row;
   row.kind = RowKind::AddTask;
-  row.id = project_id;
-  row.zone = DropZone{end_of(project_id), end_of(project_id)};
+  row.id = p.id;
+  row.subject = p.name;
+  row.zone = DropZone{end_of(p.id), end_of(p.id)};
   return row;
 }
 
@@ -327,12 +331,12 @@ Page build_page(const std::vector<Project>& projects, const std::vector<Task>& t
       for (const Task* t : pt.all)
         if (!t->archived) listed.push_back(t);
       for (size_t i = 0; i < listed.size(); ++i) {
-        Row row = task_row(*listed[i], true, totals);
+        Row row = task_row(*listed[i], p, true, totals);
         if (i + 1 < listed.size()) row.next_task = listed[i + 1]->id;
         row.zone = DropZone{DropTarget{p.id, listed[i]->id}, DropTarget{p.id, row.next_task}};
         page.rows.push_back(std::move(row));
       }
-      page.rows.push_back(add_task_row(p.id));
+      page.rows.push_back(add_task_row(p));
     }
     Row add_project;
     add_project.kind = RowKind::AddProject;
@@ -354,7 +358,7 @@ Page build_page(const std::vector<Project>& projects, const std::vector<Task>& t
     const ProjectTasks& pt = by_project[p.id];
     if (p.archived) {
       page.rows.push_back(project_row(p, pt, true));
-      for (const Task* t : pt.all) page.rows.push_back(task_row(*t, false, totals));
+      for (const Task* t : pt.all) page.rows.push_back(task_row(*t, p, false, totals));
       continue;
     }
     if (std::none_of(pt.all.begin(), pt.all.end(), [](const Task* t) { return t->archived; }))
@@ -366,7 +370,7 @@ Page build_page(const std::vector<Project>& projects, const std::vector<Task>& t
     label.seconds = pt.archived_total;
     page.rows.push_back(std::move(label));
     for (const Task* t : pt.all)
-      if (t->archived) page.rows.push_back(task_row(*t, true, totals));
+      if (t->archived) page.rows.push_back(task_row(*t, p, true, totals));
   }
   return page;
 }

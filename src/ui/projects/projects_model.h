@@ -161,6 +161,9 @@ struct Row {
   std::optional<int64_t> next_task;  // Task, Active tab: the next listed task
   int64_t seconds = 0;               // the time column
   std::optional<DropZone> zone;
+  // What the row's buttons act on, for a screen reader: the task label
+  // "{project} › {task}" (Task), the project's name (Project, AddTask).
+  std::string subject;
 
   // Task rows: the grip starts a drag; the archive button is shown.
   bool draggable() const { return kind == RowKind::Task && project_active && !archived; }

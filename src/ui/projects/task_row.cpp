@@ -64,11 +64,13 @@ void TaskRow::apply(const Row& row, const RowTexts& texts) {
   grip_->set_task(DraggedTask{row.id, row.name});
   dot_->set_color(row.color);
   set_tip_and_name(dot_, texts.color);
-  // Its colour, as the popup names it.
-  set_description_if_changed(dot_, color_name(row.color));
+  // Its colour, as the popup names it, and whose it is.
+  set_description_if_changed(dot_, color_name(row.color) + QStringLiteral(", ") + qs(row.subject));
   time_->set_seconds(row.seconds);
+  // The name reads with its total, as the row shows them.
+  set_description_if_changed(name_, time_->text());
   archive_->setVisible(row.shows_archive());
-  apply_actions(row.archived, texts);
+  apply_actions(texts);
   unmark_unless_zone();
 }
 

@@ -1,0 +1,199 @@
+// What a screen reader hears of the Projects page's rows: which task or
+// project each row's buttons act on, and the totals with the names.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QAccessible>
+#include <QTest>
+
+#include "i18n/i18n.h"
+#include "model/task_palette.h"
+#include "support/window_fixture.h"
+#include "tracker/tracker.h"
+#include "ui/kit/toggle_group.h"
+#include "ui/projects/list_row.h"
+#include "ui/projects/projects_view.h"
+#include "ui/projects/time_label.h"
+
+namespace tolva {
+namespace {
+
+using test::settle;
+
+QString id(const char* name, int64_t n) { return QStringLiteral("%1-%2").arg(name).arg(n); }
+
+// "name / description", as a reader reads a control.
+std::string reads(QObject* o) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+  if (!a) return "<no interface>";
+  return (a->text(QAccessible::Name) + " / " + a->text(QAccessible::Description)).toStdString();
+}
+
+class RowReading : public test::PageFixture<ProjectsView> {
+ protected:
+  QSize page_window_size() const override { return {1000, 700}; }
+  void TearDown() override {
+    PageFixture::TearDown();
+    apply_language(Language::En);
+  }
+  void show_page() {
+    ASSERT_NO_FATAL_FAILURE(PageFixture::show_page());
+    settle();
+  }
+  std::string reads_id(const QString& element) const { return reads(find(element)); }
+  // The time the row of that part shows.
+  QString time_of(const QString& part) const {
+    auto* label = find(part)->parentWidget()->findChild<projects::TimeLabel*>();
+    return label ? label->text() : QString("<none>");
+  }
+  void show_tab(int tab) {
+    QTest::mouseClick(find<kit::ToggleGroup>("projects-view")->toggle(tab), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(view->show_archived(), tab == 1);
+  }
+  // Every control of the list's rows that the keyboard reaches, by its id.
+  std::map<QString, QWidget*> list_controls() const {
+    std::map<QString, QWidget*> out;
+    for (QWidget* w : find("projects-rows")->findChildren<QWidget*>())
+      if (w->isVisibleTo(view) && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty())
+        out.emplace(w->objectName(), w);
+    return out;
+  }
+  const Task* task_of(int64_t task_id) const {
+    for (const Task& t : tracker->tasks)
+      if (t.id == task_id) return &t;
+    return nullptr;
+  }
+
+};
+
+TEST_F(RowReading, EveryRowsButtonsSayWhichTaskOrProjectTheyActOn) {
+  const int64_t work = project("Work");
+  const int64_t api = task(work, "api", task_palette[11]);
+  const int64_t docs = task(work, "docs", task_palette[0]);
+  const int64_t old = task(work, "old", task_palette[11]);
+  ASSERT_TRUE(tracker->update_task(Task{old, work, "old", task_palette[11], true}).ok());
+  const int64_t home = project("Home");
+  const int64_t gone = project("Gone");
+  const int64_t kept = task(gone, "kept");
+  ASSERT_TRUE(tracker->update_project(Project{gone, "Gone", true}).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+
+  // No two controls of the list read alike, and none is described by its
+  // own name again; only the one new-project row is alone of its kind.
+  auto expect_each_reads_apart = [&](const char* when) {
+    SCOPED_TRACE(when);
+    std::map<std::string, QString> by_reading;
+    for (const auto& [element, w] : list_controls()) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+      ASSERT_TRUE(a) << element.toStdString();
+      const QString name = a->text(QAccessible::Name);
+      const QString description = a->text(QAccessible::Description);
+      if (element != "add-NewProject") {
+        EXPECT_FALSE(description.isEmpty()) << element.toStdString();
+        EXPECT_NE(description, name) << element.toStdString();
+      }
+      const auto [at, fresh] = by_reading.emplace(reads(w), element);
+      EXPECT_TRUE(fresh) << element.toStdString() << " reads as " << at->second.toStdString()
+                         << ": " << reads(w);
+    }
+  };
+
+  struct Reading {
+    QString element;
+    std::string reads;
+  };
+  const std::vector<Reading> active = {
+      {id("archive-task", api), "Archive / Work \u203A api"},
+      {id("delete-task", api), "Delete / Work \u203A api"},
+      {id("dot", api), "Colour / Blue, Work \u203A api"},
+      {id("archive-task", docs), "Archive / Work \u203A docs"},
+      {id("dot", docs), "Colour / Red, Work \u203A docs"},
+      {id("archive-project", work), "Archive / Work"},
+      {id("delete-project", work), "Delete / Work"},
+      {id("archive-project", home), "Archive / Home"},
+      {QString("add-NewTask(%1)").arg(work), "Add task / Work"},
+      {QString("add-NewTask(%1)").arg(home), "Add task / Home"},
+  };
+  for (const Reading& r : active) EXPECT_EQ(reads_id(r.element), r.reads);
+  // The visible tips stay short: the row beside them shows whose they are.
+  EXPECT_EQ(find(id("archive-task", api))->toolTip(), "Archive");
+  EXPECT_EQ(find(id("delete-project", work))->toolTip(), "Delete");
+  expect_each_reads_apart("Active");
+
+  // The Archived tab; then in German, where the names follow the language.
+  ASSERT_NO_FATAL_FAILURE(show_tab(1));
+  const std::vector<Reading> archived = {
+      {id("archive-task", old), "Restore / Work \u203A old"},
+      {id("delete-task", old), "Delete / Work \u203A old"},
+      {id("archive-project", gone), "Restore / Gone"},
+      {id("delete-project", gone), "Delete / Gone"},
+      {id("delete-task", kept), "Delete / Gone \u203A kept"},
+  };
+  for (const Reading& r : archived) EXPECT_EQ(reads_id(r.element), r.reads);
+  expect_each_reads_apart("Archived");
+  apply_language(Language::De);
+  tracker->notify();  // as a saved setting does
+  settle();
+  EXPECT_EQ(reads_id(id("archive-task", old)), "Wiederherstellen / Work \u203A old");
+  EXPECT_EQ(reads_id(id("dot", old)), "Farbe / Blau, Work \u203A old");
+  EXPECT_EQ(reads_id(id("delete-project", gone)), "L\u00f6schen / Gone");
+  expect_each_reads_apart("Archived, German");
+  for (Language language : {Language::Fr, Language::Es, Language::En}) {
+    apply_language(language);
+    tracker->notify();
+    settle();
+    expect_each_reads_apart(std::string(language_code(language)).c_str());
+  }
+
+  // A renamed project: its rows follow.
+  ASSERT_NO_FATAL_FAILURE(show_tab(0));
+  ASSERT_TRUE(tracker->update_project(Project{work, "Client", false}).ok());
+  settle();
+  EXPECT_EQ(reads_id(id("archive-task", api)), "Archive / Client \u203A api");
+  EXPECT_EQ(reads_id(id("delete-project", work)), "Delete / Client");
+}
+
+TEST_F(RowReading, NamesReadWithTheirTotalsAsTheRowShowsThem) {
+  const int64_t work = project("Work");
+  const int64_t api = task(work, "api");
+  const int64_t docs = task(work, "docs");
+  const int64_t old = task(work, "old");
+  ASSERT_TRUE(tracker->update_task(Task{old, work, "old", 0x123456, true}).ok());
+  ASSERT_TRUE(tracker->add_entry("a", api, now - 5400, now).ok());
+  ASSERT_TRUE(tracker->add_entry("b", old, now - 9000, now - 7200).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+
+  struct Case {
+    QString name;
+    QString part;
+    std::string reads;
+  };
+  const Case active[] = {
+      {id("task-name", api), id("task-drop", api), "api / 1h 30"},
+      {id("task-name", docs), id("task-drop", docs), "docs / 0m"},
+      // The project's total holds its archived task.
+      {id("project-name", work), id("project-drop", work), "Work / 2h 00"},
+  };
+  for (const Case& c : active) {
+    EXPECT_EQ(reads_id(c.name), c.reads);
+    // As the row shows them.
+    EXPECT_EQ(reads_id(c.name),
+              label_text(c.name).toStdString() + " / " + time_of(c.part).toStdString());
+  }
+  ASSERT_NO_FATAL_FAILURE(show_tab(1));
+  EXPECT_EQ(reads_id(id("task-name", old)), "old (archived) / 30m");
+
+  // A new total reads at once.
+  ASSERT_NO_FATAL_FAILURE(show_tab(0));
+  ASSERT_TRUE(tracker->add_entry("c", docs, now - 600, now).ok());
+  settle();
+  EXPECT_EQ(reads_id(id("task-name", docs)), "docs / 10m");
+  EXPECT_EQ(reads_id(id("project-name", work)), "Work / 2h 10");
+}
+
+}  // namespace
+}  // namespace tolva
