@@ -1,5 +1,6 @@
 // What a screen reader hears of the Projects page's rows: which task or
-// project each row's buttons act on, and the totals with the names.
+// project each row's buttons act on, the totals with the names, and where
+// the focus lands after an archive or a restore by the keyboard.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QTest>
 
 #include "i18n/i18n.h"
@@ -32,6 +34,34 @@ std::string reads(QObject* o) {
   return (a->text(QAccessible::Name) + " / " + a->text(QAccessible::Description)).toStdString();
 }
 
+// Every focus change, as "id: name / description" of what took the focus.
+// Qt sends a screen reader one focus event for each; it drops them under the
+// offscreen platform, where no reader listens (the kit's probe hears only the
+// kit's own events), so the changes are taken from the application.
+class FocusHeard {
+ public:
+  FocusHeard() {
+    connection_ =
+        QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+          heard_ << (now ? now->objectName() + ": " + QString::fromStdString(reads(now))
+                         : QString("<nothing>"));
+        });
+  }
+  ~FocusHeard() { QObject::disconnect(connection_); }
+  FocusHeard(const FocusHeard&) = delete;
+  FocusHeard& operator=(const FocusHeard&) = delete;
+  // What was heard since the last call, joined by "; ".
+  std::string take() {
+    const std::string out = heard_.join("; ").toStdString();
+    heard_.clear();
+    return out;
+  }
+
+ private:
+  QMetaObject::Connection connection_;
+  QStringList heard_;
+};
+
 class RowReading : public test::PageFixture<ProjectsView> {
  protected:
   QSize page_window_size() const override { return {1000, 700}; }
@@ -48,6 +78,15 @@ class RowReading : public test::PageFixture<ProjectsView> {
   QString time_of(const QString& part) const {
     auto* label = find(part)->parentWidget()->findChild<projects::TimeLabel*>();
     return label ? label->text() : QString("<none>");
+  }
+  // Space on the control with that id, as the keyboard presses it.
+  void press_space_on(const QString& element) {
+    QWidget* w = find(element);
+    w->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(w->hasFocus()) << element.toStdString();
+    heard.take();
+    QTest::keyClick(w, Qt::Key_Space);
+    settle();
   }
   void show_tab(int tab) {
     QTest::mouseClick(find<kit::ToggleGroup>("projects-view")->toggle(tab), Qt::LeftButton);
@@ -68,6 +107,7 @@ class RowReading : public test::PageFixture<ProjectsView> {
     return nullptr;
   }
 
+  FocusHeard heard;
 };
 
 TEST_F(RowReading, EveryRowsButtonsSayWhichTaskOrProjectTheyActOn) {
@@ -193,6 +233,53 @@ TEST_F(RowReading, NamesReadWithTheirTotalsAsTheRowShowsThem) {
   settle();
   EXPECT_EQ(reads_id(id("task-name", docs)), "docs / 10m");
   EXPECT_EQ(reads_id(id("project-name", work)), "Work / 2h 10");
+}
+
+TEST_F(RowReading, AfterAnArchiveOrARestoreTheFocusGoesStraightToTheNextNamedControl) {
+  const int64_t home = project("Home");
+  const int64_t work = project("Work");
+  const int64_t a = task(work, "a");
+  const int64_t b = task(work, "b");
+  const int64_t c = task(work, "c");
+  const int64_t gone = project("Gone");
+  const int64_t kept = task(gone, "kept");
+  ASSERT_TRUE(tracker->update_task(Task{kept, gone, "kept", 0x123456, true}).ok());
+  ASSERT_TRUE(tracker->update_project(Project{gone, "Gone", true}).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+
+  // Active tab: the same button of the next row; after the last task its
+  // project's add row; a project goes with its rows.
+  press_space_on(id("archive-task", a));
+  ASSERT_TRUE(task_of(a)->archived);
+  EXPECT_EQ(heard.take(), (id("archive-task", b) + ": Archive / Work \u203A b").toStdString());
+  press_space_on(id("archive-task", c));
+  EXPECT_EQ(heard.take(), (QString("add-NewTask(%1): Add task / Work").arg(work)).toStdString());
+  press_space_on(id("archive-project", home));
+  EXPECT_EQ(heard.take(), (id("archive-project", work) + ": Archive / Work").toStdString());
+
+  // Archived tab: Work's label with a and c, then Gone with kept, then Home.
+  ASSERT_NO_FATAL_FAILURE(show_tab(1));
+  // The restored task stays, in its archived project, without a restore
+  // button: its name.
+  press_space_on(id("archive-task", kept));
+  ASSERT_FALSE(task_of(kept)->archived);
+  EXPECT_EQ(heard.take(), (id("task-name", kept) + ": kept / 0m").toStdString());
+  press_space_on(id("archive-task", a));
+  ASSERT_FALSE(task_of(a)->archived);
+  EXPECT_EQ(heard.take(), (id("archive-task", c) + ": Restore / Work \u203A c").toStdString());
+  // Work's label goes with its last archived task: the next project.
+  press_space_on(id("archive-task", c));
+  EXPECT_EQ(heard.take(), (id("archive-project", gone) + ": Restore / Gone").toStdString());
+  // The last row: the row above, whose task has no restore button.
+  press_space_on(id("archive-project", home));
+  EXPECT_EQ(heard.take(), (id("task-name", kept) + ": kept / 0m").toStdString());
+  // Nothing left to list: the tab.
+  press_space_on(id("archive-project", gone));
+  EXPECT_EQ(heard.take(),
+            tabs->toggle(1)->objectName().toStdString() + ": " + reads(tabs->toggle(1)));
+  EXPECT_EQ(QApplication::focusWidget(), tabs->toggle(1));
+  EXPECT_EQ(reads(tabs->toggle(1)), "Archived (0) / ");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -154,6 +155,7 @@ void ProjectsView::build() {
   rows_->on_row_gone = [this](ListRow* row) {
     if (naming_->host() == row) naming_->place(nullptr);
   };
+  rows_->keeps_focus = [this] { return holding_focus_; };
   list_->viewport()->setAcceptDrops(true);
   list_->viewport()->installEventFilter(this);
   // The headings keep above their columns while the scroll bar shows. Its
@@ -175,6 +177,7 @@ void ProjectsView::build() {
 }
 
 bool ProjectsView::focusNextPrevChild(bool next) {
+  if (holding_focus_) return true;
   QWidget* focus = QApplication::focusWidget();
   if (next && tabs_ && focus && tabs_->isAncestorOf(focus) && block_->isVisible()) {
     bool last = true;
@@ -221,6 +224,10 @@ void ProjectsView::query_task_totals() {
 void ProjectsView::request_render() { gate_.request(); }
 
 void ProjectsView::render() {
+  // A focused control that hides in this draw (its row went, or its button)
+  // would hand the focus down the window's chain: it keeps it, and the plan
+  // moves it straight to where it goes.
+  const QScopedValueRollback<bool> hold(holding_focus_, plan_applies());
   if (totals_due_) query_task_totals();
   if (gate_.language_changed()) shown_key_.reset();
   RenderKey key{tracker_.revision, show_archived_, naming_->target()};
@@ -306,12 +313,15 @@ std::optional<ProjectsView::FocusPlan> ProjectsView::plan_for_going_row() const 
 void ProjectsView::keep_focus_in_list() {
   std::optional<FocusPlan> plan = plan_for_going_row();
   if (!plan) return;
-  plan->only_from = this;
+  // The control keeps the focus until the plan moves it, also while it hides
+  // in the draw (holding_focus_): a screen reader hears only where it lands.
+  plan->only_from = QApplication::focusWidget();
   focus_plan_ = std::move(plan);
-  // Off the row before it may go: a focused widget that is hidden hands the
-  // focus down the window's chain, to the sidebar. The page itself stays
-  // when the whole list goes.
-  setFocus(Qt::OtherFocusReason);
+}
+
+bool ProjectsView::plan_applies() const {
+  return focus_plan_ &&
+         (!focus_plan_->only_from || QApplication::focusWidget() == focus_plan_->only_from);
 }
 
 void ProjectsView::keep_focus_after(kit::Dialog* dialog) {
@@ -330,9 +340,10 @@ void ProjectsView::keep_focus_after(kit::Dialog* dialog) {
 
 void ProjectsView::apply_focus_plan() {
   if (!focus_plan_) return;
+  const bool applies = plan_applies();
   const FocusPlan plan = std::move(*focus_plan_);
   focus_plan_.reset();
-  if (plan.only_from && QApplication::focusWidget() != plan.only_from) return;
+  if (!applies) return;
   auto takes_focus = [](QWidget* w) {
     return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
   };

@@ -113,9 +113,11 @@ class ProjectsView : public QWidget {
   // When a row's control has the focus: a plan for it to stay on that
   // control of the row, else of the rows below, then above, else the tab.
   std::optional<FocusPlan> plan_for_going_row() const;
-  // The focused row may go (archive, restore): the focus waits on the page,
-  // then moves to the row that takes its place.
+  // The focused row may go (archive, restore): the focus stays on its control
+  // until the rows are drawn, then moves to the row that takes its place.
   void keep_focus_in_list();
+  // The focus plan waits and would move the focus from where it is now.
+  bool plan_applies() const;
   // The focused row may go once the dialog is answered (delete): when it
   // closes, the focus goes back to the row's control, or to the row that took
   // its place.
@@ -149,6 +151,7 @@ class ProjectsView : public QWidget {
   bool drag_over_ = false;  // a task drag is over the list
   bool submitting_ = false;
   std::optional<FocusPlan> focus_plan_;
+  bool holding_focus_ = false;  // drawing with a plan: a hidden control keeps the focus
 
   // --- rendering ---
   kit::RenderGate gate_;

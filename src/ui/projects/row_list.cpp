@@ -177,6 +177,7 @@ QWidget* RowList::next_focus(size_t index, QWidget* from, bool next) {
 }
 
 bool RowList::focusNextPrevChild(bool next) {
+  if (keeps_focus && keeps_focus()) return true;
   QWidget* focus = QApplication::focusWidget();
   // The list itself (clicked where no control is): Tab goes to its first row.
   if (focus == this && next) {

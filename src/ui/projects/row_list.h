@@ -48,6 +48,9 @@ class RowList : public QWidget {
   std::function<void(ListRow*)> on_new_row;
   // Called with a row about to be deleted.
   std::function<void(ListRow*)> on_row_gone;
+  // While it answers true, a focused control that hides keeps the focus: the
+  // page moves it on itself.
+  std::function<bool()> keeps_focus;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
