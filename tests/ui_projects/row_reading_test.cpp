@@ -13,6 +13,7 @@
 
 #include "i18n/i18n.h"
 #include "model/task_palette.h"
+#include "support/tab_walk.h"
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/toggle_group.h"
@@ -280,6 +281,54 @@ TEST_F(RowReading, AfterAnArchiveOrARestoreTheFocusGoesStraightToTheNextNamedCon
             tabs->toggle(1)->objectName().toStdString() + ": " + reads(tabs->toggle(1)));
   EXPECT_EQ(QApplication::focusWidget(), tabs->toggle(1));
   EXPECT_EQ(reads(tabs->toggle(1)), "Archived (0) / ");
+}
+
+TEST_F(RowReading, TabAndShiftTabReachEveryRowReadApartInEveryLanguage) {
+  const int64_t work = project("Work");
+  task(work, "api");
+  task(work, "docs");
+  const int64_t old = task(work, "old");
+  ASSERT_TRUE(tracker->update_task(Task{old, work, "old", 0x123456, true}).ok());
+  const int64_t gone = project("Gone");
+  const int64_t kept = task(gone, "kept");
+  ASSERT_TRUE(tracker->update_task(Task{kept, gone, "kept", 0x123456, true}).ok());
+  task(gone, "left");
+  ASSERT_TRUE(tracker->update_project(Project{gone, "Gone", true}).ok());
+  ASSERT_TRUE(tracker->add_entry("loose", std::nullopt, now - 600, now).ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* tabs = find<kit::ToggleGroup>("projects-view");
+
+  for (Language language : {Language::En, Language::De, Language::Fr, Language::Es})
+    for (int tab : {0, 1}) {
+      SCOPED_TRACE(std::string(language_code(language)) + (tab ? " Archived" : " Active"));
+      apply_language(language);
+      tracker->notify();
+      ASSERT_NO_FATAL_FAILURE(show_tab(tab));
+      const test::TabWalk walk = test::tab_walk(window.get(), tabs->toggle(tab), 100);
+      EXPECT_TRUE(walk.forward_closed);
+      EXPECT_TRUE(walk.backward_closed);
+      EXPECT_EQ(test::blank_stops(walk.forward).join("; ").toStdString(), "") << "by Tab";
+      EXPECT_EQ(test::blank_stops(walk.backward).join("; ").toStdString(), "") << "by Shift+Tab";
+      // Both ways reach the same controls, every control of the list.
+      std::map<QString, std::string> forward, backward;
+      for (const test::TabStop& stop : walk.forward)
+        if (stop.widget) forward.emplace(stop.widget->objectName(), reads(stop.widget));
+      for (const test::TabStop& stop : walk.backward)
+        if (stop.widget) backward.emplace(stop.widget->objectName(), reads(stop.widget));
+      EXPECT_EQ(forward, backward);
+      const std::map<QString, QWidget*> controls = list_controls();
+      EXPECT_GE(controls.size(), 6u);
+      for (const auto& [element, w] : controls)
+        EXPECT_TRUE(forward.count(element)) << element.toStdString() << " is not reached";
+      // No two stops read alike.
+      std::map<std::string, QString> by_reading;
+      for (const auto& [element, reading] : forward) {
+        EXPECT_FALSE(reading.starts_with(" / ")) << element.toStdString() << " has no name";
+        const auto [at, fresh] = by_reading.emplace(reading, element);
+        EXPECT_TRUE(fresh) << element.toStdString() << " reads as " << at->second.toStdString()
+                           << ": " << reading;
+      }
+    }
 }
 
 }  // namespace
