@@ -46,7 +46,7 @@
 #include "ui/reports/note_text.h"
 #include "ui/reports/reports_view.h"
 #include "ui/reports/week_notes.h"
-#include "ui/reports/week_table.h"
+#include "ui/reports/week_table_widget.h"
 
 namespace tolva {
 namespace {

@@ -24,7 +24,7 @@
 #include "ui/reports/reports_model.h"
 #include "ui/reports/week_notes.h"
 #include "ui/reports/week_report.h"
-#include "ui/reports/week_table.h"
+#include "ui/reports/week_table_widget.h"
 
 namespace tolva {
 

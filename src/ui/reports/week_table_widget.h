@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <QFrame>
-#include <QWidget>
 
 #include "ui/reports/reports_model.h"
 
@@ -26,24 +25,7 @@ class FigureLabel;
 
 namespace tolva::reports {
 
-// A rounded track with a fill from the left, in theme colours by default.
-class TrackBar : public QWidget {
-  Q_OBJECT
- public:
-  TrackBar(int width, int height, QWidget* parent = nullptr);
-  void set_fill(float fraction);
-  // The fill's colour: a task colour, else the role below.
-  enum class Role : uint8_t { Primary, Success, MutedForeground, FadedTask };
-  void set_fill_color(std::optional<uint32_t> rgb, Role role);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  float fill_ = 0;
-  std::optional<uint32_t> rgb_;
-  Role role_ = Role::Primary;
-};
+class TrackBar;
 
 class WeekTableWidget : public QFrame {
   Q_OBJECT
@@ -58,9 +40,6 @@ class WeekTableWidget : public QFrame {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  struct DayCells {
-    std::array<QWidget*, 7> cells{};
-  };
   struct Header {
     QWidget* row = nullptr;
     kit::FigureLabel* name = nullptr;
@@ -115,8 +94,5 @@ class WeekTableWidget : public QFrame {
   int total_width_ = 0;
   WeekTable shown_;
 };
-
-// The colour of a figure of that tone in the current theme.
-QColor tone_color(Tone tone);
 
 }  // namespace tolva::reports
