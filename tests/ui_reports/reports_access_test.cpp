@@ -1,9 +1,11 @@
 // The Reports page as a screen reader and the keyboard have it: the week
 // table read through QAccessible (its heads, cells and the focused cell),
-// its one Tab stop and its arrow keys, and the focus ring on the focused
-// cell. On a real database file in a fixed zone with a fixed now (Tuesday 10 March 2026, 10:00,
-// Europe/Berlin).
+// its one Tab stop and its arrow keys, the focus ring on the focused cell,
+// and the notes' lasting lines heard once. On a real database file in a
+// fixed zone with a fixed now (Tuesday 10 March 2026, 10:00, Europe/Berlin).
 #include <gtest/gtest.h>
+
+#include <SQLiteCpp/Statement.h>
 
 #include <functional>
 #include <string>
@@ -20,7 +22,10 @@
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/theme.h"
+#include "ui/reports/note_line.h"
+#include "ui/reports/note_text.h"
 #include "ui/reports/reports_view.h"
+#include "ui/reports/week_notes.h"
 #include "ui/reports/week_table_widget.h"
 
 namespace tolva {
@@ -311,6 +316,68 @@ TEST_F(ReportsAccess, TheFocusedCellShowsTheFocusRingInBothThemes) {
     EXPECT_TRUE(table()->place_rect(1, 0).contains(moved));
     EXPECT_FALSE(moved.isEmpty());
     key(Qt::Key_Up);
+  }
+}
+
+// The lines about a note that cannot be read, or is shown read-only, are
+// heard once when the note is loaded, not each time the page is shown again.
+TEST_F(ReportsAccess, TheNotesLinesAreHeardOnceEachTimeTheNoteIsLoaded) {
+  std::string hard;
+  for (size_t i = 0; i <= reports::kMostEditableBlocks; ++i) hard += "line\nend\r";
+  struct Case {
+    const char* id;
+    const char* said;
+  } cases[] = {
+      {"notes-unreadable",
+       "This week's notes couldn't be read. They stay as stored and can't be changed here."},
+      {"notes-read-only",
+       "This note has too many lines to edit here. It's shown as stored and kept unchanged."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    sql("DELETE FROM note");
+    if (std::string(c.id) == "notes-unreadable") {
+      sql("INSERT INTO note VALUES ('2026-03-09', X'00FF')");
+    } else {
+      SQLite::Statement insert(tracker->connection, "INSERT INTO note VALUES ('2026-03-09', ?1)");
+      insert.bind(1, hard);
+      insert.exec();
+    }
+    test::AccessEvents events;
+    const auto heard = [&] {
+      int n = 0;
+      for (const auto& h : events.heard()) {
+        if (h.type != QAccessible::Alert || h.name != c.said) continue;
+        EXPECT_EQ(h.role, QAccessible::Notification);
+        ++n;
+      }
+      return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(show_page());
+    dismiss_toasts();
+    ASSERT_TRUE(find(c.id)->isVisible());
+    EXPECT_EQ(heard(), 1);
+    // The line itself stays, and is no notification to be heard as it shows.
+    EXPECT_NE(QAccessible::queryAccessibleInterface(find(c.id))->role(), QAccessible::Notification);
+    for (int i = 0; i < 2; ++i) {
+      view->hide();
+      settle();
+      view->show();
+      settle();
+    }
+    EXPECT_TRUE(find(c.id)->isVisible());
+    EXPECT_EQ(heard(), 1);
+    // Loaded again (another week, then this one): heard again, once.
+    view->go_to_next_week();
+    view->go_to_this_week();
+    dismiss_toasts();
+    EXPECT_EQ(heard(), 2);
+    view->hide();
+    settle();
+    view->show();
+    settle();
+    EXPECT_EQ(heard(), 2);
+    close_window();
   }
 }
 
