@@ -14,6 +14,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "i18n/i18n.h"
@@ -264,6 +266,14 @@ TEST_F(ReportsAccess, TheTableIsOneTabStopAndItsArrowsMoveTheFocusedCell) {
   key(Qt::Key_Backtab);
   EXPECT_EQ(test::focused_id(), "week-table");
   EXPECT_EQ(listed(events.focused_in(table())), listed(QStringList{"3h 30"}));
+  // A click on a cell moves the focus there.
+  key(Qt::Key_Tab);
+  events.clear();
+  QTest::mouseClick(table(), Qt::LeftButton, {}, table()->place_rect(3, 2).center());
+  settle();
+  EXPECT_EQ(test::focused_id(), "week-table");
+  EXPECT_EQ(face()->focusChild(), cell(3, 2));
+  EXPECT_EQ(listed(events.focused_in(table())), listed(QStringList{"30m"}));
 }
 
 TEST_F(ReportsAccess, TheFocusedCellStaysWithItsRowAsTheWeekChanges) {
@@ -287,6 +297,35 @@ TEST_F(ReportsAccess, TheFocusedCellStaysWithItsRowAsTheWeekChanges) {
   view->go_to_next_week();
   EXPECT_EQ(table()->focused_row(), 0);
   EXPECT_EQ(name_of(face()->focusChild()), "No time");
+}
+
+TEST_F(ReportsAccess, TheFocusedCellIsScrolledIntoSight) {
+  for (int i = 0; i < 12; ++i) {
+    const int64_t p = project("Project " + std::to_string(i));
+    ASSERT_TRUE(
+        tracker->add_entry("Work", task(p, "Task"), at(2026, 3, 9, 8, i), at(2026, 3, 9, 8, i + 1))
+            .ok());
+  }
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  auto* area = find<QScrollArea>("reports");
+  const auto in_sight = [&] {
+    const QRect cell = table()->place_rect(table()->focused_row(), table()->focused_column());
+    const QRect seen(table()->mapTo(area->viewport(), cell.topLeft()), cell.size());
+    return area->viewport()->rect().contains(seen);
+  };
+  tab_into_table();
+  ASSERT_LT(area->viewport()->height(), table()->height());
+  for (int i = 0; i < 2 * 12; ++i) {
+    key(Qt::Key_Down);
+    EXPECT_TRUE(in_sight()) << table()->focused_row();
+  }
+  EXPECT_EQ(table()->focused_row(), 24);
+  // Back by Tab after the page scrolled to its start: the cell shows again.
+  key(Qt::Key_Tab);
+  area->verticalScrollBar()->setValue(0);
+  key(Qt::Key_Backtab);
+  EXPECT_EQ(test::focused_id(), "week-table");
+  EXPECT_TRUE(in_sight());
 }
 
 TEST_F(ReportsAccess, TheFocusedCellShowsTheFocusRingInBothThemes) {
