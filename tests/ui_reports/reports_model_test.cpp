@@ -239,6 +239,23 @@ TEST_F(ReportsModel, TotalsRowMeasuresEachDayAgainstTheDailyTarget) {
   EXPECT_EQ(week_total_cell(9000, false), (CellText{"2h 30", Tone::Strong}));
 }
 
+TEST_F(ReportsModel, TheTargetOfTheBarsReadsInEachLanguageAndTimeFormat) {
+  struct Case {
+    Language language;
+    uint32_t minutes;
+    bool decimal;
+    const char* text;
+  } cases[] = {
+      {Language::En, 480, false, "of 8h 00"}, {Language::En, 450, true, "of 7.5 h"},
+      {Language::De, 450, true, "von 7,5 h"}, {Language::Fr, 480, false, "sur 8h 00"},
+      {Language::Es, 90, false, "de 1h 30"},  {Language::En, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    apply_language(c.language);
+    EXPECT_EQ(day_target_text(c.minutes, c.decimal), c.text);
+  }
+}
+
 TEST_F(ReportsModel, TableListsProjectsWithTheirTasksAndTheTaskless) {
   const LocalDate monday = day(2025, 3, 3);
   std::vector<Project> projects = {{1, "Acme", false}, {2, "Old", true}};

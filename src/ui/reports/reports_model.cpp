@@ -148,6 +148,12 @@ TargetBar target_bar(int64_t seconds, uint32_t target_minutes) {
   return bar;
 }
 
+std::string day_target_text(uint32_t target_minutes, bool decimal) {
+  if (target_minutes == 0) return {};
+  const std::string target = duration_text(static_cast<int64_t>(target_minutes) * 60, decimal);
+  return translate_key("reports.of_target", {{"target", target}});
+}
+
 CellText week_total_cell(int64_t total, bool decimal) {
   return {figure(total, decimal), total > 0 ? Tone::Strong : Tone::Faded};
 }
@@ -191,6 +197,7 @@ WeekTable week_table(const WeekReport& report, const TableInputs& in) {
     table.totals.days.push_back(day_total_cell(report.day_totals[day], in.decimal));
     table.totals.bars.push_back(target_bar(report.day_totals[day], in.target_minutes));
   }
+  table.totals.target = day_target_text(in.target_minutes, in.decimal);
   table.totals.total = week_total_cell(report.total, in.decimal);
 
   ReportCellContext context;

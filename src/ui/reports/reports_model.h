@@ -113,6 +113,10 @@ struct TargetBar {
 };
 CellText day_total_cell(int64_t seconds, bool decimal);
 TargetBar target_bar(int64_t seconds, uint32_t target_minutes);
+// What the bars under the day totals stand against, as a screen reader
+// reads it beside a day's total: "of 8h 00" ("of 8 h" in decimal); empty
+// without a daily target.
+std::string day_target_text(uint32_t target_minutes, bool decimal);
 CellText week_total_cell(int64_t total, bool decimal);
 
 // --- names ------------------------------------------------------------------
@@ -135,6 +139,7 @@ struct DayColumn {
 struct TotalsRow {
   std::vector<CellText> days;  // one per column
   std::vector<TargetBar> bars;
+  std::string target;  // day_target_text
   CellText total;
   friend bool operator==(const TotalsRow&, const TotalsRow&) = default;
 };

@@ -24,7 +24,7 @@
 #include "ui/reports/reports_model.h"
 #include "ui/reports/week_notes.h"
 #include "ui/reports/week_report.h"
-#include "ui/reports/week_table.h"
+#include "ui/reports/week_table_widget.h"
 
 namespace tolva {
 
@@ -247,6 +247,8 @@ void ReportsView::render() {
   const bool decimal = settings.time_format == TimeFormat::Decimal;
   const WeekReport report = week_report(tracker_, entries_, week_start_, tracker_.now());
   set_text_if_changed(range_, qs(reports::range_text(week_start_)));
+  // The table is named by its week for screen readers.
+  if (table_->accessibleName() != range_->text()) table_->setAccessibleName(range_->text());
   set_text_if_changed(summary_, qs(reports::summary_text(report, settings.target_minutes,
                                                          settings.work_days, decimal)));
   fit_header(texts_changed);

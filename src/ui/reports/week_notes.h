@@ -19,7 +19,9 @@
 // as typing goes on, or of too many lines that end in different ways to edit
 // at once, is shown read-only, with a line saying which, and kept exactly;
 // generating an outline replaces it. A paste that would make the note too
-// long is refused with an error notification.
+// long is refused with an error notification. Screen readers hear these
+// lines once, when the note is loaded (or when an outline makes it
+// read-only), not each time the page is shown again.
 #include <string>
 
 #include <QElapsedTimer>
@@ -34,13 +36,13 @@
 class QLabel;
 
 namespace tolva::kit {
-class Alert;
 class Button;
 }  // namespace tolva::kit
 
 namespace tolva::reports {
 
 class NoteEdit;
+class NoteLine;
 
 inline constexpr int kNotesSaveDelayMs = 600;
 // A save that failed as the focus left the text counts as tried just now for
@@ -127,8 +129,8 @@ class WeekNotes : public QWidget {
   int just_tried_ms_ = kNotesJustTriedMs;
   QLabel* title_ = nullptr;
   kit::Button* generate_ = nullptr;
-  kit::Alert* unreadable_ = nullptr;
-  kit::Alert* read_only_ = nullptr;  // a note too hard to edit, shown as it is
+  NoteLine* unreadable_ = nullptr;
+  NoteLine* read_only_ = nullptr;  // a note too hard to edit, shown as it is
   NoteEdit* area_ = nullptr;
   kit::Debouncer save_;
 };

@@ -4,13 +4,19 @@
 // WeekTable value and changes only what differs, so the one-second redraw of
 // a running entry touches a few figures and nothing else. Rows are reused by
 // position; rows no longer needed are hidden and kept for later.
+//
+// To the keyboard and to screen readers it is one table (week_table_access.h)
+// and one Tab stop. Its rows are the totals row and then the project and task
+// rows as shown, its columns the shown days and then the total; the day
+// labels and "Total" head the columns, the names head the rows. The arrow
+// keys move the focused cell, which the focus ring marks.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include <QFrame>
-#include <QWidget>
+#include <QRect>
 
 #include "ui/reports/reports_model.h"
 
@@ -26,24 +32,7 @@ class FigureLabel;
 
 namespace tolva::reports {
 
-// A rounded track with a fill from the left, in theme colours by default.
-class TrackBar : public QWidget {
-  Q_OBJECT
- public:
-  TrackBar(int width, int height, QWidget* parent = nullptr);
-  void set_fill(float fraction);
-  // The fill's colour: a task colour, else the role below.
-  enum class Role : uint8_t { Primary, Success, MutedForeground, FadedTask };
-  void set_fill_color(std::optional<uint32_t> rgb, Role role);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  float fill_ = 0;
-  std::optional<uint32_t> rgb_;
-  Role role_ = Role::Primary;
-};
+class TrackBar;
 
 class WeekTableWidget : public QFrame {
   Q_OBJECT
@@ -54,13 +43,41 @@ class WeekTableWidget : public QFrame {
   void apply(const WeekTable& table, bool texts_changed);
   const WeekTable& shown() const { return shown_; }
 
+  // The table as the keyboard and screen readers have it. Row -1 is the
+  // header row and column -1 the names' column; the other places are cells.
+  int row_count() const;
+  int column_count() const;
+  // Heads and cells are the table's children row by row, from the header
+  // row and the names' column on.
+  int child_index(int row, int column) const;
+  // A head's text as shown ("Project" heads the names' column).
+  QString head_text(int row, int column) const;
+  // A task row's head is described by its project.
+  QString head_description(int row) const;
+  // A cell's figure as shown; "–" is read as what it means.
+  QString cell_text(int row, int column) const;
+  // A day's total is read with the daily target its bar stands against.
+  QString cell_description(int row, int column) const;
+  // Where a head or cell is, in the table's coordinates; empty when it is
+  // not in the table.
+  QRect place_rect(int row, int column) const;
+  // The head or cell at `pos` (the table's coordinates), if any.
+  std::optional<std::pair<int, int>> place_at(QPoint pos) const;
+
+  int focused_row() const { return focus_row_; }
+  int focused_column() const { return focus_column_; }
+  // Moves the focused cell (kept inside the table); says so to screen
+  // readers while the table has the focus, and scrolls it into sight.
+  void focus_cell(int row, int column);
+
  protected:
   void paintEvent(QPaintEvent*) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  struct DayCells {
-    std::array<QWidget*, 7> cells{};
-  };
   struct Header {
     QWidget* row = nullptr;
     kit::FigureLabel* name = nullptr;
@@ -77,6 +94,7 @@ class WeekTableWidget : public QFrame {
   };
   struct Body {
     QWidget* row = nullptr;
+    QWidget* name_cell = nullptr;
     QHBoxLayout* name_box = nullptr;
     kit::ColorDot* dot = nullptr;
     kit::ElidedLabel* name = nullptr;
@@ -85,6 +103,12 @@ class WeekTableWidget : public QFrame {
     TrackBar* bar = nullptr;
     kit::FigureLabel* total = nullptr;
     std::optional<TableRow> shown;
+  };
+  // What the focused cell shows, to find it again after the rows changed:
+  // its row (none: the totals row) and its day (none: the total).
+  struct FocusKey {
+    std::optional<std::pair<TableRow::Kind, std::optional<int64_t>>> row;
+    std::optional<size_t> day;
   };
 
   void build_header();
@@ -102,6 +126,17 @@ class WeekTableWidget : public QFrame {
   void set_cell(kit::FigureLabel* label, const CellText& cell);
   void recolor();
 
+  // The widget that shows a place, and the label of a cell's figure.
+  QWidget* place_widget(int row, int column) const;
+  QLabel* figure_at(int row, int column) const;
+  // The day of column `column`, none for the total.
+  std::optional<size_t> column_day(int column) const;
+  FocusKey focus_key() const;
+  void restore_focus(const FocusKey& key);
+  // Tells screen readers which cell has the focus.
+  void announce_focus();
+  void show_focused_cell();
+
   QVBoxLayout* layout_ = nullptr;
   Header header_;
   Totals totals_;
@@ -113,10 +148,9 @@ class WeekTableWidget : public QFrame {
                                     kDayColumnWidth};
   bool columns_set_ = false;
   int total_width_ = 0;
+  int focus_row_ = 0;
+  int focus_column_ = 0;
   WeekTable shown_;
 };
-
-// The colour of a figure of that tone in the current theme.
-QColor tone_color(Tone tone);
 
 }  // namespace tolva::reports

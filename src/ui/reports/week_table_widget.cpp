@@ -1,21 +1,31 @@
-#include "ui/reports/week_table.h"
+#include "ui/reports/week_table_widget.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include <QAccessible>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "i18n/i18n.h"
+#include "ui/kit/access_event.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/figure_label.h"
+#include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
+#include "ui/reports/track_bar.h"
+#include "ui/reports/week_table_access.h"
 
 namespace tolva::reports {
 
@@ -74,8 +84,6 @@ QString row_name(const TableRow& row) {
   return kind + (row.id ? QString::number(*row.id) : QStringLiteral("none"));
 }
 
-}  // namespace
-
 QColor tone_color(Tone tone) {
   const kit::Palette& pal = kit::palette();
   switch (tone) {
@@ -89,65 +97,22 @@ QColor tone_color(Tone tone) {
   return with_alpha(pal.muted_foreground, 0.5);
 }
 
-// --- TrackBar ---------------------------------------------------------------
-
-TrackBar::TrackBar(int width, int height, QWidget* parent) : QWidget(parent) {
-  setFixedSize(width, height);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+// The keyboard's focus ring, in the colour the style sheet draws it with.
+QColor focus_ring_color() {
+  QColor ring = kit::palette().accent;
+  ring.setAlpha(kit::Theme::instance().mode() == kit::ThemeMode::Dark ? 200 : 170);
+  return ring;
 }
 
-void TrackBar::set_fill(float fraction) {
-  if (fraction == fill_) return;
-  fill_ = fraction;
-  update();
-}
+const QString kNoTime = QStringLiteral("\u2013");
 
-void TrackBar::set_fill_color(std::optional<uint32_t> rgb, Role role) {
-  if (rgb == rgb_ && role == role_) return;
-  rgb_ = rgb;
-  role_ = role;
-  update();
-}
-
-void TrackBar::paintEvent(QPaintEvent*) {
-  const kit::Palette& pal = kit::palette();
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  const QRectF track(rect());
-  const qreal radius = track.height() / 2;
-  p.setBrush(pal.hover);
-  p.drawRoundedRect(track, radius, radius);
-  if (fill_ <= 0) return;
-  QColor color;
-  if (rgb_) {
-    color = QColor::fromRgb(*rgb_ & 0xFFFFFFu);
-  } else {
-    switch (role_) {
-      case Role::Primary:
-        color = pal.accent;
-        break;
-      case Role::Success:
-        color = pal.success;
-        break;
-      case Role::MutedForeground:
-        color = pal.muted_foreground;
-        break;
-      case Role::FadedTask:
-        color = with_alpha(pal.muted_foreground, 0.4);
-        break;
-    }
-  }
-  p.setBrush(color);
-  // A sliver narrower than the ends' rounding still shows as a dot.
-  const qreal w = std::max<qreal>(track.width() * fill_, track.height());
-  p.drawRoundedRect(QRectF(0, 0, std::min(w, track.width()), track.height()), radius, radius);
-}
-
-// --- WeekTableWidget --------------------------------------------------------------
+}  // namespace
 
 WeekTableWidget::WeekTableWidget(QWidget* parent) : QFrame(parent) {
+  make_week_table_accessible();
   setObjectName("week-table");
+  setFocusPolicy(Qt::StrongFocus);
+  kit::track_keyboard_focus(this);
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(1, 1, 1, 1);
   layout_->setSpacing(0);
@@ -223,6 +188,7 @@ WeekTableWidget::Body WeekTableWidget::make_body() {
   body.row = new QWidget(this);
   auto* row = row_layout(body.row);
   auto* name_cell = new QWidget(body.row);
+  body.name_cell = name_cell;
   name_cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   body.name_box = new QHBoxLayout(name_cell);
   body.name_box->setContentsMargins(kNameIndent, 0, kCellPadding, 0);
@@ -390,6 +356,11 @@ void WeekTableWidget::fit_totals(const Layout& layout) {
 
 void WeekTableWidget::apply(const WeekTable& table, bool texts_changed) {
   if (!texts_changed && table == shown_) return;
+  // Before the first table there is nothing to stay with: the first cell.
+  const std::optional<FocusKey> focused =
+      columns_set_ ? std::optional<FocusKey>(focus_key()) : std::nullopt;
+  const int rows = row_count();
+  const int columns = column_count();
   apply_columns(table);
   apply_header(table, texts_changed);
   apply_totals(table, texts_changed);
@@ -407,6 +378,223 @@ void WeekTableWidget::apply(const WeekTable& table, bool texts_changed) {
   fit_days();
   fit_totals(table.layout);
   shown_ = table;
+  if (rows != row_count() || columns != column_count()) {
+    // Other rows or columns: readers read the table again.
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+    kit::send_access_event(&event);
+  }
+  if (focused) restore_focus(*focused);
+}
+
+// --- the table for the keyboard and screen readers ---------------------------
+
+int WeekTableWidget::row_count() const { return 1 + static_cast<int>(used_bodies_); }
+
+int WeekTableWidget::column_count() const { return static_cast<int>(shown_.columns.size()) + 1; }
+
+int WeekTableWidget::child_index(int row, int column) const {
+  return (row + 1) * (column_count() + 1) + column + 1;
+}
+
+std::optional<size_t> WeekTableWidget::column_day(int column) const {
+  if (column < 0 || static_cast<size_t>(column) >= shown_.columns.size()) return std::nullopt;
+  return shown_.columns[static_cast<size_t>(column)].day;
+}
+
+QWidget* WeekTableWidget::place_widget(int row, int column) const {
+  if (row < -1 || row >= row_count() || column < -1 || column >= column_count()) return nullptr;
+  const std::optional<size_t> day = column_day(column);
+  if (row == -1) {
+    if (column == -1) return header_.name;
+    return day ? header_.days[*day] : header_.total;
+  }
+  if (row == 0) {
+    if (column == -1) return totals_.name;
+    return day ? totals_.cells[*day] : static_cast<QWidget*>(totals_.total);
+  }
+  const Body& body = bodies_[static_cast<size_t>(row - 1)];
+  if (column == -1) return body.name_cell;
+  return day ? body.days[*day] : body.total_cell;
+}
+
+QLabel* WeekTableWidget::figure_at(int row, int column) const {
+  if (row < 0 || row >= row_count() || column < 0 || column >= column_count()) return nullptr;
+  const std::optional<size_t> day = column_day(column);
+  if (row == 0) return day ? totals_.days[*day] : totals_.total;
+  const Body& body = bodies_[static_cast<size_t>(row - 1)];
+  return day ? body.days[*day] : body.total;
+}
+
+QString WeekTableWidget::head_text(int row, int column) const {
+  if (row == -1) {
+    auto* head = qobject_cast<QLabel*>(place_widget(row, column));
+    return head ? head->text() : QString();
+  }
+  if (column != -1 || row < 0 || row >= row_count()) return {};
+  if (row == 0) return totals_.name->text();
+  return bodies_[static_cast<size_t>(row - 1)].name->text();
+}
+
+QString WeekTableWidget::head_description(int row) const {
+  if (row < 1 || row >= row_count()) return {};
+  const auto task = static_cast<size_t>(row - 1);
+  if (!bodies_[task].shown || bodies_[task].shown->kind != TableRow::Kind::Task) return {};
+  for (size_t i = task; i-- > 0;) {
+    if (bodies_[i].shown && bodies_[i].shown->kind == TableRow::Kind::Project)
+      return bodies_[i].name->text();
+  }
+  return {};
+}
+
+QString WeekTableWidget::cell_text(int row, int column) const {
+  const QLabel* figure = figure_at(row, column);
+  if (!figure) return {};
+  return figure->text() == kNoTime ? tr_key("reports.no_time") : figure->text();
+}
+
+QString WeekTableWidget::cell_description(int row, int column) const {
+  if (row != 0 || !column_day(column)) return {};
+  return qs(shown_.totals.target);
+}
+
+QRect WeekTableWidget::place_rect(int row, int column) const {
+  const QWidget* w = place_widget(row, column);
+  if (!w) return {};
+  return QRect(w->mapTo(this, QPoint(0, 0)), w->size());
+}
+
+std::optional<std::pair<int, int>> WeekTableWidget::place_at(QPoint pos) const {
+  for (int row = -1; row < row_count(); ++row) {
+    for (int column = -1; column < column_count(); ++column) {
+      if (place_rect(row, column).contains(pos)) return std::make_pair(row, column);
+    }
+  }
+  return std::nullopt;
+}
+
+WeekTableWidget::FocusKey WeekTableWidget::focus_key() const {
+  FocusKey key;
+  if (focus_row_ > 0 && focus_row_ < row_count()) {
+    const std::optional<TableRow>& row = bodies_[static_cast<size_t>(focus_row_ - 1)].shown;
+    if (row) key.row = std::make_pair(row->kind, row->id);
+  }
+  key.day = column_day(focus_column_);
+  return key;
+}
+
+void WeekTableWidget::restore_focus(const FocusKey& key) {
+  // The cell that showed the same row and day, or the nearest place.
+  int row = focus_row_;
+  if (!key.row) {
+    row = 0;
+  } else {
+    for (size_t i = 0; i < used_bodies_; ++i) {
+      const std::optional<TableRow>& shown = bodies_[i].shown;
+      if (shown && std::make_pair(shown->kind, shown->id) == *key.row) {
+        row = static_cast<int>(i) + 1;
+        break;
+      }
+    }
+  }
+  int column = focus_column_;
+  if (!key.day) {
+    column = column_count() - 1;
+  } else {
+    for (size_t c = 0; c < shown_.columns.size(); ++c) {
+      if (shown_.columns[c].day == *key.day) column = static_cast<int>(c);
+    }
+  }
+  row = std::clamp(row, 0, row_count() - 1);
+  column = std::clamp(column, 0, column_count() - 1);
+  if (row == focus_row_ && column == focus_column_) return;
+  focus_row_ = row;
+  focus_column_ = column;
+  update();
+  if (hasFocus()) announce_focus();
+}
+
+void WeekTableWidget::focus_cell(int row, int column) {
+  row = std::clamp(row, 0, row_count() - 1);
+  column = std::clamp(column, 0, column_count() - 1);
+  if (row == focus_row_ && column == focus_column_) return;
+  focus_row_ = row;
+  focus_column_ = column;
+  update();
+  if (!hasFocus()) return;
+  announce_focus();
+  show_focused_cell();
+}
+
+void WeekTableWidget::announce_focus() {
+  QAccessibleEvent event(this, QAccessible::Focus);
+  event.setChild(child_index(focus_row_, focus_column_));
+  kit::send_access_event(&event);
+}
+
+void WeekTableWidget::show_focused_cell() {
+  QWidget* w = parentWidget();
+  while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
+  auto* area = qobject_cast<QScrollArea*>(w);
+  if (!area || !area->widget() || !area->widget()->isAncestorOf(this)) return;
+  const QRect cell = place_rect(focus_row_, focus_column_);
+  if (cell.isEmpty()) return;
+  const QPoint centre = mapTo(area->widget(), cell.center());
+  area->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + kCellPadding,
+                      cell.height() / 2 + kCellPadding);
+}
+
+void WeekTableWidget::keyPressEvent(QKeyEvent* event) {
+  if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    QFrame::keyPressEvent(event);
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Left:
+      focus_cell(focus_row_, focus_column_ - 1);
+      break;
+    case Qt::Key_Right:
+      focus_cell(focus_row_, focus_column_ + 1);
+      break;
+    case Qt::Key_Up:
+      focus_cell(focus_row_ - 1, focus_column_);
+      break;
+    case Qt::Key_Down:
+      focus_cell(focus_row_ + 1, focus_column_);
+      break;
+    default:
+      QFrame::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void WeekTableWidget::mousePressEvent(QMouseEvent* event) {
+  // A click on a cell moves the focus there.
+  if (auto place = place_at(event->position().toPoint());
+      place && place->first >= 0 && place->second >= 0) {
+    focus_row_ = place->first;
+    focus_column_ = place->second;
+    update();
+  }
+  if (hasFocus()) announce_focus();
+  QFrame::mousePressEvent(event);
+}
+
+void WeekTableWidget::focusInEvent(QFocusEvent* event) {
+  QFrame::focusInEvent(event);
+  update();
+  // A click says which cell it came to itself.
+  if (event->reason() == Qt::MouseFocusReason) return;
+  announce_focus();
+  // Once the page has scrolled to the table.
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus()) show_focused_cell();
+  });
+}
+
+void WeekTableWidget::focusOutEvent(QFocusEvent* event) {
+  QFrame::focusOutEvent(event);
+  update();
 }
 
 void WeekTableWidget::paintEvent(QPaintEvent*) {
@@ -434,6 +622,14 @@ void WeekTableWidget::paintEvent(QPaintEvent*) {
   p.setPen(QPen(pal.border, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(frame, kRadius, kRadius);
+  // The focused cell, when the focus came by the keyboard.
+  if (hasFocus() && kit::keyboard_focus(this)) {
+    const QRect cell = place_rect(focus_row_, focus_column_);
+    if (!cell.isEmpty()) {
+      p.setPen(QPen(focus_ring_color(), 1.5));
+      p.drawRoundedRect(QRectF(cell).adjusted(2, 3, -2, -3), 6, 6);
+    }
+  }
 }
 
 }  // namespace tolva::reports
