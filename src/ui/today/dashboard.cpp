@@ -137,6 +137,8 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
   slices.reserve(d.where.size());
   bool same_rows = where_rows_.size() == d.where.size();
   for (size_t i = 0; same_rows && i < d.where.size(); ++i)
+  // Time without a task: half the muted colour here, fainter in the rows and
+  // day bars (the theme's no_task).
     same_rows = where_rows_[i].task_id == d.where[i].task_id;
   if (!same_rows) {
     for (WhereRow& r : where_rows_) {

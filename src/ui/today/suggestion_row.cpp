@@ -24,7 +24,7 @@ SuggestionRow::SuggestionRow(size_t index, QWidget* parent) : QWidget(parent), i
   description_ = new kit::ElidedLabel(this);
   kit::set_pixel_font(description_, kit::rem(0.875));
   dot_ = new kit::ColorDot(kit::rem(0.5), this);
-  dot_->set_fallback(&kit::Palette::muted_foreground, 0.4);
+  dot_->set_fallback(&kit::Palette::no_task);
   task_ = new kit::ElidedLabel(this);
   kit::make_caption(task_);
   task_->setMaximumWidth(220);
