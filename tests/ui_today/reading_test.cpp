@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "clock/clock.h"
 #include "i18n/i18n.h"
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
@@ -113,6 +114,59 @@ TEST_F(TodayReading, AnEntryRowReadsItsTaskTimesAndDurationAsTheRowShowsThem) {
   EXPECT_EQ(
       read(edit_area(running), QAccessible::Name).section(", ", 3),
       QString::fromStdString(translate_key("entry.running", {{"time", to_std(running_for)}})));
+}
+
+TEST_F(TodayReading, TheWeekChartReadsEachDayWithItsHoursAndTheTargetBarItsValue) {
+  // Monday 7 h 30, today 2 h; the weekend without time has no bar.
+  insert_entry("Plan", berlin_ts(2026, 3, 9, 9), berlin_ts(2026, 3, 9, 16, 30));
+  insert_entry("Write", berlin_ts(2026, 3, 10, 7), berlin_ts(2026, 3, 10, 9));
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  ASSERT_TRUE(find("dashboard-column")->isVisible());
+
+  QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(find("week-chart"));
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->role(), QAccessible::Chart);
+  EXPECT_EQ(chart->text(QAccessible::Name), "Last 7 days");
+  const QStringList days = {"Wed", "Thu", "Fri", "Mon", "Today"};
+  const QStringList hours = {"0", "0", "0", "7.5", "2"};
+  ASSERT_EQ(chart->childCount(), days.size());
+  for (int i = 0; i < chart->childCount(); ++i) {
+    QAccessibleInterface* bar = chart->child(i);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::StaticText);
+    EXPECT_EQ(bar->text(QAccessible::Name), days[i] + ", " + hours[i]);
+    EXPECT_EQ(bar->parent(), chart);
+    EXPECT_EQ(chart->indexOfChild(bar), i);
+    EXPECT_FALSE(bar->rect().isEmpty());
+  }
+  EXPECT_EQ(chart->child(3)->text(QAccessible::Description), "7.5 h (target 8.0 h)");
+
+  QAccessibleInterface* progress = QAccessible::queryAccessibleInterface(find("today-progress"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->role(), QAccessible::ProgressBar);
+  EXPECT_EQ(progress->text(QAccessible::Name), "2h 00 of 8h 00");
+  EXPECT_EQ(progress->text(QAccessible::Name),
+            label_text("today-worked") + " " + label_text("today-of-target"));
+  QAccessibleValueInterface* value = progress->valueInterface();
+  ASSERT_NE(value, nullptr);
+  EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 25.0);
+  EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 100.0);
+
+  // Both follow the time and the language.
+  ASSERT_TRUE(tracker->start_entry("More", std::nullopt).ok());
+  now += 3600;
+  tracker->tick();
+  EXPECT_EQ(chart->child(4)->text(QAccessible::Name), "Today, 3");
+  EXPECT_EQ(progress->text(QAccessible::Name), "3h 00 of 8h 00");
+  EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 37.5);
+  ASSERT_NO_FATAL_FAILURE(set_language(Language::De));
+  EXPECT_EQ(chart->text(QAccessible::Name), tr("today.last_week"));
+  EXPECT_EQ(chart->child(3)->text(QAccessible::Name),
+            QString::fromStdString(weekday_name(0)) + ", 7,5");
+  EXPECT_EQ(progress->text(QAccessible::Name),
+            label_text("today-worked") + " " + label_text("today-of-target"));
 }
 
 // Every accessible interface under `root` in the tree, depth first.
