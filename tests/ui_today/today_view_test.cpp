@@ -637,7 +637,7 @@ TEST_F(TodayPage, EntryRowsAreReachedWithTabAndOpenWithEnterOrSpace) {
   find("add-time")->setFocus(Qt::TabFocusReason);
   auto focused = [] { return QApplication::focusWidget(); };
   QTest::keyClick(focused(), Qt::Key_Tab);
-  ASSERT_EQ(focused(), find(QString("entry-edit-%1").arg(newer)))
+  ASSERT_EQ(focused(), find(QString("entry-%1").arg(newer)))
       << (focused() ? focused()->objectName().toStdString() : "none");
   QTest::keyClick(focused(), Qt::Key_Return);
   ASSERT_EQ(opened.size(), 1u);
@@ -645,7 +645,7 @@ TEST_F(TodayPage, EntryRowsAreReachedWithTabAndOpenWithEnterOrSpace) {
   QTest::keyClick(focused(), Qt::Key_Tab);
   EXPECT_EQ(focused(), find(QString("continue-%1").arg(newer)));
   QTest::keyClick(focused(), Qt::Key_Tab);
-  ASSERT_EQ(focused(), find(QString("entry-edit-%1").arg(older)));
+  ASSERT_EQ(focused(), find(QString("entry-%1").arg(older)));
   QTest::keyClick(focused(), Qt::Key_Space);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1]->id, older);
@@ -690,7 +690,7 @@ TEST_F(TodayPage, OlderEntriesByTheKeyboardPutTheFocusOnTheFirstNewRow) {
   const int64_t first_new = tracker->recent_entries.at(at + 1).id;
   QWidget* focused = QApplication::focusWidget();
   ASSERT_NE(focused, nullptr);
-  EXPECT_EQ(focused->objectName(), QString("entry-edit-%1").arg(first_new));
+  EXPECT_EQ(focused->objectName(), QString("entry-%1").arg(first_new));
   const QRect in_view(focused->mapTo(area->viewport(), QPoint()), focused->size());
   EXPECT_TRUE(area->viewport()->rect().contains(in_view))
       << in_view.y() << " in a view of " << area->viewport()->height();
@@ -759,10 +759,10 @@ TEST_F(TodayPage, TabFromTheLastBuiltRowGoesOnToTheNextDay) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QWidget* now_focused = QApplication::focusWidget();
   ASSERT_NE(now_focused, nullptr);
-  EXPECT_TRUE(now_focused->objectName().startsWith("entry-edit-"))
+  EXPECT_NE(qobject_cast<today::EntryRow*>(now_focused), nullptr)
       << now_focused->objectName().toStdString();
   EXPECT_GT(groups().size(), built);
-  auto* group = qobject_cast<today::DayGroupWidget*>(now_focused->parentWidget()->parentWidget());
+  auto* group = qobject_cast<today::DayGroupWidget*>(now_focused->parentWidget());
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->day_number(), last_group->day_number() - 1);
 }

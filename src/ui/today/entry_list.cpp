@@ -135,7 +135,7 @@ bool EntryList::below_shown() const {
 
 void EntryList::focus_row(const RowPlace& place) {
   QPointer<QWidget> row =
-      groups_[place.day]->findChild<QWidget*>(QStringLiteral("entry-edit-%1").arg(place.entry_id));
+      groups_[place.day]->findChild<QWidget*>(QStringLiteral("entry-%1").arg(place.entry_id));
   if (!row) return;
   // Moved before the button may hide, so the focus never passes elsewhere;
   // the key press that asked for it shows its frame.
