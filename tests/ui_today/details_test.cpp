@@ -58,7 +58,7 @@ TEST_F(TodayDetails, TheEmptySearchStateIsOneLineWhereThereIsRoom) {
   auto* search = find<QLineEdit>("search");
   search->setFocus();
   QTest::keyClicks(search, "zzz");
-  auto* text = find<QLabel>("empty-text");
+  auto* text = find<QLabel>("nothing-found-text");
   ASSERT_TRUE(text->isVisible());
   ASSERT_EQ(text->text(), "No entry matches that text.");
   EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text()));

@@ -8,12 +8,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include "clock/clock.h"
 #include "i18n/i18n.h"
+#include "support/access_events.h"
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/button.h"
@@ -169,6 +171,35 @@ TEST_F(TodayReading, TheWeekChartReadsEachDayWithItsHoursAndTheTargetBarItsValue
             QString::fromStdString(weekday_name(0)) + ", 7,5");
   EXPECT_EQ(progress->text(QAccessible::Name),
             label_text("today-worked") + " " + label_text("today-of-target"));
+}
+
+TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToIt) {
+  insert_entry("Write", berlin_ts(2026, 3, 10, 7), berlin_ts(2026, 3, 10, 9));
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  test::AccessEvents events;
+  auto* search = find<QLineEdit>("search");
+  search->setFocus();
+  QWidget* message = find("nothing-found");
+  auto spoken = [&] { return events.alerts_of(message); };
+
+  QTest::keyClicks(search, "zz");
+  EXPECT_EQ(spoken(), QStringList{"Nothing found"});
+  EXPECT_EQ(read(message, QAccessible::Description), "No entry matches that text.");
+  QTest::keyClicks(search, "z");  // still nothing: said once
+  EXPECT_EQ(spoken().size(), 1);
+  search->clear();
+  QTest::keyClicks(search, "Wr");  // found
+  EXPECT_EQ(spoken().size(), 1);
+  QTest::keyClicks(search, "q");  // nothing again
+  EXPECT_EQ(spoken(), (QStringList{"Nothing found", "Nothing found"}));
+  // The search ends: nothing more is said.
+  search->clear();
+  QTest::keyClicks(search, " ");
+  EXPECT_EQ(spoken().size(), 2);
+  // Nothing else on the page spoke.
+  for (const auto& heard : events.heard())
+    EXPECT_EQ(heard.object, message) << heard.name.toStdString();
 }
 
 TEST_F(TodayReading, EachDayIsAListOfItsRowsNamedByItsHeader) {

@@ -437,8 +437,9 @@ TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
   EXPECT_EQ(view->search_results().size(), 3u);
   search()->clear();
   type(search(), "zzz");
-  EXPECT_EQ(label_text("empty-title"), "Nothing found");
-  EXPECT_EQ(label_text("empty-text"), "No entry matches that text.");
+  EXPECT_EQ(label_text("nothing-found-title"), "Nothing found");
+  EXPECT_EQ(label_text("nothing-found-text"), "No entry matches that text.");
+  EXPECT_FALSE(find("empty-title")->isVisibleTo(view));
   search()->clear();
   type(search(), "   ");
   EXPECT_TRUE(view->search_results().empty());
