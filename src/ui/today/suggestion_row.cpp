@@ -1,5 +1,7 @@
 #include "ui/today/suggestion_row.h"
 
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,13 +38,16 @@ SuggestionRow::SuggestionRow(size_t index, QWidget* parent) : QWidget(parent), i
 
 void SuggestionRow::apply(const SuggestionModel& m) {
   if (applied_ && m == model_) return;
-  applied_ = true;
+  const bool applied_before = std::exchange(applied_, true);
   set_text_if_changed(description_, m.description);
   bool has_task = !m.task_label.isEmpty();
   dot_->setVisible(has_task);
   dot_->set_color(m.dot);
   task_->setVisible(has_task);
   set_text_if_changed(task_, m.task_label);
+  // Marked where the painted highlight is, for whoever looks for it by id.
+  if (!applied_before || m.highlighted != model_.highlighted)
+    setProperty("highlighted", m.highlighted);
   model_ = m;
   update();
 }
