@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "i18n/i18n.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
 
@@ -48,6 +54,43 @@ TEST_F(ThemeTest, ForcedModesSwitchRolesAndTheInstalledStyleSheet) {
   // Applying the same mode again changes nothing.
   theme.apply(ThemeChoice::Dark);
   EXPECT_EQ(changed.count(), 1);
+}
+
+// Paints only the focus ring, as a widget that draws its own focus does.
+class Ringed : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Base));
+    paint_focus_ring(p, QRectF(rect()), 6, 1);
+  }
+};
+
+TEST_F(ThemeTest, APaintedFocusRingIsTheStyleSheetsFocusFrameInBothModes) {
+  for (ThemeChoice mode : {ThemeChoice::Light, ThemeChoice::Dark}) {
+    Theme::instance().apply(mode);
+    QWidget window;
+    auto* input = new QLineEdit(&window);
+    auto* ringed = new Ringed();
+    ringed->setParent(&window);
+    input->setGeometry(10, 10, 200, 30);
+    ringed->setGeometry(10, 60, 200, 30);
+    window.resize(220, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    input->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(input->hasFocus());
+    // The middle of the left edge: the frame's colour over the background.
+    const QColor framed = input->grab().toImage().pixelColor(0, 15);
+    const QColor painted = ringed->grab().toImage().pixelColor(0, 15);
+    EXPECT_NE(framed, Theme::instance().palette().background) << "the input shows its focus";
+    EXPECT_LE(std::abs(framed.red() - painted.red()), 1)
+        << framed.name().toStdString() << " " << painted.name().toStdString();
+    EXPECT_LE(std::abs(framed.green() - painted.green()), 1);
+    EXPECT_LE(std::abs(framed.blue() - painted.blue()), 1);
+  }
 }
 
 TEST_F(ThemeTest, SystemFollowsTheDesktopSchemeOnlyWhileChosen) {

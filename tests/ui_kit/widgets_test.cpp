@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLayout>
@@ -14,6 +15,7 @@
 #include <QWheelEvent>
 
 #include "i18n/i18n.h"
+#include "support/access_events.h"
 #include "support/cut_texts.h"
 #include "support/drive.h"
 #include "ui/kit/bar_chart.h"
@@ -274,6 +276,56 @@ TEST(Charts, BarsCarryLabelsAndTooltipsAndHitTestByColumn) {
   EXPECT_EQ(progress.value(), 100);
   progress.set_reached(true);
   EXPECT_TRUE(progress.reached());
+}
+
+TEST(Charts, AReaderHearsEachBarAndTheProgressBarsValue) {
+  test::AccessEvents heard;
+  BarChart chart;
+  chart.setAccessibleName("Last 7 days");
+  chart.resize(350, 170);
+  chart.set_bars({{"Mon", 8.0, "8", "8.0 h (target 8.0 h)"}, {"Today", 7.5, "7.5", {}}});
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&chart);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::Chart);
+  EXPECT_EQ(face->text(QAccessible::Name), "Last 7 days");
+  ASSERT_EQ(face->childCount(), 2);
+  QAccessibleInterface* monday = face->child(0);
+  EXPECT_EQ(monday->text(QAccessible::Name), "Mon, 8");
+  EXPECT_EQ(monday->text(QAccessible::Description), "8.0 h (target 8.0 h)");
+  EXPECT_EQ(face->child(1)->text(QAccessible::Name), "Today, 7.5");
+  EXPECT_EQ(face->indexOfChild(face->child(1)), 1);
+  // The right half of the chart is the second bar's column.
+  const QPoint right = chart.mapToGlobal(QPoint(300, 100));
+  EXPECT_EQ(face->childAt(right.x(), right.y()), face->child(1));
+
+  // A bar that reads otherwise says so; one place less, the chart.
+  heard.clear();
+  chart.set_bars({{"Mon", 8.0, "8", "8.0 h (target 8.0 h)"}, {"Today", 8.0, "8", {}}});
+  ASSERT_EQ(heard.heard().size(), 1u);
+  EXPECT_EQ(heard.heard()[0].type, QAccessible::NameChanged);
+  EXPECT_EQ(heard.heard()[0].name, "Today, 8");
+  heard.clear();
+  chart.set_bars({{"Today", 8.0, "8", {}}});
+  ASSERT_EQ(heard.heard().size(), 1u);
+  EXPECT_EQ(heard.heard()[0].type, QAccessible::ObjectReorder);
+  EXPECT_EQ(face->childCount(), 1);
+  EXPECT_EQ(face->child(0)->text(QAccessible::Name), "Today, 8");
+  EXPECT_EQ(face->child(0), monday) << "a bar stands for its place";
+
+  ProgressBar progress;
+  progress.set_text("5h 00 of 8h 00");
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(&progress);
+  EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+  EXPECT_EQ(bar->text(QAccessible::Name), "5h 00 of 8h 00");
+  EXPECT_EQ(bar->text(QAccessible::Value), "5h 00 of 8h 00");
+  ASSERT_NE(bar->valueInterface(), nullptr);
+  heard.clear();
+  progress.set_value(62.5);
+  progress.set_value(62.6);  // the same whole percent: no news
+  EXPECT_DOUBLE_EQ(bar->valueInterface()->currentValue().toDouble(), 62.6);
+  EXPECT_EQ(bar->valueInterface()->maximumValue().toDouble(), 100.0);
+  ASSERT_EQ(heard.heard().size(), 1u);
+  EXPECT_EQ(heard.heard()[0].type, QAccessible::ValueChanged);
 }
 
 TEST(Charts, ACategoryWiderThanItsColumnPushesItsNeighboursAsideUnlessNoneFit) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "store/database.h"
 #include "support/window_fixture.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -86,6 +88,25 @@ class TodayPage : public test::PageFixture<TodayView> {
   }
   int64_t count_entries() {
     return tracker->connection.execAndGet("SELECT COUNT(*) FROM entry").getInt64();
+  }
+  // The index of the suggestion row shown highlighted, if any.
+  std::optional<int> highlighted() const {
+    std::optional<int> found;
+    for (int i = 0; QWidget* row = by_id(QString("suggestion-%1").arg(i)); ++i)
+      if (row->isVisibleTo(view) && row->property("highlighted").toBool()) {
+        EXPECT_FALSE(found) << "two rows highlighted";
+        found = i;
+      }
+    return found;
+  }
+  // The ids of the entry rows the list shows.
+  std::set<int64_t> listed() const {
+    static const QRegularExpression row_id("^entry-(\\d+)$");
+    std::set<int64_t> ids;
+    if (!find("entries")->isVisibleTo(view)) return ids;
+    for (QWidget* w : find("entries")->findChildren<QWidget*>(row_id))
+      if (w->isVisibleTo(view)) ids.insert(row_id.match(w->objectName()).captured(1).toLongLong());
+    return ids;
   }
 
   std::vector<std::optional<Entry>> opened;
@@ -203,16 +224,18 @@ TEST_F(Suggestions, TypingShowsThemAndKeysMoveTheHighlight) {
   EXPECT_EQ(view->suggestions()[0].description, "report");
   EXPECT_TRUE(panel()->isVisible());
   ASSERT_NE(find("suggestion-1"), nullptr);
+  EXPECT_EQ(highlighted(), std::nullopt);
   press(description(), Qt::Key_Up);
-  EXPECT_EQ(view->suggestion_highlight(), 1u);
+  EXPECT_EQ(highlighted(), 1);
   press(description(), Qt::Key_Down);
-  EXPECT_EQ(view->suggestion_highlight(), std::nullopt);
+  EXPECT_EQ(highlighted(), std::nullopt);
   press(description(), Qt::Key_Down);
+  EXPECT_EQ(highlighted(), 0);
   press(description(), Qt::Key_Down);
-  EXPECT_EQ(view->suggestion_highlight(), 1u);
+  EXPECT_EQ(highlighted(), 1);
   press(description(), Qt::Key_Up);
   press(description(), Qt::Key_Up);
-  EXPECT_EQ(view->suggestion_highlight(), std::nullopt);
+  EXPECT_EQ(highlighted(), std::nullopt);
   press(description(), Qt::Key_Escape);
   EXPECT_TRUE(view->suggestions().empty());
   EXPECT_FALSE(panel()->isVisible());
@@ -420,28 +443,32 @@ TEST_F(TodayPage, NoRecentEntriesShowsTheEmptyStateEvenWithOlderOnes) {
 }
 
 TEST_F(TodayPage, SearchListsMatchesByDayWithoutBars) {
-  add("Alpha one", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9));
-  add("Beta", berlin_ts(2026, 3, 10, 9), berlin_ts(2026, 3, 10, 9, 30));
+  const int64_t one = add("Alpha one", berlin_ts(2026, 3, 10, 8), berlin_ts(2026, 3, 10, 9));
+  const int64_t beta = add("Beta", berlin_ts(2026, 3, 10, 9), berlin_ts(2026, 3, 10, 9, 30));
   add("alpha two", berlin_ts(2026, 1, 10, 8), berlin_ts(2026, 1, 10, 9));
+  const int64_t two = tracker->connection.execAndGet("SELECT MAX(id) FROM entry").getInt64();
   add("Long ago", berlin_ts(2026, 2, 1, 9), berlin_ts(2026, 2, 1, 10));
   show_page();
   EXPECT_TRUE(find("older")->isVisibleTo(view));
+  EXPECT_EQ(listed(), (std::set<int64_t>{one, beta}));
   type(search(), "alpha");
-  EXPECT_EQ(view->search_results().size(), 2u);
+  EXPECT_EQ(listed(), (std::set<int64_t>{one, two}));
   EXPECT_FALSE(find("older")->isVisibleTo(view));
   auto* jan = find(QString("day-%1").arg(today::day_number(date::year{2026} / 1 / 10)));
   ASSERT_NE(jan, nullptr);
   EXPECT_FALSE(jan->findChild<QWidget*>("day-bar")->isVisibleTo(view));
   // A new matching entry shows up because the revision moved.
-  add("Alpha three", berlin_ts(2026, 3, 9, 8), berlin_ts(2026, 3, 9, 9));
-  EXPECT_EQ(view->search_results().size(), 3u);
+  const int64_t three = add("Alpha three", berlin_ts(2026, 3, 9, 8), berlin_ts(2026, 3, 9, 9));
+  EXPECT_EQ(listed(), (std::set<int64_t>{one, two, three}));
   search()->clear();
   type(search(), "zzz");
-  EXPECT_EQ(label_text("empty-title"), "Nothing found");
-  EXPECT_EQ(label_text("empty-text"), "No entry matches that text.");
+  EXPECT_TRUE(listed().empty());
+  EXPECT_EQ(label_text("nothing-found-title"), "Nothing found");
+  EXPECT_EQ(label_text("nothing-found-text"), "No entry matches that text.");
+  EXPECT_FALSE(find("empty-title")->isVisibleTo(view));
   search()->clear();
   type(search(), "   ");
-  EXPECT_TRUE(view->search_results().empty());
+  EXPECT_EQ(listed(), (std::set<int64_t>{one, beta, three}));
   EXPECT_EQ(find<QStackedWidget>("today-body")->currentWidget()->objectName(), "entries");
 }
 
@@ -637,7 +664,7 @@ TEST_F(TodayPage, EntryRowsAreReachedWithTabAndOpenWithEnterOrSpace) {
   find("add-time")->setFocus(Qt::TabFocusReason);
   auto focused = [] { return QApplication::focusWidget(); };
   QTest::keyClick(focused(), Qt::Key_Tab);
-  ASSERT_EQ(focused(), find(QString("entry-edit-%1").arg(newer)))
+  ASSERT_EQ(focused(), find(QString("entry-%1").arg(newer)))
       << (focused() ? focused()->objectName().toStdString() : "none");
   QTest::keyClick(focused(), Qt::Key_Return);
   ASSERT_EQ(opened.size(), 1u);
@@ -645,7 +672,7 @@ TEST_F(TodayPage, EntryRowsAreReachedWithTabAndOpenWithEnterOrSpace) {
   QTest::keyClick(focused(), Qt::Key_Tab);
   EXPECT_EQ(focused(), find(QString("continue-%1").arg(newer)));
   QTest::keyClick(focused(), Qt::Key_Tab);
-  ASSERT_EQ(focused(), find(QString("entry-edit-%1").arg(older)));
+  ASSERT_EQ(focused(), find(QString("entry-%1").arg(older)));
   QTest::keyClick(focused(), Qt::Key_Space);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1]->id, older);
@@ -690,7 +717,7 @@ TEST_F(TodayPage, OlderEntriesByTheKeyboardPutTheFocusOnTheFirstNewRow) {
   const int64_t first_new = tracker->recent_entries.at(at + 1).id;
   QWidget* focused = QApplication::focusWidget();
   ASSERT_NE(focused, nullptr);
-  EXPECT_EQ(focused->objectName(), QString("entry-edit-%1").arg(first_new));
+  EXPECT_EQ(focused->objectName(), QString("entry-%1").arg(first_new));
   const QRect in_view(focused->mapTo(area->viewport(), QPoint()), focused->size());
   EXPECT_TRUE(area->viewport()->rect().contains(in_view))
       << in_view.y() << " in a view of " << area->viewport()->height();
@@ -759,10 +786,10 @@ TEST_F(TodayPage, TabFromTheLastBuiltRowGoesOnToTheNextDay) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QWidget* now_focused = QApplication::focusWidget();
   ASSERT_NE(now_focused, nullptr);
-  EXPECT_TRUE(now_focused->objectName().startsWith("entry-edit-"))
+  EXPECT_NE(qobject_cast<today::EntryRow*>(now_focused), nullptr)
       << now_focused->objectName().toStdString();
   EXPECT_GT(groups().size(), built);
-  auto* group = qobject_cast<today::DayGroupWidget*>(now_focused->parentWidget()->parentWidget());
+  auto* group = qobject_cast<today::DayGroupWidget*>(now_focused->parentWidget());
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->day_number(), last_group->day_number() - 1);
 }

@@ -10,6 +10,7 @@
 #include "ui/entry_form/calendar_access.h"
 #include "ui/entry_form/date_time_picker.h"
 #include "ui/kit/access_event.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/texts.h"
 #include "ui/kit/theme.h"
@@ -186,11 +187,9 @@ void CalendarGrid::paintEvent(QPaintEvent*) {
       p.drawRoundedRect(cell, 6, 6);
     }
     if (is_cursor) {
-      QColor ring = pal.accent;
-      ring.setAlpha(is_picked ? 255 : 170);
-      p.setPen(QPen(is_picked ? pal.accent_foreground : ring, 1.5));
-      p.setBrush(Qt::NoBrush);
-      p.drawRoundedRect(QRectF(cell).adjusted(1, 1, -1, -1), 5, 5);
+      kit::paint_focus_ring(p, QRectF(cell).adjusted(0.25, 0.25, -0.25, -0.25), 5.75,
+                            kit::kFocusRingWidth,
+                            is_picked ? kit::RingGround::Accent : kit::RingGround::Plain);
     } else if (is_today && !is_picked) {
       p.setPen(QPen(pal.border, 1));
       p.setBrush(Qt::NoBrush);

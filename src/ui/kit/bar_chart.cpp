@@ -1,12 +1,17 @@
 #include "ui/kit/bar_chart.h"
 
 #include <algorithm>
+#include <utility>
 
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolTip>
+#include <QWindow>
 
+#include "ui/kit/access_event.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::kit {
@@ -16,9 +21,95 @@ namespace {
 constexpr int kLabelHeight = 18;   // value labels above, categories below
 constexpr qreal kCategoryGap = 8;  // between two categories pushed together
 
+// One bar, read as its category and its value label ("Mon, 7.5"), with its
+// tooltip as the description. It stands for a place in the chart, whose
+// texts it reads as they are now.
+class BarAccessible : public QAccessibleInterface {
+ public:
+  BarAccessible(BarChart* chart, int index) : chart_(chart), index_(index) {}
+
+  bool isValid() const override {
+    return chart_ && index_ < static_cast<int>(chart_->bars().size());
+  }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return chart_ ? chart_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return chart_ ? QAccessible::queryAccessibleInterface(chart_.data()) : nullptr;
+  }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    if (!isValid()) return {};
+    const Bar& bar = chart_->bars()[static_cast<size_t>(index_)];
+    if (t == QAccessible::Name)
+      return bar.value_label.isEmpty() ? bar.category
+                                       : bar.category + QStringLiteral(", ") + bar.value_label;
+    if (t == QAccessible::Description) return bar.tooltip;
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect column = chart_->column_rect(index_).toAlignedRect();
+    return QRect(chart_->mapToGlobal(column.topLeft()), column.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invalid = !isValid();
+    s.readOnly = true;
+    s.invisible = !chart_ || !chart_->isVisible();
+    return s;
+  }
+
+ private:
+  QPointer<BarChart> chart_;
+  int index_;
+};
+
+class ChartAccessible : public QAccessibleWidget {
+ public:
+  explicit ChartAccessible(BarChart* chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+  ~ChartAccessible() override {
+    for (QAccessible::Id id : bars_) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override { return static_cast<int>(chart()->bars().size()); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    // One interface a place, made when first asked for; the places a chart
+    // had stay, invalid while it has fewer bars.
+    while (static_cast<int>(bars_.size()) <= index)
+      bars_.push_back(QAccessible::registerAccessibleInterface(
+          new BarAccessible(chart(), static_cast<int>(bars_.size()))));
+    return QAccessible::accessibleInterface(bars_[static_cast<size_t>(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (size_t i = 0; i < bars_.size() && static_cast<int>(i) < childCount(); ++i)
+      if (QAccessible::accessibleInterface(bars_[i]) == child) return static_cast<int>(i);
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    return child(chart()->bar_at(chart()->mapFromGlobal(QPoint(x, y))));
+  }
+
+ private:
+  BarChart* chart() const { return static_cast<BarChart*>(widget()); }
+
+  mutable std::vector<QAccessible::Id> bars_;
+};
+
+QAccessibleInterface* chart_accessible(const QString&, QObject* object) {
+  if (auto* chart = qobject_cast<BarChart*>(object)) return new ChartAccessible(chart);
+  return nullptr;
+}
+
 }  // namespace
 
 BarChart::BarChart(QWidget* parent) : QWidget(parent) {
+  install_access_factory(chart_accessible);
   setMouseTracking(true);
   setMinimumHeight(80);
   connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
@@ -26,8 +117,28 @@ BarChart::BarChart(QWidget* parent) : QWidget(parent) {
 
 void BarChart::set_bars(std::vector<Bar> bars) {
   if (bars == bars_) return;
-  bars_ = std::move(bars);
+  std::vector<Bar> before = std::exchange(bars_, std::move(bars));
   update();
+  // Readers that keep what they read hear of the change.
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(this);
+  if (!face) return;
+  if (before.size() != bars_.size()) {
+    QAccessibleEvent event(face, QAccessible::ObjectReorder);
+    send_access_event(&event);
+    return;
+  }
+  for (size_t i = 0; i < bars_.size(); ++i) {
+    const Bar& was = before[i];
+    const Bar& is = bars_[i];
+    if (was.category != is.category || was.value_label != is.value_label) {
+      QAccessibleEvent event(face->child(static_cast<int>(i)), QAccessible::NameChanged);
+      send_access_event(&event);
+    }
+    if (was.tooltip != is.tooltip) {
+      QAccessibleEvent event(face->child(static_cast<int>(i)), QAccessible::DescriptionChanged);
+      send_access_event(&event);
+    }
+  }
 }
 
 void BarChart::set_scale_floor(double value) {
@@ -48,6 +159,13 @@ QRectF BarChart::bar_rect(int index) const {
   const qreal h = max > 0 && v > 0 ? std::max<qreal>(1, plot.height() * v / max) : 0;
   const qreal x = plot.left() + slot * index + (slot - bar_width) / 2;
   return QRectF(x, plot.bottom() - h, bar_width, h);
+}
+
+QRectF BarChart::column_rect(int index) const {
+  const int n = static_cast<int>(bars_.size());
+  if (index < 0 || index >= n) return {};
+  const qreal slot = static_cast<qreal>(width()) / n;
+  return QRectF(slot * index, 0, slot, height());
 }
 
 QFont BarChart::label_font() const {

@@ -1,6 +1,8 @@
 #pragma once
 // A bar chart painted with QPainter in the theme's colours. Labels and
-// tooltips are given as texts, so callers localise them.
+// tooltips are given as texts, so callers localise them. Screen readers read
+// it as a chart (named by its accessible name) of its bars, each read as its
+// category and its value label, with its tooltip as the description.
 #include <vector>
 
 #include <QString>
@@ -31,6 +33,8 @@ class BarChart : public QWidget {
   // The bar under a point in widget coordinates, or -1.
   int bar_at(QPoint pos) const;
   QRectF bar_rect(int index) const;
+  // The column a bar stands in, with its value label and category.
+  QRectF column_rect(int index) const;
   // The categories as drawn below the bars, cut with "…" only where the
   // chart is too narrow for all of them.
   QStringList shown_categories() const;

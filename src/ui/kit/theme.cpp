@@ -56,6 +56,9 @@ Palette Palette::light() {
   p.surface = QColor(0xfafafa);
   p.hover = QColor(0xf1f1f3);
   p.running = QColor(0x16a34a);
+  p.no_task = with_alpha(p.muted_foreground, 0.4);
+  p.focus_ring = p.accent;
+  p.focus_ring.setAlpha(170);
   return p;
 }
 
@@ -73,6 +76,10 @@ Palette Palette::dark() {
   p.surface = QColor(0x18181b);
   p.hover = QColor(0x26262b);
   p.running = QColor(0x22c55e);
+  p.no_task = with_alpha(p.muted_foreground, 0.4);
+  // Stronger on the dark background, where the accent stands out less.
+  p.focus_ring = p.accent;
+  p.focus_ring.setAlpha(200);
   return p;
 }
 
@@ -152,8 +159,6 @@ QString Theme::style_sheet() const {
   const bool dark = mode_ == ThemeMode::Dark;
   const QColor accent_hover = dark ? p.accent.lighter(112) : p.accent.darker(112);
   const QColor danger_hover = dark ? p.danger.lighter(112) : p.danger.darker(112);
-  QColor focus = p.accent;
-  focus.setAlpha(dark ? 200 : 170);
   // Selected toggles: the accent as a light wash, the label stays readable.
   QColor tint = p.accent;
   tint.setAlpha(dark ? 64 : 28);
@@ -277,7 +282,7 @@ QFrame[kit="alert"][kind="error"] QLabel { color: @danger; }
       {"@danger", p.danger},
       {"@success", p.success},
       {"@hover", p.hover},
-      {"@focus", focus},
+      {"@focus", p.focus_ring},
       {"@bg", p.background},
       {"@fg", p.foreground},
   };

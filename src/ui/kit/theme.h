@@ -30,6 +30,10 @@ struct Palette {
   QColor surface;  // slightly set off from background: sidebar, status bar, dashboard
   QColor hover;    // hovered rows and ghost buttons
   QColor running;  // the dot and row mark of a running entry
+  QColor no_task;  // the dot and day-bar piece of time without a task
+  // The keyboard's focus: the style sheet's frames and every painted ring
+  // (kit/focus_ring.h).
+  QColor focus_ring;
 
   static Palette light();
   static Palette dark();

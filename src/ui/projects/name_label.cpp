@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 
@@ -20,14 +21,9 @@ void NameLabel::paintEvent(QPaintEvent* e) {
   const QString shown = shown_text();
   if (hasFocus()) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor focus = kit::palette().accent;
-    focus.setAlpha(170);
-    p.setPen(QPen(focus, 1));
-    p.setBrush(Qt::NoBrush);
     const int w = std::min(width(), fontMetrics().horizontalAdvance(shown) + 2 * kTextInset);
     const int h = std::min(height(), fontMetrics().height() + 2 * (1 + 5));
-    p.drawRoundedRect(QRectF(0.5, (height() - h) / 2 + 0.5, w - 1, h - 1), 6, 6);
+    kit::paint_focus_ring(p, QRectF(0, (height() - h) / 2, w, h), 6.5, 1);
   }
   kit::ElidedLabel::paintEvent(e);
   // A cut name shows whole in its tooltip.

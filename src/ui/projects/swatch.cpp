@@ -1,9 +1,12 @@
 #include "ui/projects/swatch.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include "i18n/i18n.h"
 #include "ui/kit/color_dot.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
@@ -25,9 +28,7 @@ QString color_name(uint32_t c) {
 }
 
 void paint_round_focus_ring(QPainter& p, const QRectF& r) {
-  p.setPen(QPen(kit::palette().accent, 1.5));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(r.adjusted(0.75, 0.75, -0.75, -0.75));
+  kit::paint_focus_ring(p, r, std::min(r.width(), r.height()) / 2);
 }
 
 Swatch::Swatch(uint32_t c, bool current, QWidget* parent)

@@ -105,6 +105,9 @@ void DashboardColumn::render_texts() {
   week_card_->set_title(tr_key("today.last_week"));
   set_text_if_changed(nothing_today_, tr_key("today.nothing_today"));
   dashboard_->setAccessibleName(tr_key("today.dashboard"));
+  // The chart reads as its card's title.
+  if (week_chart_->accessibleName() != week_card_->title())
+    week_chart_->setAccessibleName(week_card_->title());
 }
 
 void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& closed_recent,
@@ -125,6 +128,8 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
   set_text_if_changed(of_target_, qs(d.of_target_text));
   if (progress_->value() != d.progress) progress_->set_value(d.progress);
   if (progress_->reached() != d.reached) progress_->set_reached(d.reached);
+  // The bar reads as the figures beside it, as they stand on one line.
+  progress_->set_text(worked_->text() + QLatin1Char(' ') + of_target_->text());
   set_text_if_changed(balance_, qs(d.balance_text));
   set_text_if_changed(breaks_, qs(d.breaks_text));
   breaks_->setVisible(!d.breaks_text.empty());
@@ -132,6 +137,8 @@ void DashboardColumn::render(const Tracker& tracker, const std::vector<Entry>& c
   // Where the time went.
   nothing_today_->setVisible(d.where.empty());
   where_body_->setVisible(!d.where.empty());
+  // Time without a task: half the muted colour here, fainter in the rows and
+  // day bars (the theme's no_task).
   const QColor muted_half = kit::with_alpha(kit::palette().muted_foreground, 0.5);
   std::vector<kit::Slice> slices;
   slices.reserve(d.where.size());

@@ -58,7 +58,6 @@ void DayBar::paintEvent(QPaintEvent*) {
   pill.addRoundedRect(QRectF(rect()), r, r);
   p.setClipPath(pill);
   p.fillRect(rect(), pal.hover);
-  QColor muted = pal.muted_foreground;
   for (size_t i = 0; i < pieces_.size(); ++i) {
     const PieceModel& m = pieces_[i];
     QRectF pr = piece_rect(i);
@@ -66,12 +65,12 @@ void DayBar::paintEvent(QPaintEvent*) {
       // Diagonal stripes, 1 px wide every 5 px.
       p.save();
       p.setClipRect(pr, Qt::IntersectClip);
-      p.setPen(QPen(kit::with_alpha(muted, 0.5), 1));
+      p.setPen(QPen(kit::with_alpha(pal.muted_foreground, 0.5), 1));
       for (qreal x = pr.left() - pr.height(); x < pr.right() + pr.height(); x += 5)
         p.drawLine(QPointF(x, pr.bottom()), QPointF(x + pr.height(), pr.top()));
       p.restore();
     } else {
-      p.fillRect(pr, m.color ? rgb(*m.color) : kit::with_alpha(muted, 0.4));
+      p.fillRect(pr, m.color ? rgb(*m.color) : pal.no_task);
     }
   }
 }

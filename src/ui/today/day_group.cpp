@@ -11,12 +11,14 @@
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
+#include "ui/today/day_access.h"
 #include "ui/today/look.h"
 
 namespace tolva::today {
 
 DayGroupWidget::DayGroupWidget(int64_t day_number, QWidget* parent)
     : QWidget(parent), day_number_(day_number) {
+  make_day_accessible();
   setObjectName(QStringLiteral("day-%1").arg(day_number));
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
@@ -69,8 +71,8 @@ int DayGroupWidget::head_height() const {
 
 QWidget* DayGroupWidget::chain_focus(QWidget* prev) const {
   for (EntryRow* r : rows_) {
-    QWidget::setTabOrder(prev, r->edit_area());
-    QWidget::setTabOrder(r->edit_area(), r->continue_button());
+    QWidget::setTabOrder(prev, r);
+    QWidget::setTabOrder(r, r->continue_button());
     prev = r->continue_button();
   }
   return prev;
@@ -79,7 +81,7 @@ QWidget* DayGroupWidget::chain_focus(QWidget* prev) const {
 QWidget* DayGroupWidget::last_focus() const {
   if (rows_.empty()) return nullptr;
   EntryRow* r = rows_.back();
-  return r->continue_button()->isVisible() ? r->continue_button() : r->edit_area();
+  return r->continue_button()->isVisible() ? r->continue_button() : r;
 }
 
 bool DayGroupWidget::apply(const GroupModel& m) {
@@ -87,6 +89,11 @@ bool DayGroupWidget::apply(const GroupModel& m) {
   set_text_if_changed(breaks_, m.breaks);
   breaks_->setVisible(!m.breaks.isEmpty());
   set_text_if_changed(total_, m.total);
+  // Read as the header shows it: the label names the day's list.
+  if (accessibleName() != m.label) setAccessibleName(m.label);
+  const QString described =
+      m.breaks.isEmpty() ? m.total : m.breaks + QStringLiteral(", ") + m.total;
+  if (accessibleDescription() != described) setAccessibleDescription(described);
   bar_->setVisible(m.show_bar);
   if (m.show_bar) bar_->set_pieces(m.pieces, m.day_number);
 

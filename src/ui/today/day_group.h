@@ -1,6 +1,6 @@
 #pragma once
 // One day of the Today list: its head (label, breaks, total and day bar)
-// above its entry rows.
+// above its entry rows. Screen readers read it as a list (day_access.h).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -39,10 +39,11 @@ class DayGroupWidget : public QWidget {
   // Height of the header with (or without) the day bar, before any group is laid out.
   static int estimated_head_height(bool with_bar);
   int head_height() const;
-  // The rows' focusable parts in shown order, linked after `prev`; returns the last one.
+  // The rows and their buttons in shown order, linked after `prev`; returns the last one.
   QWidget* chain_focus(QWidget* prev) const;
   QWidget* last_focus() const;
   int64_t day_number() const { return day_number_; }
+  const std::vector<EntryRow*>& rows() const { return rows_; }
   // Called for every row created, so the page can connect its handlers.
   std::function<void(EntryRow*)> on_new_row;
 

@@ -15,6 +15,7 @@
 #include "i18n/i18n.h"
 #include "tracker/later.h"
 #include "tracker/tracker.h"
+#include "ui/kit/announce.h"
 #include "ui/kit/button.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
@@ -58,9 +59,29 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
   empty_text_->setObjectName("empty-text");
   empty_text_->setAlignment(Qt::AlignCenter);
   empty_text_->setWordWrap(true);
+  // A search that finds nothing says so as a message, spoken as it appears.
+  nothing_found_ = new QWidget(empty_state_);
+  kit::make_announced(nothing_found_);
+  nothing_found_->setObjectName("nothing-found");
+  nothing_found_->hide();
+  auto* nothing = new QVBoxLayout(nothing_found_);
+  nothing->setContentsMargins(0, 0, 0, 0);
+  nothing->setSpacing(kit::rem(0.5));
+  nothing_title_ = new QLabel(nothing_found_);
+  nothing_title_->setObjectName("nothing-found-title");
+  nothing_title_->setTextFormat(Qt::PlainText);
+  nothing_title_->setAlignment(Qt::AlignCenter);
+  kit::set_pixel_font(nothing_title_, kit::rem(1), QFont::DemiBold);
+  nothing_text_ = kit::caption({}, nothing_found_);
+  nothing_text_->setObjectName("nothing-found-text");
+  nothing_text_->setAlignment(Qt::AlignCenter);
+  nothing_text_->setWordWrap(true);
+  nothing->addWidget(nothing_title_);
+  nothing->addWidget(nothing_text_);
   empty->addWidget(inbox);
   empty->addWidget(empty_title_);
   empty->addWidget(empty_text_);
+  empty->addWidget(nothing_found_);
   addWidget(empty_state_);
 
   entries_ = plain_scroll_area(this);
@@ -109,6 +130,10 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
 
 void EntryList::render_texts() {
   older_->set_label(tr_key("today.older"));
+  set_text_if_changed(nothing_title_, tr_key("today.nothing_found"));
+  set_text_if_changed(nothing_text_, tr_key("today.nothing_found_text"));
+  nothing_found_->setAccessibleName(nothing_title_->text());
+  nothing_found_->setAccessibleDescription(nothing_text_->text());
   // The list's region, named for screen readers.
   entries_->setAccessibleName(tr_key("today.entries"));
 }
@@ -135,7 +160,7 @@ bool EntryList::below_shown() const {
 
 void EntryList::focus_row(const RowPlace& place) {
   QPointer<QWidget> row =
-      groups_[place.day]->findChild<QWidget*>(QStringLiteral("entry-edit-%1").arg(place.entry_id));
+      groups_[place.day]->findChild<QWidget*>(QStringLiteral("entry-%1").arg(place.entry_id));
   if (!row) return;
   // Moved before the button may hide, so the focus never passes elsewhere;
   // the key press that asked for it shows its frame.
@@ -203,6 +228,8 @@ void EntryList::render(const Tracker& tracker, const std::vector<Entry>& closed_
     show_empty_state();
     return;
   }
+  // Gone with the results, so the next search that finds nothing shows it anew.
+  nothing_found_->hide();
   const Shown shown{tracker, list, closed, now, searching_ ? search.generation : 0};
   const bool stable = regroup(shown, search);
   size_t count = plan_build(screen_height);
@@ -237,10 +264,14 @@ void EntryList::follow_source(const Tracker& tracker, bool windowed) {
 }
 
 void EntryList::show_empty_state() {
-  set_text_if_changed(empty_title_, tr_key(searching_ ? "today.nothing_found" : "today.empty"));
-  set_text_if_changed(empty_text_,
-                      tr_key(searching_ ? "today.nothing_found_text" : "today.empty_text"));
+  set_text_if_changed(empty_title_, tr_key("today.empty"));
+  set_text_if_changed(empty_text_, tr_key("today.empty_text"));
+  empty_title_->setVisible(!searching_);
+  empty_text_->setVisible(!searching_);
   if (currentWidget() != empty_state_) setCurrentWidget(empty_state_);
+  // Shown once the state is, so that it appears, and is spoken, by itself:
+  // once, until the search finds something again or ends.
+  nothing_found_->setVisible(searching_);
 }
 
 bool EntryList::regroup(const Shown& shown, const Search& search) {

@@ -169,6 +169,9 @@ class EntryList : public QStackedWidget {
   QWidget* empty_state_ = nullptr;
   QLabel* empty_title_ = nullptr;
   QLabel* empty_text_ = nullptr;
+  QWidget* nothing_found_ = nullptr;  // the message in place of the empty state's texts
+  QLabel* nothing_title_ = nullptr;
+  QLabel* nothing_text_ = nullptr;
   QScrollArea* entries_ = nullptr;
   QVBoxLayout* groups_layout_ = nullptr;
   QWidget* older_row_ = nullptr;

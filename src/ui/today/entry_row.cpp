@@ -10,28 +10,35 @@
 
 #include "i18n/i18n.h"
 #include "ui/kit/button.h"
+#include "ui/kit/color_dot.h"
 #include "ui/kit/figure_label.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
+#include "ui/today/day_access.h"
 #include "ui/today/look.h"
 
 namespace tolva::today {
 
 EntryRow::EntryRow(int64_t id, QWidget* parent) : QWidget(parent) {
+  make_row_accessible();
   setObjectName(QStringLiteral("entry-%1").arg(id));
   setAttribute(Qt::WA_Hover);
   setFixedHeight(kHeight);
+  // Reached with Tab (a click leaves the focus where it is); Enter or Space opens it.
+  setFocusPolicy(Qt::TabFocus);
   auto* row = new QHBoxLayout(this);
-  // The dot is painted in the left margin, one gap before the edit area.
-  row->setContentsMargins(kit::rem(1) + kit::rem(0.5) + kit::rem(0.75), 0, kit::rem(1), 0);
+  row->setContentsMargins(kit::rem(1), 0, kit::rem(1), 0);
   row->setSpacing(kit::rem(0.75));
+
+  dot_ = new kit::ColorDot(kit::rem(0.5), this);
+  dot_->set_fallback(&kit::Palette::no_task);
+  row->addWidget(dot_, 0, Qt::AlignVCenter);
 
   edit_ = new QWidget(this);
   edit_->setObjectName(QStringLiteral("entry-edit-%1").arg(id));
   edit_->setCursor(Qt::PointingHandCursor);
-  // Reached with Tab (a click leaves the focus where it is); Enter or Space opens it.
-  edit_->setFocusPolicy(Qt::TabFocus);
   edit_->installEventFilter(this);
   auto* edit = new QHBoxLayout(edit_);
   edit->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +98,8 @@ void EntryRow::apply(const RowModel& m) {
   if (applied_ && m == model_) return;
   bool first = !applied_;
   applied_ = true;
-  bool repaint = first || m.running != model_.running || m.dot != model_.dot;
+  bool repaint = first || m.running != model_.running;
+  dot_->set_color(m.dot);
   set_text_if_changed(description_, m.description);
   if (first || m.no_description != model_.no_description)
     kit::set_style_role(description_,
@@ -99,7 +107,7 @@ void EntryRow::apply(const RowModel& m) {
   set_text_if_changed(task_, m.task_label);
   task_->setVisible(!m.task_label.isEmpty());
   // A running row's name changes with its shown duration, once a minute.
-  if (first || m.name != model_.name) edit_->setAccessibleName(m.name);
+  if (first || m.name != model_.name) setAccessibleName(m.name);
   set_text_if_changed(range_, m.range);
   set_text_if_changed(duration_, m.duration);
   set_tip_if_changed(duration_, m.tip);
@@ -111,56 +119,34 @@ void EntryRow::apply(const RowModel& m) {
 }
 
 bool EntryRow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_) {
-    switch (event->type()) {
-      case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton && edit_->rect().contains(me->position().toPoint())) {
-          emit edit_requested(model_.entry);
-          return true;
-        }
-        break;
-      }
-      case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter ||
-             ke->key() == Qt::Key_Space) &&
-            !ke->isAutoRepeat()) {
-          emit edit_requested(model_.entry);
-          return true;
-        }
-        break;
-      }
-      case QEvent::FocusIn:
-      case QEvent::FocusOut:
-        update();
-        break;
-      default:
-        break;
+  if (watched == edit_ && event->type() == QEvent::MouseButtonRelease) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() == Qt::LeftButton && edit_->rect().contains(me->position().toPoint())) {
+      emit edit_requested(model_.entry);
+      return true;
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void EntryRow::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+      !event->isAutoRepeat()) {
+    emit edit_requested(model_.entry);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void EntryRow::paintEvent(QPaintEvent*) {
   const kit::Palette& pal = kit::palette();
   QPainter p(this);
   if (model_.running) p.fillRect(rect(), kit::with_alpha(pal.running, 0.08));
-  const bool focused = edit_->hasFocus();
+  const bool focused = hasFocus();
   if (underMouse() || focused) p.fillRect(rect(), kit::with_alpha(pal.hover, 0.5));
-  p.setRenderHint(QPainter::Antialiasing);
-  if (focused) {
-    // The keyboard focus: a ring in the accent colour inside the row.
-    QColor ring = pal.accent;
-    ring.setAlphaF(0.8);
-    p.setPen(QPen(ring, 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 5, 5);
-  }
-  const int d = kit::rem(0.5);
-  p.setPen(Qt::NoPen);
-  p.setBrush(model_.dot ? rgb(*model_.dot) : kit::with_alpha(pal.muted_foreground, 0.4));
-  p.drawEllipse(QRectF(kit::rem(1), (height() - d) / 2.0, d, d));
+  // The keyboard focus: a ring inside the row.
+  if (focused) kit::paint_focus_ring(p, QRectF(rect()).adjusted(1.75, 1.75, -1.75, -1.75), 5.75);
 }
 
 }  // namespace tolva::today

@@ -1,7 +1,8 @@
 #pragma once
 // One entry of the Today list: its colour dot, description and task (the
 // part that opens the entry form), its times, its duration and the button
-// that starts the same work again.
+// that starts the same work again. The row is a Tab stop of its own (Enter
+// or Space opens it), read as an item of its day's list (day_access.h).
 #include <cstdint>
 #include <optional>
 
@@ -13,6 +14,10 @@
 #include "ui/kit/button.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/figure_label.h"
+
+namespace tolva::kit {
+class ColorDot;
+}
 
 namespace tolva::today {
 
@@ -46,12 +51,13 @@ class EntryRow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   RowModel model_;
   bool applied_ = false;
-  // The dot is painted by the row itself: fewer widgets keep a long list quick to show.
+  kit::ColorDot* dot_;
   QWidget* edit_;
   kit::ElidedLabel* description_;
   kit::ElidedLabel* task_;
@@ -60,7 +66,6 @@ class EntryRow : public QWidget {
   kit::Button* continue_;
 
  public:
-  QWidget* edit_area() const { return edit_; }
   QWidget* continue_button() const { return continue_; }
 };
 

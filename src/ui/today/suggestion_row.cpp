@@ -1,5 +1,7 @@
 #include "ui/today/suggestion_row.h"
 
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,7 +26,7 @@ SuggestionRow::SuggestionRow(size_t index, QWidget* parent) : QWidget(parent), i
   description_ = new kit::ElidedLabel(this);
   kit::set_pixel_font(description_, kit::rem(0.875));
   dot_ = new kit::ColorDot(kit::rem(0.5), this);
-  dot_->set_fallback(&kit::Palette::muted_foreground, 0.4);
+  dot_->set_fallback(&kit::Palette::no_task);
   task_ = new kit::ElidedLabel(this);
   kit::make_caption(task_);
   task_->setMaximumWidth(220);
@@ -36,13 +38,16 @@ SuggestionRow::SuggestionRow(size_t index, QWidget* parent) : QWidget(parent), i
 
 void SuggestionRow::apply(const SuggestionModel& m) {
   if (applied_ && m == model_) return;
-  applied_ = true;
+  const bool applied_before = std::exchange(applied_, true);
   set_text_if_changed(description_, m.description);
   bool has_task = !m.task_label.isEmpty();
   dot_->setVisible(has_task);
   dot_->set_color(m.dot);
   task_->setVisible(has_task);
   set_text_if_changed(task_, m.task_label);
+  // Marked where the painted highlight is, for whoever looks for it by id.
+  if (!applied_before || m.highlighted != model_.highlighted)
+    setProperty("highlighted", m.highlighted);
   model_ = m;
   update();
 }

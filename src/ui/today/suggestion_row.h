@@ -23,7 +23,8 @@ struct SuggestionModel {
 };
 
 // "suggestion-<index>". It never takes the focus, so pressing it leaves the
-// description input focused.
+// description input focused. The highlighted row has the property
+// "highlighted" set.
 class SuggestionRow : public QWidget {
   Q_OBJECT
  public:

@@ -76,10 +76,8 @@ class TodayView : public QWidget {
 
   // --- state, for the shell and tests ---
   const std::vector<Suggestion>& suggestions() const { return suggestions_; }
-  std::optional<size_t> suggestion_highlight() const { return suggestion_highlight_; }
   std::optional<int64_t> selected_task() const { return selected_task_; }
   bool has_older() const { return has_older_; }
-  const std::vector<Entry>& search_results() const { return search_results_; }
   QLineEdit* description_input() const;
   const TaskPicker& task_picker() const;
 
