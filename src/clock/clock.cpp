@@ -55,9 +55,9 @@ const date::time_zone* system_zone() {
 
 // Offset of the zone at a representable instant; 0 when there is no zone.
 int64_t offset_at(Zone zone, int64_t ts) {
-  if (zone == nullptr) return 0;
+  if (zone.is_utc()) return 0;
   try {
-    return zone->get_info(date::sys_seconds{std::chrono::seconds{ts}}).offset.count();
+    return zone.get_info(date::sys_seconds{std::chrono::seconds{ts}}).offset.count();
   } catch (...) {
     return 0;
   }
@@ -159,12 +159,12 @@ int64_t day_start_timestamp(LocalDate date, Zone zone) {
   // still is a small number, so the UTC midnight below cannot overflow.
   const int64_t days = days_since_epoch(date);
   const int64_t midnight = days * kSecondsPerDay;
-  if (zone == nullptr || days < kFirstDay || days > kLastDay) return midnight;
+  if (zone.is_utc() || days < kFirstDay || days > kLastDay) return midnight;
   for (int64_t h = 0; h < 24; ++h) {
     const int64_t local = midnight + h * 3600;
     date::local_info info;
     try {
-      info = zone->get_info(date::local_seconds{std::chrono::seconds{local}});
+      info = zone.get_info(date::local_seconds{std::chrono::seconds{local}});
     } catch (...) {
       continue;
     }

@@ -2,7 +2,7 @@
 // Clock, local calendar and the fixed text patterns of times and durations.
 //
 // Every function that depends on the local zone or on the current time takes
-// them as parameters with defaults, so tests can fix both. A null zone means UTC.
+// them as parameters with defaults, so tests can fix both. Zone() is UTC.
 // None of these functions throws or fails.
 #include <cstdint>
 #include <optional>
