@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,46 @@ TEST(LocalZone, ReadsARuleInTzAndSaysOnceWhenTzIsNeitherNameNorRule) {
   (void)local_zone();
   test::set_env("TZ", "JST-9");
   (void)local_zone();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// Where the system's zone cannot be read, the times are UTC and it is said
+// once, however often the zone is asked for.
+TEST(LocalZone, SaysOnceWhenTheSystemZoneCannotBeRead) {
+  struct Case {
+    SystemZoneReader reader;
+    const char* why;
+    const char* tz;  // names nothing
+  };
+  const Case cases[] = {
+      {[]() -> const date::time_zone* { throw std::runtime_error("no /etc/localtime"); },
+       "no /etc/localtime", "Nowhere/Lemuria"},
+      {[]() -> const date::time_zone* { return nullptr; }, "no zone is set", "Nowhere/Mu"},
+  };
+  test::EnvGuard tz("TZ");
+  unsetenv("TZ");
+  for (const Case& c : cases) {
+    const SystemZoneReader library = set_system_zone_reader(c.reader);
+    ::testing::internal::CaptureStderr();
+    const Zone first = local_zone();
+    const Zone again = local_zone();
+    // A TZ that names nothing falls back to it without a second word on it.
+    test::set_env("TZ", c.tz);
+    const Zone fallback = local_zone();
+    unsetenv("TZ");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    set_system_zone_reader(library);
+    EXPECT_EQ(first.name(), "UTC") << c.why;
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(fallback, first);
+    EXPECT_EQ(said, std::string("The system's time zone cannot be read (") + c.why +
+                        "); UTC is used\nTZ=\"" + c.tz +
+                        "\" is neither a known time zone nor a zone rule; the system's time "
+                        "zone is used\n");
+  }
+  // Readable again: the system's zone, without a word.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(local_zone(), Zone(date::current_zone()));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
