@@ -12,6 +12,7 @@
 #include "store/store_error.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
+#include "ui/shell/instance_service.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/orderly_end.h"
 #include "ui/shell/single_instance.h"
