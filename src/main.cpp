@@ -1,5 +1,8 @@
 // Start-up: open the data, then the window.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,18 +15,19 @@
 #include "store/store_error.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
+#include "ui/shell/instance_service.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/orderly_end.h"
+#include "ui/shell/platform_start.h"
 #include "ui/shell/single_instance.h"
+#include "ui/shell/start_failure.h"
 
 namespace {
 
 // Before the application exists every failure ends the program with one line.
 [[noreturn]] void fatal(const std::filesystem::path& path, const tolva::StoreError& error) {
-  const std::string message =
-      "Cannot open the database " + path.string() + ": " + tolva::fmt_store_error(error);
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::fflush(stderr);
+  tolva::report_start_failure("Cannot open the database " + path.string() + ": " +
+                              tolva::fmt_store_error(error));
   std::exit(1);
 }
 
@@ -79,7 +83,19 @@ int main() {
   static char arg0[] = "tolva";
   static char* argv[] = {arg0, nullptr};
   static int argc = 1;
+  // Where the window system cannot be reached, Qt gives up inside the
+  // application's constructor: the data is closed as at any other end, and
+  // the program ends with one line of its own.
+  PlatformStart platform([&tracker, &instance](const std::string& reason) {
+    tracker.reset();
+    instance->release();
+    report_start_failure("Cannot open the window: " + reason);
+    std::fflush(nullptr);
+    // Qt is half built: nothing of it may be taken down.
+    ::_exit(1);
+  });
   QApplication app(argc, argv);
+  platform.started();
   QApplication::setApplicationName(QStringLiteral("tolva"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tolva"));
 

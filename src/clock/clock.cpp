@@ -1,10 +1,12 @@
 #include "clock/clock.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -45,19 +47,33 @@ const date::time_zone* find_zone(std::string_view name) {
   }
 }
 
+const date::time_zone* library_system_zone() { return date::current_zone(); }
+
+std::atomic<SystemZoneReader> system_zone_reader{library_system_zone};
+// Whether the system's zone was found unreadable and that was said.
+std::atomic<bool> said_unreadable{false};
+
 const date::time_zone* system_zone() {
+  std::string why = "no zone is set";
   try {
-    if (const date::time_zone* zone = date::current_zone()) return zone;
+    if (const date::time_zone* zone = system_zone_reader.load()()) return zone;
+  } catch (const std::exception& e) {
+    why = e.what();
   } catch (...) {
+  }
+  // Never UTC without a word: the times shown would all be off.
+  if (!said_unreadable.exchange(true)) {
+    std::fprintf(stderr, "The system's time zone cannot be read (%s); UTC is used\n", why.c_str());
+    std::fflush(stderr);
   }
   return find_zone("UTC");
 }
 
 // Offset of the zone at a representable instant; 0 when there is no zone.
 int64_t offset_at(Zone zone, int64_t ts) {
-  if (zone == nullptr) return 0;
+  if (zone.is_utc()) return 0;
   try {
-    return zone->get_info(date::sys_seconds{std::chrono::seconds{ts}}).offset.count();
+    return zone.get_info(date::sys_seconds{std::chrono::seconds{ts}}).offset.count();
   } catch (...) {
     return 0;
   }
@@ -96,6 +112,11 @@ std::optional<Zone> zone_of_tz(std::string_view tz) {
 }
 
 }  // namespace
+
+SystemZoneReader set_system_zone_reader(SystemZoneReader reader) {
+  said_unreadable = false;
+  return system_zone_reader.exchange(reader ? reader : library_system_zone);
+}
 
 Zone local_zone() {
   // A TZ is read once per value. The system's zone is asked for at every
@@ -159,12 +180,12 @@ int64_t day_start_timestamp(LocalDate date, Zone zone) {
   // still is a small number, so the UTC midnight below cannot overflow.
   const int64_t days = days_since_epoch(date);
   const int64_t midnight = days * kSecondsPerDay;
-  if (zone == nullptr || days < kFirstDay || days > kLastDay) return midnight;
+  if (zone.is_utc() || days < kFirstDay || days > kLastDay) return midnight;
   for (int64_t h = 0; h < 24; ++h) {
     const int64_t local = midnight + h * 3600;
     date::local_info info;
     try {
-      info = zone->get_info(date::local_seconds{std::chrono::seconds{local}});
+      info = zone.get_info(date::local_seconds{std::chrono::seconds{local}});
     } catch (...) {
       continue;
     }

@@ -2,7 +2,7 @@
 // Clock, local calendar and the fixed text patterns of times and durations.
 //
 // Every function that depends on the local zone or on the current time takes
-// them as parameters with defaults, so tests can fix both. A null zone means UTC.
+// them as parameters with defaults, so tests can fix both. Zone() is UTC.
 // None of these functions throws or fails.
 #include <cstdint>
 #include <optional>
@@ -33,9 +33,17 @@ struct LocalDateTime {
 // removed): a zone name of the tz database (also as a path into its folder),
 // else a rule ("CET-1CEST,M3.5.0,M10.5.0/3"); an empty TZ is UTC. A TZ that
 // is neither gives the system's zone, and says so once on standard error.
-// Without TZ the system's zone, read at every call. Null (UTC) only when the
-// system has no zone data at all.
+// Without TZ the system's zone, read at every call; where it cannot be read,
+// UTC, said once on standard error (Zone() only when the system has no zone
+// data at all).
 Zone local_zone();
+
+// Where the system's zone is read from: the date library's reading of the
+// system's settings, which throws where they cannot be read. Tests put in
+// one that fails; null puts the library's back. Returns the one it replaces;
+// the next reading that fails is said again.
+using SystemZoneReader = const date::time_zone* (*)();
+SystemZoneReader set_system_zone_reader(SystemZoneReader reader);
 
 // The current time in whole Unix seconds (fraction dropped).
 int64_t now_timestamp();

@@ -48,7 +48,7 @@ struct ChangeRule {
 };
 
 // A rule as read, offsets in seconds east of UTC.
-struct ZoneRule {
+struct RuleFields {
   std::string std_abbrev;
   int64_t std_offset = 0;
   bool has_dst = false;
@@ -62,23 +62,23 @@ class RuleReader {
  public:
   explicit RuleReader(std::string_view text) : s_(text) {}
 
-  std::optional<ZoneRule> read() {
-    ZoneRule parts;
-    if (!name(parts.std_abbrev) || !offset(parts.std_offset)) return std::nullopt;
-    if (done()) return parts;
-    parts.has_dst = true;
-    if (!name(parts.dst_abbrev)) return std::nullopt;
-    parts.dst_offset = parts.std_offset + kHour;
-    if (!done() && peek() != ',' && !offset(parts.dst_offset)) return std::nullopt;
+  std::optional<RuleFields> read() {
+    RuleFields fields;
+    if (!name(fields.std_abbrev) || !offset(fields.std_offset)) return std::nullopt;
+    if (done()) return fields;
+    fields.has_dst = true;
+    if (!name(fields.dst_abbrev)) return std::nullopt;
+    fields.dst_offset = fields.std_offset + kHour;
+    if (!done() && peek() != ',' && !offset(fields.dst_offset)) return std::nullopt;
     if (done()) {
       // No changes given: those of the US, as the C library assumes.
-      parts.start = {ChangeRule::Kind::MonthWeek, 0, 3, 2, 0, 2 * kHour};
-      parts.end = {ChangeRule::Kind::MonthWeek, 0, 11, 1, 0, 2 * kHour};
-      return parts;
+      fields.start = {ChangeRule::Kind::MonthWeek, 0, 3, 2, 0, 2 * kHour};
+      fields.end = {ChangeRule::Kind::MonthWeek, 0, 11, 1, 0, 2 * kHour};
+      return fields;
     }
-    if (!take(',') || !change(parts.start) || !take(',') || !change(parts.end) || !done())
+    if (!take(',') || !change(fields.start) || !take(',') || !change(fields.end) || !done())
       return std::nullopt;
-    return parts;
+    return fields;
   }
 
  private:
@@ -184,18 +184,20 @@ date::sys_info constant_info(int64_t offset, const std::string& abbrev) {
 
 }  // namespace
 
-struct RuleZone {
+// The zone a rule describes: the rule as written, its fields, and the
+// instants of its changes computed from them.
+struct RuleBasedZone {
   std::string text;
-  ZoneRule parts;
+  RuleFields fields;
 
   // The instants daylight saving time starts and ends in year y.
   int64_t start_in(int64_t y) const {
-    return (parts.start.in(date::year{static_cast<int>(y)}) - seconds{parts.std_offset})
+    return (fields.start.in(date::year{static_cast<int>(y)}) - seconds{fields.std_offset})
         .time_since_epoch()
         .count();
   }
   int64_t end_in(int64_t y) const {
-    return (parts.end.in(date::year{static_cast<int>(y)}) - seconds{parts.dst_offset})
+    return (fields.end.in(date::year{static_cast<int>(y)}) - seconds{fields.dst_offset})
         .time_since_epoch()
         .count();
   }
@@ -212,14 +214,14 @@ struct RuleZone {
     const int64_t t = instant.time_since_epoch().count();
     const int64_t y =
         static_cast<int>(date::year_month_day{date::floor<date::days>(instant)}.year());
-    if (!parts.has_dst || y < kFirstYear || y > kLastYear)
-      return constant_info(parts.std_offset, parts.std_abbrev);
+    if (!fields.has_dst || y < kFirstYear || y > kLastYear)
+      return constant_info(fields.std_offset, fields.std_abbrev);
     const bool dst = dst_at(t, y);
     date::sys_info info{};
-    info.offset = seconds{dst ? parts.dst_offset : parts.std_offset};
+    info.offset = seconds{dst ? fields.dst_offset : fields.std_offset};
     info.save = std::chrono::duration_cast<std::chrono::minutes>(
-        seconds{dst ? parts.dst_offset - parts.std_offset : 0});
-    info.abbrev = dst ? parts.dst_abbrev : parts.std_abbrev;
+        seconds{dst ? fields.dst_offset - fields.std_offset : 0});
+    info.abbrev = dst ? fields.dst_abbrev : fields.std_abbrev;
     // The changes nearest before and after t.
     std::array<int64_t, 6> changes{start_in(y - 1), end_in(y - 1),   start_in(y),
                                    end_in(y),       start_in(y + 1), end_in(y + 1)};
@@ -235,14 +237,14 @@ struct RuleZone {
   date::local_info info_at(date::local_seconds local) const {
     date::local_info result{};
     const int64_t l = local.time_since_epoch().count();
-    if (!parts.has_dst) {
+    if (!fields.has_dst) {
       result.result = date::local_info::unique;
-      result.first = info_at(date::sys_seconds{seconds{l - parts.std_offset}});
+      result.first = info_at(date::sys_seconds{seconds{l - fields.std_offset}});
       return result;
     }
     // The local time read with the larger offset is the earlier instant.
-    const int64_t larger = std::max(parts.std_offset, parts.dst_offset);
-    const int64_t smaller = std::min(parts.std_offset, parts.dst_offset);
+    const int64_t larger = std::max(fields.std_offset, fields.dst_offset);
+    const int64_t smaller = std::min(fields.std_offset, fields.dst_offset);
     const date::sys_info earlier = info_at(date::sys_seconds{seconds{l - larger}});
     const date::sys_info later = info_at(date::sys_seconds{seconds{l - smaller}});
     const bool earlier_holds = earlier.offset.count() == larger;
@@ -265,16 +267,17 @@ struct RuleZone {
 };
 
 std::optional<Zone> Zone::from_rule(std::string_view rule) {
-  std::optional<ZoneRule> parts = RuleReader(rule).read();
-  if (!parts) return std::nullopt;
+  std::optional<RuleFields> fields = RuleReader(rule).read();
+  if (!fields) return std::nullopt;
   // One zone for each text, kept for the life of the process as the
   // database's zones are; a process meets few.
   static std::mutex mutex;
-  static std::map<std::string, std::unique_ptr<RuleZone>, std::less<>> zones;
+  static std::map<std::string, std::unique_ptr<RuleBasedZone>, std::less<>> zones;
   std::lock_guard lock(mutex);
   auto it = zones.find(rule);
   if (it == zones.end()) {
-    auto made = std::make_unique<RuleZone>(RuleZone{std::string(rule), std::move(*parts)});
+    auto made =
+        std::make_unique<RuleBasedZone>(RuleBasedZone{std::string(rule), std::move(*fields)});
     it = zones.emplace(std::string(rule), std::move(made)).first;
   }
   Zone zone;

@@ -2,7 +2,6 @@
 // The local zone as every local-time computation of the program uses it: a
 // zone of the tz database, a zone written as a rule in the form TZ takes
 // ("CET-1CEST,M3.5.0,M10.5.0/3"), or UTC.
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +10,7 @@
 
 namespace tolva {
 
-struct RuleZone;
+struct RuleBasedZone;
 
 // A small value: a database zone or a rule, each living as long as the
 // process. Asked as date::time_zone is: get_info of an instant gives the
@@ -38,18 +37,15 @@ class Zone {
   // The database's name, the rule as written, or "UTC".
   std::string name() const;
 
-  // So that code written for a zone pointer reads the same: zone->get_info(t).
-  const Zone* operator->() const { return this; }
+  // Whether this is the UTC of Zone(), with no zone data behind it (a zone
+  // of the database named "UTC" is not).
+  bool is_utc() const { return named_ == nullptr && rule_ == nullptr; }
 
   friend bool operator==(const Zone&, const Zone&) = default;
-  // Whether this is the plain UTC of no zone at all.
-  friend bool operator==(const Zone& zone, std::nullptr_t) {
-    return zone.named_ == nullptr && zone.rule_ == nullptr;
-  }
 
  private:
   const date::time_zone* named_ = nullptr;
-  const RuleZone* rule_ = nullptr;
+  const RuleBasedZone* rule_ = nullptr;
 };
 
 }  // namespace tolva

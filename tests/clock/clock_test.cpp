@@ -31,26 +31,26 @@ TEST(LocalZone, FollowsTzAndFallsBackToTheSystemZone) {
   const std::string restore = saved ? saved : "";
 
   setenv("TZ", "Europe/Berlin", 1);
-  ASSERT_NE(local_zone(), nullptr);
-  EXPECT_EQ(local_zone()->name(), "Europe/Berlin");
+  ASSERT_FALSE(local_zone().is_utc());
+  EXPECT_EQ(local_zone().name(), "Europe/Berlin");
 
   setenv("TZ", ":America/Santiago", 1);
-  ASSERT_NE(local_zone(), nullptr);
-  EXPECT_EQ(local_zone()->name(), "America/Santiago");
+  ASSERT_FALSE(local_zone().is_utc());
+  EXPECT_EQ(local_zone().name(), "America/Santiago");
 
   setenv("TZ", "Nowhere/Atlantis", 1);
-  EXPECT_NE(local_zone(), nullptr);  // the system's zone (or UTC), never an exception
+  EXPECT_FALSE(local_zone().is_utc());  // the system's zone (or UTC), never an exception
   EXPECT_EQ(local_zone(), date::current_zone());
 
   // Without TZ the system's zone is asked again at every call.
   unsetenv("TZ");
   EXPECT_EQ(local_zone(), date::current_zone());
   setenv("TZ", "Europe/Berlin", 1);
-  EXPECT_EQ(local_zone()->name(), "Europe/Berlin");
+  EXPECT_EQ(local_zone().name(), "Europe/Berlin");
 
   setenv("TZ", "", 1);
-  ASSERT_NE(local_zone(), nullptr);
-  EXPECT_EQ(local_zone()->name(), "UTC");
+  ASSERT_FALSE(local_zone().is_utc());
+  EXPECT_EQ(local_zone().name(), "UTC");
 
   if (saved) {
     setenv("TZ", restore.c_str(), 1);

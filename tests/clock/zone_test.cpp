@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ Zone rule(const char* text) {
 
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-TEST(RuleZone, GivesTheLocalTimesTheCLibraryGives) {
+TEST(ZoneFromRule, GivesTheLocalTimesTheCLibraryGives) {
   struct Case {
     const char* rule;
     int64_t utc;
@@ -108,10 +109,10 @@ TEST(RuleZone, GivesTheLocalTimesTheCLibraryGives) {
   }
 }
 
-TEST(RuleZone, TellsGapsAndRepeatedHoursAsTheDatabaseDoes) {
+TEST(ZoneFromRule, TellsGapsAndRepeatedHoursAsTheDatabaseDoes) {
   const Zone cet = rule(kCentralEurope);
   auto info = [&](LocalDate day, int h, int m) {
-    return cet->get_info(date::local_days{day} + std::chrono::hours{h} + std::chrono::minutes{m});
+    return cet.get_info(date::local_days{day} + std::chrono::hours{h} + std::chrono::minutes{m});
   };
   const date::local_info gap = info(ymd(2024, 3, 31), 2, 30);
   EXPECT_EQ(gap.result, date::local_info::nonexistent);
@@ -136,7 +137,7 @@ TEST(RuleZone, TellsGapsAndRepeatedHoursAsTheDatabaseDoes) {
 
 // A rule and the database's zone that follows it agree on everything the
 // program asks of a zone, through a whole year.
-TEST(RuleZone, AgreesWithTheDatabaseZoneOfTheSameRules) {
+TEST(ZoneFromRule, AgreesWithTheDatabaseZoneOfTheSameRules) {
   struct Pair {
     const char* rule;
     const char* named;
@@ -153,7 +154,7 @@ TEST(RuleZone, AgreesWithTheDatabaseZoneOfTheSameRules) {
       ASSERT_EQ(day_start_timestamp(day, a), day_start_timestamp(day, b)) << day;
       for (int half_hour = 0; half_hour < 48; ++half_hour) {
         const auto local = date::local_days{day} + std::chrono::minutes{30 * half_hour};
-        const date::local_info x = a->get_info(local), y = b->get_info(local);
+        const date::local_info x = a.get_info(local), y = b.get_info(local);
         ASSERT_EQ(x.result, y.result) << local;
         ASSERT_EQ(x.first.offset, y.first.offset) << local;
         if (x.result != date::local_info::unique) {
@@ -169,7 +170,7 @@ TEST(RuleZone, AgreesWithTheDatabaseZoneOfTheSameRules) {
 
 // Against the C library itself, hour by hour over three years and at every
 // minute around each change.
-TEST(RuleZone, AgreesWithTheCLibraryHourByHour) {
+TEST(ZoneFromRule, AgreesWithTheCLibraryHourByHour) {
   std::optional<test::EnvGuard> tz(std::in_place, "TZ");
   for (const char* text :
        {kCentralEurope, "AEST-10AEDT,M10.1.0,M4.1.0/3", "XST5XDT4,J60/2,J300/2", "XST5XDT,59,300",
@@ -201,7 +202,7 @@ TEST(RuleZone, AgreesWithTheCLibraryHourByHour) {
   tzset();
 }
 
-TEST(RuleZone, TextsThatAreNoRule) {
+TEST(ZoneFromRule, TextsThatAreNoRule) {
   for (const char* text : {"",
                            "CET",
                            "AB5",
@@ -241,7 +242,7 @@ TEST(LocalZone, ReadsARuleInTzAndSaysOnceWhenTzIsNeitherNameNorRule) {
   EXPECT_EQ(local_zone(), rule(kCentralEurope));
   // A path into the database's folder names its zone.
   test::set_env("TZ", "/usr/share/zoneinfo/Asia/Tokyo");
-  EXPECT_EQ(local_zone()->name(), "Asia/Tokyo");
+  EXPECT_EQ(local_zone().name(), "Asia/Tokyo");
 
   for (const char* unreadable : {"Nowhere/Atlantis", "CET-1CEST,M13.5.0,M10.5.0"}) {
     test::set_env("TZ", unreadable);
@@ -261,6 +262,46 @@ TEST(LocalZone, ReadsARuleInTzAndSaysOnceWhenTzIsNeitherNameNorRule) {
   (void)local_zone();
   test::set_env("TZ", "JST-9");
   (void)local_zone();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// Where the system's zone cannot be read, the times are UTC and it is said
+// once, however often the zone is asked for.
+TEST(LocalZone, SaysOnceWhenTheSystemZoneCannotBeRead) {
+  struct Case {
+    SystemZoneReader reader;
+    const char* why;
+    const char* tz;  // names nothing
+  };
+  const Case cases[] = {
+      {[]() -> const date::time_zone* { throw std::runtime_error("no /etc/localtime"); },
+       "no /etc/localtime", "Nowhere/Lemuria"},
+      {[]() -> const date::time_zone* { return nullptr; }, "no zone is set", "Nowhere/Mu"},
+  };
+  test::EnvGuard tz("TZ");
+  unsetenv("TZ");
+  for (const Case& c : cases) {
+    const SystemZoneReader library = set_system_zone_reader(c.reader);
+    ::testing::internal::CaptureStderr();
+    const Zone first = local_zone();
+    const Zone again = local_zone();
+    // A TZ that names nothing falls back to it without a second word on it.
+    test::set_env("TZ", c.tz);
+    const Zone fallback = local_zone();
+    unsetenv("TZ");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    set_system_zone_reader(library);
+    EXPECT_EQ(first.name(), "UTC") << c.why;
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(fallback, first);
+    EXPECT_EQ(said, std::string("The system's time zone cannot be read (") + c.why +
+                        "); UTC is used\nTZ=\"" + c.tz +
+                        "\" is neither a known time zone nor a zone rule; the system's time "
+                        "zone is used\n");
+  }
+  // Readable again: the system's zone, without a word.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(local_zone(), Zone(date::current_zone()));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Stand-ins for the desktop's file prompt (the portal's FileChooser) and its
-// file manager (org.freedesktop.FileManager1) on a private session bus, so
-// that no test ever reaches the real desktop.
+// Stand-ins for the desktop's file prompt (the portal's FileChooser), its
+// file manager (org.freedesktop.FileManager1) and its notification service
+// (org.freedesktop.Notifications) on a private session bus, so that no test
+// ever reaches the real desktop.
 //
 // Including this header in a test program registers an environment that
 // starts its own dbus-daemon before the one Qt environment makes the
@@ -66,11 +67,22 @@ class DesktopStandIns {
     QString request_path;
   };
 
+  // A Notify call of the notification service.
+  struct Notification {
+    QString app_name;
+    QString icon;
+    QString summary;
+    QString body;
+    QVariantMap hints;
+  };
+
   Answer answer = Answer::Hold;
   QStringList chosen;  // file:// URIs
   std::vector<Prompt> prompts;
   std::vector<QStringList> shown_items;  // the URIs of every ShowItems call
   std::vector<QString> startup_ids;
+  std::vector<Notification> notifications;
+  bool notifications_answer = true;  // false: Notify is taken but never answered
 
   bool available() const { return connection_.isConnected(); }
 
@@ -82,6 +94,16 @@ class DesktopStandIns {
       connection_.registerService(kFileManagerName);
     else
       connection_.unregisterService(kFileManagerName);
+  }
+
+  // Takes the notification service's name off the bus (a call to it fails
+  // with ServiceUnknown at once), or puts it back.
+  void set_notifications(bool present) {
+    if (!available()) return;
+    if (present)
+      connection_.registerService(kNotificationsName);
+    else
+      connection_.unregisterService(kNotificationsName);
   }
 
   // Answers the latest held prompt: 0 chosen, 1 cancelled, 2 failed.
@@ -115,7 +137,10 @@ class DesktopStandIns {
     prompts.clear();
     shown_items.clear();
     startup_ids.clear();
+    notifications.clear();
+    notifications_answer = true;
     set_file_manager(true);
+    set_notifications(true);
   }
 
   // Lives until the program ends: the bus connection must not close after
@@ -173,23 +198,50 @@ class DesktopStandIns {
     DesktopStandIns* owner_;
   };
 
+  class Notifications : public QDBusVirtualObject {
+   public:
+    explicit Notifications(DesktopStandIns* owner) : owner_(owner) {}
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+      if (m.member() != "Notify") {
+        c.send(m.createErrorReply(QDBusError::UnknownMethod, "only Notify here"));
+        return true;
+      }
+      const QList<QVariant> args = m.arguments();
+      owner_->notifications.push_back({args.value(0).toString(), args.value(2).toString(),
+                                       args.value(3).toString(), args.value(4).toString(),
+                                       qdbus_cast<QVariantMap>(args.value(6))});
+      if (owner_->notifications_answer)
+        c.send(m.createReply(QVariant::fromValue(uint(owner_->notifications.size()))));
+      return true;
+    }
+    QString introspect(const QString&) const override { return {}; }
+
+   private:
+    DesktopStandIns* owner_;
+  };
+
   DesktopStandIns()
       : connection_(
             QDBusConnection::connectToBus(DesktopBusEnvironment::bus().address(), "stand-ins")),
         portal_(this),
-        file_manager_(this) {
+        file_manager_(this),
+        notifications_(this) {
     if (DesktopBusEnvironment::bus().address().isEmpty() || !connection_.isConnected()) return;
     connection_.registerVirtualObject("/org/freedesktop/portal/desktop", &portal_);
     connection_.registerService("org.freedesktop.portal.Desktop");
     connection_.registerVirtualObject("/org/freedesktop/FileManager1", &file_manager_);
     connection_.registerService(kFileManagerName);
+    connection_.registerVirtualObject("/org/freedesktop/Notifications", &notifications_);
+    connection_.registerService(kNotificationsName);
   }
 
   static constexpr const char* kFileManagerName = "org.freedesktop.FileManager1";
+  static constexpr const char* kNotificationsName = "org.freedesktop.Notifications";
 
   QDBusConnection connection_;
   Portal portal_;
   FileManager file_manager_;
+  Notifications notifications_;
 };
 
 // While it lives, folders open "as a URL" here instead of reaching the

@@ -17,7 +17,7 @@
 #include "support/env.h"
 #include "support/session_bus.h"
 #include "support/temp_dir.h"
-#include "ui/shell/single_instance.h"
+#include "ui/shell/instance_service.h"
 
 namespace tolva {
 namespace {

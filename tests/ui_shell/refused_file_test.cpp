@@ -52,6 +52,8 @@ TEST_P(RefusedAtStart, TheFileStaysAsItWas) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_DATA_HOME", QString::fromStdString(dir.path().string()));
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  // The start fails: the desktop's notification service must not hear of it.
+  env.remove("DBUS_SESSION_BUS_ADDRESS");
   process.setProcessEnvironment(env);
   process.start(TOLVA_BINARY, {});
   ASSERT_TRUE(process.waitForFinished(10000));

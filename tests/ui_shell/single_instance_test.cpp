@@ -20,6 +20,8 @@
 #include "support/files.h"
 #include "support/session_bus.h"
 #include "support/temp_dir.h"
+#include "ui/shell/instance_lock.h"
+#include "ui/shell/instance_service.h"
 #include "ui/shell/single_instance.h"
 
 namespace tolva {

@@ -25,6 +25,8 @@ class Binary : public ::testing::Test {
     env.insert("XDG_DATA_HOME", QString::fromStdString(data_home.string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LANGUAGE", "de");
+    // A start that fails would tell the desktop's notification service.
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
     return env;
   }
 

@@ -52,10 +52,10 @@ Result<int64_t> resolve_wall_clock(const PickedTime& picked, std::optional<int64
     return make_err(translate_key("entry.no_such_time"));
   const int64_t local =
       days_of(day) * kSecondsPerDay + picked.hour * 3600 + picked.minute * 60 + picked.second;
-  if (zone == nullptr) return local;
+  if (zone.is_utc()) return local;
   date::local_info info;
   try {
-    info = zone->get_info(date::local_seconds{std::chrono::seconds{local}});
+    info = zone.get_info(date::local_seconds{std::chrono::seconds{local}});
   } catch (...) {
     return make_err(translate_key("entry.no_such_time"));
   }
