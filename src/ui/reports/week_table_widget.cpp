@@ -20,6 +20,7 @@
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/figure_label.h"
+#include "ui/kit/focus_ring.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
@@ -95,13 +96,6 @@ QColor tone_color(Tone tone) {
       break;
   }
   return with_alpha(pal.muted_foreground, 0.5);
-}
-
-// The keyboard's focus ring, in the colour the style sheet draws it with.
-QColor focus_ring_color() {
-  QColor ring = kit::palette().accent;
-  ring.setAlpha(kit::Theme::instance().mode() == kit::ThemeMode::Dark ? 200 : 170);
-  return ring;
 }
 
 const QString kNoTime = QStringLiteral("\u2013");
@@ -195,7 +189,7 @@ WeekTableWidget::Body WeekTableWidget::make_body() {
   body.name_box->setSpacing(kit::rem(0.5));
   body.dot = new kit::ColorDot(kit::rem(0.5), name_cell);
   body.dot->setObjectName("dot");
-  body.dot->set_fallback(&kit::Palette::muted_foreground, 0.4);
+  body.dot->set_fallback(&kit::Palette::no_task);
   body.name_box->addWidget(body.dot, 0, Qt::AlignVCenter);
   body.name = new kit::ElidedLabel(name_cell);
   body.name->setObjectName("name");
@@ -626,8 +620,7 @@ void WeekTableWidget::paintEvent(QPaintEvent*) {
   if (hasFocus() && kit::keyboard_focus(this)) {
     const QRect cell = place_rect(focus_row_, focus_column_);
     if (!cell.isEmpty()) {
-      p.setPen(QPen(focus_ring_color(), 1.5));
-      p.drawRoundedRect(QRectF(cell).adjusted(2, 3, -2, -3), 6, 6);
+      kit::paint_focus_ring(p, QRectF(cell).adjusted(2, 3, -2, -3), 6);
     }
   }
 }
