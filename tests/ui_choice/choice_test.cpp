@@ -183,7 +183,7 @@ TEST_F(PickerTest, UnchangedSyncLeavesTheOpenListItsSearchAndScrollAlone) {
   select->resize(300, 32);
   select->open_list();
   ASSERT_TRUE(select->is_open());
-  QTest::keyClicks(select->search_field(), "task");
+  QTest::keyClicks(select->findChild<QLineEdit*>("select-search"), "task");
   QScrollBar* bar = select->list()->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   bar->setValue(bar->maximum() / 2);
@@ -193,7 +193,7 @@ TEST_F(PickerTest, UnchangedSyncLeavesTheOpenListItsSearchAndScrollAlone) {
 
   sync_task_picker(picker, sample(40), 120);
   EXPECT_TRUE(select->is_open());
-  EXPECT_EQ(select->search_field()->text(), "task");
+  EXPECT_EQ(select->findChild<QLineEdit*>("select-search")->text(), "task");
   EXPECT_EQ(bar->value(), scroll);
   EXPECT_EQ(select->list()->count(), rows);
   EXPECT_EQ(select->list()->currentItem(), current) << "rows were not rebuilt";
@@ -204,7 +204,7 @@ TEST_F(PickerTest, UnchangedSyncLeavesTheOpenListItsSearchAndScrollAlone) {
   const QString highlighted = current->text();
   sync_task_picker(picker, sample(41), 120);
   EXPECT_TRUE(select->is_open());
-  EXPECT_EQ(select->search_field()->text(), "task");
+  EXPECT_EQ(select->findChild<QLineEdit*>("select-search")->text(), "task");
   EXPECT_EQ(select->list()->count(), rows + 1);
   EXPECT_EQ(bar->value(), scroll);
   ASSERT_NE(select->list()->currentItem(), nullptr);
@@ -218,17 +218,17 @@ TEST_F(PickerTest, ConfirmingARowHandsOutTheTaskId) {
   QSignalSpy confirmed(select, &kit::SearchableSelect::confirmed);
   QTest::mouseClick(select, Qt::LeftButton);
   ASSERT_TRUE(select->is_open());
-  EXPECT_EQ(select->search_field()->placeholderText(),
+  EXPECT_EQ(select->findChild<QLineEdit*>("select-search")->placeholderText(),
             QString::fromStdString(translate_key("picker.search")));
-  QTest::keyClicks(select->search_field(), "ALP");
-  QTest::keyClick(select->search_field(), Qt::Key_Down);
-  QTest::keyClick(select->search_field(), Qt::Key_Return);
+  QTest::keyClicks(select->findChild<QLineEdit*>("select-search"), "ALP");
+  QTest::keyClick(select->findChild<QLineEdit*>("select-search"), Qt::Key_Down);
+  QTest::keyClick(select->findChild<QLineEdit*>("select-search"), Qt::Key_Return);
   ASSERT_EQ(confirmed.count(), 1);
   EXPECT_EQ(task_id_of(confirmed.at(0).at(0)), 101);
 
   select->open_list();
-  QTest::keyClicks(select->search_field(), "no");
-  QTest::keyClick(select->search_field(), Qt::Key_Return);
+  QTest::keyClicks(select->findChild<QLineEdit*>("select-search"), "no");
+  QTest::keyClick(select->findChild<QLineEdit*>("select-search"), Qt::Key_Return);
   ASSERT_EQ(confirmed.count(), 2);
   EXPECT_EQ(task_id_of(confirmed.at(1).at(0)), std::nullopt);
 }

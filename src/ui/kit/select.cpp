@@ -277,7 +277,6 @@ void SearchableSelect::show_value() {
 }
 
 bool SearchableSelect::is_open() const { return popup_ && popup_->isVisible(); }
-QLineEdit* SearchableSelect::search_field() const { return popup_ ? popup_->search : nullptr; }
 QListWidget* SearchableSelect::list() const { return popup_ ? popup_->list : nullptr; }
 QFrame* SearchableSelect::popup() const { return popup_; }
 

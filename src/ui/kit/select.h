@@ -82,8 +82,8 @@ class SearchableSelect : public QPushButton {
   bool is_open() const;
   void open_list();
   void close_list();
-  // The open list's parts (exist once the list was first opened).
-  QLineEdit* search_field() const;
+  // The open list's parts (exist once the list was first opened; its search
+  // field is "select-search").
   QListWidget* list() const;
   QFrame* popup() const;
 

@@ -1,100 +1,14 @@
 #include "ui/kit/sidebar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "ui/kit/button.h"
-#include "ui/kit/button_paint.h"
-#include "ui/kit/icons.h"
-#include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::kit {
-
-SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QString& label,
-                         QWidget* parent)
-    : QPushButton(parent), label_(label) {
-  setObjectName(id);
-  set_style_role(this, StyleRole::SidebarItem);
-  setAutoDefault(false);
-  setCheckable(true);
-  setCursor(Qt::PointingHandCursor);
-  // Reached with Tab; a click takes no focus of its own. Only a focus that
-  // came by the keyboard draws the frame (keyboard_focus), so an entry the
-  // focus was moved to after a click shows just its active mark.
-  setFocusPolicy(Qt::TabFocus);
-  track_keyboard_focus(this);
-  setIconSize(QSize(16, 16));
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setIcon(kit::icon(icon_path, IconColor::Foreground));
-  refresh();
-}
-
-void SidebarItem::set_label(const QString& label) {
-  if (label == label_) return;
-  label_ = label;
-  refresh();
-}
-
-void SidebarItem::set_active(bool active) {
-  if (active == isChecked()) return;
-  setChecked(active);
-  setProperty("active", active);
-  repolish(this);
-}
-
-void SidebarItem::set_collapsed(bool collapsed) {
-  if (collapsed == collapsed_) return;
-  collapsed_ = collapsed;
-  setProperty("collapsed", collapsed);
-  refresh();
-  repolish(this);
-}
-
-void SidebarItem::refresh() {
-  setText(shown_as_typed(collapsed_ ? QString() : label_));
-  // Collapsed, the label is not drawn; screen readers still get it.
-  setAccessibleName(label_);
-  refresh_tooltip();
-}
-
-void SidebarItem::refresh_tooltip() {
-  bool cut = collapsed_;
-  if (!cut) {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    cut = painted_text(this, option, kIconGap) != option.text;
-  }
-  const QString tooltip = cut ? label_ : QString();
-  if (toolTip() != tooltip) setToolTip(tooltip);
-}
-
-QSize SidebarItem::sizeHint() const {
-  QSize hint = QPushButton::sizeHint();
-  if (!icon().isNull() && !text().isEmpty()) hint.rwidth() += kIconGap - 4;
-  return hint;
-}
-
-void SidebarItem::paintEvent(QPaintEvent*) {
-  QStyleOptionButton option;
-  initStyleOption(&option);
-  paint_button(this, option, kIconGap, true);
-}
-
-void SidebarItem::resizeEvent(QResizeEvent* e) {
-  QPushButton::resizeEvent(e);
-  refresh_tooltip();
-}
-
-void SidebarItem::changeEvent(QEvent* e) {
-  QPushButton::changeEvent(e);
-  // The active entry's label is bold, and wider.
-  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) refresh_tooltip();
-}
 
 Sidebar::Sidebar(QWidget* parent) : QFrame(parent) {
   set_style_role(this, StyleRole::Sidebar);

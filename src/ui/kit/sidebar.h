@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <QFrame>
-#include <QPushButton>
 
 #include "i18n/i18n.h"
+#include "ui/kit/sidebar_item.h"
 
 class QLabel;
 class QBoxLayout;
@@ -18,39 +18,6 @@ class QVBoxLayout;
 namespace tolva::kit {
 
 class Button;
-
-// One navigation entry: icon and label; collapsed, the icon alone with the
-// label as tooltip. The objectName is the id. The entry of the page shown is
-// marked active and checked: a screen reader hears which page is shown.
-class SidebarItem : public QPushButton {
-  Q_OBJECT
- public:
-  SidebarItem(const QString& id, std::string_view icon_path, const QString& label,
-              QWidget* parent = nullptr);
-  QString id() const { return objectName(); }
-  void set_label(const QString& label);
-  QString label() const { return label_; }
-  void set_active(bool active);
-  bool active() const { return isChecked(); }
-  void set_collapsed(bool collapsed);
-
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  void changeEvent(QEvent* e) override;
-  // A click asks for the page; the check follows set_active alone.
-  void nextCheckState() override {}
-
- private:
-  void refresh();
-  // The whole label as tooltip where it is not drawn whole: collapsed, or
-  // cut by a layout that leaves it too little room.
-  void refresh_tooltip();
-  QString label_;
-  bool collapsed_ = false;
-};
 
 class Sidebar : public QFrame {
   Q_OBJECT
