@@ -1,0 +1,183 @@
+// What the keyboard and a screen reader get from the kit's choices, its
+// sidebar, its buttons and inputs, its select and the key names of its
+// tooltips: read through QAccessible on the real widgets.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "i18n/i18n.h"
+#include "support/access_events.h"
+#include "support/drive.h"
+#include "ui/kit/button.h"
+#include "ui/kit/key_focus.h"
+#include "ui/kit/select.h"
+#include "ui/kit/sidebar.h"
+#include "ui/kit/text_input.h"
+#include "ui/kit/toggle_group.h"
+
+namespace tolva::kit {
+namespace {
+
+using test::settle;
+
+QAccessibleInterface* face(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+QWidget* focused() { return QApplication::focusWidget(); }
+
+// A row of three controls: a field, the control under test, a field.
+class Row : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    row = new QHBoxLayout(&page);
+    before = new TextInput(&page);
+    before->setObjectName("before");
+    row->addWidget(before);
+    box = new QWidget(&page);
+    box_layout = new QVBoxLayout(box);
+    row->addWidget(box);
+  }
+  // The field after the control, made last so that it comes last in the
+  // focus chain too.
+  void show() {
+    after = new TextInput(&page);
+    after->setObjectName("after");
+    row->addWidget(after);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    settle();
+  }
+  void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), k, mods);
+    settle();
+  }
+
+  QWidget page;
+  QHBoxLayout* row = nullptr;
+  TextInput* before = nullptr;
+  QWidget* box = nullptr;
+  QVBoxLayout* box_layout = nullptr;
+  TextInput* after = nullptr;
+};
+
+// --- choice groups --------------------------------------------------------------
+
+class Choices : public Row {
+ protected:
+  // A group whose owner takes every choice, or refuses them all.
+  ToggleGroup* group(ToggleGroup::Kind kind, const QStringList& labels, std::vector<bool> states) {
+    auto* g = new ToggleGroup(kind, box);
+    box_layout->addWidget(g);
+    g->set_labels(labels);
+    g->set_states(states);
+    QObject::connect(g, &ToggleGroup::clicked, g, [this, g](const std::vector<bool>& after) {
+      reports.push_back(after);
+      if (refuse) return;
+      // As the settings do: the first one on that was not on before.
+      std::vector<bool> chosen(after.size(), false);
+      const std::vector<bool> now = g->states();
+      for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] && !now[i]) {
+          chosen[i] = true;
+          g->set_states(chosen);
+          return;
+        }
+    });
+    return g;
+  }
+  bool refuse = false;
+  std::vector<std::vector<bool>> reports;
+};
+
+TEST_F(Choices, RadioButtonsAreOneTabStopEnteredAtTheChosenOne) {
+  ToggleGroup* days =
+      group(ToggleGroup::Kind::One, {"Mon", "Tue", "Wed", "Thu"}, {false, false, true, false});
+  ASSERT_NO_FATAL_FAILURE(show());
+  before->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), days->toggle(2)) << "Tab enters at the chosen one";
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), after) << "and leaves with the next Tab";
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), days->toggle(2)) << "Shift+Tab enters at the chosen one too";
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), before);
+
+  // Nothing chosen: the first one is the stop.
+  days->set_states({false, false, false, false});
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), days->toggle(0));
+  EXPECT_TRUE(reports.empty()) << "Tab chooses nothing";
+}
+
+TEST_F(Choices, TheArrowsMoveWithinTheRadioButtonsAndChooseRoundTheEnds) {
+  ToggleGroup* theme =
+      group(ToggleGroup::Kind::One, {"System", "Light", "Dark"}, {true, false, false});
+  ASSERT_NO_FATAL_FAILURE(show());
+  theme->toggle(0)->setFocus(Qt::TabFocusReason);
+  const struct {
+    Qt::Key key;
+    int to;
+  } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 2}, {Qt::Key_Right, 0},
+               {Qt::Key_Left, 2},  {Qt::Key_Up, 1},   {Qt::Key_Up, 0}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.to);
+    key(s.key);
+    EXPECT_EQ(focused(), theme->toggle(s.to));
+    std::vector<bool> chosen(3, false);
+    chosen[static_cast<size_t>(s.to)] = true;
+    EXPECT_EQ(theme->states(), chosen);
+    QAccessibleInterface* a = face(theme->toggle(s.to));
+    EXPECT_EQ(a->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(a->state().checked);
+    EXPECT_TRUE(a->state().focused);
+    EXPECT_TRUE(keyboard_focus(theme->toggle(s.to))) << "its focus frame shows";
+  }
+  EXPECT_EQ(reports.size(), 6u) << "each arrow chooses once, as a click";
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), after);
+}
+
+TEST_F(Choices, ARefusedChoiceKeepsTheStoredOneAndTabStillLeaves) {
+  ToggleGroup* clock = group(ToggleGroup::Kind::One, {"14:30", "2:30 PM"}, {true, false});
+  ASSERT_NO_FATAL_FAILURE(show());
+  refuse = true;
+  clock->toggle(0)->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Right);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], (std::vector<bool>{true, true}));
+  EXPECT_EQ(clock->states(), (std::vector<bool>{true, false}));
+  EXPECT_TRUE(face(clock->toggle(0))->state().checked);
+  EXPECT_FALSE(face(clock->toggle(1))->state().checked);
+  EXPECT_EQ(focused(), clock->toggle(1));
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focused(), after) << "not to the chosen one on the way";
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), clock->toggle(0));
+}
+
+TEST_F(Choices, CheckBoxesAreEachATabStopAndTheArrowsChooseNothing) {
+  ToggleGroup* work = group(ToggleGroup::Kind::Many, {"Mon", "Tue", "Wed"}, {true, false, true});
+  ASSERT_NO_FATAL_FAILURE(show());
+  before->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 3; ++i) {
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), work->toggle(i));
+    EXPECT_EQ(face(work->toggle(i))->role(), QAccessible::CheckBox);
+  }
+  key(Qt::Key_Left);
+  EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
+}  // namespace tolva::kit
