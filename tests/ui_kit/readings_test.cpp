@@ -31,6 +31,8 @@ namespace {
 using test::settle;
 
 QAccessibleInterface* face(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+QString name_of(QObject* o) { return face(o)->text(QAccessible::Name); }
+QString description_of(QObject* o) { return face(o)->text(QAccessible::Description); }
 QWidget* focused() { return QApplication::focusWidget(); }
 
 // A row of three controls: a field, the control under test, a field.
@@ -177,6 +179,103 @@ TEST_F(Choices, CheckBoxesAreEachATabStopAndTheArrowsChooseNothing) {
   }
   key(Qt::Key_Left);
   EXPECT_TRUE(reports.empty());
+}
+
+// --- descriptions -------------------------------------------------------------------
+
+TEST(Descriptions, NoneRepeatsTheName) {
+  const struct {
+    const char* what;
+    std::function<QWidget*(QWidget*)> make;
+    QString name;
+    QString description;
+  } cases[] = {
+      {"icon button", [](QWidget* p) { return icon_button("icons/x.svg", "Close", {}, p); },
+       "Close", ""},
+      {"icon button with its own description",
+       [](QWidget* p) {
+         Button* b = icon_button("icons/archive.svg", "Archive", {}, p);
+         b->setAccessibleDescription("Archive the task Mail");
+         return b;
+       },
+       "Archive", "Archive the task Mail"},
+      {"button whose tooltip says more",
+       [](QWidget* p) {
+         auto* b = new Button("icons/panel-left-close.svg", "Collapse", Variant::Ghost, p);
+         b->set_icon_only(true);
+         b->setToolTip("Collapse (Ctrl+B)");
+         return b;
+       },
+       "Collapse", "Collapse (Ctrl+B)"},
+      {"rich tooltip, as plain text",
+       [](QWidget* p) {
+         auto* b = new Button("Update", p);
+         b->setToolTip("<qt>Update to 2.0 &amp; more</qt>");
+         return b;
+       },
+       "Update", "Update to 2.0 & more"},
+      {"input named by its placeholder",
+       [](QWidget* p) {
+         auto* input = new TextInput(p);
+         input->setPlaceholderText("Search entries");
+         input->setAccessibleName("Search entries");
+         return input;
+       },
+       "Search entries", ""},
+      {"input with another placeholder",
+       [](QWidget* p) {
+         auto* input = new TextInput(p);
+         input->setPlaceholderText("8");
+         input->setAccessibleName("Daily target");
+         return input;
+       },
+       "Daily target", "8"},
+  };
+  QWidget page;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* w = c.make(&page);
+    EXPECT_EQ(name_of(w), c.name);
+    EXPECT_EQ(description_of(w), c.description);
+  }
+}
+
+// The inputs still read and edit as Qt's line edits do.
+TEST(Descriptions, AnInputStillReadsItsTextCaretAndSelection) {
+  QWidget page;
+  auto* input = new TextInput(&page);
+  input->resize(300, 30);
+  input->setText("Mail");
+  page.show();
+  QAccessibleInterface* a = face(input);
+  EXPECT_EQ(a->role(), QAccessible::EditableText);
+  EXPECT_EQ(a->text(QAccessible::Value), "Mail");
+  EXPECT_TRUE(a->state().editable);
+  QAccessibleTextInterface* text = a->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->characterCount(), 4);
+  EXPECT_EQ(text->text(1, 3), "ai");
+  input->setSelection(1, 2);
+  EXPECT_EQ(text->selectionCount(), 1);
+  int start = -1;
+  int end = -1;
+  text->selection(0, &start, &end);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 3);
+  text->setCursorPosition(2);
+  EXPECT_EQ(input->cursorPosition(), 2);
+  const QRect m = text->characterRect(0);
+  const QRect l = text->characterRect(3);
+  ASSERT_FALSE(m.isEmpty());
+  EXPECT_LT(m.x(), l.x());
+  EXPECT_EQ(text->offsetAtPoint(QPoint(l.left() + 1, l.center().y())), 3);
+  EXPECT_TRUE(text->characterRect(4).isNull());
+  QAccessibleEditableTextInterface* edit = a->editableTextInterface();
+  ASSERT_NE(edit, nullptr);
+  edit->insertText(4, "box");
+  edit->deleteText(0, 1);
+  edit->replaceText(0, 3, "In");
+  EXPECT_EQ(input->text(), "Inbox");
 }
 
 }  // namespace
