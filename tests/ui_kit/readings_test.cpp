@@ -181,6 +181,134 @@ TEST_F(Choices, CheckBoxesAreEachATabStopAndTheArrowsChooseNothing) {
   EXPECT_TRUE(reports.empty());
 }
 
+// --- the sidebar ------------------------------------------------------------------
+
+class SidebarReading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bar.setObjectName("navigation");
+    bar.add_group("track", "Track");
+    today = bar.add_item("track", "nav-today", "icons/layout-dashboard.svg", "Today");
+    reports = bar.add_item("track", "nav-reports", "icons/chart-pie.svg", "Reports");
+    bar.add_group("manage", "Manage");
+    projects = bar.add_item("manage", "nav-projects", "icons/folder.svg", "Projects");
+    // The last one in the footer, beside the update button and the toggle.
+    auto* menu = new QWidget(bar.footer());
+    menu->setObjectName("settings-menu");
+    auto* menu_layout = new QVBoxLayout(menu);
+    menu_layout->setContentsMargins(0, 0, 0, 0);
+    settings = bar.create_item("nav-settings", "icons/settings.svg", "Settings");
+    settings->setParent(menu);
+    menu_layout->addWidget(settings);
+    update = new Button("icons/download.svg", "Update to 2.0", Variant::Primary, bar.footer());
+    update->hide();  // no update known
+    toggle = new Button("icons/panel-left-close.svg", "Collapse", Variant::Ghost, bar.footer());
+    toggle->set_icon_only(true);
+    bar.set_footer_parts(menu, update, toggle);
+    bar.set_collapsed(false);
+    // The owner shows the page asked for.
+    QObject::connect(&bar, &Sidebar::item_clicked, &bar, [this](const QString& id) {
+      asked << id;
+      bar.set_active(id);
+    });
+    bar.set_active("nav-today");
+    bar.show();
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    settle();
+  }
+
+  Sidebar bar;
+  SidebarItem* today = nullptr;
+  SidebarItem* reports = nullptr;
+  SidebarItem* projects = nullptr;
+  SidebarItem* settings = nullptr;
+  Button* update = nullptr;
+  Button* toggle = nullptr;
+  QStringList asked;
+};
+
+TEST_F(SidebarReading, ThePagesAreOneTabListWithTheShownPageSelected) {
+  QAccessibleInterface* list = face(bar.page_list());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::PageTabList);
+  EXPECT_EQ(list->parent()->object(), &bar);
+  EXPECT_EQ(face(&bar)->indexOfChild(list), 0);
+  EXPECT_EQ(face(&bar)->child(0)->object(), bar.page_list());
+  const std::vector<SidebarItem*> order = {today, reports, projects, settings};
+  ASSERT_EQ(list->childCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    QAccessibleInterface* tab = list->child(i);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->object(), order[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(tab->role(), QAccessible::PageTab) << i;
+    EXPECT_EQ(tab->parent()->object(), bar.page_list()) << i;
+    EXPECT_EQ(list->indexOfChild(tab), i);
+    EXPECT_TRUE(tab->state().selectable);
+    EXPECT_EQ(bool(tab->state().selected), i == 0) << i;
+    EXPECT_FALSE(tab->state().checkable) << "no check box that cannot be unchecked";
+  }
+  EXPECT_EQ(name_of(settings), "Settings");
+  EXPECT_EQ(list->childAt(settings->mapToGlobal(QPoint(4, 4)).x(),
+                          settings->mapToGlobal(QPoint(4, 4)).y())
+                ->object(),
+            settings);
+  // The boxes that hold the entries keep their other parts: a heading, the
+  // update button and the toggle, each reached once.
+  std::function<void(QAccessibleInterface*, QList<QObject*>&)> walk =
+      [&walk](QAccessibleInterface* a, QList<QObject*>& seen) {
+        seen << a->object();
+        for (int i = 0; i < a->childCount(); ++i) walk(a->child(i), seen);
+      };
+  QList<QObject*> seen;
+  walk(face(&bar), seen);
+  for (QObject* o : QList<QObject*>{today, reports, projects, settings, update, toggle,
+                                    bar.findChild<QLabel*>("group-track")})
+    EXPECT_EQ(seen.count(o), 1) << o->objectName().toStdString();
+
+  test::AccessEvents heard;
+  bar.set_active("nav-projects");
+  EXPECT_TRUE(face(projects)->state().selected);
+  EXPECT_FALSE(face(today)->state().selected);
+  ASSERT_EQ(heard.heard().size(), 2u);
+  EXPECT_EQ(heard.heard()[0].type, QAccessible::SelectionRemove);
+  EXPECT_EQ(heard.heard()[0].name, "Today");
+  EXPECT_EQ(heard.heard()[1].type, QAccessible::Selection);
+  EXPECT_EQ(heard.heard()[1].name, "Projects");
+}
+
+TEST_F(SidebarReading, TheShownPageIsTheOneTabStopAndTheArrowsShowTheOthers) {
+  today->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(today, Qt::Key_Tab);
+  EXPECT_EQ(focused(), toggle) << "the other entries are no stops";
+  QTest::keyClick(toggle, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), today);
+
+  const struct {
+    Qt::Key key;
+    SidebarItem* to;
+  } steps[] = {{Qt::Key_Down, reports}, {Qt::Key_Down, projects}, {Qt::Key_Right, settings},
+               {Qt::Key_Down, today},   {Qt::Key_Up, settings},   {Qt::Key_Left, projects},
+               {Qt::Key_Home, today},   {Qt::Key_End, settings}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.to->label().toStdString());
+    QTest::keyClick(focused(), s.key);
+    settle();
+    EXPECT_EQ(focused(), s.to);
+    EXPECT_EQ(asked.last(), s.to->id());
+    EXPECT_TRUE(face(s.to)->state().selected);
+    EXPECT_TRUE(face(s.to)->state().focused);
+  }
+  EXPECT_EQ(asked.size(), 8);
+  // Space on the shown page's tab changes nothing.
+  QTest::keyClick(settings, Qt::Key_Space);
+  EXPECT_TRUE(settings->active());
+  QTest::keyClick(settings, Qt::Key_Tab);
+  EXPECT_EQ(focused(), toggle);
+  QTest::keyClick(toggle, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), settings) << "the stop follows the page shown";
+}
+
 // --- descriptions -------------------------------------------------------------------
 
 TEST(Descriptions, NoneRepeatsTheName) {
@@ -230,6 +358,13 @@ TEST(Descriptions, NoneRepeatsTheName) {
          return input;
        },
        "Daily target", "8"},
+      {"collapsed sidebar entry",
+       [](QWidget* p) {
+         auto* item = new SidebarItem("nav-today", "icons/layout-dashboard.svg", "Today", p);
+         item->set_collapsed(true);
+         return item;
+       },
+       "Today", ""},
   };
   QWidget page;
   for (const auto& c : cases) {

@@ -96,21 +96,22 @@ TEST_F(PageFocus, AClickMovesTheFocusOffAnotherSidebarEntry) {
 
 TEST_F(PageFocus, TheKeyboardStillWalksTheSidebarAndIntoThePage) {
   click("nav-reports");
-  key(Qt::Key_Tab);
+  key(Qt::Key_Down);
   EXPECT_EQ(focused(), item("nav-projects"));
+  EXPECT_EQ(shell->page(), Page::Projects);
   EXPECT_TRUE(kit::keyboard_focus(item("nav-projects")));
-  key(Qt::Key_Backtab);
+  key(Qt::Key_Up);
   EXPECT_EQ(focused(), item("nav-reports"));
   EXPECT_TRUE(kit::keyboard_focus(item("nav-reports")));
-  key(Qt::Key_Backtab);
+  key(Qt::Key_Up);
   ASSERT_EQ(focused(), item("nav-today"));
+  EXPECT_EQ(shell->page(), Page::Today);
   key(Qt::Key_Space);
   EXPECT_EQ(shell->page(), Page::Today);
   EXPECT_EQ(focused(), item("nav-today")) << "the keyboard's entry keeps the focus";
 
   // Past the sidebar, Tab reaches the controls of the page shown.
-  key(Qt::Key_Tab);
-  key(Qt::Key_Space);
+  key(Qt::Key_Down);
   ASSERT_EQ(shell->page(), Page::Reports);
   QWidget* previous = window->findChild<QWidget*>("previous-week");
   for (int i = 0; i < 20 && focused() != previous; ++i) key(Qt::Key_Tab);

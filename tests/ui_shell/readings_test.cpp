@@ -1,5 +1,6 @@
-// What a screen reader reads of the main window: descriptions that never
-// repeat a name.
+// What a screen reader reads of the main window: a window named tolva, its
+// pages as one tab list in the sidebar with the shown page selected, the
+// keyboard in that list, and descriptions that never repeat a name.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -43,6 +44,82 @@ class Readings : public test::MainWindowFixture {
   }
   static QWidget* focused() { return QApplication::focusWidget(); }
 };
+
+TEST_F(Readings, TheMainWindowIsAWindowNamedTolva) {
+  QAccessibleInterface* w = face(window.get());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->role(), QAccessible::Window);
+  EXPECT_EQ(w->text(QAccessible::Name), "tolva");
+  // The application lists it among its windows.
+  QAccessibleInterface* app = face(qApp);
+  bool listed = false;
+  for (int i = 0; i < app->childCount(); ++i) listed |= app->child(i)->object() == window.get();
+  EXPECT_TRUE(listed);
+}
+
+TEST_F(Readings, ThePagesAreATabListInTheSidebarsOrderWithTheShownPageSelected) {
+  kit::Sidebar* bar = shell->sidebar();
+  QAccessibleInterface* list = face(bar->page_list());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::PageTabList);
+  const struct {
+    Page page;
+    const char* id;
+    const char* name;
+  } tabs[] = {{Page::Today, "nav-today", "Today"},
+              {Page::Reports, "nav-reports", "Reports"},
+              {Page::Projects, "nav-projects", "Projects"},
+              {Page::Settings, "nav-settings", "Settings"}};
+  ASSERT_EQ(list->childCount(), 4);
+  for (const auto& shown : tabs) {
+    SCOPED_TRACE(shown.id);
+    shell->select_page(shown.page);
+    settle();
+    for (int i = 0; i < 4; ++i) {
+      QAccessibleInterface* tab = list->child(i);
+      EXPECT_EQ(tab->object()->objectName(), tabs[i].id);
+      EXPECT_EQ(tab->role(), QAccessible::PageTab);
+      EXPECT_EQ(tab->text(QAccessible::Name), tabs[i].name);
+      EXPECT_EQ(tab->text(QAccessible::Description), "");
+      EXPECT_EQ(bool(tab->state().selected), tabs[i].page == shown.page);
+      EXPECT_FALSE(tab->state().checkable);
+    }
+  }
+  // The sidebar collapsed: the same tabs, named alike, described by nothing.
+  click("toggle-sidebar");
+  settle();
+  ASSERT_TRUE(tracker->settings.sidebar_collapsed);
+  EXPECT_EQ(find("nav-reports")->toolTip(), "Reports");
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name), "Reports");
+  EXPECT_EQ(list->child(1)->text(QAccessible::Description), "");
+}
+
+TEST_F(Readings, TheArrowsShowTheNextPageAndKeepTheFocusInTheList) {
+  find("nav-today")->setFocus(Qt::TabFocusReason);
+  settle();
+  const struct {
+    Qt::Key key;
+    Page page;
+    const char* id;
+  } steps[] = {{Qt::Key_Down, Page::Reports, "nav-reports"},
+               {Qt::Key_Down, Page::Projects, "nav-projects"},
+               {Qt::Key_Down, Page::Settings, "nav-settings"},
+               {Qt::Key_Down, Page::Today, "nav-today"},
+               {Qt::Key_Up, Page::Settings, "nav-settings"},
+               {Qt::Key_Home, Page::Today, "nav-today"}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.id);
+    QTest::keyClick(focused(), s.key);
+    settle();
+    EXPECT_EQ(shell->page(), s.page);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), s.id);
+    EXPECT_TRUE(face(focused())->state().selected);
+  }
+  // One stop for the four: Tab goes on to the toggle.
+  QTest::keyClick(focused(), Qt::Key_Tab);
+  EXPECT_EQ(focused(), find("toggle-sidebar"));
+}
 
 // The controls whose tooltip or placeholder is their name, read in the window.
 TEST_F(Readings, NoDescriptionRepeatsItsName) {

@@ -240,10 +240,11 @@ TEST_F(ShellTest, SidebarItemsSwitchPagesAndEnteringSettingsScrollsToTop) {
   EXPECT_EQ(bar->value(), 0);
 }
 
-// A screen reader hears which entry is the page shown: it is checked, the
-// others are not, whatever brought the page (a click, the keyboard, a click
-// on the entry already checked, the update confirmation's way to Settings).
-TEST_F(ShellTest, TheSidebarEntryOfTheShownPageIsCheckedForScreenReaders) {
+// A screen reader hears which entry is the page shown: its tab is selected,
+// the others are not, whatever brought the page (a click, the keyboard, a
+// click on the entry already selected, the update confirmation's way to
+// Settings).
+TEST_F(ShellTest, TheSidebarEntryOfTheShownPageIsSelectedForScreenReaders) {
   const std::vector<std::pair<Page, QString>> entries = {{Page::Today, "nav-today"},
                                                          {Page::Reports, "nav-reports"},
                                                          {Page::Projects, "nav-projects"},
@@ -252,8 +253,9 @@ TEST_F(ShellTest, TheSidebarEntryOfTheShownPageIsCheckedForScreenReaders) {
     QStringList checked;
     for (const auto& [page, id] : entries) {
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(id));
-      EXPECT_TRUE(a->state().checkable) << id.toStdString();
-      if (a->state().checked) checked << id;
+      EXPECT_EQ(a->role(), QAccessible::PageTab) << id.toStdString();
+      EXPECT_TRUE(a->state().selectable) << id.toStdString();
+      if (a->state().selected) checked << id;
     }
     return checked.join(",").toStdString();
   };

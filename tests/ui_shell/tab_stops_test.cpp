@@ -1,7 +1,8 @@
 // Every Tab stop shows where the focus is: on each page, in each language,
 // wide and at the least width, by Tab and by Shift+Tab, the focus comes only to controls that
 // draw it (a frame, a text input's caret) and are in sight, never to a scroll
-// area or a plain container. Each radio group is one stop.
+// area or a plain container. The sidebar's pages are one stop, and so is each
+// radio group.
 #include <gtest/gtest.h>
 
 #include "i18n/i18n.h"
@@ -80,6 +81,10 @@ TEST_F(TabStops, EveryStopOnEveryPageShowsTheFocusBothWays) {
         };
         EXPECT_GT(in_page(walk.forward), 2);
         EXPECT_EQ(in_page(walk.forward), in_page(walk.backward));
+        // The sidebar's pages are one stop, the page shown, where the walk began.
+        for (const auto& walked : {walk.forward, walk.backward})
+          for (const test::TabStop& s : walked)
+            EXPECT_FALSE(qobject_cast<kit::SidebarItem*>(s.widget)) << s.described.toStdString();
         // Each radio group is one stop, at the stored choice; each working day one.
         if (p.page == Page::Settings) {
           const struct {

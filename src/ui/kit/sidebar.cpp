@@ -1,16 +1,23 @@
 #include "ui/kit/sidebar.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "ui/kit/button.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/sidebar_access.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::kit {
 
 Sidebar::Sidebar(QWidget* parent) : QFrame(parent) {
+  pages_ = make_page_list(this);
   set_style_role(this, StyleRole::Sidebar);
   setAttribute(Qt::WA_StyledBackground);
   auto* column = new QVBoxLayout(this);
@@ -39,6 +46,7 @@ Sidebar::Group* Sidebar::group(const QString& id) {
 void Sidebar::add_group(const QString& group_id, const QString& label) {
   if (group(group_id)) return;
   auto* box = new QWidget(this);
+  make_entry_box(box);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
@@ -75,7 +83,9 @@ SidebarItem* Sidebar::create_item(const QString& id, std::string_view icon_path,
   auto* item = new SidebarItem(id, icon_path, label, this);
   item->set_collapsed(collapsed_);
   connect(item, &QPushButton::clicked, this, [this, id] { emit item_clicked(id); });
+  item->installEventFilter(this);
   items_.push_back(item);
+  refresh_stops();
   return item;
 }
 
@@ -97,6 +107,73 @@ SidebarItem* Sidebar::item(const QString& id) const {
 
 void Sidebar::set_active(const QString& id) {
   for (auto* i : items_) i->set_active(i->id() == id);
+  refresh_stops();
+}
+
+void Sidebar::refresh_stops() {
+  SidebarItem* stop = items_.empty() ? nullptr : items_.front();
+  for (SidebarItem* i : items_)
+    if (i->active()) stop = i;
+  for (SidebarItem* i : items_) {
+    const Qt::FocusPolicy policy = i == stop ? Qt::TabFocus : Qt::NoFocus;
+    if (i->focusPolicy() != policy) i->setFocusPolicy(policy);
+  }
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto at = std::find(items_.begin(), items_.end(), watched);
+    if (at != items_.end() && !(key->modifiers() & ~Qt::KeypadModifier)) {
+      switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+          go_to(*at, key->key());
+          return true;
+        default:
+          break;
+      }
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void Sidebar::go_to(SidebarItem* from, int key) {
+  const int n = static_cast<int>(items_.size());
+  const int at = static_cast<int>(std::find(items_.begin(), items_.end(), from) - items_.begin());
+  const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+  int to = at;
+  switch (key) {
+    case Qt::Key_Up:
+      to = at - 1;
+      break;
+    case Qt::Key_Down:
+      to = at + 1;
+      break;
+    case Qt::Key_Left:
+      to = at - forward;
+      break;
+    case Qt::Key_Right:
+      to = at + forward;
+      break;
+    case Qt::Key_Home:
+      to = 0;
+      break;
+    case Qt::Key_End:
+      to = n - 1;
+      break;
+    default:
+      return;
+  }
+  to = (to % n + n) % n;
+  QPointer<SidebarItem> target = items_[static_cast<size_t>(to)];
+  // Its page first, so the focus comes to an entry that is already selected.
+  target->click();
+  if (target) target->setFocus(Qt::OtherFocusReason);
 }
 
 void Sidebar::set_collapsed(bool collapsed) {
@@ -115,6 +192,7 @@ void Sidebar::set_collapsed(bool collapsed) {
 }
 
 void Sidebar::set_footer_parts(QWidget* menu, Button* update, Button* toggle) {
+  make_entry_box(menu);
   footer_menu_ = menu;
   // Its width is what the update button and the toggle leave, however
   // little: its own needs are ignored.

@@ -19,6 +19,10 @@ namespace tolva::kit {
 
 class Button;
 
+// Screen readers hear its entries as one list of page tabs, the shown page's
+// tab selected (sidebar_access.h). The keyboard as in a tab list: the active
+// entry is the one Tab stop of them; the arrow keys, Home and End move to
+// another entry and show its page.
 class Sidebar : public QFrame {
   Q_OBJECT
  public:
@@ -54,7 +58,10 @@ class Sidebar : public QFrame {
   // in set_active, set_collapsed and item_clicked like the others.
   SidebarItem* create_item(const QString& id, std::string_view icon_path, const QString& label);
   SidebarItem* item(const QString& id) const;
+  // In the order they are shown and read.
   std::vector<SidebarItem*> items() const { return items_; }
+  // The entries' tab list for screen readers (element id "pages").
+  QObject* page_list() const { return pages_; }
 
   void set_active(const QString& id);
   void set_collapsed(bool collapsed);
@@ -79,6 +86,9 @@ class Sidebar : public QFrame {
  signals:
   void item_clicked(const QString& id);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   struct Group {
     QString id;
@@ -90,7 +100,12 @@ class Sidebar : public QFrame {
   Group* group(const QString& id);
   void refresh_width();
   void arrange_footer();
+  // The active entry is the Tab stop (the first while none is).
+  void refresh_stops();
+  // The entry the key moves to from `from`, shown as a click would.
+  void go_to(SidebarItem* from, int key);
 
+  QObject* pages_;
   QVBoxLayout* groups_;
   QWidget* footer_;
   QWidget* footer_menu_ = nullptr;

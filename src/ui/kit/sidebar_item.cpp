@@ -1,12 +1,15 @@
 #include "ui/kit/sidebar_item.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QStyleOptionButton>
 
+#include "ui/kit/access_event.h"
 #include "ui/kit/button_paint.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/sidebar_access.h"
 
 namespace tolva::kit {
 
@@ -15,13 +18,15 @@ SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QS
     : QPushButton(parent), label_(label) {
   setObjectName(id);
   set_style_role(this, StyleRole::SidebarItem);
+  // Before Qt or a screen reader first asks for its interface.
+  make_page_tab(this);
   setAutoDefault(false);
-  setCheckable(true);
   setCursor(Qt::PointingHandCursor);
-  // Reached with Tab; a click takes no focus of its own. Only a focus that
-  // came by the keyboard draws the frame (keyboard_focus), so an entry the
-  // focus was moved to after a click shows just its active mark.
-  setFocusPolicy(Qt::TabFocus);
+  // A click takes no focus of its own; the sidebar makes the active entry
+  // its Tab stop. Only a focus that came by the keyboard draws the frame
+  // (keyboard_focus), so an entry the focus was moved to after a click shows
+  // just its active mark.
+  setFocusPolicy(Qt::NoFocus);
   track_keyboard_focus(this);
   setIconSize(QSize(16, 16));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -36,10 +41,12 @@ void SidebarItem::set_label(const QString& label) {
 }
 
 void SidebarItem::set_active(bool active) {
-  if (active == isChecked()) return;
-  setChecked(active);
+  if (active == active_) return;
+  active_ = active;
   setProperty("active", active);
   repolish(this);
+  QAccessibleEvent event(this, active ? QAccessible::Selection : QAccessible::SelectionRemove);
+  send_access_event(&event);
 }
 
 void SidebarItem::set_collapsed(bool collapsed) {

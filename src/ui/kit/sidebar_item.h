@@ -8,7 +8,8 @@ namespace tolva::kit {
 
 // One navigation entry: icon and label; collapsed, the icon alone with the
 // label as tooltip. The objectName is the id. The entry of the page shown is
-// marked active and checked: a screen reader hears which page is shown.
+// marked active; a screen reader hears it as the selected tab of the
+// sidebar's pages (sidebar_access.h).
 class SidebarItem : public QPushButton {
   Q_OBJECT
  public:
@@ -18,7 +19,7 @@ class SidebarItem : public QPushButton {
   void set_label(const QString& label);
   QString label() const { return label_; }
   void set_active(bool active);
-  bool active() const { return isChecked(); }
+  bool active() const { return active_; }
   void set_collapsed(bool collapsed);
 
   QSize sizeHint() const override;
@@ -27,8 +28,6 @@ class SidebarItem : public QPushButton {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
-  // A click asks for the page; the check follows set_active alone.
-  void nextCheckState() override {}
 
  private:
   void refresh();
@@ -36,6 +35,7 @@ class SidebarItem : public QPushButton {
   // cut by a layout that leaves it too little room.
   void refresh_tooltip();
   QString label_;
+  bool active_ = false;
   bool collapsed_ = false;
 };
 

@@ -267,7 +267,11 @@ void Shell::render_status_line() {
 
 void Shell::select_page(Page page) {
   if (page == Page::Settings && page_ != Page::Settings) settings_view_->scroll_to_top();
-  if (page != page_) focus_sidebar_entry(page);
+  if (page != page_) {
+    // Selected before it takes the focus, so a screen reader hears it so.
+    sidebar_->set_active(item_id(page));
+    focus_sidebar_entry(page);
+  }
   page_ = page;
   render();
 }
