@@ -413,5 +413,52 @@ TEST(Descriptions, AnInputStillReadsItsTextCaretAndSelection) {
   EXPECT_EQ(input->text(), "Inbox");
 }
 
+// --- the select's list while typing ---------------------------------------------------
+
+TEST(SelectReading, EachTypedCharacterEndsWithOneFocusOnTheHighlightedRow) {
+  QWidget page;
+  auto* select = new SearchableSelect(&page);
+  select->set_groups({{"", {{"None", "", std::nullopt, QVariant()}}},
+                      {"Internal",
+                       {{"API", "Internal \u203a API", std::nullopt, 1},
+                        {"Admin", "Internal \u203a Admin", std::nullopt, 2},
+                        {"Mail", "Internal \u203a Mail", std::nullopt, 3}}}});
+  page.show();
+  page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  select->open_list();
+  settle();
+  auto* search = select->findChild<QLineEdit*>("select-search");
+  QListWidget* list = select->list();
+  ASSERT_TRUE(search && list);
+
+  test::AccessEvents heard;
+  const auto highlighted = [list] {
+    QListWidgetItem* row = list->currentItem();
+    return row ? row->data(Qt::AccessibleTextRole).toString() : QString();
+  };
+  for (const char* typed : {"a", "d", "m"}) {
+    SCOPED_TRACE(typed);
+    heard.clear();
+    QTest::keyClicks(search, typed);
+    settle();
+    EXPECT_EQ(heard.focused_in(list), QStringList{highlighted()});
+    for (const test::AccessEvents::Heard& h : heard.heard()) {
+      EXPECT_EQ(h.type, QAccessible::Focus);
+      EXPECT_EQ(h.role, QAccessible::ListItem);
+    }
+  }
+  EXPECT_EQ(highlighted(), "Admin, Internal");
+  // The arrows too, and a search that leaves no row says nothing.
+  search->clear();
+  QTest::keyClicks(search, "i");
+  heard.clear();
+  QTest::keyClick(search, Qt::Key_Down);
+  EXPECT_EQ(heard.focused_in(list), QStringList{highlighted()});
+  heard.clear();
+  QTest::keyClicks(search, "zz");
+  EXPECT_TRUE(heard.heard().empty());
+}
+
 }  // namespace
 }  // namespace tolva::kit
