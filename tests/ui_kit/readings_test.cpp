@@ -413,6 +413,29 @@ TEST(Descriptions, AnInputStillReadsItsTextCaretAndSelection) {
   EXPECT_EQ(input->text(), "Inbox");
 }
 
+// --- key names ----------------------------------------------------------------------
+
+TEST(KeyNames, ShortcutsAreWrittenInTheLanguageShown) {
+  const struct {
+    Language language;
+    const char* ctrl_b;
+    const char* ctrl_shift_b;
+  } cases[] = {{Language::En, "Ctrl+B", "Ctrl+Shift+B"},
+               {Language::De, "Strg+B", "Strg+Umschalt+B"},
+               {Language::Fr, "Ctrl+B", "Ctrl+Maj+B"},
+               {Language::Es, "Ctrl+B", "Ctrl+May\u00fas+B"}};
+  for (const auto& c : cases) {
+    apply_language(c.language);
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText),
+              QString::fromUtf8(c.ctrl_b));
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B).toString(QKeySequence::NativeText),
+              QString::fromUtf8(c.ctrl_shift_b));
+    // The portable form that is stored stays as it is.
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::PortableText), "Ctrl+B");
+  }
+  apply_language(Language::En);
+}
+
 // --- the select's list while typing ---------------------------------------------------
 
 TEST(SelectReading, EachTypedCharacterEndsWithOneFocusOnTheHighlightedRow) {

@@ -1,6 +1,7 @@
 // What a screen reader reads of the main window: a window named tolva, its
 // pages as one tab list in the sidebar with the shown page selected, the
-// keyboard in that list, and descriptions that never repeat a name.
+// keyboard in that list, descriptions that never repeat a name, and the
+// sidebar toggle's key in the language shown.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -153,6 +154,26 @@ TEST_F(Readings, NoDescriptionRepeatsItsName) {
   settle();
   EXPECT_EQ(face(find("toast-close"))->text(QAccessible::Name), "Close");
   EXPECT_EQ(face(find("toast-close"))->text(QAccessible::Description), "");
+}
+
+TEST_F(Readings, TheToggleNamesItsKeyInTheLanguageShown) {
+  const struct {
+    Language language;
+    const char* key;
+  } cases[] = {{Language::En, "(Ctrl+B)"},
+               {Language::De, "(Strg+B)"},
+               {Language::Fr, "(Ctrl+B)"},
+               {Language::Es, "(Ctrl+B)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.language));
+    ASSERT_NO_FATAL_FAILURE(set_language(c.language));
+    QWidget* toggle = find("toggle-sidebar");
+    const QString tip = toggle->toolTip();
+    EXPECT_TRUE(tip.endsWith(c.key)) << tip.toStdString();
+    EXPECT_TRUE(tip.startsWith(QString::fromStdString(translate_key("nav.collapse"))));
+    // The description is the tooltip: it says more than the name.
+    EXPECT_EQ(face(toggle)->text(QAccessible::Description), tip);
+  }
 }
 
 }  // namespace
