@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
       shell->select_page(Page::Reports);
       ok &= save(w, QString("%1/reports-narrow-%2-%3.png").arg(out, language.code, theme.name));
       w->resize(size);
-      ReportsView* reports = shell->reports_view();
+      auto* reports = shell->findChild<ReportsView*>("reports-page");
       for (int i = 0; i < 4; ++i) reports->go_to_next_week();
       ok &= save(w, QString("%1/reports-empty-%2-%3.png").arg(out, language.code, theme.name));
       reports->go_to_this_week();

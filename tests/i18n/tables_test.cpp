@@ -67,7 +67,7 @@ TEST(BuiltInTables, HoldTheFourLanguagesWithTheirRecordCounts) {
   const auto& store = translation_store();
   EXPECT_EQ(store.size(), 4u);
   EXPECT_EQ(table("en").size(), 242u);
-  for (const char* code : kTranslated) EXPECT_EQ(table(code).size(), 278u) << code;
+  for (const char* code : kTranslated) EXPECT_EQ(table(code).size(), 282u) << code;
   EXPECT_EQ(keys_of(table("en"), true), keys_of(table("en"), false))
       << "English has no toolkit texts";
 }
@@ -75,7 +75,7 @@ TEST(BuiltInTables, HoldTheFourLanguagesWithTheirRecordCounts) {
 TEST(BuiltInTables, EveryLanguageHasExactlyTheEnglishKeysPlusTheToolkitKeys) {
   const auto english = keys_of(table("en"), true);
   const auto toolkit_de = keys_of(table("de"), true).size() - english.size();
-  EXPECT_EQ(toolkit_de, 36u);
+  EXPECT_EQ(toolkit_de, 40u);
   for (const char* code : kTranslated) {
     EXPECT_EQ(keys_of(table(code), false), english) << code;
     std::set<std::string> toolkit;

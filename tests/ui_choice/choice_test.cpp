@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "i18n/i18n.h"
+#include "support/access_events.h"
 #include "ui/choice/choice.h"
 #include "ui/kit/select.h"
 
@@ -183,20 +185,22 @@ TEST_F(PickerTest, UnchangedSyncLeavesTheOpenListItsSearchAndScrollAlone) {
   select->resize(300, 32);
   select->open_list();
   ASSERT_TRUE(select->is_open());
-  QTest::keyClicks(select->search_field(), "task");
+  QTest::keyClicks(select->findChild<QLineEdit*>("select-search"), "task");
   QScrollBar* bar = select->list()->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   bar->setValue(bar->maximum() / 2);
   const int scroll = bar->value();
   QListWidgetItem* current = select->list()->currentItem();
   const int rows = select->list()->count();
+  QSignalSpy moved(select->list()->selectionModel(), &QItemSelectionModel::currentChanged);
 
   sync_task_picker(picker, sample(40), 120);
   EXPECT_TRUE(select->is_open());
-  EXPECT_EQ(select->search_field()->text(), "task");
+  EXPECT_EQ(select->findChild<QLineEdit*>("select-search")->text(), "task");
   EXPECT_EQ(bar->value(), scroll);
   EXPECT_EQ(select->list()->count(), rows);
-  EXPECT_EQ(select->list()->currentItem(), current) << "rows were not rebuilt";
+  EXPECT_EQ(select->list()->currentItem(), current);
+  EXPECT_EQ(moved.count(), 0) << "the list was not handed over again";
   EXPECT_EQ(chosen_task(picker), 120);
 
   // A changed list replaces the rows but keeps the search text, the scroll
@@ -204,7 +208,7 @@ TEST_F(PickerTest, UnchangedSyncLeavesTheOpenListItsSearchAndScrollAlone) {
   const QString highlighted = current->text();
   sync_task_picker(picker, sample(41), 120);
   EXPECT_TRUE(select->is_open());
-  EXPECT_EQ(select->search_field()->text(), "task");
+  EXPECT_EQ(select->findChild<QLineEdit*>("select-search")->text(), "task");
   EXPECT_EQ(select->list()->count(), rows + 1);
   EXPECT_EQ(bar->value(), scroll);
   ASSERT_NE(select->list()->currentItem(), nullptr);
@@ -218,19 +222,48 @@ TEST_F(PickerTest, ConfirmingARowHandsOutTheTaskId) {
   QSignalSpy confirmed(select, &kit::SearchableSelect::confirmed);
   QTest::mouseClick(select, Qt::LeftButton);
   ASSERT_TRUE(select->is_open());
-  EXPECT_EQ(select->search_field()->placeholderText(),
+  EXPECT_EQ(select->findChild<QLineEdit*>("select-search")->placeholderText(),
             QString::fromStdString(translate_key("picker.search")));
-  QTest::keyClicks(select->search_field(), "ALP");
-  QTest::keyClick(select->search_field(), Qt::Key_Down);
-  QTest::keyClick(select->search_field(), Qt::Key_Return);
+  QTest::keyClicks(select->findChild<QLineEdit*>("select-search"), "ALP");
+  QTest::keyClick(select->findChild<QLineEdit*>("select-search"), Qt::Key_Down);
+  QTest::keyClick(select->findChild<QLineEdit*>("select-search"), Qt::Key_Return);
   ASSERT_EQ(confirmed.count(), 1);
   EXPECT_EQ(task_id_of(confirmed.at(0).at(0)), 101);
 
   select->open_list();
-  QTest::keyClicks(select->search_field(), "no");
-  QTest::keyClick(select->search_field(), Qt::Key_Return);
+  QTest::keyClicks(select->findChild<QLineEdit*>("select-search"), "no");
+  QTest::keyClick(select->findChild<QLineEdit*>("select-search"), Qt::Key_Return);
   ASSERT_EQ(confirmed.count(), 2);
   EXPECT_EQ(task_id_of(confirmed.at(1).at(0)), std::nullopt);
+}
+
+// Typing into the search field keeps the keyboard there; the highlighted row
+// is read as focused once each typed character has rebuilt the rows, and
+// never a row that the typing took away, nor the list itself unnamed.
+TEST_F(PickerTest, EachTypedCharacterEndsWithOneFocusOnTheHighlightedRow) {
+  kit::SearchableSelect* select = choice_select(picker);
+  sync_task_picker(picker, sample(12), 105);
+  select->open_list();
+  ASSERT_TRUE(select->is_open());
+  auto* search = select->findChild<QLineEdit*>("select-search");
+  ASSERT_NE(search, nullptr);
+  test::AccessEvents heard;
+  for (const char* typed : {"t", "a", "s", "k", " ", "1"}) {
+    SCOPED_TRACE(typed);
+    heard.clear();
+    QTest::keyClicks(search, typed);
+    QListWidgetItem* row = select->list()->currentItem();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(heard.heard().size(), 1u);
+    const test::AccessEvents::Heard& h = heard.heard().front();
+    EXPECT_EQ(h.type, QAccessible::Focus);
+    EXPECT_EQ(h.object, select->list());
+    EXPECT_EQ(h.role, QAccessible::ListItem);
+    EXPECT_EQ(h.name, row->data(Qt::AccessibleTextRole).toString());
+    EXPECT_FALSE(h.name.isEmpty());
+  }
+  EXPECT_EQ(select->list()->currentItem()->text(), "Task 1");
+  select->close_list();
 }
 
 // A screen reader reads each row of the open list as the list shows it: a

@@ -161,7 +161,7 @@ TEST_F(EntryFormTest, EnterInAPickersTimeFieldClosesItsPopupAndSavesNothing) {
   start->setFocus();
   QTest::keyClick(start, Qt::Key_Return);
   ASSERT_TRUE(start->is_open());
-  TimeSpin* minute = start->popup()->minute_spin();
+  TimeSpin* minute = start->popup()->findChild<TimeSpin*>("date-picker-minute");
   minute->setFocus();
   QTest::keyClick(minute, Qt::Key_Up);
   QTest::keyClick(minute, Qt::Key_Return);
@@ -365,8 +365,8 @@ TEST_F(EntryFormTest, AnArchivedTaskStaysListedAndNoTaskCanBeChosen) {
   EXPECT_EQ(form->task(), design);
 
   select->open_list();
-  QTest::keyClicks(select->search_field(), "no task");
-  QTest::keyClick(select->search_field(), Qt::Key_Return);
+  QTest::keyClicks(select->findChild<QLineEdit*>("select-search"), "no task");
+  QTest::keyClick(select->findChild<QLineEdit*>("select-search"), Qt::Key_Return);
   EXPECT_FALSE(form->task());
   QTest::mouseClick(button(form, "save-entry"), Qt::LeftButton);
   EXPECT_FALSE(newest().task_id);
@@ -384,7 +384,7 @@ TEST_F(EntryFormTest, DeleteAsksAboveTheFormInTheDangerStyle) {
   kit::Dialog* ask = root->topmost();
   ASSERT_NE(ask, form->dialog());
   EXPECT_EQ(ask->title_label()->text(), "Delete this entry?");
-  EXPECT_EQ(ask->description_label()->text(), "This cannot be undone.");
+  EXPECT_EQ(ask->findChild<QLabel*>("dialog-description")->text(), "This cannot be undone.");
   EXPECT_EQ(ask->ok_button()->text(), "Delete");
   EXPECT_EQ(ask->ok_button()->variant(), kit::Variant::Danger);
   EXPECT_EQ(ask->cancel_button()->text(), "Cancel");

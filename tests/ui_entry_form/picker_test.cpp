@@ -131,11 +131,11 @@ TEST_F(PickerTest, ShowsTheValueInTheLanguagesPatternAndTheClock) {
     apply_language(c.language);
     DateTimePicker* picker = make(c.clock);
     EXPECT_EQ(picker->display_text(), kit::kit_text("DatePicker.placeholder", "Pick a date"));
-    EXPECT_FALSE(picker->clear_button()->isVisible());
+    EXPECT_FALSE(picker->findChild<kit::Button*>("date-picker-clear")->isVisible());
     set_picker_from_timestamp(*picker, evening);
     EXPECT_EQ(picker->display_text().toStdString(), c.shown);
     EXPECT_EQ(picker->value().second, 0);
-    EXPECT_TRUE(picker->clear_button()->isVisible());
+    EXPECT_TRUE(picker->findChild<kit::Button*>("date-picker-clear")->isVisible());
     delete host;
     host = nullptr;
   }
@@ -150,18 +150,18 @@ TEST_F(PickerTest, TheUntouchedMinuteKeepsTheStoredSecondsThroughThePopup) {
   QTest::mouseClick(picker, Qt::LeftButton);
   ASSERT_TRUE(picker->is_open());
   DateTimePopup* popup = picker->popup();
-  EXPECT_EQ(popup->hour_spin()->text(), "09");
-  EXPECT_EQ(popup->minute_spin()->text(), "00");
+  EXPECT_EQ(popup->findChild<TimeSpin*>("date-picker-hour")->text(), "09");
+  EXPECT_EQ(popup->findChild<TimeSpin*>("date-picker-minute")->text(), "00");
   EXPECT_EQ(popup->am_button(), nullptr);
 
   // 09:01 is a new value, to the minute.
-  popup->minute_spin()->setFocus();
-  QTest::keyClick(popup->minute_spin(), Qt::Key_Up);
+  popup->findChild<TimeSpin*>("date-picker-minute")->setFocus();
+  QTest::keyClick(popup->findChild<TimeSpin*>("date-picker-minute"), Qt::Key_Up);
   EXPECT_EQ(picker->display_text(), "2026/03/10 09:01");
   EXPECT_EQ(result_text(resolve_picked_time(*picker, stored)),
             std::to_string(berlin_ts(2026, 3, 10, 9, 1)));
   // Back at 09:00 it equals the stored value again.
-  QTest::keyClick(popup->minute_spin(), Qt::Key_Down);
+  QTest::keyClick(popup->findChild<TimeSpin*>("date-picker-minute"), Qt::Key_Down);
   EXPECT_EQ(result_text(resolve_picked_time(*picker, stored)), std::to_string(stored));
 
   // Another day in the calendar: that day at 09:00:00.
@@ -212,7 +212,7 @@ TEST_F(PickerTest, AClickedFieldDrawsNoFocusFrameAndTabDoes) {
 TEST_F(PickerTest, ClearingTheDateAsksForADate) {
   DateTimePicker* picker = make(ClockFormat::H24);
   set_picker_from_timestamp(*picker, berlin_ts(2026, 3, 10, 9, 0));
-  QTest::mouseClick(picker->clear_button(), Qt::LeftButton);
+  QTest::mouseClick(picker->findChild<kit::Button*>("date-picker-clear"), Qt::LeftButton);
   EXPECT_FALSE(picker->value().date);
   EXPECT_EQ(result_text(resolve_picked_time(*picker, berlin_ts(2026, 3, 10, 9, 0))),
             translate_key("entry.pick_time"));
@@ -231,13 +231,13 @@ TEST_F(PickerTest, TheTwelveHourClockOffersAmAndPm) {
   DateTimePopup* popup = picker->popup();
   ASSERT_NE(popup->am_button(), nullptr);
   ASSERT_NE(popup->pm_button(), nullptr);
-  EXPECT_EQ(popup->hour_spin()->minimum(), 1);
-  EXPECT_EQ(popup->hour_spin()->maximum(), 12);
-  EXPECT_EQ(popup->hour_spin()->text(), "9");
+  EXPECT_EQ(popup->findChild<TimeSpin*>("date-picker-hour")->minimum(), 1);
+  EXPECT_EQ(popup->findChild<TimeSpin*>("date-picker-hour")->maximum(), 12);
+  EXPECT_EQ(popup->findChild<TimeSpin*>("date-picker-hour")->text(), "9");
   QTest::mouseClick(popup->pm_button(), Qt::LeftButton);
   EXPECT_EQ(picker->display_text(), "2026/03/29 9:05 PM");
   EXPECT_EQ(picker->value().hour, 21);
-  popup->hour_spin()->setValue(12);
+  popup->findChild<TimeSpin*>("date-picker-hour")->setValue(12);
   EXPECT_EQ(picker->value().hour, 12);
   QTest::mouseClick(popup->am_button(), Qt::LeftButton);
   EXPECT_EQ(picker->value().hour, 0);

@@ -66,8 +66,8 @@ TEST_P(TypedTime, TheTypedTimeIsStored) {
   QTest::keyClick(start, Qt::Key_Down);
   ASSERT_TRUE(start->is_open());
   DateTimePopup* popup = start->popup();
-  TimeSpin* hour = popup->hour_spin();
-  TimeSpin* minute = popup->minute_spin();
+  TimeSpin* hour = popup->findChild<TimeSpin*>("date-picker-hour");
+  TimeSpin* minute = popup->findChild<TimeSpin*>("date-picker-minute");
   ASSERT_EQ(hour->text(), "09");
   ASSERT_EQ(minute->text(), "12");
 
@@ -131,8 +131,8 @@ TEST_F(TypedTimeTwelveHour, TheTypedAfternoonHourIsStored) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->dialog()));
   DateTimePicker* start = form->start_picker();
   start->open_popup();
-  TimeSpin* hour = start->popup()->hour_spin();
-  TimeSpin* minute = start->popup()->minute_spin();
+  TimeSpin* hour = start->popup()->findChild<TimeSpin*>("date-picker-hour");
+  TimeSpin* minute = start->popup()->findChild<TimeSpin*>("date-picker-minute");
   ASSERT_EQ(hour->text(), "1");
   hour->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(hour, Qt::Key_A, Qt::ControlModifier);

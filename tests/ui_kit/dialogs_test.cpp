@@ -89,10 +89,10 @@ TEST_F(DialogsTest, OkHandlerCanKeepTheDialogOpenAndDefaultsUseKitTexts) {
   Dialog* d = open("Title");
   EXPECT_EQ(d->ok_button()->text(), "OK");
   EXPECT_EQ(d->cancel_button()->text(), "Cancel");
-  EXPECT_FALSE(d->description_label()->isVisible());
+  EXPECT_FALSE(d->findChild<QLabel*>("dialog-description")->isVisible());
   d->set_description("Say <b>hi</b> & go");
-  EXPECT_TRUE(d->description_label()->isVisible());
-  EXPECT_EQ(d->description_label()->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(d->findChild<QLabel*>("dialog-description")->isVisible());
+  EXPECT_EQ(d->findChild<QLabel*>("dialog-description")->textFormat(), Qt::PlainText);
   int calls = 0;
   d->on_ok([&] { return ++calls > 1; });
   QTest::mouseClick(d->ok_button(), Qt::LeftButton);
@@ -320,8 +320,8 @@ TEST_F(DialogsTest, ALongNameWithoutSpacesKeepsTheDialogInItsBoundAndIsElidedInT
   EXPECT_LE(shown->geometry().right(), d->width());
   // The lines get the height they need, above the description.
   EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
-  EXPECT_GE(d->description_label()->y(), shown->geometry().bottom());
-  EXPECT_GE(d->ok_button()->y(), d->description_label()->geometry().bottom());
+  EXPECT_GE(d->findChild<QLabel*>("dialog-description")->y(), shown->geometry().bottom());
+  EXPECT_GE(d->ok_button()->y(), d->findChild<QLabel*>("dialog-description")->geometry().bottom());
   // Elided in the middle: both ends stay.
   EXPECT_TRUE(shown->text().startsWith("Delete Quarterly<b>")) << shown->text().toStdString();
   EXPECT_TRUE(shown->text().endsWith("WW?")) << shown->text().toStdString();
@@ -330,8 +330,8 @@ TEST_F(DialogsTest, ALongNameWithoutSpacesKeepsTheDialogInItsBoundAndIsElidedInT
   EXPECT_EQ(shown->accessibleName(), title);
   EXPECT_EQ(d->windowTitle(), title);
   // The description could wrap: it stays whole.
-  EXPECT_EQ(d->description_label()->text(), text);
-  EXPECT_EQ(d->description_label()->toolTip(), "");
+  EXPECT_EQ(d->findChild<QLabel*>("dialog-description")->text(), text);
+  EXPECT_EQ(d->findChild<QLabel*>("dialog-description")->toolTip(), "");
 }
 
 TEST_F(DialogsTest, TextsThatCanWrapAreNeverElided) {

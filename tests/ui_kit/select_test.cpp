@@ -58,17 +58,17 @@ TEST_F(SelectTest, ClosedBoxShowsPlaceholderThenTheChosenTitle) {
 TEST_F(SelectTest, SearchFiltersRowsAndKeepsGroupsMatchedByTitle) {
   QTest::mouseClick(&select, Qt::LeftButton);
   ASSERT_TRUE(select.is_open());
-  EXPECT_EQ(select.search_field()->placeholderText(), "Search…");
+  EXPECT_EQ(select.findChild<QLineEdit*>("select-search")->placeholderText(), "Search…");
   EXPECT_EQ(rows(select),
             (QStringList{"None", "Red", "Apple", "Cherry", "Yellow", "Banana", "Lemon"}));
   EXPECT_FALSE(select.list()->item(1)->flags() & Qt::ItemIsSelectable) << "headers are not choices";
 
-  QTest::keyClicks(select.search_field(), "an");
+  QTest::keyClicks(select.findChild<QLineEdit*>("select-search"), "an");
   EXPECT_EQ(rows(select), (QStringList{"Yellow", "Banana"}));
-  select.search_field()->clear();
-  QTest::keyClicks(select.search_field(), "RED");
+  select.findChild<QLineEdit*>("select-search")->clear();
+  QTest::keyClicks(select.findChild<QLineEdit*>("select-search"), "RED");
   EXPECT_EQ(rows(select), (QStringList{"Red", "Apple", "Cherry"})) << "titles hold the group name";
-  select.search_field()->setText("Yel");
+  select.findChild<QLineEdit*>("select-search")->setText("Yel");
   select.set_search(
       [](const QString& q, int, const SelectGroup& g) -> std::optional<std::vector<int>> {
         if (g.title.contains(q)) return std::vector<int>();
@@ -84,7 +84,7 @@ TEST_F(SelectTest, KeyboardMovesOverChoicesAndEnterConfirms) {
   select.setFocus();
   QTest::keyClick(&select, Qt::Key_Down);
   ASSERT_TRUE(select.is_open());
-  QLineEdit* search = select.search_field();
+  QLineEdit* search = select.findChild<QLineEdit*>("select-search");
   EXPECT_EQ(select.list()->currentItem()->text(), "None");
   QTest::keyClick(search, Qt::Key_Down);
   EXPECT_EQ(select.list()->currentItem()->text(), "Apple") << "the header is skipped";
@@ -102,8 +102,8 @@ TEST_F(SelectTest, KeyboardMovesOverChoicesAndEnterConfirms) {
   // Reopening starts on the chosen row; Escape closes without a choice.
   select.open_list();
   EXPECT_EQ(select.list()->currentItem()->text(), "Cherry");
-  EXPECT_EQ(select.search_field()->text(), "");
-  QTest::keyClick(select.search_field(), Qt::Key_Escape);
+  EXPECT_EQ(select.findChild<QLineEdit*>("select-search")->text(), "");
+  QTest::keyClick(select.findChild<QLineEdit*>("select-search"), Qt::Key_Escape);
   EXPECT_FALSE(select.is_open());
   EXPECT_EQ(confirmed.count(), 1);
 }
@@ -127,12 +127,12 @@ TEST_F(SelectTest, ClickingARowConfirmsIt) {
 TEST_F(SelectTest, ReplacingTheListKeepsTheChoiceByValueAndTheOpenSearch) {
   select.set_selected(SelectIndex{2, 1});  // Lemon
   select.open_list();
-  QTest::keyClicks(select.search_field(), "e");
+  QTest::keyClicks(select.findChild<QLineEdit*>("select-search"), "e");
   auto more = fruit();
   more.insert(more.begin() + 1, SelectGroup{"Green", {{"Lime", "Green › Lime", std::nullopt, 5}}});
   select.set_groups(more);
   EXPECT_TRUE(select.is_open());
-  EXPECT_EQ(select.search_field()->text(), "e");
+  EXPECT_EQ(select.findChild<QLineEdit*>("select-search")->text(), "e");
   EXPECT_EQ(*select.selected(), (SelectIndex{3, 1}));
   EXPECT_TRUE(rows(select).contains("Lime"));
   auto fewer = fruit();
@@ -172,11 +172,12 @@ TEST(SelectDefaults, PlaceholdersAreTheKitsOwnTextsInTheCurrentLanguage) {
   apply_language(Language::De);
   EXPECT_EQ(s.display_text(), QString::fromUtf8("Auswählen"));
   s.open_list();
-  EXPECT_EQ(s.search_field()->placeholderText(), QString::fromUtf8("Suchen…"));
+  EXPECT_EQ(s.findChild<QLineEdit*>("select-search")->placeholderText(),
+            QString::fromUtf8("Suchen…"));
   s.close_list();
   apply_language(Language::En);
   s.open_list();
-  EXPECT_EQ(s.search_field()->placeholderText(), "Search…");
+  EXPECT_EQ(s.findChild<QLineEdit*>("select-search")->placeholderText(), "Search…");
   s.close_list();
 }
 

@@ -708,7 +708,7 @@ TEST_F(ProjectsPage, DeletesAskFirstAndKeepTheEntriesWithoutATask) {
   kit::Dialog* dialog = root->topmost();
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->title_label()->text(), "Delete api?");
-  EXPECT_EQ(dialog->description_label()->text(),
+  EXPECT_EQ(dialog->findChild<QLabel*>("dialog-description")->text(),
             "Its time entries are kept, without a task. This cannot be undone.");
   EXPECT_EQ(dialog->ok_button()->label(), "Delete");
   EXPECT_EQ(dialog->ok_button()->variant(), kit::Variant::Danger);
@@ -729,7 +729,7 @@ TEST_F(ProjectsPage, DeletesAskFirstAndKeepTheEntriesWithoutATask) {
   dialog = root->topmost();
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->title_label()->text(), "Delete Work?");
-  EXPECT_EQ(dialog->description_label()->text(),
+  EXPECT_EQ(dialog->findChild<QLabel*>("dialog-description")->text(),
             "Its tasks are deleted too. Their time entries are kept, without a task. This "
             "cannot be undone.");
   dialog->press_ok();

@@ -1227,7 +1227,7 @@ TEST_F(LockedNotes, ANoteThatCannotBeSavedAsTheUserClosesTheWindowKeepsItOpenAnd
   EXPECT_EQ(asked->ok_button()->label(), "Close anyway");
   EXPECT_EQ(asked->ok_button()->variant(), kit::Variant::Danger);
   EXPECT_EQ(asked->cancel_button()->label(), "Cancel");
-  EXPECT_EQ(asked->description_label()->text().toStdString(),
+  EXPECT_EQ(asked->findChild<QLabel*>("dialog-description")->text().toStdString(),
             "If the window closes now, what you typed in this week's notes will be lost. "
             "Database error: database is locked");
   // Asked again while the question is open: one question, and still open.

@@ -629,6 +629,75 @@ TEST_F(SettingsPage, ScreenReadersReadEveryChoiceAsTheStoredSettingsHaveIt) {
   EXPECT_EQ(name("clock-format"), "Time of day");
 }
 
+// The keyboard in the choices, as everywhere on the desktop: each radio
+// group is one Tab stop, entered at the stored choice; the arrows choose the
+// next one round the ends and save it. The working days are check boxes,
+// each a stop of its own.
+TEST_F(SettingsPage, EachRadioGroupIsOneStopAndTheArrowsChooseAndSave) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  const auto focused = [] { return QApplication::focusWidget(); };
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(focused(), k, mods);
+    test::settle();
+  };
+  const struct {
+    const char* group;
+    int from;
+    Qt::Key key;
+    int to;
+    const char* setting;
+    const char* value;
+  } steps[] = {{"theme", 0, Qt::Key_Right, 1, "theme", "light"},
+               {"theme", 1, Qt::Key_Right, 2, "theme", "dark"},
+               {"theme", 2, Qt::Key_Right, 0, "theme", "system"},
+               {"week-start", 0, Qt::Key_Left, 6, "week_start", "6"},
+               {"week-start", 6, Qt::Key_Down, 0, "week_start", "0"},
+               {"time-format", 0, Qt::Key_Down, 1, "time_format", "decimal"},
+               {"time-format", 1, Qt::Key_Up, 0, "time_format", "hours-minutes"},
+               {"clock-format", 0, Qt::Key_Right, 1, "clock_format", "12h"},
+               {"clock-format", 1, Qt::Key_Left, 0, "clock_format", "24h"}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::string(s.group) + " " + std::to_string(s.to));
+    toggle(s.group, s.from)->setFocus(Qt::TabFocusReason);
+    key(s.key);
+    EXPECT_EQ(stored(s.setting), s.value);
+    EXPECT_EQ(focused(), toggle(s.group, s.to));
+    EXPECT_TRUE(states(s.group)[static_cast<size_t>(s.to)]);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(focused())->state().checked);
+    // Tab leaves the group; Shift+Tab comes back to the choice just made.
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(find(s.group)->isAncestorOf(focused()));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), toggle(s.group, s.to));
+  }
+  EXPECT_TRUE(toasts().isEmpty());
+
+  // A refused choice: the stored one stays checked and stays the stop.
+  refuse_saves(true);
+  toggle("week-start", 0)->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Right);
+  EXPECT_EQ(toasts().size(), 1);
+  EXPECT_EQ(stored("week_start"), "0");
+  EXPECT_EQ(states("week-start"),
+            (std::vector<bool>{true, false, false, false, false, false, false}));
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(toggle("week-start", 1))->state().checked);
+  key(Qt::Key_Tab);
+  EXPECT_FALSE(find("week-start")->isAncestorOf(focused()));
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), toggle("week-start", 0));
+  refuse_saves(false);
+
+  // The working days: seven stops, and the arrows choose nothing.
+  const int before = writes();
+  toggle("work-days", 0)->setFocus(Qt::TabFocusReason);
+  for (int i = 1; i < 7; ++i) {
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), toggle("work-days", i));
+  }
+  key(Qt::Key_Left);
+  EXPECT_EQ(writes(), before);
+}
+
 TEST_F(SettingsPage, TheThemeAppliesOnlyAfterASuccessfulSave) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   click(toggle("theme", 2));

@@ -58,7 +58,8 @@ int main() {
         launch(session, std::move(tracker));
         Shell* shell = session.window->shell();
         shell->select_page(Page::Reports);
-        auto* notes = shell->reports_view()->findChild<QPlainTextEdit*>("notes");
+        auto* notes =
+            shell->findChild<ReportsView*>("reports-page")->findChild<QPlainTextEdit*>("notes");
         notes->setFocus();
         QTest::keyClicks(notes, "typed before the end");
         typed = Clock::now();

@@ -25,7 +25,7 @@ class EnterOnButtons : public test::MainWindowFixture {
     ended = tracker->recent_entries.front().id;
     ASSERT_NO_FATAL_FAILURE(open_window());
     // The requests the Today page sends for the entry form.
-    TodayView* today = window->shell()->today_view();
+    auto* today = window->findChild<TodayView*>("today-view");
     QObject::connect(today, &TodayView::add_time_requested, [this] { forms.emplace_back(); });
     QObject::connect(today, &TodayView::edit_entry_requested,
                      [this](const Entry& e) { forms.emplace_back(e); });

@@ -41,7 +41,7 @@ class PageFocus : public test::MainWindowFixture {
 };
 
 TEST_F(PageFocus, AClickOnTheSidebarLeavesTheFocusOnItsEntryOnEveryPage) {
-  ASSERT_EQ(focused(), static_cast<QWidget*>(shell->today_view()->description_input()));
+  ASSERT_EQ(focused(), static_cast<QWidget*>(find<TodayView>("today-view")->description_input()));
   const struct {
     const char* id;
     Page page;
@@ -73,10 +73,10 @@ TEST_F(PageFocus, AClickOnTheSidebarLeavesTheFocusOnItsEntryOnEveryPage) {
 
   // Space acts on the entry, not on the page's first button: no week back,
   // no update check.
-  const LocalDate week = shell->reports_view()->week_start();
+  const LocalDate week = find<ReportsView>("reports-page")->week_start();
   key(Qt::Key_Space);
   EXPECT_EQ(shell->page(), Page::Reports);
-  EXPECT_EQ(shell->reports_view()->week_start(), week);
+  EXPECT_EQ(find<ReportsView>("reports-page")->week_start(), week);
   click("nav-settings");
   ASSERT_EQ(focused(), item("nav-settings"));
   key(Qt::Key_Space);
@@ -96,21 +96,22 @@ TEST_F(PageFocus, AClickMovesTheFocusOffAnotherSidebarEntry) {
 
 TEST_F(PageFocus, TheKeyboardStillWalksTheSidebarAndIntoThePage) {
   click("nav-reports");
-  key(Qt::Key_Tab);
+  key(Qt::Key_Down);
   EXPECT_EQ(focused(), item("nav-projects"));
+  EXPECT_EQ(shell->page(), Page::Projects);
   EXPECT_TRUE(kit::keyboard_focus(item("nav-projects")));
-  key(Qt::Key_Backtab);
+  key(Qt::Key_Up);
   EXPECT_EQ(focused(), item("nav-reports"));
   EXPECT_TRUE(kit::keyboard_focus(item("nav-reports")));
-  key(Qt::Key_Backtab);
+  key(Qt::Key_Up);
   ASSERT_EQ(focused(), item("nav-today"));
+  EXPECT_EQ(shell->page(), Page::Today);
   key(Qt::Key_Space);
   EXPECT_EQ(shell->page(), Page::Today);
   EXPECT_EQ(focused(), item("nav-today")) << "the keyboard's entry keeps the focus";
 
   // Past the sidebar, Tab reaches the controls of the page shown.
-  key(Qt::Key_Tab);
-  key(Qt::Key_Space);
+  key(Qt::Key_Down);
   ASSERT_EQ(shell->page(), Page::Reports);
   QWidget* previous = window->findChild<QWidget*>("previous-week");
   for (int i = 0; i < 20 && focused() != previous; ++i) key(Qt::Key_Tab);
@@ -163,11 +164,12 @@ TEST_F(PageFocus, APageButtonClickedTakesTheFocusWithoutAFrame) {
   // The clicked button still takes Space, as in any desktop program.
   shell->select_page(Page::Reports);
   QApplication::processEvents();
-  const LocalDate week = shell->reports_view()->week_start();
+  const LocalDate week = find<ReportsView>("reports-page")->week_start();
   QTest::mouseClick(window->findChild<QWidget*>("previous-week"), Qt::LeftButton);
   QApplication::processEvents();
   key(Qt::Key_Space);
-  EXPECT_EQ(shell->reports_view()->week_start(), LocalDate{date::sys_days{week} - date::days{14}});
+  EXPECT_EQ(find<ReportsView>("reports-page")->week_start(),
+            LocalDate{date::sys_days{week} - date::days{14}});
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(ShellTest, StartsOnTodayWithTheWindowOptions) {
 }
 
 TEST_F(ShellTest, OpensReadyForTypingWithARunningDescriptionShownFromItsStart) {
-  auto* description = shell->today_view()->description_input();
+  auto* description = find<TodayView>("today-view")->description_input();
   EXPECT_EQ(QApplication::focusWidget(), description);
   QTest::keyClicks(QApplication::focusWidget(), "Re");
   EXPECT_EQ(description->text(), "Re");
@@ -104,7 +104,7 @@ TEST_F(ShellTest, OpensReadyForTypingWithARunningDescriptionShownFromItsStart) {
   window.reset();
   ASSERT_TRUE(tracker->start_entry("A description long enough to be read", std::nullopt).ok());
   ASSERT_NO_FATAL_FAILURE(open_window());
-  description = shell->today_view()->description_input();
+  description = find<TodayView>("today-view")->description_input();
   EXPECT_EQ(QApplication::focusWidget(), description);
   EXPECT_EQ(description->cursorPosition(), 0);
 }
@@ -128,7 +128,7 @@ TEST_F(ShellTest, TheIconIsDecodedToTheSamePixelsAsQtsImageReader) {
 }
 
 TEST_F(ShellTest, CtrlBTogglesTheSidebarFromTextInputsAndStoresTheChoice) {
-  auto* line = new kit::TextInput(shell->today_view());
+  auto* line = new kit::TextInput(find<TodayView>("today-view"));
   line->setObjectName("probe-input");
   line->show();
   line->setText("typing");
@@ -148,7 +148,7 @@ TEST_F(ShellTest, CtrlBTogglesTheSidebarFromTextInputsAndStoresTheChoice) {
   EXPECT_TRUE(toggle->toolTip().startsWith("Expand the sidebar"));
 
   // A multi-line text area does not swallow it either; each press toggles once.
-  auto* area = new kit::TextArea(shell->today_view());
+  auto* area = new kit::TextArea(find<TodayView>("today-view"));
   area->show();
   area->setFocus();
   QCoreApplication::processEvents();
@@ -161,7 +161,7 @@ TEST_F(ShellTest, CtrlBTogglesTheSidebarFromTextInputsAndStoresTheChoice) {
 }
 
 TEST_F(ShellTest, CtrlBWorksFromEveryInputOfTheTodayPage) {
-  const auto inputs = shell->today_view()->findChildren<QLineEdit*>();
+  const auto inputs = find<TodayView>("today-view")->findChildren<QLineEdit*>();
   bool expected = tracker->settings.sidebar_collapsed;
   int tested = 0;
   for (QLineEdit* input : inputs) {
@@ -240,10 +240,11 @@ TEST_F(ShellTest, SidebarItemsSwitchPagesAndEnteringSettingsScrollsToTop) {
   EXPECT_EQ(bar->value(), 0);
 }
 
-// A screen reader hears which entry is the page shown: it is checked, the
-// others are not, whatever brought the page (a click, the keyboard, a click
-// on the entry already checked, the update confirmation's way to Settings).
-TEST_F(ShellTest, TheSidebarEntryOfTheShownPageIsCheckedForScreenReaders) {
+// A screen reader hears which entry is the page shown: its tab is selected,
+// the others are not, whatever brought the page (a click, the keyboard, a
+// click on the entry already selected, the update confirmation's way to
+// Settings).
+TEST_F(ShellTest, TheSidebarEntryOfTheShownPageIsSelectedForScreenReaders) {
   const std::vector<std::pair<Page, QString>> entries = {{Page::Today, "nav-today"},
                                                          {Page::Reports, "nav-reports"},
                                                          {Page::Projects, "nav-projects"},
@@ -252,8 +253,9 @@ TEST_F(ShellTest, TheSidebarEntryOfTheShownPageIsCheckedForScreenReaders) {
     QStringList checked;
     for (const auto& [page, id] : entries) {
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find(id));
-      EXPECT_TRUE(a->state().checkable) << id.toStdString();
-      if (a->state().checked) checked << id;
+      EXPECT_EQ(a->role(), QAccessible::PageTab) << id.toStdString();
+      EXPECT_TRUE(a->state().selectable) << id.toStdString();
+      if (a->state().selected) checked << id;
     }
     return checked.join(",").toStdString();
   };
@@ -407,7 +409,8 @@ TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
   kit::Dialog* dialog = window->root()->topmost();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->title_label()->text(), "Install tolva 1.2.0 and restart?");
-  EXPECT_EQ(dialog->description_label()->text().toStdString(), translate_key("update.ask_text"));
+  EXPECT_EQ(dialog->findChild<QLabel*>("dialog-description")->text().toStdString(),
+            translate_key("update.ask_text"));
   auto* notes = dialog->findChild<QLabel*>("update-notes");
   ASSERT_NE(notes, nullptr);
   EXPECT_EQ(notes->text(), "\n<b>Faster</b> & safer\n");

@@ -1,7 +1,8 @@
 // Every Tab stop shows where the focus is: on each page, in each language,
 // wide and at the least width, by Tab and by Shift+Tab, the focus comes only to controls that
 // draw it (a frame, a text input's caret) and are in sight, never to a scroll
-// area or a plain container.
+// area or a plain container. The sidebar's pages are one stop, and so is each
+// radio group.
 #include <gtest/gtest.h>
 
 #include "i18n/i18n.h"
@@ -33,6 +34,10 @@ class TabStops : public test::MainWindowFixture {
         ASSERT_TRUE(tracker->add_entry("Earlier", mail, start, start + 1800).ok());
       }
     ASSERT_TRUE(tracker->start_entry("Now", mail).ok());
+    // A first day other than the first item: the walk enters the group there.
+    SettingsValues values = tracker->settings;
+    values.week_start = 3;
+    ASSERT_TRUE(tracker->save_settings(values).ok());
     ASSERT_NO_FATAL_FAILURE(open_window());
   }
   void TearDown() override {
@@ -76,6 +81,34 @@ TEST_F(TabStops, EveryStopOnEveryPageShowsTheFocusBothWays) {
         };
         EXPECT_GT(in_page(walk.forward), 2);
         EXPECT_EQ(in_page(walk.forward), in_page(walk.backward));
+        // The sidebar's pages are one stop, the page shown, where the walk began.
+        for (const auto& walked : {walk.forward, walk.backward})
+          for (const test::TabStop& s : walked)
+            EXPECT_FALSE(qobject_cast<kit::SidebarItem*>(s.widget)) << s.described.toStdString();
+        // Each radio group is one stop, at the stored choice; each working day one.
+        if (p.page == Page::Settings) {
+          const struct {
+            const char* group;
+            int stops;
+          } groups[] = {{"theme", 1},
+                        {"week-start", 1},
+                        {"work-days", 7},
+                        {"clock-format", 1},
+                        {"time-format", 1}};
+          for (const auto& g : groups) {
+            QWidget* group = find(g.group);
+            for (const auto& walked : {walk.forward, walk.backward}) {
+              int n = 0;
+              for (const test::TabStop& s : walked) n += s.widget && group->isAncestorOf(s.widget);
+              EXPECT_EQ(n, g.stops) << g.group;
+            }
+          }
+          QWidget* week_start = find("week-start");
+          QString entered;
+          for (const test::TabStop& s : walk.forward)
+            if (s.widget && week_start->isAncestorOf(s.widget)) entered = s.widget->objectName();
+          EXPECT_EQ(entered, QString::number(tracker->settings.week_start));
+        }
         EXPECT_EQ(test::blank_stops(walk.forward).join("; ").toStdString(), "") << "by Tab";
         EXPECT_EQ(test::blank_stops(walk.backward).join("; ").toStdString(), "") << "by Shift+Tab";
       }

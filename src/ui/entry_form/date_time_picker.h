@@ -56,9 +56,9 @@ class DateTimePicker : public QPushButton {
   bool is_open() const;
   void open_popup();
   void close_popup();
-  // The popup's parts (created on first use).
+  // The popup's parts (created on first use). The clear button is
+  // "date-picker-clear".
   DateTimePopup* popup();
-  kit::Button* clear_button() const { return clear_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -24,8 +24,6 @@ class DateTimePopup : public QFrame {
   CalendarGrid* calendar() const { return grid_; }
   QLabel* title() const { return title_; }
   kit::Button* next_month() const { return next_; }
-  TimeSpin* hour_spin() const { return hour_; }
-  TimeSpin* minute_spin() const { return minute_; }
   kit::Button* am_button() const { return am_; }  // null on the 24-hour clock
   kit::Button* pm_button() const { return pm_; }
 

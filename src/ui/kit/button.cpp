@@ -10,6 +10,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
+#include "ui/kit/button_access.h"
 #include "ui/kit/button_paint.h"
 #include "ui/kit/icon_util.h"
 #include "ui/kit/key_focus.h"
@@ -38,6 +39,7 @@ const char* variant_name(Variant v) {
 }  // namespace
 
 Button::Button(const QString& label, QWidget* parent) : QPushButton(parent) {
+  make_kit_button(this);
   track_keyboard_focus(this);
   setAutoDefault(false);
   setDefault(false);

@@ -50,7 +50,6 @@ class Dialog : public QDialog {
   Button* ok_button() const { return ok_; }
   Button* cancel_button() const { return cancel_; }
   QLabel* title_label() const { return title_; }
-  QLabel* description_label() const { return description_; }
 
   // As if the user pressed OK.
   void press_ok();

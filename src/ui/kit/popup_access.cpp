@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 
 #include "ui/kit/access_event.h"
+#include "ui/kit/described.h"
 #include "ui/kit/qt_glue.h"
 
 namespace tolva::kit {
@@ -30,6 +31,8 @@ class AnchorAccessible : public QAccessibleWidget {
   explicit AnchorAccessible(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
 
   QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description)
+      return described_beside(text(QAccessible::Name), own_description(widget()));
     QString s = QAccessibleWidget::text(t);
     if (t == QAccessible::Name && s.isEmpty()) s = without_mnemonics(button()->text());
     return s;
@@ -108,6 +111,8 @@ void make_popup_anchor(QAbstractButton* anchor) {
   install_access_factory(popup_accessible);
   anchor->setProperty(kAnchor, true);
 }
+
+bool is_popup_anchor(const QWidget* w) { return w && w->property(kAnchor).toBool(); }
 
 void make_anchored_popup(QWidget* popup) {
   install_access_factory(popup_accessible);

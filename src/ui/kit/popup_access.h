@@ -16,6 +16,8 @@ namespace tolva::kit {
 // A button whose child popup (a Qt::Popup window made with the button as its
 // parent and marked by make_anchored_popup) is part of its tree while shown.
 void make_popup_anchor(QAbstractButton* anchor);
+// Whether make_popup_anchor marked `w`.
+bool is_popup_anchor(const QWidget* w);
 // A popup window whose parent widget is its anchor. Named by its own
 // accessible name, else by its anchor's.
 void make_anchored_popup(QWidget* popup);

@@ -1,5 +1,9 @@
 #include "ui/kit/select.h"
 
+#include <map>
+#include <utility>
+
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +15,7 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include "ui/kit/access_event.h"
 #include "ui/kit/button_paint.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/icons.h"
@@ -36,6 +41,13 @@ QString item_title(const SelectItem& item) {
   return item.title.isEmpty() ? item.label : item.title;
 }
 
+// Sets one role of a row where it differs: every change is a redraw and,
+// for a screen reader, a change of the row.
+void set_row(QListWidgetItem* row, int role, const QVariant& value) {
+  if (row->data(role) != value) row->setData(role, value);
+}
+
+// One icon for each colour, so that a row keeps the one it has.
 QIcon dot_icon(const std::optional<QColor>& color, qreal dpr) {
   QColor c;
   if (color) {
@@ -44,6 +56,9 @@ QIcon dot_icon(const std::optional<QColor>& color, qreal dpr) {
     c = palette().muted_foreground;
     c.setAlphaF(0.4f);
   }
+  static std::map<std::pair<QRgb, qreal>, QIcon> made;
+  const auto key = std::make_pair(c.rgba(), dpr);
+  if (auto at = made.find(key); at != made.end()) return at->second;
   const int size = rem(0.5);
   QPixmap pm(QSize(size, size) * dpr);
   pm.setDevicePixelRatio(dpr);
@@ -53,7 +68,7 @@ QIcon dot_icon(const std::optional<QColor>& color, qreal dpr) {
   p.setPen(Qt::NoPen);
   p.setBrush(c);
   p.drawEllipse(QRectF(0, 0, size, size));
-  return QIcon(pm);
+  return made.emplace(key, QIcon(pm)).first->second;
 }
 
 }  // namespace
@@ -72,6 +87,25 @@ std::optional<std::vector<int>> default_group_search(const QString& query, int,
   return std::nullopt;
 }
 
+// The rows. The search field keeps the keyboard's focus; what screen readers
+// hear of the highlighted row, the select tells them itself (announce_row),
+// once the rows stand. Qt's list would send a focus and a selection event at
+// each change of its current row, even without the focus: a row only just
+// made, not laid out yet (read as the unnamed list), or one that the next
+// typed character takes away again.
+class SelectList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    QAbstractItemView::currentChanged(current, previous);
+  }
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override {
+    QAbstractItemView::selectionChanged(selected, deselected);
+  }
+};
+
 // The open list: a search field above the rows.
 class SelectPopup : public QFrame {
  public:
@@ -87,7 +121,7 @@ class SelectPopup : public QFrame {
     search = new TextInput(this);
     search->setObjectName("select-search");
     search->installEventFilter(this);
-    list = new QListWidget(this);
+    list = new SelectList(this);
     list->setObjectName("select-list");
     set_style_role(list, StyleRole::SelectList);
     list->setFrameShape(QFrame::NoFrame);
@@ -101,6 +135,7 @@ class SelectPopup : public QFrame {
     QObject::connect(search, &QLineEdit::textEdited, owner, [this] {
       owner_->rebuild_rows();
       list->scrollToTop();
+      owner_->announce_row();
     });
     QObject::connect(list, &QListWidget::itemClicked, owner,
                      [this](QListWidgetItem* row) { owner_->choose_row(row); });
@@ -277,7 +312,6 @@ void SearchableSelect::show_value() {
 }
 
 bool SearchableSelect::is_open() const { return popup_ && popup_->isVisible(); }
-QLineEdit* SearchableSelect::search_field() const { return popup_ ? popup_->search : nullptr; }
 QListWidget* SearchableSelect::list() const { return popup_ ? popup_->list : nullptr; }
 QFrame* SearchableSelect::popup() const { return popup_; }
 
@@ -321,43 +355,67 @@ void SearchableSelect::rebuild_rows(std::optional<SelectIndex> keep) {
   }
   const QString query = popup_->search->text();
   const qreal dpr = devicePixelRatioF();
-  list->clear();
+  // The rows there are take the new ones in turn, and only what differs
+  // changes: a row a screen reader holds stays while the list is that long.
+  int used = 0;
+  const auto next_row = [list, &used] {
+    QListWidgetItem* row = used < list->count() ? list->item(used) : new QListWidgetItem(list);
+    ++used;
+    return row;
+  };
   QListWidgetItem* current = nullptr;
   QListWidgetItem* first = nullptr;
   QFont header_font = list->font();
   header_font.setPixelSize(12);
   header_font.setWeight(QFont::DemiBold);
+  const QVariant none;
   for (int g = 0; g < static_cast<int>(groups_.size()); ++g) {
     const SelectGroup& group = groups_[g];
     auto visible = search_(query, g, group);
     if (!visible) continue;
     if (!group.title.isEmpty()) {
-      auto* header = new QListWidgetItem(group.title, list);
-      header->setFlags(Qt::ItemIsEnabled);
-      header->setFont(header_font);
-      header->setForeground(kit::palette().muted_foreground);
-      header->setData(kGroupRole, g);
-      header->setData(kItemRole, -1);
-      header->setData(Qt::AccessibleDescriptionRole, kit_text("Select.group", "Group"));
+      QListWidgetItem* header = next_row();
+      set_row(header, Qt::DisplayRole, group.title);
+      if (header->flags() != Qt::ItemIsEnabled) header->setFlags(Qt::ItemIsEnabled);
+      set_row(header, Qt::FontRole, header_font);
+      set_row(header, Qt::ForegroundRole, QBrush(kit::palette().muted_foreground));
+      set_row(header, Qt::DecorationRole, none);
+      set_row(header, Qt::AccessibleTextRole, none);
+      set_row(header, Qt::AccessibleDescriptionRole, kit_text("Select.group", "Group"));
+      set_row(header, kGroupRole, g);
+      set_row(header, kItemRole, -1);
+      set_row(header, Qt::ToolTipRole, none);
     }
     for (int i : *visible) {
       if (i < 0 || i >= static_cast<int>(group.items.size())) continue;
       const SelectItem& item = group.items[i];
-      auto* row = new QListWidgetItem(item.label, list);
-      row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      QListWidgetItem* row = next_row();
+      set_row(row, Qt::DisplayRole, item.label);
+      const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+      if (row->flags() != flags) row->setFlags(flags);
+      set_row(row, Qt::FontRole, none);
+      set_row(row, Qt::ForegroundRole, none);
       // The row shows its label under its group's header: it reads both.
-      if (!group.title.isEmpty())
-        row->setData(Qt::AccessibleTextRole, item.label + QStringLiteral(", ") + group.title);
-      if (item.dot) row->setIcon(dot_icon(item.color, dpr));
-      row->setData(kGroupRole, g);
-      row->setData(kItemRole, i);
-      row->setToolTip(QString());
+      set_row(
+          row, Qt::AccessibleTextRole,
+          group.title.isEmpty() ? none : QVariant(item.label + QStringLiteral(", ") + group.title));
+      set_row(row, Qt::AccessibleDescriptionRole, none);
+      if (item.dot) {
+        const QIcon dot = dot_icon(item.color, dpr);
+        if (row->icon().cacheKey() != dot.cacheKey()) row->setIcon(dot);
+      } else {
+        set_row(row, Qt::DecorationRole, none);
+      }
+      set_row(row, kGroupRole, g);
+      set_row(row, kItemRole, i);
+      set_row(row, Qt::ToolTipRole, QString());
       if (!first) first = row;
       if (keep && *keep == SelectIndex{g, i}) current = row;
     }
   }
+  while (list->count() > used) delete list->takeItem(list->count() - 1);
   if (!current) current = first;
-  if (current) list->setCurrentItem(current);
+  if (list->currentItem() != current) list->setCurrentItem(current);
 }
 
 void SearchableSelect::move_current(int delta) {
@@ -381,7 +439,17 @@ void SearchableSelect::move_current(int delta) {
   if (candidate >= 0 && candidate != row) {
     list->setCurrentRow(candidate);
     list->scrollToItem(list->item(candidate));
+    announce_row();
   }
+}
+
+void SearchableSelect::announce_row() {
+  if (!is_open()) return;
+  const int row = popup_->list->currentRow();
+  if (row < 0) return;
+  QAccessibleEvent event(popup_->list, QAccessible::Focus);
+  event.setChild(row);
+  send_access_event(&event);
 }
 
 void SearchableSelect::choose_row(QListWidgetItem* row) {

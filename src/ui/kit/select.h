@@ -6,6 +6,8 @@
 // caption, and the box gives what it shows as its accessible description.
 // In the list a header reads its title, described as a group in the kit's
 // language, and a row its label with its group's title ("API, Internal").
+// While the search field keeps the keyboard, the highlighted row is read as
+// focused: once after each typed character and each move of the arrows.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -82,8 +84,8 @@ class SearchableSelect : public QPushButton {
   bool is_open() const;
   void open_list();
   void close_list();
-  // The open list's parts (exist once the list was first opened).
-  QLineEdit* search_field() const;
+  // The open list's parts (exist once the list was first opened; its search
+  // field is "select-search").
   QListWidget* list() const;
   QFrame* popup() const;
 
@@ -104,6 +106,9 @@ class SearchableSelect : public QPushButton {
   void rebuild_rows(std::optional<SelectIndex> keep = std::nullopt);
   void choose_row(QListWidgetItem* row);
   void move_current(int delta);
+  // The highlighted row of the open list, to screen readers as the focused
+  // one: after each typed character and each move.
+  void announce_row();
   // The shown text as screen readers read it, after every change of it.
   void show_value();
 

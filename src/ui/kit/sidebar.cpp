@@ -1,102 +1,23 @@
 #include "ui/kit/sidebar.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QStyleOptionButton>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "ui/kit/button.h"
-#include "ui/kit/button_paint.h"
-#include "ui/kit/icons.h"
-#include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/sidebar_access.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::kit {
 
-SidebarItem::SidebarItem(const QString& id, std::string_view icon_path, const QString& label,
-                         QWidget* parent)
-    : QPushButton(parent), label_(label) {
-  setObjectName(id);
-  set_style_role(this, StyleRole::SidebarItem);
-  setAutoDefault(false);
-  setCheckable(true);
-  setCursor(Qt::PointingHandCursor);
-  // Reached with Tab; a click takes no focus of its own. Only a focus that
-  // came by the keyboard draws the frame (keyboard_focus), so an entry the
-  // focus was moved to after a click shows just its active mark.
-  setFocusPolicy(Qt::TabFocus);
-  track_keyboard_focus(this);
-  setIconSize(QSize(16, 16));
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setIcon(kit::icon(icon_path, IconColor::Foreground));
-  refresh();
-}
-
-void SidebarItem::set_label(const QString& label) {
-  if (label == label_) return;
-  label_ = label;
-  refresh();
-}
-
-void SidebarItem::set_active(bool active) {
-  if (active == isChecked()) return;
-  setChecked(active);
-  setProperty("active", active);
-  repolish(this);
-}
-
-void SidebarItem::set_collapsed(bool collapsed) {
-  if (collapsed == collapsed_) return;
-  collapsed_ = collapsed;
-  setProperty("collapsed", collapsed);
-  refresh();
-  repolish(this);
-}
-
-void SidebarItem::refresh() {
-  setText(shown_as_typed(collapsed_ ? QString() : label_));
-  // Collapsed, the label is not drawn; screen readers still get it.
-  setAccessibleName(label_);
-  refresh_tooltip();
-}
-
-void SidebarItem::refresh_tooltip() {
-  bool cut = collapsed_;
-  if (!cut) {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    cut = painted_text(this, option, kIconGap) != option.text;
-  }
-  const QString tooltip = cut ? label_ : QString();
-  if (toolTip() != tooltip) setToolTip(tooltip);
-}
-
-QSize SidebarItem::sizeHint() const {
-  QSize hint = QPushButton::sizeHint();
-  if (!icon().isNull() && !text().isEmpty()) hint.rwidth() += kIconGap - 4;
-  return hint;
-}
-
-void SidebarItem::paintEvent(QPaintEvent*) {
-  QStyleOptionButton option;
-  initStyleOption(&option);
-  paint_button(this, option, kIconGap, true);
-}
-
-void SidebarItem::resizeEvent(QResizeEvent* e) {
-  QPushButton::resizeEvent(e);
-  refresh_tooltip();
-}
-
-void SidebarItem::changeEvent(QEvent* e) {
-  QPushButton::changeEvent(e);
-  // The active entry's label is bold, and wider.
-  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) refresh_tooltip();
-}
-
 Sidebar::Sidebar(QWidget* parent) : QFrame(parent) {
+  pages_ = make_page_list(this);
   set_style_role(this, StyleRole::Sidebar);
   setAttribute(Qt::WA_StyledBackground);
   auto* column = new QVBoxLayout(this);
@@ -125,6 +46,7 @@ Sidebar::Group* Sidebar::group(const QString& id) {
 void Sidebar::add_group(const QString& group_id, const QString& label) {
   if (group(group_id)) return;
   auto* box = new QWidget(this);
+  make_entry_box(box);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
@@ -161,7 +83,9 @@ SidebarItem* Sidebar::create_item(const QString& id, std::string_view icon_path,
   auto* item = new SidebarItem(id, icon_path, label, this);
   item->set_collapsed(collapsed_);
   connect(item, &QPushButton::clicked, this, [this, id] { emit item_clicked(id); });
+  item->installEventFilter(this);
   items_.push_back(item);
+  refresh_stops();
   return item;
 }
 
@@ -183,6 +107,73 @@ SidebarItem* Sidebar::item(const QString& id) const {
 
 void Sidebar::set_active(const QString& id) {
   for (auto* i : items_) i->set_active(i->id() == id);
+  refresh_stops();
+}
+
+void Sidebar::refresh_stops() {
+  SidebarItem* stop = items_.empty() ? nullptr : items_.front();
+  for (SidebarItem* i : items_)
+    if (i->active()) stop = i;
+  for (SidebarItem* i : items_) {
+    const Qt::FocusPolicy policy = i == stop ? Qt::TabFocus : Qt::NoFocus;
+    if (i->focusPolicy() != policy) i->setFocusPolicy(policy);
+  }
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto at = std::find(items_.begin(), items_.end(), watched);
+    if (at != items_.end() && !(key->modifiers() & ~Qt::KeypadModifier)) {
+      switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+          go_to(*at, key->key());
+          return true;
+        default:
+          break;
+      }
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void Sidebar::go_to(SidebarItem* from, int key) {
+  const int n = static_cast<int>(items_.size());
+  const int at = static_cast<int>(std::find(items_.begin(), items_.end(), from) - items_.begin());
+  const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+  int to = at;
+  switch (key) {
+    case Qt::Key_Up:
+      to = at - 1;
+      break;
+    case Qt::Key_Down:
+      to = at + 1;
+      break;
+    case Qt::Key_Left:
+      to = at - forward;
+      break;
+    case Qt::Key_Right:
+      to = at + forward;
+      break;
+    case Qt::Key_Home:
+      to = 0;
+      break;
+    case Qt::Key_End:
+      to = n - 1;
+      break;
+    default:
+      return;
+  }
+  to = (to % n + n) % n;
+  QPointer<SidebarItem> target = items_[static_cast<size_t>(to)];
+  // Its page first, so the focus comes to an entry that is already selected.
+  target->click();
+  if (target) target->setFocus(Qt::OtherFocusReason);
 }
 
 void Sidebar::set_collapsed(bool collapsed) {
@@ -201,6 +192,7 @@ void Sidebar::set_collapsed(bool collapsed) {
 }
 
 void Sidebar::set_footer_parts(QWidget* menu, Button* update, Button* toggle) {
+  make_entry_box(menu);
   footer_menu_ = menu;
   // Its width is what the update button and the toggle leave, however
   // little: its own needs are ignored.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <QFrame>
-#include <QPushButton>
 
 #include "i18n/i18n.h"
+#include "ui/kit/sidebar_item.h"
 
 class QLabel;
 class QBoxLayout;
@@ -19,39 +19,10 @@ namespace tolva::kit {
 
 class Button;
 
-// One navigation entry: icon and label; collapsed, the icon alone with the
-// label as tooltip. The objectName is the id. The entry of the page shown is
-// marked active and checked: a screen reader hears which page is shown.
-class SidebarItem : public QPushButton {
-  Q_OBJECT
- public:
-  SidebarItem(const QString& id, std::string_view icon_path, const QString& label,
-              QWidget* parent = nullptr);
-  QString id() const { return objectName(); }
-  void set_label(const QString& label);
-  QString label() const { return label_; }
-  void set_active(bool active);
-  bool active() const { return isChecked(); }
-  void set_collapsed(bool collapsed);
-
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
-  void changeEvent(QEvent* e) override;
-  // A click asks for the page; the check follows set_active alone.
-  void nextCheckState() override {}
-
- private:
-  void refresh();
-  // The whole label as tooltip where it is not drawn whole: collapsed, or
-  // cut by a layout that leaves it too little room.
-  void refresh_tooltip();
-  QString label_;
-  bool collapsed_ = false;
-};
-
+// Screen readers hear its entries as one list of page tabs, the shown page's
+// tab selected (sidebar_access.h). The keyboard as in a tab list: the active
+// entry is the one Tab stop of them; the arrow keys, Home and End move to
+// another entry and show its page.
 class Sidebar : public QFrame {
   Q_OBJECT
  public:
@@ -87,7 +58,10 @@ class Sidebar : public QFrame {
   // in set_active, set_collapsed and item_clicked like the others.
   SidebarItem* create_item(const QString& id, std::string_view icon_path, const QString& label);
   SidebarItem* item(const QString& id) const;
+  // In the order they are shown and read.
   std::vector<SidebarItem*> items() const { return items_; }
+  // The entries' tab list for screen readers (element id "pages").
+  QObject* page_list() const { return pages_; }
 
   void set_active(const QString& id);
   void set_collapsed(bool collapsed);
@@ -112,6 +86,9 @@ class Sidebar : public QFrame {
  signals:
   void item_clicked(const QString& id);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   struct Group {
     QString id;
@@ -123,7 +100,12 @@ class Sidebar : public QFrame {
   Group* group(const QString& id);
   void refresh_width();
   void arrange_footer();
+  // The active entry is the Tab stop (the first while none is).
+  void refresh_stops();
+  // The entry the key moves to from `from`, shown as a click would.
+  void go_to(SidebarItem* from, int key);
 
+  QObject* pages_;
   QVBoxLayout* groups_;
   QWidget* footer_;
   QWidget* footer_menu_ = nullptr;

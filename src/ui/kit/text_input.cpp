@@ -1,15 +1,36 @@
 #include "ui/kit/text_input.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QTextLayout>
 
 #include "ui/kit/edit_menu.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_input_access.h"
 
 namespace tolva::kit {
 
-TextInput::TextInput(QWidget* parent) : QLineEdit(parent) {}
+TextInput::TextInput(QWidget* parent) : QLineEdit(parent) { make_kit_text_input(this); }
+
+QRect TextInput::character_rect(int offset) const {
+  const QString shown = displayText();
+  if (offset < 0 || offset >= shown.size()) return {};
+  QTextLayout layout(shown, font());
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (!line.isValid()) return {};
+  // The caret's place tells the margins and the scroll offset.
+  const QRect caret = cursorRect();
+  const qreal shift = caret.center().x() - line.cursorToX(cursorPosition());
+  const qreal left = line.cursorToX(offset) + shift;
+  const qreal right = line.cursorToX(offset + 1) + shift;
+  return QRect(QPoint(qRound(std::min(left, right)), caret.top()),
+               QPoint(qRound(std::max(left, right)) - 1, caret.bottom()));
+}
 
 void TextInput::set_kept_text(std::string_view text) {
   kept_ = std::string(text);

@@ -22,6 +22,9 @@ class TextInput : public QLineEdit {
   void set_kept_text(std::string_view text);
   // The stored text while the shown one is unchanged, else what is shown.
   std::string kept_text() const;
+  // Where the character at `offset` of the shown text is drawn, in the
+  // input's coordinates; empty past the end.
+  QRect character_rect(int offset) const;
 
  signals:
   // Enter or Return; `secondary` when Ctrl was held.

@@ -40,8 +40,20 @@ QString calendar_weekday(int weekday) {
   return kit_text(key, heads[weekday]);
 }
 
-QString KitTranslator::translate(const char*, const char* source_text, const char*, int) const {
+QString KitTranslator::translate(const char* context, const char* source_text, const char*,
+                                 int) const {
   if (!source_text) return {};
+  // The modifiers in a shortcut's written form (QKeySequence::NativeText).
+  if (context && std::strcmp(context, "QShortcut") == 0) {
+    static constexpr const char* modifiers[] = {"Ctrl", "Shift", "Alt", "Meta"};
+    for (const char* m : modifiers) {
+      if (std::strcmp(source_text, m) != 0) continue;
+      if (!g_registered) return {};
+      if (auto text = toolkit_text(std::string("Key.") + m)) return qs(*text);
+      return {};
+    }
+    return {};
+  }
   // Qt's texts carry mnemonics; compare without them.
   std::string plain;
   for (const char* c = source_text; *c; ++c) {

@@ -18,7 +18,9 @@ QString calendar_month(int month);
 QString calendar_weekday(int weekday);
 
 // Covers the texts Qt itself still shows (standard dialog buttons, its own
-// context menus) with the same "toolkit." lookup; English keeps Qt's text.
+// context menus, the modifiers of a shortcut written with
+// QKeySequence::NativeText: "Key.Ctrl", "Key.Shift", "Key.Alt", "Key.Meta")
+// with the same "toolkit." lookup; English keeps Qt's text.
 class KitTranslator : public QTranslator {
   Q_OBJECT
  public:

@@ -1,13 +1,10 @@
 #pragma once
-// Transient notifications (toasts) and the stack of them in a window.
-#include <vector>
-
+// One transient notification (toast).
 #include <QFrame>
 #include <QWidget>
 
 class QLabel;
 class QTimer;
-class QVBoxLayout;
 
 namespace tolva::kit {
 
@@ -44,31 +41,6 @@ class Toast : public QFrame {
   QString path_;
   QLabel* text_ = nullptr;
   QTimer* timer_;
-};
-
-// The toasts of one window: a column in its bottom right corner, newest last.
-// Element id "toasts".
-class ToastStack : public QWidget {
-  Q_OBJECT
- public:
-  explicit ToastStack(QWidget* window);
-  Toast* push(ToastKind kind, const QString& message, const QString& path = {});
-  std::vector<Toast*> toasts() const;
-  // How long a toast stays (default 5000 ms; errors 8000 ms).
-  void set_duration_ms(int success_ms, int error_ms);
-  // At most this many are shown; the oldest go first.
-  static constexpr int kMaxToasts = 4;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void remove(Toast* toast);
-  void place();
-
-  QVBoxLayout* column_;
-  int success_ms_ = 5000;
-  int error_ms_ = 8000;
 };
 
 }  // namespace tolva::kit

@@ -1,8 +1,12 @@
 #include "ui/kit/toggle_group.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -136,6 +140,7 @@ void ToggleGroup::set_labels(const QStringList& labels) {
     b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     row->insertWidget(i, b);
+    b->installEventFilter(this);
     connect(b, &QPushButton::clicked, this, [this, i] {
       std::vector<bool> after = states_;
       after[i] = !after[i];
@@ -146,6 +151,7 @@ void ToggleGroup::set_labels(const QStringList& labels) {
   states_.resize(buttons_.size(), false);
   for (int i = 0; i < labels.size(); ++i)
     set_text_if_changed(buttons_[i], shown_as_typed(labels[i]));
+  refresh_stops();
 }
 
 void ToggleGroup::set_states(const std::vector<bool>& states) {
@@ -164,6 +170,65 @@ void ToggleGroup::set_states(const std::vector<bool>& states) {
     }
     repolish(b);
   }
+  refresh_stops();
+}
+
+void ToggleGroup::refresh_stops() {
+  if (!single_stop()) return;
+  size_t stop = 0;
+  while (stop < states_.size() && !states_[stop]) ++stop;
+  if (stop == states_.size()) stop = 0;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    const Qt::FocusPolicy policy = i == stop ? Qt::StrongFocus : Qt::ClickFocus;
+    if (buttons_[i]->focusPolicy() != policy) buttons_[i]->setFocusPolicy(policy);
+  }
+}
+
+bool ToggleGroup::focusNextPrevChild(bool next) {
+  if (!single_stop()) return QWidget::focusNextPrevChild(next);
+  // Tab leaves the radio buttons from whichever has the focus (one the
+  // arrows came to whose choice was refused, too): none is a stop on the way.
+  for (QPushButton* b : buttons_) b->setFocusPolicy(Qt::ClickFocus);
+  const bool moved = QWidget::focusNextPrevChild(next);
+  refresh_stops();
+  return moved;
+}
+
+bool ToggleGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (single_stop() && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
+    if (at != buttons_.end() && !(key->modifiers() & ~Qt::KeypadModifier)) {
+      const int from = static_cast<int>(at - buttons_.begin());
+      const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+      switch (key->key()) {
+        case Qt::Key_Left:
+          step(from, -forward);
+          return true;
+        case Qt::Key_Right:
+          step(from, forward);
+          return true;
+        case Qt::Key_Up:
+          step(from, -1);
+          return true;
+        case Qt::Key_Down:
+          step(from, 1);
+          return true;
+        default:
+          break;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ToggleGroup::step(int from, int by) {
+  const int n = count();
+  if (n < 2) return;
+  QPointer<QPushButton> to = buttons_[static_cast<size_t>(((from + by) % n + n) % n)];
+  // Chosen first, so the focus comes to it with its new state.
+  if (!to->property("selected").toBool()) to->click();
+  if (to) to->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<bool> ToggleGroup::states() const { return states_; }

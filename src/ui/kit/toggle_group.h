@@ -18,6 +18,10 @@ namespace tolva::kit {
 //
 // Screen readers hear the toggles as the group's kind says, each toggle's
 // state as set_states last gave it, and the change when it changes.
+//
+// The keyboard as on the desktop: check boxes and tabs are each a Tab stop;
+// radio buttons are one together, entered at the chosen one (the first while
+// none is), and the arrow keys move within them and choose, as a click does.
 class ToggleGroup : public QWidget {
   Q_OBJECT
  public:
@@ -39,7 +43,19 @@ class ToggleGroup : public QWidget {
  signals:
   void clicked(const std::vector<bool>& states_after);
 
+ protected:
+  bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // One of them is chosen (radio buttons): a single Tab stop.
+  bool single_stop() const { return kind_ == Kind::One; }
+  // Only the chosen radio button (the first while none is) is a Tab stop.
+  void refresh_stops();
+  // The arrow keys on a radio button: the one `by` away takes the focus and
+  // is clicked.
+  void step(int from, int by);
+
   Kind kind_;
   std::vector<QPushButton*> buttons_;
   std::vector<bool> states_;

@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "ui/kit/dialog.h"
-#include "ui/kit/toast.h"
+#include "ui/kit/toast_stack.h"
 
 namespace tolva::kit {
 

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/kit/access_event.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/kit.h"
 #include "ui/kit/qt_glue.h"
@@ -24,7 +26,20 @@ static void init_shell_resources() { Q_INIT_RESOURCE(shell); }
 
 namespace tolva {
 
+namespace {
+
+// A plain top-level widget reads as an unnamed filler; this one is the
+// application's window, named by its title.
+QAccessibleInterface* main_window_accessible(const QString&, QObject* object) {
+  if (auto* window = qobject_cast<MainWindow*>(object))
+    return new QAccessibleWidget(window, QAccessible::Window);
+  return nullptr;
+}
+
+}  // namespace
+
 MainWindow::MainWindow() : QWidget(nullptr) {
+  kit::install_access_factory(main_window_accessible);
   setObjectName("main-window");
   setAttribute(Qt::WA_StyledBackground);
   auto* layout = new QVBoxLayout(this);

@@ -223,7 +223,8 @@ void Shell::render_sidebar() {
 
   // Texts change only with the language.
   const std::string_view locale = current_locale();
-  if (rendered_locale_ != locale) {
+  const bool new_language = rendered_locale_ != locale;
+  if (new_language) {
     rendered_locale_ = std::string(locale);
     sidebar_->set_group_label("track", tr_key("nav.track"));
     sidebar_->set_group_label("manage", tr_key("nav.manage"));
@@ -250,11 +251,12 @@ void Shell::render_sidebar() {
   }
   if (set_visible_if_changed(update_button_, version.has_value())) changed = true;
   const QString toggle_text = tr_key(collapsed ? "nav.expand" : "nav.collapse");
-  if (set_text_if_changed(toggle_button_, toggle_text)) {
+  if (set_text_if_changed(toggle_button_, toggle_text) || new_language) {
     toggle_button_->set_icon(collapsed ? "icons/panel-left-open.svg"
                                        : "icons/panel-left-close.svg");
+    // The key's name in the language shown ("Strg+B" in German).
     toggle_button_->setToolTip(kit::tooltip_with_key(
-        toggle_text, QKeySequence(Qt::CTRL | Qt::Key_B).toString(QKeySequence::NativeText)));
+        toggle_text, toggle_action_->shortcut().toString(QKeySequence::NativeText)));
     changed = true;
   }
   if (changed) ++render_changes_;
@@ -267,7 +269,11 @@ void Shell::render_status_line() {
 
 void Shell::select_page(Page page) {
   if (page == Page::Settings && page_ != Page::Settings) settings_view_->scroll_to_top();
-  if (page != page_) focus_sidebar_entry(page);
+  if (page != page_) {
+    // Selected before it takes the focus, so a screen reader hears it so.
+    sidebar_->set_active(item_id(page));
+    focus_sidebar_entry(page);
+  }
   page_ = page;
   render();
 }

@@ -60,10 +60,6 @@ class Shell : public QWidget {
 
   Tracker& tracker() const { return tracker_; }
   Updates& updates() const { return updates_; }
-  TodayView* today_view() const { return today_view_; }
-  ProjectsView* projects_view() const { return projects_view_; }
-  ReportsView* reports_view() const { return reports_view_; }
-  SettingsView* settings_view() const { return settings_view_; }
   QWidget* page_widget(Page page) const;
   kit::Sidebar* sidebar() const { return sidebar_; }
   // How many times render() changed something (for tests and benchmarks).
