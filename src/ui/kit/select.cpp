@@ -49,13 +49,7 @@ void set_row(QListWidgetItem* row, int role, const QVariant& value) {
 
 // One icon for each colour, so that a row keeps the one it has.
 QIcon dot_icon(const std::optional<QColor>& color, qreal dpr) {
-  QColor c;
-  if (color) {
-    c = *color;
-  } else {
-    c = palette().muted_foreground;
-    c.setAlphaF(0.4f);
-  }
+  const QColor c = color ? *color : palette().no_task;
   static std::map<std::pair<QRgb, qreal>, QIcon> made;
   const auto key = std::make_pair(c.rgba(), dpr);
   if (auto at = made.find(key); at != made.end()) return at->second;

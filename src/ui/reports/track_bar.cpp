@@ -51,7 +51,7 @@ void TrackBar::paintEvent(QPaintEvent*) {
         color = pal.muted_foreground;
         break;
       case Role::FadedTask:
-        color = kit::with_alpha(pal.muted_foreground, 0.4);
+        color = pal.no_task;
         break;
     }
   }
