@@ -5,8 +5,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "updater/check.h"
 #include "updater/curl_library.h"
-#include "updater/updater.h"
 #include "util/text.h"
 
 namespace tolva {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "updater/curl_library.h"
-#include "updater/updater.h"
+#include "updater/http.h"
 
 namespace tolva {
 

@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "updater/install.h"
+#include "updater/minisign.h"
 #include "updater/sodium_library.h"
-#include "updater/updater.h"
 
 extern char** environ;
 

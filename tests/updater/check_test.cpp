@@ -9,7 +9,7 @@
 
 #include "support/local_server.h"
 #include "updater/curl_library.h"
-#include "updater/updater.h"
+#include "updater/check.h"
 
 namespace tolva {
 namespace {

@@ -11,7 +11,7 @@
 #include "support/local_server.h"
 #include "support/minisign_key.h"
 #include "support/temp_dir.h"
-#include "updater/updater.h"
+#include "updater/install.h"
 
 namespace tolva::test {
 namespace {

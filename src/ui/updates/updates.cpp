@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "i18n/i18n.h"
+#include "updater/install.h"
 
 namespace tolva {
 

@@ -19,7 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "updater/updater.h"
+#include "updater/check.h"
+#include "updater/http.h"
 #include "util/result.h"
 
 namespace tolva {
