@@ -3,6 +3,7 @@
 // its verification, the swap of the image, and the restart. Plain blocking
 // code for a worker thread.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -15,6 +16,16 @@ namespace tolva {
 // The largest application image that is read.
 inline constexpr std::uint64_t image_size_limit = std::uint64_t{512} << 20;  // 512 MiB
 
+// The steps of an install that change files, in their order.
+enum class InstallStep {
+  DownloadFolder,  // the temporary folder is made
+  Download,        // the image is downloaded into it
+  SwapFolder,      // a second one on the image's file system, when the first is not
+  NewImage,        // the new image is written there whole, with the old one's bits
+  Swap,            // it takes the old image's place in one rename
+  Removal,         // the temporary folders go, the old image with them
+};
+
 struct InstallOptions {
   HttpOptions http;
   // A larger image is refused while it downloads.
@@ -22,12 +33,16 @@ struct InstallOptions {
   // Held while the image is swapped, so that quitting can wait for a swap to
   // end and no swap starts once http.aborted() is true.
   std::mutex* swap_lock = nullptr;
+  // Called before each step; tests end the process there, as a power cut would.
+  std::function<void(InstallStep)> before_step;
 };
 
 // Downloads the new image into a temporary folder (never whole into
-// memory), verifies it from there and puts it in the place of the old one.
-// On failure the running image is as it was (or put back from its backup),
-// and the temporary folders are gone.
+// memory), verifies it from there, writes it whole and synced beside the
+// backup's place on the image's file system and puts it in the place of the
+// old one in one rename, so that a whole image is at the path at every
+// moment. On failure the running image is as it was, and the temporary
+// folders are gone.
 Result<void> install_update(const Update& update, const InstallOptions& options);
 
 // The new image to start: APPIMAGE when set, else where it was written.
