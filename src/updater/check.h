@@ -38,7 +38,7 @@ inline constexpr std::uint64_t manifest_size_limit = std::uint64_t{1} << 20;  //
 
 // A newer release offered by the update server.
 struct Update {
-  std::string version;
+  std::string version;               // as shown: shown_version
   std::optional<std::string> notes;  // as shown: shown_release_notes
   std::optional<std::string> pub_date;
   std::string download_url;
@@ -74,14 +74,29 @@ inline constexpr std::size_t longest_version = 32;
 // A cut line, and a cut text, end in "…", unless what is cut off is only
 // white space. The notes come from an unsigned manifest: laid out whole, a
 // few hundred kilobytes of them would stall the window; these still fit the
-// confirmation in a window of the least height.
+// confirmation in a window of the least height. The direction controls
+// (U+202A to U+202E, U+2066 to U+2069) are left out: they would turn the
+// text around ("\u202Eevil" shows as "live").
 inline constexpr std::size_t shown_notes_chars = 2000;
 inline constexpr std::size_t shown_notes_lines = 24;
 inline constexpr std::size_t shown_notes_line_chars = kShownChars;
 std::string shown_release_notes(std::string_view notes);
 
+// The version as shown: without the direction controls, and at most
+// longest_version characters (then ending in "…").
+std::string shown_version(std::string_view version);
+
+// The most characters of a failure text that the update card shows; the
+// longest error of the checker and the system fits, a quoted piece of a
+// hostile manifest does not.
+inline constexpr std::size_t shown_error_chars = 300;
+// A failure text as shown: without the direction controls and at most
+// shown_error_chars characters (then ending in "…").
+std::string shown_error(std::string_view text);
+
 // Reads the manifest body; none when its version is not newer than `current`.
-// The notes of the Update are those shown (shown_release_notes).
+// The version and the notes of the Update are those shown (shown_version,
+// shown_release_notes).
 Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer& current,
                                              const CheckRequest& request);
 

@@ -68,6 +68,10 @@ Result<HttpResponse> http_get(const std::string& url, const Headers& headers,
                               std::optional<std::chrono::milliseconds> timeout,
                               const HttpOptions& options, const BodyLimit& limit);
 
+// Whether http_get_to would fetch `url`: an absolute http or https address
+// that the HTTP client can read. The error says what is wrong.
+Result<void> check_fetchable_url(const std::string& url);
+
 // "Not Found" for 404; "<unknown status code>" for numbers without a phrase.
 std::string_view http_reason_phrase(long status);
 
