@@ -7,6 +7,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -825,12 +826,16 @@ TEST_F(SettingsPage, AJournalKeptBackByAReaderIsSaidAndTheFileIsShownAllTheSame)
   ASSERT_NO_FATAL_FAILURE(show_page());
   ASSERT_TRUE(tracker->add_project("Journal").ok());
   // Another connection in the middle of a read keeps the journal from going
-  // into the file (without a wait for it, so the test stays quick).
-  db().setBusyTimeout(0);
+  // into the file. The window does not wait for it, with the connection's
+  // busy time-out as the program has it.
+  ASSERT_EQ(db().execAndGet("PRAGMA busy_timeout").getInt(), kBusyTimeoutMs);
   SQLite::Database reader(db_path.string(), SQLite::OPEN_READONLY);
   reader.exec("BEGIN");
   ASSERT_EQ(reader.execAndGet("SELECT COUNT(*) FROM project").getInt64(), 1);
+  const auto clicked = std::chrono::steady_clock::now();
   click(find("reveal"));
+  EXPECT_LT(std::chrono::steady_clock::now() - clicked,
+            std::chrono::milliseconds(kBusyTimeoutMs / 2));
   EXPECT_EQ(toasts(), QStringList{QString::fromStdString(translate_key("settings.journal_kept"))});
   reader.exec("COMMIT");
   ASSERT_TRUE(test::eventually([&] { return desktop.shown_items.size() == 1; }));
