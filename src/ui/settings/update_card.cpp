@@ -8,6 +8,7 @@
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"
 #include "ui/updates/updates.h"
+#include "updater/version.h"
 
 namespace tolva::settings {
 
@@ -46,10 +47,11 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   version_->setObjectName("update-version");
   status_ = kit::caption(QString(), body);
   status_->setObjectName("update-status");
+  // It names the release's version: it wraps beside the running one.
+  status_->setWordWrap(true);
   // Both on their text's baseline: the smaller caption sits lower by its descent.
   version_row->addWidget(version_, 0, Qt::AlignBaseline);
-  version_row->addWidget(status_, 0, Qt::AlignBaseline);
-  version_row->addStretch(1);
+  version_row->addWidget(status_, 1, Qt::AlignBaseline);
   column->addLayout(version_row);
 
   // Texts from the network or from errors: plain text only.
@@ -62,6 +64,9 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   auto* button_row = new QHBoxLayout;
   check_ = small_button("check-update", kit::Variant::Outline, body);
   install_ = small_button("install-update", kit::Variant::Primary, body);
+  // Its label names the release's version: too wide for the card, the
+  // button shrinks to it and the label ends in "…".
+  install_->setMinimumWidth(kit::rem(6));
   button_row->addWidget(check_);
   button_row->addWidget(install_);
   button_row->addStretch(1);
@@ -81,10 +86,11 @@ void UpdateCard::render(const PageState& state) {
     set_text_if_changed(about_, tr_key("update.about"));
   }
   set_text_if_changed(version_, qs(texts.version_line));
-  set_text_if_changed(status_, qs(texts.status));
-  set_text_if_changed(message_, qs(texts.message.value_or(std::string())));
+  kit::set_breakable_text(status_, qs(texts.status));
+  // A failure may quote a word of the manifest wider than the card.
+  kit::set_breakable_text(message_, qs(texts.message.value_or(std::string())));
   message_->setVisible(texts.message.has_value());
-  set_text_if_changed(notes_, qs(texts.notes.value_or(std::string())));
+  kit::set_breakable_text(notes_, qs(texts.notes.value_or(std::string())));
   notes_->setVisible(texts.notes.has_value());
 
   const bool install = texts.button == UpdateButton::Install;
