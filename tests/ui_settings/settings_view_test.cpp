@@ -26,6 +26,7 @@
 #include "i18n/i18n.h"
 #include "store/database.h"
 #include "store/file_status.h"
+#include "support/access_events.h"
 #include "support/cut_texts.h"
 #include "support/desktop_stand_ins.h"
 #include "support/env.h"
@@ -1014,6 +1015,39 @@ TEST_F(SettingsPage, AHostileReleaseShowsWholeInsideTheUpdateCard) {
     EXPECT_EQ(install->toolTip(), QString());
   }
   apply_language(Language::En);
+}
+
+TEST_F(SettingsPage, TheUpdateStatusAndItsFailureAreSpokenWhenTheyChange) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  test::AccessEvents heard;
+  QWidget* status = find("update-status");
+  QWidget* message = find("update-message");
+  const QString failed = QString::fromStdString(translate_key(
+      "update.check_failed", {{"error", "Could not fetch a valid release JSON from the remote"}}));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    heard.clear();
+    click(find("check-update"));
+    EXPECT_EQ(heard.alerts_of(status), QStringList{"Checking\u2026"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !updates->checking(); }, 10000));
+    // Again on each failure, also when it says what it said before.
+    EXPECT_EQ(heard.alerts_of(status), (QStringList{"Checking\u2026", "Not checked yet"}));
+    EXPECT_EQ(heard.alerts_of(message), QStringList{failed});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(message)->role(), QAccessible::Notification);
+  }
+  // Showing the page again, or another language, is no news.
+  heard.clear();
+  view->hide();
+  view->show();
+  test::settle();
+  apply_language(Language::De);
+  tracker->notify();
+  test::settle();
+  EXPECT_EQ(label_text("update-status").toStdString(), translate_key("update.not_checked"));
+  apply_language(Language::En);
+  tracker->notify();
+  test::settle();
+  EXPECT_EQ(heard.alerts_of(status), QStringList());
+  EXPECT_EQ(heard.alerts_of(message), QStringList());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/kit/announce.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
@@ -45,7 +46,10 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   version_row->setSpacing(kit::rem(0.5));
   version_ = label_line(body);
   version_->setObjectName("update-version");
-  status_ = kit::caption(QString(), body);
+  status_ = new QLabel(body);
+  // Before anything reads it: a screen reader keeps the first interface.
+  kit::make_announced_on_change(status_);
+  kit::make_caption(status_);
   status_->setObjectName("update-status");
   // It names the release's version: it wraps beside the running one.
   status_->setWordWrap(true);
@@ -55,7 +59,11 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   column->addLayout(version_row);
 
   // Texts from the network or from errors: plain text only.
-  message_ = hint_line(body, "update-message");
+  message_ = new QLabel(body);
+  kit::make_announced_on_change(message_);
+  kit::make_caption(message_);
+  message_->setObjectName("update-message");
+  message_->setWordWrap(true);
   kit::set_style_tone(message_, kit::StyleTone::Danger);
   column->addWidget(message_);
   notes_ = hint_line(body, "update-notes");
@@ -86,9 +94,17 @@ void UpdateCard::render(const PageState& state) {
     set_text_if_changed(about_, tr_key("update.about"));
   }
   set_text_if_changed(version_, qs(texts.version_line));
-  kit::set_breakable_text(status_, qs(texts.status));
+  // Spoken when the state changes them, not when the page or the language does.
+  const bool speak = !state.language_changed;
+  const QString status = qs(texts.status);
+  const bool new_status = status_->accessibleName() != status;
+  kit::set_breakable_text(status_, status);
+  const QString message = qs(texts.message.value_or(std::string()));
+  const bool new_message =
+      texts.message && (!message_shown_ || message_->accessibleName() != message);
+  message_shown_ = texts.message.has_value();
   // A failure may quote a word of the manifest wider than the card.
-  kit::set_breakable_text(message_, qs(texts.message.value_or(std::string())));
+  kit::set_breakable_text(message_, message);
   message_->setVisible(texts.message.has_value());
   kit::set_breakable_text(notes_, qs(texts.notes.value_or(std::string())));
   notes_->setVisible(texts.notes.has_value());
@@ -101,6 +117,9 @@ void UpdateCard::render(const PageState& state) {
   shown->set_label(qs(texts.button_label));
   if (shown->busy() != texts.busy) shown->set_busy(texts.busy);
   shown->setVisible(true);
+
+  if (speak && new_status) kit::announce(status_);
+  if (speak && new_message) kit::announce(message_);
 }
 
 }  // namespace tolva::settings
