@@ -1,6 +1,7 @@
 // The UI thread's time for the Settings page: built and shown the first time,
-// and drawn again on a tick while an entry runs (every card brought up to date,
-// with the three file status lookups of the data card).
+// drawn again on a tick while an entry runs (every card brought up to date,
+// with the three file status lookups of the data card), and with the failure
+// of a check of a hostile manifest in its update card.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,9 +11,11 @@
 
 #include <QApplication>
 
+#include "i18n/i18n.h"
 #include "support/page_bench.h"
 #include "tracker/import.h"
 #include "ui/settings/settings_view.h"
+#include "updater/check.h"
 
 namespace {
 
@@ -57,7 +60,47 @@ void run_tick(benchmark::State& state, bool paint) {
 void BM_SettingsTick(benchmark::State& state) { run_tick(state, false); }
 void BM_SettingsTickPainted(benchmark::State& state) { run_tick(state, true); }
 
+// The failure a manual check of a hostile manifest (a number of 900,000
+// digits) ends in, as the model makes it on the check's thread.
+std::string hostile_check_failure() {
+  const std::string body = R"({"x":)" + std::string(900'000, '9') + "}";
+  auto read = parse_manifest(body, *parse_semver(app_version), CheckRequest{});
+  return translate_key("update.check_failed", {{"error", shown_error(read.error())}});
+}
+
+// That failure taken into the update card, alternating with a short one.
+void BM_SettingsHostileCheckFailure(benchmark::State& state) {
+  Page page;
+  page.show_view();
+  const std::string hostile = hostile_check_failure();
+  bench::time_steps(
+      state, true,
+      [&] {
+        page.updates.apply_check_result(make_err(std::string("short")), true);
+        QApplication::processEvents();
+      },
+      [&] { page.updates.apply_check_result(make_err(hostile), true); });
+  state.counters["chars"] = static_cast<double>(hostile.size());
+}
+
+// The page shown again while the card holds that failure.
+void BM_SettingsShownAgainWithAHostileFailure(benchmark::State& state) {
+  Page page;
+  page.show_view();
+  page.updates.apply_check_result(make_err(hostile_check_failure()), true);
+  QApplication::processEvents();
+  bench::time_steps(
+      state, true,
+      [&] {
+        page.view->hide();
+        QApplication::processEvents();
+      },
+      [&] { page.view->show(); });
+}
+
 BENCHMARK(BM_SettingsFirstShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsHostileCheckFailure)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsShownAgainWithAHostileFailure)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsTickPainted)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

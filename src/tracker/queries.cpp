@@ -1,6 +1,7 @@
 #include "tracker/queries.h"
 
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <limits>
 
@@ -49,6 +50,18 @@ Result<std::vector<TaskTotal>, StoreError> task_totals(const Tracker& tracker, i
 
 Result<bool, StoreError> checkpoint_database(Connection& db) {
   return guarded([&]() -> Result<bool, StoreError> {
+    // No wait for another program's read or write: the engine would wait for
+    // it the whole busy time-out, and the window with it. What it keeps back
+    // stays in the journal, which the caller says.
+    const int wait_ms = db.execAndGet("PRAGMA busy_timeout").getInt();
+    struct NoWait {
+      Connection& db;
+      int wait_ms;
+      ~NoWait() {
+        if (wait_ms > 0) sqlite3_busy_timeout(db.getHandle(), wait_ms);
+      }
+    } no_wait{db, wait_ms};
+    if (wait_ms > 0) sqlite3_busy_timeout(db.getHandle(), 0);
     SQLite::Statement s(db, kCheckpointSql);
     // One row: the busy flag, the journal's frames, the frames moved.
     if (!s.executeStep()) return true;

@@ -39,7 +39,8 @@ Result<std::vector<TaskTotal>, StoreError> task_totals(const Tracker& tracker, i
 // database file, before the file is shown to the user. True when all of it
 // went in; false when another connection kept part of it back (the busy
 // flag: it reads, or writes), which is no failure, but a copy of the file
-// alone would miss that part.
+// alone would miss that part. It does not wait for that connection: the
+// busy time-out is off for it, and set back after.
 Result<bool, StoreError> checkpoint_database(Connection& db);
 
 // The seven local days from `week_start` as [from, to): from the start of

@@ -1,5 +1,5 @@
 // The update server and the release key, set when the program is built.
-#include "updater/updater.h"
+#include "updater/check.h"
 
 #ifndef TOLVA_UPDATE_URL
 #error "TOLVA_UPDATE_URL must be defined by the build"

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "updater/check.h"
 #include "updater/curl_library.h"
-#include "updater/updater.h"
 #include "util/text.h"
 
 namespace tolva {
@@ -29,6 +29,13 @@ std::string position_suffix(std::string_view text, std::size_t byte) {
   }
   return " at line " + std::to_string(line) + " column " + std::to_string(column);
 }
+
+// The most characters of the JSON reader's own text that are kept: it
+// quotes what it read, which may be all of a hostile manifest, and the
+// position after it must stay in a shown failure.
+constexpr std::size_t kReaderTextChars = 160;
+// The most characters of a key of the manifest quoted in an error.
+constexpr std::size_t kQuotedKeyChars = 40;
 
 // Errors about the content point at the end of the document, where the
 // reader has seen all of it.
@@ -86,8 +93,10 @@ struct Entry {
   std::string url, signature, format;
 };
 
-// An entry of `platforms`, or the top level of a manifest without it.
-Result<Entry> read_entry(const json& object, bool top_level) {
+// An entry of `platforms`, or the top level of a manifest without it. The
+// address of the entry this program would install (`installed`) must be one
+// the download fetches: another would fail only at the install.
+Result<Entry> read_entry(const json& object, bool top_level, bool installed) {
   Entry entry;
   auto field = [&](const char* name, std::string& out) -> Result<void> {
     auto it = object.find(name);
@@ -104,6 +113,10 @@ Result<Entry> read_entry(const json& object, bool top_level) {
   };
   TOLVA_RETURN_IF_ERROR(field("url", entry.url));
   TOLVA_RETURN_IF_ERROR(check_absolute_url(entry.url));
+  if (installed) {
+    if (auto fetched = check_fetchable_url(entry.url); !fetched)
+      return make_err("invalid value for `url`: " + fetched.error());
+  }
   TOLVA_RETURN_IF_ERROR(field("signature", entry.signature));
   TOLVA_RETURN_IF_ERROR(field("format", entry.format));
   if (entry.format != "nsis" && entry.format != "wix" && entry.format != "app" &&
@@ -135,7 +148,39 @@ std::size_t line_break_at(std::string_view text, std::size_t i) {
   return 0;
 }
 
+// The length of the direction control at i (U+202A to U+202E, U+2066 to
+// U+2069), or 0.
+std::size_t direction_control_at(std::string_view text, std::size_t i) {
+  if (text.size() - i < 3 || text[i] != '\xE2') return 0;
+  const auto second = static_cast<unsigned char>(text[i + 1]);
+  const auto third = static_cast<unsigned char>(text[i + 2]);
+  if (second == 0x80 && third >= 0xAA && third <= 0xAE) return 3;
+  if (second == 0x81 && third >= 0xA6 && third <= 0xA9) return 3;
+  return 0;
+}
+
+std::string without_direction_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (std::size_t n = direction_control_at(text, i)) {
+      i += n;
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string shown_version(std::string_view version) {
+  return shown_prefix(without_direction_controls(version), longest_version);
+}
+
+std::string shown_error(std::string_view text) {
+  return shown_prefix(without_direction_controls(text), shown_error_chars);
+}
 
 std::string shown_release_notes(std::string_view notes) {
   static constexpr std::string_view kEllipsis = "\u2026";
@@ -143,6 +188,10 @@ std::string shown_release_notes(std::string_view notes) {
   std::size_t chars = 0, lines = 1, line_chars = 0;
   std::size_t i = 0;
   while (i < notes.size()) {
+    if (std::size_t control = direction_control_at(notes, i)) {
+      i += control;
+      continue;
+    }
     std::size_t length = line_break_at(notes, i);
     if (length == 0) {
       length = 1;
@@ -176,9 +225,10 @@ Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer
   try {
     doc = json::parse(body.begin(), body.end());
   } catch (const json::parse_error& e) {
-    return make_err(parse_error_text(e) + position_suffix(body, e.byte));
+    return make_err(shown_prefix(parse_error_text(e), kReaderTextChars) +
+                    position_suffix(body, e.byte));
   } catch (const json::exception& e) {
-    return make_err(at_end(body, e.what()));
+    return make_err(at_end(body, shown_prefix(e.what(), kReaderTextChars)));
   }
   auto fail = [&](std::string message) -> Result<std::optional<Update>> {
     return make_err(at_end(body, std::move(message)));
@@ -214,14 +264,15 @@ Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer
       return fail("invalid type: expected a JSON object for `platforms`");
     for (auto it = platforms->begin(); it != platforms->end(); ++it) {
       if (!it.value().is_object())
-        return fail("invalid type: expected a JSON object for the platform `" + it.key() + "`");
-      auto entry = read_entry(it.value(), false);
+        return fail("invalid type: expected a JSON object for the platform `" +
+                    shown_prefix(it.key(), kQuotedKeyChars) + "`");
+      auto entry = read_entry(it.value(), false, it.key() == update_platform_key);
       if (!entry) return fail(entry.error());
       if (it.key() == update_platform_key) chosen = std::move(*entry);
     }
     platform_missing = !chosen;
   } else {
-    auto entry = read_entry(doc, true);
+    auto entry = read_entry(doc, true, true);
     if (!entry) return fail(entry.error());
     chosen = std::move(*entry);
   }
@@ -232,7 +283,7 @@ Result<std::optional<Update>> parse_manifest(std::string_view body, const SemVer
                     "` was not found on the response `platforms` object");
 
   Update update;
-  update.version = std::move(version_text);
+  update.version = shown_version(version_text);
   if (*notes) update.notes = shown_release_notes(**notes);
   update.pub_date = std::move(*pub_date);
   update.download_url = std::move(chosen->url);

@@ -25,8 +25,10 @@ Result<CurlLibrary> load() {
                      resolve_symbol(handle, "curl_slist_free_all", lib.slist_free_all) &&
                      resolve_symbol(handle, "curl_url", lib.url) &&
                      resolve_symbol(handle, "curl_url_set", lib.url_set) &&
+                     resolve_symbol(handle, "curl_url_get", lib.url_get) &&
                      resolve_symbol(handle, "curl_url_cleanup", lib.url_cleanup) &&
-                     resolve_symbol(handle, "curl_url_strerror", lib.url_strerror);
+                     resolve_symbol(handle, "curl_url_strerror", lib.url_strerror) &&
+                     resolve_symbol(handle, "curl_free", lib.free);
   // The handle stays open for the life of the process: easy handles and
   // callbacks may still be in use on other threads.
   if (!found) return make_err(std::string("the HTTP client ") + kSoname + " is too old");

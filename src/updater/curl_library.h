@@ -21,8 +21,10 @@ struct CurlLibrary {
   void (*slist_free_all)(curl_slist*);
   CURLU* (*url)();
   CURLUcode (*url_set)(CURLU*, CURLUPart, const char*, unsigned int);
+  CURLUcode (*url_get)(const CURLU*, CURLUPart, char**, unsigned int);
   void (*url_cleanup)(CURLU*);
   const char* (*url_strerror)(CURLUcode);
+  void (*free)(void*);
 };
 
 // Loads libcurl.so.4 and runs its global initialisation, once for the whole

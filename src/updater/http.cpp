@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "updater/curl_library.h"
-#include "updater/updater.h"
+#include "updater/http.h"
 
 namespace tolva {
 
@@ -185,6 +185,25 @@ Result<long> http_get_to(const std::string& url, const Headers& headers, std::st
   long status = 0;
   lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   return status;
+}
+
+Result<void> check_fetchable_url(const std::string& url) {
+  TOLVA_TRY(loaded, curl_library());
+  const CurlLibrary& lib = *loaded;
+  CURLU* h = lib.url();
+  if (!h) return make_err(std::string("out of memory"));
+  // Read as the request reads it: a scheme the client lacks is refused here.
+  CURLUcode rc = lib.url_set(h, CURLUPART_URL, url.c_str(), 0);
+  char* scheme = nullptr;
+  if (rc == CURLUE_OK) rc = lib.url_get(h, CURLUPART_SCHEME, &scheme, 0);
+  lib.url_cleanup(h);
+  if (rc != CURLUE_OK) return make_err(std::string(lib.url_strerror(rc)));
+  // The same protocols as http_get_to allows.
+  const bool fetched =
+      scheme && (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0);
+  lib.free(scheme);
+  if (!fetched) return make_err(std::string(lib.url_strerror(CURLUE_UNSUPPORTED_SCHEME)));
+  return {};
 }
 
 Result<HttpResponse> http_get(const std::string& url, const Headers& headers,

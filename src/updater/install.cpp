@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -14,8 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "updater/install.h"
+#include "updater/minisign.h"
 #include "updater/sodium_library.h"
-#include "updater/updater.h"
 
 extern char** environ;
 
@@ -130,15 +132,17 @@ struct FileDescriptor {
   }
 };
 
-// Removes the temporary directory at the end of the install unless kept.
+// Removes the temporary directory at the end of the install.
+// Not copied: a copy that ends would take the folder with it.
 struct TempDirRemoval {
-  std::string dir;
-  bool keep = false;
+  explicit TempDirRemoval(std::string folder) : dir(std::move(folder)) {}
+  TempDirRemoval(const TempDirRemoval&) = delete;
+  TempDirRemoval& operator=(const TempDirRemoval&) = delete;
   ~TempDirRemoval() {
-    if (keep) return;
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
+  std::string dir;
 };
 
 // Streams the image into `path`, a new file, never holding it whole.
@@ -156,7 +160,8 @@ Result<void> download_image(const Update& update, const InstallOptions& options,
   return file.close_now();
 }
 
-// Writes the downloaded image to `path` (a new file) and gives it `mode`.
+// Writes the downloaded image to `path` (a new file) whole: with `mode`
+// given before the sync, so that what reaches the disk is runnable.
 Result<void> write_image(const std::string& path, const std::string& downloaded, mode_t mode) {
   FileDescriptor from{open(downloaded.c_str(), O_RDONLY | O_CLOEXEC)};
   if (from.fd < 0) return make_err(system_error(errno));
@@ -171,24 +176,48 @@ Result<void> write_image(const std::string& path, const std::string& downloaded,
     if (auto w = write_all(to.fd, std::string_view(buffer.data(), static_cast<std::size_t>(n))); !w)
       return w;
   }
-  if (fsync(to.fd) != 0 || fchmod(to.fd, mode) != 0) return make_err(system_error(errno));
+  if (fchmod(to.fd, mode) != 0 || fsync(to.fd) != 0) return make_err(system_error(errno));
   return to.close_now();
+}
+
+// Puts `next` in the place of `image` in one step. The exchange leaves the
+// old image at `next`; where the file system cannot exchange, a rename over
+// the image replaces it as whole, and the old one is gone at once.
+Result<void> swap_into_place(const std::string& next, const std::string& image) {
+  if (renameat2(AT_FDCWD, next.c_str(), AT_FDCWD, image.c_str(), RENAME_EXCHANGE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+    return make_err(system_error(errno));
+  if (rename(next.c_str(), image.c_str()) != 0) return make_err(system_error(errno));
+  return {};
+}
+
+// Makes the folder's new entries last; the swap is done whatever this says.
+void sync_folder(const std::string& path) {
+  fs::path parent = fs::path(path).parent_path();
+  FileDescriptor dir{
+      open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) (void)fsync(dir.fd);
 }
 
 }  // namespace
 
 Result<void> install_update(const Update& update, const InstallOptions& options) {
   TOLVA_TRY(sodium, sodium_library());
+  auto step = [&](InstallStep s) {
+    if (options.before_step) options.before_step(s);
+  };
   const std::string& image = update.executable_path;
   // The download goes to a file, never whole into memory, and is verified
-  // from there. Its folder also takes the backup when it lies on the image's
-  // file system, which a memory-backed /tmp does not.
+  // from there. Its folder also takes the new image when it lies on the
+  // image's file system, which a memory-backed /tmp does not.
   struct stat st {};
   std::optional<dev_t> image_device;
   if (stat(image.c_str(), &st) == 0) image_device = st.st_dev;
+  step(InstallStep::DownloadFolder);
   TOLVA_TRY(download_dir, make_temp_dir(*sodium, image, image_device));
   TempDirRemoval download_removal{download_dir};
   const std::string downloaded = download_dir + "/download";
+  step(InstallStep::Download);
   TOLVA_RETURN_IF_ERROR(download_image(update, options, downloaded));
   TOLVA_RETURN_IF_ERROR(
       verify_minisign_base64_file(update.public_key, update.signature, downloaded));
@@ -202,26 +231,24 @@ Result<void> install_update(const Update& update, const InstallOptions& options)
 
   if (stat(image.c_str(), &st) != 0) return make_err(system_error(errno));
   std::string dir = download_dir;
-  std::optional<TempDirRemoval> backup_removal;
+  std::optional<TempDirRemoval> swap_removal;
   if (image_device != st.st_dev) {
+    step(InstallStep::SwapFolder);
     TOLVA_TRY(made, make_temp_dir(*sodium, image, st.st_dev));
     dir = made;
-    backup_removal.emplace(TempDirRemoval{made});
+    swap_removal.emplace(made);
   }
-  TempDirRemoval& removal = backup_removal ? *backup_removal : download_removal;
 
   if (stat(image.c_str(), &st) != 0) return make_err(system_error(errno));
   const mode_t mode = st.st_mode & 07777;
+  // Written where the backup belongs: the exchange leaves the old image there.
   const std::string backup = dir + "/current_app.AppImage";
-  if (rename(image.c_str(), backup.c_str()) != 0) return make_err(system_error(errno));
-  if (auto written = write_image(image, downloaded, mode); !written) {
-    if (rename(backup.c_str(), image.c_str()) != 0) {
-      // Keep the directory: it holds the only copy of the old image.
-      removal.keep = true;
-      return make_err(system_error(errno) + " (the previous image is kept at " + backup + ")");
-    }
-    return make_err(written.error());
-  }
+  step(InstallStep::NewImage);
+  TOLVA_RETURN_IF_ERROR(write_image(backup, downloaded, mode));
+  step(InstallStep::Swap);
+  TOLVA_RETURN_IF_ERROR(swap_into_place(backup, image));
+  sync_folder(image);
+  step(InstallStep::Removal);
   return {};
 }
 

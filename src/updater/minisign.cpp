@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "updater/minisign.h"
 #include "updater/sodium_library.h"
-#include "updater/updater.h"
 #include "util/text.h"
 
 namespace tolva {

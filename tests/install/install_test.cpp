@@ -19,7 +19,7 @@
 #include <QXmlStreamReader>
 
 #include "support/temp_dir.h"
-#include "updater/updater.h"
+#include "updater/version.h"
 
 namespace tolva {
 namespace {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
+#include "store/database.h"
 #include "support/tracker_fixture.h"
 #include "tracker/queries.h"
 #include "tracker/reports_queries.h"
@@ -123,17 +125,22 @@ TEST_F(QueriesTest, CheckpointMovesTheJournalIntoTheFile) {
     EXPECT_EQ(copy_reader.execAndGet("SELECT COUNT(*) FROM project").getInt64(), 1);
   }
   // Another connection reading keeps the checkpoint from finishing: no
-  // failure, but the journal is not all in the file, and that is said.
-  // (Without waiting for the reader, so the test stays quick.)
+  // failure, but the journal is not all in the file, and that is said,
+  // without waiting the connection's busy time-out for the reader, which
+  // stays as it was.
   project("Another");
-  db().setBusyTimeout(0);
+  ASSERT_EQ(db().execAndGet("PRAGMA busy_timeout").getInt(), kBusyTimeoutMs);
   SQLite::Database reader(db_path.string(), SQLite::OPEN_READONLY);
   reader.exec("BEGIN");
   EXPECT_EQ(reader.execAndGet("SELECT COUNT(*) FROM project").getInt64(), 2);
+  const auto asked = std::chrono::steady_clock::now();
   const auto kept = checkpoint_database(db());
+  EXPECT_LT(std::chrono::steady_clock::now() - asked,
+            std::chrono::milliseconds(kBusyTimeoutMs / 2));
   ASSERT_TRUE(kept.ok());
   EXPECT_FALSE(*kept);
   EXPECT_GT(std::filesystem::file_size(wal), 0u);
+  EXPECT_EQ(db().execAndGet("PRAGMA busy_timeout").getInt(), kBusyTimeoutMs);
   reader.exec("COMMIT");
 }
 

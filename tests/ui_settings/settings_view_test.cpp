@@ -7,6 +7,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "i18n/i18n.h"
 #include "store/database.h"
 #include "store/file_status.h"
+#include "support/access_events.h"
+#include "support/cut_texts.h"
 #include "support/desktop_stand_ins.h"
 #include "support/env.h"
 #include "support/local_server.h"
@@ -33,6 +36,7 @@
 #include "tracker/settings.h"
 #include "ui/kit/app_theme.h"
 #include "ui/kit/button.h"
+#include "ui/kit/button_paint.h"
 #include "ui/kit/card.h"
 #include "ui/kit/select.h"
 #include "ui/kit/text_input.h"
@@ -40,6 +44,7 @@
 #include "ui/kit/theme.h"
 #include "ui/kit/toast.h"
 #include "ui/kit/toggle_group.h"
+#include "ui/kit/tooltip_text.h"
 #include "ui/settings/settings_input.h"
 #include "ui/settings/settings_model.h"
 #include "ui/settings/settings_view.h"
@@ -102,6 +107,10 @@ class SettingsPage : public test::PageFixture<SettingsView> {
   }
 
   kit::TextInput* input(const char* id) const { return find<kit::TextInput>(id); }
+  // What a label says, without the marks that let a path in it wrap.
+  QString said(const char* id) const {
+    return QAccessible::queryAccessibleInterface(find(id))->text(QAccessible::Name);
+  }
   QString placeholder(const char* id) const {
     return find<settings::SettingsInput>(id)->placeholder();
   }
@@ -752,12 +761,12 @@ TEST_F(SettingsPage, TheDataCardShowsThePathTheSizeAndWhatCanBeImported) {
   { std::ofstream(database, std::ios::binary) << std::string(999, 'x'); }
   { std::ofstream(database.string() + "-shm", std::ios::binary) << std::string(4000, 'x'); }
   ASSERT_NO_FATAL_FAILURE(show_page_on(database));
-  EXPECT_EQ(label_text("data-where").toStdString(),
+  EXPECT_EQ(said("data-where").toStdString(),
             "Everything is stored on this computer, in " + database.string() + " (999 B).");
   EXPECT_FALSE(find("import")->isVisible());
   EXPECT_EQ(find<kit::Button>("import-file")->label(), "Import from a file\u2026");
   const fs::path usual = previous_tracker_db_path();
-  EXPECT_EQ(label_text("import-hint").toStdString(),
+  EXPECT_EQ(said("import-hint").toStdString(),
             "The previous tracker's tracker.db was not found in " + usual.string() +
                 ". Choose it by hand; its data is added to what is here.");
 
@@ -773,15 +782,27 @@ TEST_F(SettingsPage, TheDataCardShowsThePathTheSizeAndWhatCanBeImported) {
   EXPECT_EQ(find<kit::Button>("import")->label(), "Import from the previous tracker");
   EXPECT_EQ(find<kit::Button>("import-file")->label(), "Other file\u2026");
   EXPECT_LT(find("import")->x(), find("import-file")->x());
-  EXPECT_EQ(label_text("import-hint").toStdString(),
+  EXPECT_EQ(said("import-hint").toStdString(),
             "Found " + usual.string() +
                 ". Projects, tasks and entries are added to what is here; importing it twice "
                 "adds nothing.");
-  EXPECT_NE(label_text("data-where").indexOf("(1.5 KB)"), -1);
+  EXPECT_NE(said("data-where").indexOf("(1.5 KB)"), -1);
 
   apply_language(Language::Fr);
   tracker->notify();
-  EXPECT_NE(label_text("data-where").indexOf("(1,5 Ko)"), -1);
+  EXPECT_NE(said("data-where").indexOf("(1,5 Ko)"), -1);
+}
+
+TEST_F(SettingsPage, AFolderNameWiderThanTheCardBreaksInsideItself) {
+  const fs::path folder = dir / std::string(200, 'f') / "tolva";
+  fs::create_directories(folder);
+  setenv("XDG_DATA_HOME", (dir / std::string(150, 'g')).c_str(), 1);
+  ASSERT_NO_FATAL_FAILURE(show_page_on(folder / "tolva.db"));
+  QWidget* card = find("data-where")->parentWidget();
+  EXPECT_EQ(test::cut_texts(card, [](const QWidget*) { return false; }).join('\n').toStdString(),
+            "");
+  EXPECT_TRUE(said("data-where").contains(QString::fromStdString((folder / "tolva.db").string())));
+  EXPECT_TRUE(said("import-hint").contains(QString::fromStdString(previous_tracker_db_path())));
 }
 
 TEST_F(SettingsPage, ImportFromTheUsualPlaceEndsInOneNotificationEachTime) {
@@ -865,7 +886,7 @@ TEST_F(SettingsPage, TheDataCardShowsAndRevealsTheTrackersOwnFileWhereverItIs) {
   { std::ofstream(database_path(), std::ios::binary) << std::string(999, 'x'); }
   ASSERT_NO_FATAL_FAILURE(show_page());
   const std::string size = settings::format_database_size(database_files_size(db_path));
-  EXPECT_EQ(label_text("data-where").toStdString(),
+  EXPECT_EQ(said("data-where").toStdString(),
             "Everything is stored on this computer, in " + db_path.string() + " (" + size + ").");
   click(find("reveal"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.shown_items.size() == 1; }, 5000));
@@ -894,12 +915,16 @@ TEST_F(SettingsPage, AJournalKeptBackByAReaderIsSaidAndTheFileIsShownAllTheSame)
   ASSERT_NO_FATAL_FAILURE(show_page());
   ASSERT_TRUE(tracker->add_project("Journal").ok());
   // Another connection in the middle of a read keeps the journal from going
-  // into the file (without a wait for it, so the test stays quick).
-  db().setBusyTimeout(0);
+  // into the file. The window does not wait for it, with the connection's
+  // busy time-out as the program has it.
+  ASSERT_EQ(db().execAndGet("PRAGMA busy_timeout").getInt(), kBusyTimeoutMs);
   SQLite::Database reader(db_path.string(), SQLite::OPEN_READONLY);
   reader.exec("BEGIN");
   ASSERT_EQ(reader.execAndGet("SELECT COUNT(*) FROM project").getInt64(), 1);
+  const auto clicked = std::chrono::steady_clock::now();
   click(find("reveal"));
+  EXPECT_LT(std::chrono::steady_clock::now() - clicked,
+            std::chrono::milliseconds(kBusyTimeoutMs / 2));
   EXPECT_EQ(toasts(), QStringList{QString::fromStdString(translate_key("settings.journal_kept"))});
   reader.exec("COMMIT");
   ASSERT_TRUE(test::eventually([&] { return desktop.shown_items.size() == 1; }));
@@ -1013,6 +1038,85 @@ TEST_F(SettingsPage, TheUpdateCardFollowsTheUpdateState) {
   EXPECT_EQ(label_text("update-status"), "You're up to date");
   EXPECT_FALSE(find("update-notes")->isVisible());
   EXPECT_TRUE(find("check-update")->isVisible());
+}
+
+TEST_F(SettingsPage, AHostileReleaseShowsWholeInsideTheUpdateCard) {
+  // One word of a thousand letters as notes and a version of 32 wide ones.
+  const QString word(1000, QLatin1Char('w'));
+  const std::string version(32, 'W');
+  for (Language language : {Language::En, Language::De}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    apply_language(language);
+    ASSERT_NO_FATAL_FAILURE(show_page());
+    updates->apply_check_result(std::optional<Update>(release(version.c_str(), word.toStdString())),
+                                false);
+    test::settle();
+    auto* card = find<QWidget>("update-notes")->parentWidget();
+    auto* notes = find<QLabel>("update-notes");
+    auto* install = find<kit::Button>("install-update");
+    // Nothing but the install button's label is cut, and no part lies outside
+    // the card or over another.
+    EXPECT_EQ(test::cut_texts(card, [&](const QWidget* w) { return w == install; })
+                  .join('\n')
+                  .toStdString(),
+              "");
+    const QRect notes_box(notes->mapTo(card, QPoint()), notes->size());
+    const QRect install_box(install->mapTo(card, QPoint()), install->size());
+    EXPECT_TRUE(card->rect().contains(notes_box)) << notes_box.right() << " " << card->width();
+    EXPECT_TRUE(card->rect().contains(install_box));
+    EXPECT_LE(notes_box.bottom(), install_box.top());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notes)->text(QAccessible::Name), word);
+    // The button's label shrinks at its end only, and reads whole. The
+    // German one is too wide for the card.
+    const QString label = install->label();
+    EXPECT_EQ(label.toStdString(), translate_key("update.install", {{"version", version}}));
+    const QString painted = kit::painted_text(install, test::button_option(install), 0);
+    if (language == Language::De || painted != install->text()) {
+      ASSERT_TRUE(painted.endsWith(QChar(0x2026))) << painted.toStdString();
+      EXPECT_TRUE(label.startsWith(painted.chopped(1))) << painted.toStdString();
+      EXPECT_EQ(install->toolTip(), kit::plain_tooltip(label));
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(install)->text(QAccessible::Name), label);
+    // A label that fits has no tooltip of its own.
+    updates->apply_check_result(std::optional<Update>(release("1.2.0", std::nullopt)), false);
+    test::settle();
+    EXPECT_EQ(kit::painted_text(install, test::button_option(install), 0), install->text());
+    EXPECT_EQ(install->toolTip(), QString());
+  }
+  apply_language(Language::En);
+}
+
+TEST_F(SettingsPage, TheUpdateStatusAndItsFailureAreSpokenWhenTheyChange) {
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  test::AccessEvents heard;
+  QWidget* status = find("update-status");
+  QWidget* message = find("update-message");
+  const QString failed = QString::fromStdString(translate_key(
+      "update.check_failed", {{"error", "Could not fetch a valid release JSON from the remote"}}));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    heard.clear();
+    click(find("check-update"));
+    EXPECT_EQ(heard.alerts_of(status), QStringList{"Checking\u2026"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !updates->checking(); }, 10000));
+    // Again on each failure, also when it says what it said before.
+    EXPECT_EQ(heard.alerts_of(status), (QStringList{"Checking\u2026", "Not checked yet"}));
+    EXPECT_EQ(heard.alerts_of(message), QStringList{failed});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(message)->role(), QAccessible::Notification);
+  }
+  // Showing the page again, or another language, is no news.
+  heard.clear();
+  view->hide();
+  view->show();
+  test::settle();
+  apply_language(Language::De);
+  tracker->notify();
+  test::settle();
+  EXPECT_EQ(label_text("update-status").toStdString(), translate_key("update.not_checked"));
+  apply_language(Language::En);
+  tracker->notify();
+  test::settle();
+  EXPECT_EQ(heard.alerts_of(status), QStringList());
+  EXPECT_EQ(heard.alerts_of(message), QStringList());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextLayout>
 
 #include "i18n/i18n.h"
 #include "store/database.h"
@@ -430,6 +431,41 @@ TEST_F(ShellTest, UpdateButtonOpensTheConfirmationWithPlainTextNotes) {
   ASSERT_TRUE(test::eventually([&] { return window->root()->topmost() == nullptr; }));
 }
 
+TEST_F(ShellTest, NotesOfOneLongWordBreakInsideTheConfirmation) {
+  const QString word(1000, QLatin1Char('w'));
+  updates->apply_check_result(std::optional<Update>(make_update("1.2.0", word.toStdString())),
+                              false);
+  QTest::mouseClick(find("update-available"), Qt::LeftButton);
+  kit::Dialog* dialog = window->root()->topmost();
+  ASSERT_NE(dialog, nullptr);
+  test::settle();
+  auto* notes = dialog->findChild<QLabel*>("update-notes");
+  ASSERT_NE(notes, nullptr);
+  // Below the title and the text, within the dialog's width, and no line
+  // of it wider than the notes.
+  const QRect box(notes->mapTo(dialog, QPoint()), notes->size());
+  EXPECT_GE(box.left(), 0);
+  EXPECT_LE(box.right(), dialog->width());
+  for (QLabel* above : {dialog->title_label(), dialog->description_label()})
+    EXPECT_LE(QRect(above->mapTo(dialog, QPoint()), above->size()).bottom(), box.top());
+  QTextLayout layout(notes->text(), notes->font());
+  QTextOption wrap;
+  wrap.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(wrap);
+  layout.beginLayout();
+  int lines = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
+    line.setLineWidth(notes->contentsRect().width());
+    EXPECT_LE(line.naturalTextWidth(), notes->contentsRect().width() + 0.5) << "line " << lines;
+  }
+  layout.endLayout();
+  EXPECT_GT(lines, 1);
+  // It reads as the word, without the breaks.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(notes)->text(QAccessible::Name), word);
+  window->root()->close_topmost();
+  ASSERT_TRUE(test::eventually([&] { return window->root()->topmost() == nullptr; }));
+}
+
 TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {
   updates->set_restart_handler([](const std::string&) {});
   updates->apply_check_result(std::optional<Update>(make_update("2.0.0", " \n\t \n")), false);
@@ -562,8 +598,10 @@ TEST_F(ShellTest, TheSidebarAndTheSettingsPageFollowTheOneUpdatesModel) {
 
 TEST_F(ShellTest, TheSettingsPageShowsTheTrackersOwnFile) {
   QTest::mouseClick(find("nav-settings"), Qt::LeftButton);
-  EXPECT_TRUE(label_text("data-where").contains(QString::fromStdString(db_path.string())))
-      << label_text("data-where").toStdString();
+  // Read as it is said: the path in it carries the marks that let it wrap.
+  const QString where =
+      QAccessible::queryAccessibleInterface(find("data-where"))->text(QAccessible::Name);
+  EXPECT_TRUE(where.contains(QString::fromStdString(db_path.string()))) << where.toStdString();
 }
 
 TEST_F(ShellTest, OkAfterTheShellIsGoneDoesNothing) {

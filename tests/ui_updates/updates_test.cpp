@@ -168,6 +168,34 @@ TEST_F(UpdatesModel, AManualFailureShowsTheTranslatedMessage) {
   EXPECT_FALSE(u.message());
 }
 
+TEST_F(UpdatesModel, AManifestThatFailsOnlyLaterOrAtLengthIsAManualFailureOfBoundedText) {
+  const std::string check_failed = translate_key("update.check_failed", {{"error", ""}});
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string error_starts;
+  } cases[] = {
+      // The install would never fetch it: refused now, not at the install.
+      {"a file address", manifest("1.2.0", "file:///etc/passwd"), "invalid value for `url`: "},
+      {"a number of 900,000 digits", R"({"x":)" + std::string(900'000, '9') + "}",
+       "[json.exception.out_of_range.406] number overflow parsing '999"},
+      // A quoted key does not turn the text around.
+      {"a direction control", R"({"version":"2.0.0","platforms":{"\u202eevil":1}})",
+       "invalid type: expected a JSON object for the platform `evil`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    serve(200, c.body);
+    Updates u(config());
+    check(u, true);
+    EXPECT_FALSE(u.update());
+    ASSERT_TRUE(u.message());
+    const std::string& message = *u.message();
+    EXPECT_EQ(message.rfind(check_failed + c.error_starts, 0), 0u) << message.substr(0, 400);
+    EXPECT_LE(message.size(), check_failed.size() + 3 * shown_error_chars);
+  }
+}
+
 TEST_F(UpdatesModel, AScheduledFailureShowsNothingAndChangesNothing) {
   Updates u(config());
   serve(200, manifest("1.2.0"));

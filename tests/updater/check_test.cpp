@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "support/local_server.h"
+#include "updater/check.h"
 #include "updater/curl_library.h"
-#include "updater/updater.h"
 
 namespace tolva {
 namespace {
@@ -146,6 +146,54 @@ TEST_F(Check, InvalidManifestsGiveTheReadersTextWithItsPosition) {
   }
   EXPECT_NE(failure(200, "{\"version\": \"1.2.0\",\n  oops}").find(" at line 2 column "),
             std::string::npos);
+}
+
+TEST_F(Check, AnAddressTheDownloadWouldNotFetchMakesTheManifestMalformed) {
+  auto top_level = [](const std::string& url) {
+    return R"({"version":"2.0.0","url":")" + url + R"(","signature":"S","format":"appimage"})";
+  };
+  auto in_platforms = [](const std::string& key, const std::string& url) {
+    return R"({"version":"1.0.0","platforms":{")" + key + R"(":{"url":")" + url +
+           R"(","signature":"S","format":"appimage"}}})";
+  };
+  for (const char* url : {"file:///etc/passwd", "FILE:///etc/passwd", "ftp://h.invalid/a",
+                          "data:text/plain,x", "dict://h.invalid/a", "http://"}) {
+    SCOPED_TRACE(url);
+    for (const std::string& body : {top_level(url), in_platforms("linux-x86_64", url)}) {
+      const std::string text = failure(200, body);
+      EXPECT_EQ(text.rfind("invalid value for `url`: ", 0), 0u) << text;
+      EXPECT_NE(text.find(" at line 1 column "), std::string::npos) << text;
+    }
+  }
+  // What the download fetches, in any case of its scheme.
+  for (const char* url : {"https://h.invalid/a", "HTTPS://h.invalid/a", "http://127.0.0.1:9/a"}) {
+    auto r = serve(200, top_level(url));
+    ASSERT_TRUE(r.ok()) << url << ": " << r.error();
+    EXPECT_TRUE(r->has_value());
+  }
+  // Another platform's address is not this program's to fetch.
+  auto other = serve(200, in_platforms("windows-x86_64", "ftp://h.invalid/tolva.exe"));
+  ASSERT_TRUE(other.ok()) << other.error();
+  EXPECT_FALSE(other->has_value());
+}
+
+TEST_F(Check, TheReadersTextOfAHostileManifestIsBoundedAndKeepsItsPosition) {
+  const std::string digits(900'000, '9');
+  const std::string key(100'000, 'k');
+  struct Case {
+    const char* what;
+    std::string body;
+  } cases[] = {
+      {"a number of 900,000 digits", R"({"x":)" + digits + "}"},
+      {"a token of 900,000 digits", R"({"x":-)" + digits + "e}"},
+      {"a long platform key", R"({"version":"2.0.0","platforms":{")" + key + R"(":1}})"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = failure(200, c.body);
+    EXPECT_LT(text.size(), 300u) << c.what << ": " << text.substr(0, 400);
+    EXPECT_NE(text.find("\u2026"), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find(" at line 1 column "), std::string::npos) << c.what << ": " << text;
+  }
 }
 
 TEST_F(Check, AMissingPlatformFailsOnlyForANewerRelease) {
@@ -300,6 +348,34 @@ TEST(ReleaseNotes, AreShownUpToTheirBoundsEndingInAnEllipsisWhereCut) {
        repeat(hundred("a"), hundreds) + e},
   };
   for (const Case& c : cases) EXPECT_EQ(shown_release_notes(c.notes), c.shown) << c.what;
+}
+
+TEST(ShownTexts, DirectionControlsAreLeftOutAndFailuresBounded) {
+  // U+202A to U+202E and U+2066 to U+2069 would turn what follows around.
+  const std::string e = "\u2026";
+  const std::string very_long(shown_error_chars + 50, 'x');
+  struct Case {
+    const char* what;
+    std::string (*shown)(std::string_view);
+    std::string given, expected;
+  } cases[] = {
+      {"notes, an override", shown_release_notes, "\u202eevil\u202c", "evil"},
+      {"notes, every control", shown_release_notes,
+       "a\u202ab\u202bc\u202cd\u202de\u202ef\u2066g\u2067h\u2068i\u2069j", "abcdefghij"},
+      {"notes, other marks kept", shown_release_notes, "a\u200eb\u200fc\u2065d\u2029e",
+       "a\u200eb\u200fc\u2065d\u2029e"},
+      {"notes, controls take no room", shown_release_notes,
+       std::string(shown_notes_line_chars, 'x') + "\u202e\u2066\nnext",
+       std::string(shown_notes_line_chars, 'x') + "\nnext"},
+      {"version", shown_version, "1.2.0\u2067-rc\u2069", "1.2.0-rc"},
+      {"version, long", shown_version, std::string(longest_version + 1, 'v'),
+       std::string(longest_version, 'v') + e},
+      {"error", shown_error, "bad \u202etoken\u202c", "bad token"},
+      {"error, long", shown_error, very_long, std::string(shown_error_chars, 'x') + e},
+      {"error, at the bound", shown_error, std::string(shown_error_chars, 'x'),
+       std::string(shown_error_chars, 'x')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown(c.given), c.expected) << c.what;
 }
 
 TEST_F(Check, AnAbortEndsTheRequest) {

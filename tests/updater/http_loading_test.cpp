@@ -6,7 +6,8 @@
 #include <string>
 
 #include "support/local_server.h"
-#include "updater/updater.h"
+#include "updater/check.h"
+#include "updater/http.h"
 
 namespace tolva::test {
 namespace {

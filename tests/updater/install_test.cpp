@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "support/env.h"
@@ -11,7 +15,7 @@
 #include "support/local_server.h"
 #include "support/minisign_key.h"
 #include "support/temp_dir.h"
-#include "updater/updater.h"
+#include "updater/install.h"
 
 namespace tolva::test {
 namespace {
@@ -309,7 +313,7 @@ bool holds_file_of_size(const fs::path& location, std::uintmax_t size) {
   return false;
 }
 
-TEST_F(Install, AFailedWritePutsTheBackupBack) {
+TEST_F(Install, AFailedWriteOfTheNewImageLeavesTheOldOne) {
   // A file size limit below the new image makes a write fail mid-way: first
   // that of the download, then, set once the download is in, that of the image.
   struct rlimit old_limit {};
@@ -358,6 +362,83 @@ TEST_F(Install, AFailedBackupRenameRemovesTheTemporaryFolder) {
   EXPECT_EQ(r.error(), "Permission denied");
   expect_untouched();
   EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+// What the image prints when it runs.
+std::string run_output(const fs::path& image) {
+  std::string out;
+  if (FILE* p = popen(("'" + image.string() + "' 2>&1").c_str(), "r")) {
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST_F(Install, AWholeImageIsAtThePathWhereverTheInstallIsCutOff) {
+  // Once through, so that the HTTP client and libsodium are loaded before
+  // the processes that are cut off are forked.
+  ASSERT_TRUE(install_update(update(), options()).ok());
+  struct stat shm {
+  }, here{};
+  const bool second_fs = stat("/dev/shm", &shm) == 0 && stat(dir.path().c_str(), &here) == 0 &&
+                         shm.st_dev != here.st_dev;
+  std::optional<TempDir> other_fs;
+  if (second_fs) other_fs.emplace("/dev/shm");
+  // Before each step a kill or a power cut ends the process; only the swap
+  // puts the new image there.
+  struct Case {
+    InstallStep before;
+    bool new_one;
+  } cases[] = {
+      {InstallStep::DownloadFolder, false}, {InstallStep::Download, false},
+      {InstallStep::SwapFolder, false},     {InstallStep::NewImage, false},
+      {InstallStep::Swap, false},           {InstallStep::Removal, true},
+  };
+  constexpr int kCutOff = 42;
+  for (bool elsewhere : {false, true}) {
+    // A download on another file system needs a folder of its own for the
+    // swap. It goes there when the image was not found as the install began
+    // (it comes back as the download starts).
+    if (elsewhere && !second_fs) continue;
+    set_env("TMPDIR", elsewhere ? other_fs->path().string() : tmp.string());
+    for (const Case& c : cases) {
+      if (c.before == InstallStep::SwapFolder && !elsewhere) continue;
+      SCOPED_TRACE(testing::Message() << "before step " << static_cast<int>(c.before)
+                                      << (elsewhere ? ", download elsewhere" : ""));
+      const Update u = update();
+      fs::remove(image);
+      auto put_old_image = [&] {
+        write_file(image, old_image);
+        chmod(image.c_str(), 0751);
+      };
+      if (!elsewhere) put_old_image();
+      InstallOptions o = options();
+      o.before_step = [&](InstallStep step) {
+        if (step == InstallStep::DownloadFolder && !fs::exists(image)) put_old_image();
+        if (step == c.before) _exit(kCutOff);
+      };
+      const pid_t child = fork();
+      ASSERT_NE(child, -1);
+      if (child == 0) {
+        auto r = install_update(u, o);
+        if (!r.ok()) std::fprintf(stderr, "%s\n", r.error().c_str());
+        _exit(r.ok() ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      ASSERT_EQ(WEXITSTATUS(status), kCutOff) << "the step was not reached";
+      EXPECT_EQ(read_file(image), c.new_one ? new_image : old_image);
+      EXPECT_EQ(mode_of(image), 0751u);
+      EXPECT_EQ(run_output(image), c.new_one ? "new\n" : "old\n");
+      // What the cut-off install left behind goes before the next one.
+      for (const fs::path& d :
+           {tmp, dir.path() / "cache", image.parent_path(), elsewhere ? other_fs->path() : tmp})
+        for (const auto& e : fs::directory_iterator(d))
+          if (e.path().filename().string().rfind("current_app", 0) == 0) fs::remove_all(e.path());
+    }
+  }
 }
 
 TEST_F(Install, ARestrictiveUmaskNeitherBlocksTheSwapNorChangesTheBits) {

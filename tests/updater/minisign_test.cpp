@@ -3,7 +3,8 @@
 #include "support/files.h"
 #include "support/minisign_key.h"
 #include "support/temp_dir.h"
-#include "updater/updater.h"
+#include "updater/check.h"
+#include "updater/minisign.h"
 
 namespace tolva::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "updater/updater.h"
+#include "updater/version.h"
 
 namespace tolva {
 namespace {

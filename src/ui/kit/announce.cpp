@@ -43,9 +43,13 @@ class ShowWatch : public QObject {
 
 }  // namespace
 
-void make_announced(QWidget* message) {
+void make_announced_on_change(QWidget* message) {
   install_access_factory(message_accessible);
   message->setProperty(kMessage, true);
+}
+
+void make_announced(QWidget* message) {
+  make_announced_on_change(message);
   message->installEventFilter(new ShowWatch(message));
 }
 

@@ -15,6 +15,10 @@ namespace tolva::kit {
 // interface they were first given). Its name is its accessible name.
 void make_announced(QWidget* message);
 
+// The same for a line that lasts on its page (a status): spoken only by
+// announce(), not each time it, or its page, is shown.
+void make_announced_on_change(QWidget* message);
+
 // Speaks a shown message again; nothing while it is hidden.
 void announce(QWidget* message);
 

@@ -15,6 +15,7 @@
 #include "ui/kit/icon_util.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/tooltip_text.h"
 
 namespace tolva::kit {
 
@@ -34,6 +35,10 @@ const char* variant_name(Variant v) {
       return "danger";
   }
   return "default";
+}
+
+int icon_gap(const QPushButton* b) {
+  return b->property("buttonSize").toString() == QLatin1String("sm") ? kSmallIconGap : kIconGap;
 }
 
 }  // namespace
@@ -65,8 +70,23 @@ void Button::set_label(const QString& label) {
 
 void Button::refresh_text() {
   setText(shown_as_typed(icon_only_ ? QString() : label_));
+  refresh_tooltip();
   if (icon_only_ && toolTip().isEmpty()) setToolTip(label_);
   refresh_name();
+}
+
+void Button::refresh_tooltip() {
+  // A tooltip the owner set stays.
+  if (toolTip() != own_tip_) return;
+  QString tip;
+  if (!icon_only_ && !text().isEmpty()) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // Cut short, the whole label is the tooltip; it may come from the network.
+    if (painted_text(this, option, icon_gap(this)) != option.text) tip = plain_tooltip(label_);
+  }
+  own_tip_ = tip;
+  if (toolTip() != tip) setToolTip(tip);
 }
 
 void Button::refresh_name() {
@@ -88,6 +108,16 @@ void Button::refresh_name() {
 bool Button::event(QEvent* e) {
   if (e->type() == QEvent::ToolTipChange) refresh_name();
   return QPushButton::event(e);
+}
+
+void Button::resizeEvent(QResizeEvent* e) {
+  QPushButton::resizeEvent(e);
+  refresh_tooltip();
+}
+
+void Button::changeEvent(QEvent* e) {
+  QPushButton::changeEvent(e);
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) refresh_tooltip();
 }
 
 void Button::set_variant(Variant variant) {
@@ -163,10 +193,6 @@ void Button::set_busy(bool busy) {
 }
 
 namespace {
-
-int icon_gap(const QPushButton* b) {
-  return b->property("buttonSize").toString() == QLatin1String("sm") ? kSmallIconGap : kIconGap;
-}
 
 // QPushButton's own size hint keeps 4 px between icon and label.
 QSize widen(QSize hint, const QPushButton* b) {

@@ -30,7 +30,10 @@ class Button : public QPushButton {
          QWidget* parent = nullptr);
 
   // The label's one home: text() is only the label as drawn ("&" doubled,
-  // empty while icon-only), so set it here or by set_text_if_changed.
+  // empty while icon-only), so set it here or by set_text_if_changed. A
+  // label too wide for the button ends in "…" where it is cut, and the whole
+  // of it is the tooltip unless the owner set one; the accessible name stays
+  // the whole label.
   void set_label(const QString& label);
   QString label() const { return label_; }
   void set_variant(Variant variant);
@@ -63,16 +66,22 @@ class Button : public QPushButton {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void refresh_icon();
   void refresh_text();
+  // Cut short, the label becomes the tooltip unless the owner set one.
+  void refresh_tooltip();
   void refresh_name();
   void repolish();
 
   QString label_;
   // The accessible name this class gave; another one is the owner's.
   QString own_name_;
+  // The tooltip this class gave for a cut label; another one is the owner's.
+  QString own_tip_;
   QStringList room_for_;
   std::string icon_path_;
   std::optional<IconColor> icon_color_;

@@ -28,10 +28,11 @@ void paint_field_box(QPushButton* box, const QStyleOptionButton& option, const Q
 }
 
 QString painted_text(const QPushButton* button, const QStyleOptionButton& option, int gap) {
-  if (option.icon.isNull() || option.text.isEmpty()) return option.text;
+  if (option.text.isEmpty()) return option.text;
   const QRect area =
       button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-  const int room = std::max(0, area.width() - option.iconSize.width() - gap);
+  const int icon = option.icon.isNull() ? 0 : option.iconSize.width() + gap;
+  const int room = std::max(0, area.width() - icon);
   return button->fontMetrics().elidedText(option.text, Qt::ElideRight, room, Qt::TextShowMnemonic);
 }
 
@@ -43,6 +44,8 @@ void paint_button(QPushButton* button, const QStyleOptionButton& given, int gap,
     // The border shows the focus; no second, inner focus rectangle after
     // keyboard use.
     option.state &= ~QStyle::State_KeyboardFocusChange;
+    // Centred and too wide, the label would be cut at both ends.
+    option.text = painted_text(button, option, gap);
     painter.drawControl(QStyle::CE_PushButton, option);
     return;
   }

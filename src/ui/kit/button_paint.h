@@ -20,7 +20,8 @@ inline constexpr int kSmallIconGap = 6;
 void paint_button(QPushButton* button, const QStyleOptionButton& option, int gap, bool left);
 
 // The label as paint_button draws it: cut with "…" where the button is too
-// narrow for its icon, the gap and the whole label.
+// narrow for its icon, the gap and the whole label (or, without an icon, for
+// the label), never at its start.
 QString painted_text(const QPushButton* button, const QStyleOptionButton& option, int gap);
 
 // Paints a button that stands for a field (a select, a date): its frame

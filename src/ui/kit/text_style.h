@@ -1,6 +1,7 @@
 #pragma once
-// Text styles of the kit: captions, the page title, a pixel font size, and
-// a file path inside wrapped text.
+// Text styles of the kit: captions, the page title, a pixel font size, a
+// file path inside wrapped text, and wrapped text whose words may be wider
+// than its lines.
 #include <QFont>
 
 class QFontMetrics;
@@ -31,5 +32,14 @@ QString wrappable_path(const QString& path);
 // where lines break in text, and in a run still wider than a line between
 // any two characters, so that all of it shows.
 QString wrappable_path(const QString& path, const QFontMetrics& metrics, int line_width);
+
+// `text` as wrapped text shows it whole in lines `line_width` wide: a word
+// wider than a line breaks inside itself, between its characters, as a name
+// in a path does; everything else breaks where text breaks.
+QString breakable_text(const QString& text, const QFontMetrics& metrics, int line_width);
+// Shows `text` in the wrapping `label` through breakable_text, again for each
+// new width or font of the label; its accessible name is `text`. A file
+// `path` found in `text` breaks as wrappable_path has it instead.
+void set_breakable_text(QLabel* label, const QString& text, const QString& path = {});
 
 }  // namespace tolva::kit

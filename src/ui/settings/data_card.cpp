@@ -6,6 +6,7 @@
 #include "store/file_status.h"
 #include "tracker/import.h"
 #include "ui/kit/qt_glue.h"
+#include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"
 
@@ -63,19 +64,21 @@ DataCard::DataCard(QWidget* parent) : SettingsCard(parent) {
 }
 
 void DataCard::render(const PageState& state) {
-  const DataCardTexts texts = data_card_texts(
-      state.database, database_files_size(state.database), state.previous_tracker,
-      state.previous_tracker ? *state.previous_tracker : previous_tracker_db_path());
+  const std::filesystem::path hinted =
+      state.previous_tracker ? *state.previous_tracker : previous_tracker_db_path();
+  const DataCardTexts texts = data_card_texts(state.database, database_files_size(state.database),
+                                              state.previous_tracker, hinted);
   if (state.language_changed) {
     set_text_if_changed(title_label(), tr_key("settings.data"));
     reveal_->set_label(tr_key("settings.reveal_files"));
     set_text_if_changed(backup_hint_, tr_key("settings.backup_hint"));
     import_->set_label(tr_key("settings.import_previous"));
   }
-  set_text_if_changed(where_, qs(texts.where));
+  // A folder's name may be wider than the card: it breaks inside itself.
+  kit::set_breakable_text(where_, qs(texts.where), qs(state.database.string()));
   import_->setVisible(texts.found);
   import_file_->set_label(qs(texts.import_file_label));
-  set_text_if_changed(import_hint_, qs(texts.import_hint));
+  kit::set_breakable_text(import_hint_, qs(texts.import_hint), qs(hinted.string()));
 }
 
 }  // namespace tolva::settings

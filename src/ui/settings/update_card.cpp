@@ -3,11 +3,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/kit/announce.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"
 #include "ui/updates/updates.h"
+#include "updater/version.h"
 
 namespace tolva::settings {
 
@@ -44,16 +46,24 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   version_row->setSpacing(kit::rem(0.5));
   version_ = label_line(body);
   version_->setObjectName("update-version");
-  status_ = kit::caption(QString(), body);
+  status_ = new QLabel(body);
+  // Before anything reads it: a screen reader keeps the first interface.
+  kit::make_announced_on_change(status_);
+  kit::make_caption(status_);
   status_->setObjectName("update-status");
+  // It names the release's version: it wraps beside the running one.
+  status_->setWordWrap(true);
   // Both on their text's baseline: the smaller caption sits lower by its descent.
   version_row->addWidget(version_, 0, Qt::AlignBaseline);
-  version_row->addWidget(status_, 0, Qt::AlignBaseline);
-  version_row->addStretch(1);
+  version_row->addWidget(status_, 1, Qt::AlignBaseline);
   column->addLayout(version_row);
 
   // Texts from the network or from errors: plain text only.
-  message_ = hint_line(body, "update-message");
+  message_ = new QLabel(body);
+  kit::make_announced_on_change(message_);
+  kit::make_caption(message_);
+  message_->setObjectName("update-message");
+  message_->setWordWrap(true);
   kit::set_style_tone(message_, kit::StyleTone::Danger);
   column->addWidget(message_);
   notes_ = hint_line(body, "update-notes");
@@ -62,6 +72,9 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   auto* button_row = new QHBoxLayout;
   check_ = small_button("check-update", kit::Variant::Outline, body);
   install_ = small_button("install-update", kit::Variant::Primary, body);
+  // Its label names the release's version: too wide for the card, the
+  // button shrinks to it and the label ends in "…".
+  install_->setMinimumWidth(kit::rem(6));
   button_row->addWidget(check_);
   button_row->addWidget(install_);
   button_row->addStretch(1);
@@ -81,10 +94,19 @@ void UpdateCard::render(const PageState& state) {
     set_text_if_changed(about_, tr_key("update.about"));
   }
   set_text_if_changed(version_, qs(texts.version_line));
-  set_text_if_changed(status_, qs(texts.status));
-  set_text_if_changed(message_, qs(texts.message.value_or(std::string())));
+  // Spoken when the state changes them, not when the page or the language does.
+  const bool speak = !state.language_changed;
+  const QString status = qs(texts.status);
+  const bool new_status = status_->accessibleName() != status;
+  kit::set_breakable_text(status_, status);
+  const QString message = qs(texts.message.value_or(std::string()));
+  const bool new_message =
+      texts.message && (!message_shown_ || message_->accessibleName() != message);
+  message_shown_ = texts.message.has_value();
+  // A failure may quote a word of the manifest wider than the card.
+  kit::set_breakable_text(message_, message);
   message_->setVisible(texts.message.has_value());
-  set_text_if_changed(notes_, qs(texts.notes.value_or(std::string())));
+  kit::set_breakable_text(notes_, qs(texts.notes.value_or(std::string())));
   notes_->setVisible(texts.notes.has_value());
 
   const bool install = texts.button == UpdateButton::Install;
@@ -95,6 +117,9 @@ void UpdateCard::render(const PageState& state) {
   shown->set_label(qs(texts.button_label));
   if (shown->busy() != texts.busy) shown->set_busy(texts.busy);
   shown->setVisible(true);
+
+  if (speak && new_status) kit::announce(status_);
+  if (speak && new_message) kit::announce(message_);
 }
 
 }  // namespace tolva::settings

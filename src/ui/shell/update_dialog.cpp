@@ -23,11 +23,13 @@ void install_update_dialog(kit::Dialog& dialog, const UpdateConfirmation& confir
   dialog.set_title(qs(confirmation.title));
   dialog.set_description(tr_key("update.ask_text"));
   if (confirmation.notes) {
-    QLabel* notes = kit::caption(qs(*confirmation.notes));
+    QLabel* notes = kit::caption(QString());
     notes->setObjectName("update-notes");
     notes->setTextFormat(Qt::PlainText);
     notes->setWordWrap(true);
     notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A word wider than the dialog breaks inside itself.
+    kit::set_breakable_text(notes, qs(*confirmation.notes));
     dialog.set_content(notes);
   } else {
     dialog.set_content(nullptr);

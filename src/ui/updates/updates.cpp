@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "i18n/i18n.h"
+#include "updater/install.h"
 
 namespace tolva {
 
@@ -131,7 +132,12 @@ void Updates::check(bool manual) {
     } else {
       outcome = make_err(image.error());
     }
-    relay->post([outcome, manual](Updates& u) { u.finish_check(outcome, manual); });
+    // Bounded here, off the window's thread: a hostile manifest can make the
+    // reader's text as long as itself, which the card would lay out.
+    if (!outcome.ok()) outcome = make_err(shown_error(outcome.error()));
+    relay->post([outcome = std::move(outcome), manual](Updates& u) mutable {
+      u.finish_check(std::move(outcome), manual);
+    });
   });
 }
 
@@ -186,7 +192,7 @@ void Updates::install() {
 void Updates::finish_install(const Update& installed) {
   std::string path = restart_path(installed);
   if (auto ok = check_restart_possible(path); !ok) {
-    install_failed(ok.error());
+    install_failed(shown_error(ok.error()));
     return;
   }
   // `installing` stays set: the program is about to end.

@@ -19,7 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "updater/updater.h"
+#include "updater/check.h"
+#include "updater/http.h"
 #include "util/result.h"
 
 namespace tolva {
@@ -56,7 +57,8 @@ class Updates : public QObject {
   // --- state ---
   // The newer release found by the last successful check.
   const std::optional<Update>& update() const { return update_; }
-  // The failure of the last manual check or install, for the update card.
+  // The failure of the last manual check or install, for the update card; a
+  // failure text of the checker or the system is shown bounded (shown_error).
   const std::optional<std::string>& message() const { return message_; }
   bool checking() const { return checking_; }
   bool installing() const { return installing_; }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "updater/updater.h"
+#include "updater/version.h"
 
 namespace tolva {
 
