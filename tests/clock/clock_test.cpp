@@ -60,9 +60,16 @@ TEST(LocalZone, FollowsTzAndFallsBackToTheSystemZone) {
 }
 
 TEST(NowTimestamp, IsTheCurrentWholeSecond) {
-  const int64_t before = static_cast<int64_t>(std::time(nullptr));
+  // Read as precisely as the program reads it: glibc's time() takes the
+  // coarse clock, which may still show the last second for a few ms.
+  auto unix_seconds = [] {
+    timespec ts{};
+    timespec_get(&ts, TIME_UTC);
+    return static_cast<int64_t>(ts.tv_sec);
+  };
+  const int64_t before = unix_seconds();
   const int64_t now = now_timestamp();
-  const int64_t after = static_cast<int64_t>(std::time(nullptr));
+  const int64_t after = unix_seconds();
   EXPECT_LE(before, now);
   EXPECT_LE(now, after);
 }

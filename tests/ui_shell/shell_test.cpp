@@ -446,7 +446,7 @@ TEST_F(ShellTest, NotesOfOneLongWordBreakInsideTheConfirmation) {
   const QRect box(notes->mapTo(dialog, QPoint()), notes->size());
   EXPECT_GE(box.left(), 0);
   EXPECT_LE(box.right(), dialog->width());
-  for (QLabel* above : {dialog->title_label(), dialog->description_label()})
+  for (QLabel* above : {dialog->title_label(), dialog->findChild<QLabel*>("dialog-description")})
     EXPECT_LE(QRect(above->mapTo(dialog, QPoint()), above->size()).bottom(), box.top());
   QTextLayout layout(notes->text(), notes->font());
   QTextOption wrap;
