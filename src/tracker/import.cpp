@@ -336,10 +336,26 @@ Result<Source, StoreError> read_source(const std::filesystem::path& path) {
   return Source{std::move(db), std::move(projects), std::move(tasks)};
 }
 
-// A source name as the program keeps it: no name holds a control character,
-// so those are dropped, then the name is trimmed.
+// A source name as the program keeps it: no name holds a control character.
+// Tabs and line breaks part words, so each run of them becomes one space; the
+// other control characters are dropped. Then the name is trimmed.
 std::string imported_name(std::string_view name) {
-  return trim_whitespace(without_control_characters(name));
+  std::string spaced;
+  spaced.reserve(name.size());
+  bool in_break = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    // U+0085 (NEL) is these two bytes wherever they stand in valid UTF-8.
+    const bool nel = name.substr(i, 2) == "\xc2\x85";
+    if (nel || (name[i] >= '\t' && name[i] <= '\r')) {
+      if (!in_break) spaced += ' ';
+      in_break = true;
+      if (nel) ++i;
+      continue;
+    }
+    in_break = false;
+    spaced += name[i];
+  }
+  return trim_whitespace(without_control_characters(spaced));
 }
 
 // A project of the same name takes the source's in; the others are created.

@@ -140,7 +140,7 @@ TEST_F(ImportTest, NamesThatShowNothingAreSkippedAndVisibleOnesKeptByteForByte) 
   EXPECT_EQ(scalar("SELECT task_id FROM entry WHERE description = 'three'"), tracker->tasks[0].id);
 }
 
-TEST_F(ImportTest, NamesThatDrawAsNothingAreSkippedAndControlCharactersDropped) {
+TEST_F(ImportTest, NamesThatDrawAsNothingAreSkippedAndControlCharactersSpacedOrDropped) {
   // Each name as the hex of its UTF-8 bytes, once a project's and once a
   // task's, and the hex of the name stored (none: skipped as blank).
   struct Shape {
@@ -163,7 +163,13 @@ TEST_F(ImportTest, NamesThatDrawAsNothingAreSkippedAndControlCharactersDropped) 
       {"a letter after a NUL", "0041", "41"},
       {"a letter among controls", "01410100", "41"},
       {"a NUL inside", "410042", "4142"},
-      {"a tab inside, blanks around", "200941094220", "4142"},
+      {"a tab inside, blanks around", "200941094220", "412042"},
+      {"a tab between words", "546162094e616d65", "546162204e616d65"},
+      {"a line break of two characters", "410d0a42", "412042"},
+      {"a run of tabs and breaks", "41090b0c0a0942", "412042"},
+      {"a next-line character", "41c28542", "412042"},
+      {"a tab beside a space", "41092042", "41202042"},
+      {"a C1 control inside", "41c29f42", "4142"},
       {"a plain letter", "41", "41"},
       {"a braille letter", "e2a081", "e2a081"},
   };
