@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "clock/clock.h"
 #include "i18n/i18n.h"
 #include "model/task_palette.h"
 #include "store/rows.h"
@@ -406,8 +407,8 @@ Result<IdMap, StoreError> merge_tasks(Connection& db, const std::vector<Imported
 }
 
 // Every source entry in the order of its start, but for those that end
-// before they start, equal an entry already there, or would be a second
-// running entry.
+// before they start or at an instant the clock cannot show, equal an entry
+// already there, or would be a second running entry.
 Result<void, StoreError> copy_entries(Connection& db, const SQLite::Database& source,
                                       const IdMap& task_ids, ImportSummary& summary) {
   std::unique_ptr<SQLite::Statement> rows;
@@ -443,7 +444,8 @@ Result<void, StoreError> copy_entries(Connection& db, const SQLite::Database& so
       auto mapped = task_ids.find(**source_task);
       if (mapped != task_ids.end()) task = mapped->second;
     }
-    if (*end && **end < *start) {
+    // An instant the clock cannot show would be drawn as another one.
+    if ((*end && **end < *start) || !is_shown_ts(*start) || (*end && !is_shown_ts(**end))) {
       ++summary.skipped;
       continue;
     }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "clock/clock.h"
 #include "model/task_palette.h"
 #include "store/rows.h"
 #include "support/tracker_fixture.h"
@@ -213,6 +214,47 @@ TEST_F(ImportTest, NamesThatDrawAsNothingAreSkippedAndControlCharactersSpacedOrD
     }
     // Several shapes store the same name: each starts without the others'.
     sql("DELETE FROM project");
+  }
+}
+
+TEST_F(ImportTest, EntriesAtInstantsTheClockCannotShowAreSkipped) {
+  // Past its edges the clock shows the Unix epoch instead.
+  const LocalDateTime epoch = local_datetime_from_ts(0);
+  EXPECT_EQ(local_datetime_from_ts(kLastShownTs + 1), epoch);
+  EXPECT_EQ(local_datetime_from_ts(kFirstShownTs - 1), epoch);
+  EXPECT_NE(local_datetime_from_ts(kLastShownTs), epoch);
+  EXPECT_NE(local_datetime_from_ts(kFirstShownTs), epoch);
+
+  struct Case {
+    const char* what;
+    int64_t start;
+    std::optional<int64_t> end;
+    bool imported;
+  };
+  const Case cases[] = {
+      {"to the largest instant", 9223372036854775000, INT64_MAX, false},
+      {"from the least instant", INT64_MIN, 0, false},
+      {"ending past the last one shown", kLastShownTs, kLastShownTs + 1, false},
+      {"starting before the first one shown", kFirstShownTs - 1, kFirstShownTs, false},
+      {"running from past the last one shown", kLastShownTs + 1, std::nullopt, false},
+      {"running from before the first one shown", kFirstShownTs - 1, std::nullopt, false},
+      {"at the last one shown", kLastShownTs, kLastShownTs, true},
+      {"from the first one shown", kFirstShownTs, kFirstShownTs + 60, true},
+      {"at the epoch", 0, 60, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string description = "entry " + std::to_string(++n);
+    auto path = source("t" + std::to_string(n) + ".db",
+                       std::string(kGoodSchema) + "INSERT INTO entries VALUES (1, '" + description +
+                           "', NULL, " + std::to_string(c.start) + ", " +
+                           (c.end ? std::to_string(*c.end) : "NULL") + ");");
+    EXPECT_EQ(import_ok(path),
+              c.imported ? (ImportSummary{0, 0, 1, 0, 0}) : (ImportSummary{0, 0, 0, 0, 1}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE description = '" + description + "'"),
+              c.imported ? 1 : 0);
+    sql("DELETE FROM entry");
   }
 }
 
