@@ -245,11 +245,12 @@ TEST_F(ImportTest, EntriesAtInstantsTheClockCannotShowAreSkipped) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string description = "entry " + std::to_string(++n);
-    auto path = source("t" + std::to_string(n) + ".db",
-                       std::string(kGoodSchema) + "INSERT INTO entries VALUES (1, '" + description +
-                           "', NULL, " + std::to_string(c.start) + ", " +
-                           (c.end ? std::to_string(*c.end) : "NULL") + ");");
+    const std::string i = std::to_string(++n);
+    const std::string description = "entry " + i;
+    auto path =
+        source("t" + i + ".db", std::string(kGoodSchema) + "INSERT INTO entries VALUES (1, '" +
+                                    description + "', NULL, " + std::to_string(c.start) + ", " +
+                                    (c.end ? std::to_string(*c.end) : "NULL") + ");");
     EXPECT_EQ(import_ok(path),
               c.imported ? (ImportSummary{0, 0, 1, 0, 0}) : (ImportSummary{0, 0, 0, 0, 1}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE description = '" + description + "'"),
