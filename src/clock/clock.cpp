@@ -20,12 +20,9 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-// The calendar's range in days since 1970-01-01. Instants are accepted one day
-// inside it, so that any UTC offset still lands on a valid date.
+// The calendar's range in days since 1970-01-01.
 constexpr int64_t kFirstDay = date::sys_days{date::year::min() / 1 / 1}.time_since_epoch().count();
 constexpr int64_t kLastDay = date::sys_days{date::year::max() / 12 / 31}.time_since_epoch().count();
-constexpr int64_t kFirstTs = (kFirstDay + 1) * kSecondsPerDay;
-constexpr int64_t kLastTs = kLastDay * kSecondsPerDay;
 
 int64_t days_since_epoch(LocalDate date) { return date::sys_days{date}.time_since_epoch().count(); }
 
@@ -153,7 +150,7 @@ int64_t now_timestamp() {
 }
 
 LocalDateTime local_datetime_from_ts(int64_t ts, Zone zone) {
-  if (ts < kFirstTs || ts > kLastTs) ts = 0;
+  if (!is_shown_ts(ts)) ts = 0;
   const int64_t offset = offset_at(zone, ts);
   const int64_t local = ts + offset;  // both bounded well inside 64 bits
   const int64_t days = floor_div(local, kSecondsPerDay);

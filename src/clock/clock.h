@@ -53,8 +53,17 @@ LocalDate local_date_from_ts(int64_t ts, Zone zone = local_zone());
 LocalDate today_local();
 LocalDate today_local(int64_t now, Zone zone = local_zone());
 
-// Local date-time of the instant ts. Outside the calendar's range it is the
-// Unix epoch shown in local time.
+// The instants the clock shows as they are: from the end of the calendar's
+// first day to the start of its last, so that any UTC offset still lands on
+// a date of it.
+inline constexpr int64_t kFirstShownTs =
+    (int64_t{date::sys_days{date::year::min() / 1 / 1}.time_since_epoch().count()} + 1) * 86400;
+inline constexpr int64_t kLastShownTs =
+    int64_t{date::sys_days{date::year::max() / 12 / 31}.time_since_epoch().count()} * 86400;
+inline constexpr bool is_shown_ts(int64_t ts) { return ts >= kFirstShownTs && ts <= kLastShownTs; }
+
+// Local date-time of the instant ts. An instant the clock does not show
+// (is_shown_ts) is the Unix epoch shown in local time.
 LocalDateTime local_datetime_from_ts(int64_t ts, Zone zone = local_zone());
 
 // The instant the local day begins: its first whole hour that exists (the

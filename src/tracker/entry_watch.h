@@ -14,7 +14,7 @@
 // - Past kMostChanges changes before the next answer (a large import, one
 //   statement over the whole table) scanning again is cheaper than looking
 //   at each row: the noted rows are dropped and the cache is filled again.
-// - The check and the answer read one state of the file (ReadSnapshot).
+// - The check and the answer read one state of the file (read_snapshot.h).
 //
 // What a change means to a cache, what it reads again, and whether it
 // answers inside a transaction are its own.
@@ -96,32 +96,5 @@ class EntryWatch {
   size_t changes_ = 0;
   std::unordered_set<int64_t> changed_;
 };
-
-// Outside a transaction the statements inside see one state of the file, so
-// another process cannot commit between the check of a cache and its use;
-// inside a transaction it nests as a savepoint. Only reads run inside.
-class ReadSnapshot {
- public:
-  explicit ReadSnapshot(const Connection& db) : db_(db.getHandle()) {
-    ok_ = sqlite3_exec(db_, "SAVEPOINT tolva_read", nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  ~ReadSnapshot() {
-    // A failed statement may have ended the transaction and the savepoint with it.
-    if (ok_) sqlite3_exec(db_, "RELEASE tolva_read", nullptr, nullptr, nullptr);
-  }
-  ReadSnapshot(const ReadSnapshot&) = delete;
-  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  sqlite3* db_;
-  bool ok_ = false;
-};
-
-// Rows changed inside a transaction may still be rolled back, and the old
-// ones come back unannounced.
-inline bool inside_transaction(const Connection& db) {
-  return sqlite3_get_autocommit(db.getHandle()) == 0;
-}
 
 }  // namespace tolva

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "clock/clock.h"
 #include "i18n/i18n.h"
 #include "model/task_palette.h"
 #include "store/rows.h"
@@ -336,10 +337,26 @@ Result<Source, StoreError> read_source(const std::filesystem::path& path) {
   return Source{std::move(db), std::move(projects), std::move(tasks)};
 }
 
-// A source name as the program keeps it: no name holds a control character,
-// so those are dropped, then the name is trimmed.
+// A source name as the program keeps it: no name holds a control character.
+// Tabs and line breaks part words, so each run of them becomes one space; the
+// other control characters are dropped. Then the name is trimmed.
 std::string imported_name(std::string_view name) {
-  return trim_whitespace(without_control_characters(name));
+  std::string spaced;
+  spaced.reserve(name.size());
+  bool in_break = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    // U+0085 (NEL) is these two bytes wherever they stand in valid UTF-8.
+    const bool nel = name.substr(i, 2) == "\xc2\x85";
+    if (nel || (name[i] >= '\t' && name[i] <= '\r')) {
+      if (!in_break) spaced += ' ';
+      in_break = true;
+      if (nel) ++i;
+      continue;
+    }
+    in_break = false;
+    spaced += name[i];
+  }
+  return trim_whitespace(without_control_characters(spaced));
 }
 
 // A project of the same name takes the source's in; the others are created.
@@ -390,8 +407,8 @@ Result<IdMap, StoreError> merge_tasks(Connection& db, const std::vector<Imported
 }
 
 // Every source entry in the order of its start, but for those that end
-// before they start, equal an entry already there, or would be a second
-// running entry.
+// before they start or at an instant the clock cannot show, equal an entry
+// already there, or would be a second running entry.
 Result<void, StoreError> copy_entries(Connection& db, const SQLite::Database& source,
                                       const IdMap& task_ids, ImportSummary& summary) {
   std::unique_ptr<SQLite::Statement> rows;
@@ -427,7 +444,8 @@ Result<void, StoreError> copy_entries(Connection& db, const SQLite::Database& so
       auto mapped = task_ids.find(**source_task);
       if (mapped != task_ids.end()) task = mapped->second;
     }
-    if (*end && **end < *start) {
+    // An instant the clock cannot show would be drawn as another one.
+    if ((*end && **end < *start) || !is_shown_ts(*start) || (*end && !is_shown_ts(**end))) {
       ++summary.skipped;
       continue;
     }

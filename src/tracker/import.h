@@ -37,7 +37,7 @@ struct ImportSummary {
   uint64_t tasks = 0;       // created
   uint64_t entries = 0;     // inserted
   uint64_t duplicates = 0;  // an equal entry already existed
-  uint64_t skipped = 0;     // end before start, or a second running entry
+  uint64_t skipped = 0;     // end before start, a time not shown, a second running entry
   friend bool operator==(const ImportSummary&, const ImportSummary&) = default;
 };
 

@@ -10,6 +10,7 @@
 
 #include "store/rows.h"
 #include "tracker/raw_statement.h"
+#include "tracker/read_snapshot.h"
 
 namespace tolva {
 

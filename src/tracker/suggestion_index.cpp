@@ -11,6 +11,7 @@
 
 #include "store/rows.h"
 #include "tracker/raw_statement.h"
+#include "tracker/read_snapshot.h"
 #include "util/text.h"
 
 namespace tolva {

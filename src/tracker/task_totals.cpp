@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "tracker/raw_statement.h"
+#include "tracker/read_snapshot.h"
 
 namespace tolva {
 

@@ -57,8 +57,6 @@ class [[nodiscard]] Result {
   std::variant<T, E> v_;
 };
 
-struct Unit {};
-
 // Result<void, E>: success carries nothing.
 template <class E>
 class [[nodiscard]] Result<void, E> {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "clock/clock.h"
 #include "model/task_palette.h"
 #include "store/rows.h"
 #include "support/tracker_fixture.h"
@@ -140,7 +141,7 @@ TEST_F(ImportTest, NamesThatShowNothingAreSkippedAndVisibleOnesKeptByteForByte) 
   EXPECT_EQ(scalar("SELECT task_id FROM entry WHERE description = 'three'"), tracker->tasks[0].id);
 }
 
-TEST_F(ImportTest, NamesThatDrawAsNothingAreSkippedAndControlCharactersDropped) {
+TEST_F(ImportTest, NamesThatDrawAsNothingAreSkippedAndControlCharactersSpacedOrDropped) {
   // Each name as the hex of its UTF-8 bytes, once a project's and once a
   // task's, and the hex of the name stored (none: skipped as blank).
   struct Shape {
@@ -163,7 +164,13 @@ TEST_F(ImportTest, NamesThatDrawAsNothingAreSkippedAndControlCharactersDropped) 
       {"a letter after a NUL", "0041", "41"},
       {"a letter among controls", "01410100", "41"},
       {"a NUL inside", "410042", "4142"},
-      {"a tab inside, blanks around", "200941094220", "4142"},
+      {"a tab inside, blanks around", "200941094220", "412042"},
+      {"a tab between words", "546162094e616d65", "546162204e616d65"},
+      {"a line break of two characters", "410d0a42", "412042"},
+      {"a run of tabs and breaks", "41090b0c0a0942", "412042"},
+      {"a next-line character", "41c28542", "412042"},
+      {"a tab beside a space", "41092042", "41202042"},
+      {"a C1 control inside", "41c29f42", "4142"},
       {"a plain letter", "41", "41"},
       {"a braille letter", "e2a081", "e2a081"},
   };
@@ -207,6 +214,48 @@ TEST_F(ImportTest, NamesThatDrawAsNothingAreSkippedAndControlCharactersDropped) 
     }
     // Several shapes store the same name: each starts without the others'.
     sql("DELETE FROM project");
+  }
+}
+
+TEST_F(ImportTest, EntriesAtInstantsTheClockCannotShowAreSkipped) {
+  // Past its edges the clock shows the Unix epoch instead.
+  const LocalDateTime epoch = local_datetime_from_ts(0);
+  EXPECT_EQ(local_datetime_from_ts(kLastShownTs + 1), epoch);
+  EXPECT_EQ(local_datetime_from_ts(kFirstShownTs - 1), epoch);
+  EXPECT_NE(local_datetime_from_ts(kLastShownTs), epoch);
+  EXPECT_NE(local_datetime_from_ts(kFirstShownTs), epoch);
+
+  struct Case {
+    const char* what;
+    int64_t start;
+    std::optional<int64_t> end;
+    bool imported;
+  };
+  const Case cases[] = {
+      {"to the largest instant", 9223372036854775000, INT64_MAX, false},
+      {"from the least instant", INT64_MIN, 0, false},
+      {"ending past the last one shown", kLastShownTs, kLastShownTs + 1, false},
+      {"starting before the first one shown", kFirstShownTs - 1, kFirstShownTs, false},
+      {"running from past the last one shown", kLastShownTs + 1, std::nullopt, false},
+      {"running from before the first one shown", kFirstShownTs - 1, std::nullopt, false},
+      {"at the last one shown", kLastShownTs, kLastShownTs, true},
+      {"from the first one shown", kFirstShownTs, kFirstShownTs + 60, true},
+      {"at the epoch", 0, 60, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string i = std::to_string(++n);
+    const std::string description = "entry " + i;
+    auto path =
+        source("t" + i + ".db", std::string(kGoodSchema) + "INSERT INTO entries VALUES (1, '" +
+                                    description + "', NULL, " + std::to_string(c.start) + ", " +
+                                    (c.end ? std::to_string(*c.end) : "NULL") + ");");
+    EXPECT_EQ(import_ok(path),
+              c.imported ? (ImportSummary{0, 0, 1, 0, 0}) : (ImportSummary{0, 0, 0, 0, 1}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM entry WHERE description = '" + description + "'"),
+              c.imported ? 1 : 0);
+    sql("DELETE FROM entry");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -233,12 +234,16 @@ TEST(Debouncer, RunsOnceAfterTheLastStartAndFlushesOrDrops) {
   save.flush();
   EXPECT_EQ(runs, 0) << "nothing waits, nothing runs";
   save.start();
-  QTest::qWait(10);  // partway through the delay
+  // Partway through the delay; no event is handled meanwhile, so the first
+  // run cannot come however long this takes on a loaded machine.
+  std::this_thread::sleep_for(std::chrono::milliseconds(15));
   const Clock::time_point last_start = Clock::now();
   save.start();  // replaces the waiting run
   EXPECT_TRUE(save.pending());
   ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
-  EXPECT_GE(ran - last_start, std::chrono::milliseconds(30))
+  // Less the 5 % and the rounding to a millisecond by which a coarse timer
+  // may come early; a delay counted from the first start ends 15 ms sooner.
+  EXPECT_GE(ran - last_start, std::chrono::milliseconds(27))
       << "the delay counts from the last start";
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(save.pending());

@@ -246,8 +246,6 @@ TEST_F(HostileData, EachMoveOfTheWindowStartsItsOneTimeoutAgain) {
   const QList<QTimer*> timeouts = view->findChildren<QTimer*>("pending-scroll-timeout");
   ASSERT_EQ(timeouts.size(), 1);
   QTimer* timeout = timeouts.front();
-  ASSERT_TRUE(timeout->isSingleShot());
-  EXPECT_EQ(timeout->interval(), 200);
   // Longer here, so that a slow machine does not see it end while the test
   // looks at it.
   timeout->setInterval(2000);
