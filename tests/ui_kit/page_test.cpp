@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -129,6 +130,38 @@ TEST(ScrollToFocus, AClickedControlStaysUnderThePointer) {
   ASSERT_EQ(QApplication::focusWidget(), edge);
   EXPECT_EQ(c.top(), 0);
   QTest::mouseRelease(edge, Qt::LeftButton);
+}
+
+// A control that hands the focus on as it goes, as a row does before it is
+// hidden.
+class HandsFocusOn : public QWidget {
+ public:
+  HandsFocusOn(QWidget* to, QWidget* parent) : QWidget(parent), to_(to) {}
+  ~HandsFocusOn() override { to_->setFocus(); }
+
+ private:
+  QWidget* to_;
+};
+
+TEST(ScrollToFocus, TheFocusMovingWhileTheAreaGoesIsLeftAlone) {
+  // The area is deleted with the focus inside; its first child to go moves
+  // the focus to the last button, which clears it as it goes in turn. Each
+  // move comes when the area is a QScrollArea no more (the sanitizer build
+  // reports a call on it).
+  ScrollingColumn c;
+  QWidget* content = c.area->widget();
+  auto* mover = new HandsFocusOn(c.inside.back(), content);
+  mover->lower();  // the first of the content's children to be deleted
+  ASSERT_EQ(content->children().front(), mover);
+  c.inside[2]->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), c.inside[2]);
+  QStringList moves;
+  QObject::connect(qApp, &QApplication::focusChanged, &c.window, [&](QWidget*, QWidget* now) {
+    moves << (now ? static_cast<QPushButton*>(now)->text() : QStringLiteral("none"));
+  });
+  delete c.area;
+  EXPECT_EQ(moves, QStringList({"9", "none"}));
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 // A page whose render counts itself and can ask for another render inside.

@@ -951,6 +951,39 @@ TEST_F(ProjectsPage, ArchiveAndRestoreKeepTheFocusOnTheNextRowOfTheList) {
   EXPECT_TRUE(toasts().empty());
 }
 
+// A control that hands the focus on as it goes, as a row does before it is
+// hidden.
+class HandsFocusOn : public QWidget {
+ public:
+  HandsFocusOn(QWidget* to, QWidget* parent) : QWidget(parent), to_(to) {}
+  ~HandsFocusOn() override { to_->setFocus(); }
+
+ private:
+  QWidget* to_;
+};
+
+TEST_F(ProjectsPage, TheFocusMovingWhileThePageGoesIsLeftAlone) {
+  // The page is deleted with the focus on a row; the first child of the list
+  // to go hands it to another row when the page is only a QWidget (the
+  // sanitizer build reports a call on it).
+  const int64_t work = project("Work");
+  const int64_t a = task(work, "a");
+  const int64_t b = task(work, "b");
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  QWidget* rows = find("projects-rows");
+  auto* mover = new HandsFocusOn(find(id("archive-task", b)), rows);
+  mover->lower();  // the first of the list's children to be deleted
+  ASSERT_EQ(rows->children().front(), mover);
+  find(id("archive-task", a))->setFocus(Qt::TabFocusReason);
+  QStringList moves;
+  QObject::connect(qApp, &QApplication::focusChanged, window.get(), [&](QWidget*, QWidget* now) {
+    moves << (now ? now->objectName() : QStringLiteral("none"));
+  });
+  delete view;
+  view = nullptr;
+  EXPECT_EQ(moves, QStringList({id("archive-task", b), "none"}));
+}
+
 TEST_F(ProjectsPage, ScreenReadersReadTheTabsAsTabsAndTheShownOneAsSelected) {
   const int64_t work = project("Work");
   const int64_t old = task(work, "old");

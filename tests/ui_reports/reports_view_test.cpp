@@ -77,9 +77,11 @@ int64_t at(int y, unsigned m, unsigned d, int h, int mi = 0) {
 class ReportsPage : public test::PageFixture<ReportsView> {
  protected:
   // The page with the notes' waits cut short, unless `real_delays`: a save
-  // follows the last edit after kQuickSave ms.
+  // follows the last edit after kQuickSave ms. A save that failed as the
+  // focus left counts as just tried for kQuickRetry ms, which the press and
+  // the release of a click must fall within on a loaded machine too.
   static constexpr int kQuickSave = 20;
-  static constexpr int kQuickRetry = 30;
+  static constexpr int kQuickRetry = 1000;
   void show_page(int width = 0) {
     PageFixture::show_page(width);
     if (view && !real_delays) view->notes()->set_delays(kQuickSave, kQuickRetry);

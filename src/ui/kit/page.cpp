@@ -19,12 +19,18 @@ namespace tolva::kit {
 void scroll_to_focus(QScrollArea* area) {
   area->setFocusPolicy(Qt::NoFocus);
   area->viewport()->setFocusPolicy(Qt::NoFocus);
-  QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
-    const QWidget* content = area->widget();
-    if (now && content && content->isAncestorOf(now) &&
-        QApplication::mouseButtons() == Qt::NoButton)
-      area->ensureWidgetVisible(now);
-  });
+  const auto follow =
+      QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (!now) return;
+        const QWidget* content = area->widget();
+        if (content && content->isAncestorOf(now) && QApplication::mouseButtons() == Qt::NoButton)
+          area->ensureWidgetVisible(now);
+      });
+  // The focus also moves while the area goes, when it is a QScrollArea no
+  // more: ~QWidget clears the area's own focus (to none), then deletes the
+  // children, which clear or hand on theirs. destroyed() comes between the
+  // two, and the following ends there.
+  QObject::connect(area, &QObject::destroyed, qApp, [follow] { QObject::disconnect(follow); });
 }
 
 PageFrame::PageFrame(QWidget* parent) : QWidget(parent) { build(this); }

@@ -61,6 +61,8 @@ ProjectsView::ProjectsView(Tracker& tracker, QWidget* parent)
 
 ProjectsView::~ProjectsView() {
   subscription_.reset();
+  // Deleting the rows moves the focus, once this page is only a QWidget.
+  disconnect(focus_follow_);
   if (list_) list_->viewport()->removeEventFilter(this);
 }
 
@@ -170,7 +172,7 @@ void ProjectsView::build() {
   // A row that takes the focus comes into sight, however it got it; but not
   // under a pressed button, where scrolling would move the row away from
   // the release that ends the click.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focus_follow_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now && rows_ && rows_->isAncestorOf(now) && QApplication::mouseButtons() == Qt::NoButton)
       reveal(now);
   });

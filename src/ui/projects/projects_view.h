@@ -139,6 +139,8 @@ class ProjectsView : public QWidget {
 
   Tracker& tracker_;
   Tracker::Subscription subscription_;
+  // The page follows the application's focus until its destructor.
+  QMetaObject::Connection focus_follow_;
 
   // --- state ---
   std::optional<DropTarget> drop_target_;
