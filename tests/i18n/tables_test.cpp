@@ -66,8 +66,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 TEST(BuiltInTables, HoldTheFourLanguagesWithTheirRecordCounts) {
   const auto& store = translation_store();
   EXPECT_EQ(store.size(), 4u);
-  EXPECT_EQ(table("en").size(), 242u);
-  for (const char* code : kTranslated) EXPECT_EQ(table(code).size(), 282u) << code;
+  EXPECT_EQ(table("en").size(), 243u);
+  for (const char* code : kTranslated) EXPECT_EQ(table(code).size(), 283u) << code;
   EXPECT_EQ(keys_of(table("en"), true), keys_of(table("en"), false))
       << "English has no toolkit texts";
 }

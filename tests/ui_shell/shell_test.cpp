@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -464,6 +466,57 @@ TEST_F(ShellTest, NotesOfOneLongWordBreakInsideTheConfirmation) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(notes)->text(QAccessible::Name), word);
   window->root()->close_topmost();
   ASSERT_TRUE(test::eventually([&] { return window->root()->topmost() == nullptr; }));
+}
+
+TEST_F(ShellTest, LongNotesScrollInsideTheConfirmationAndShortOnesDoNot) {
+  struct Case {
+    const char* name;
+    std::string notes;
+    bool scrolls;
+  };
+  std::string lines;
+  for (int i = 0; i < 24; ++i)
+    lines += "Line " + std::to_string(i) +
+             ": the week notes and the reports now wrap long words and show every figure.\n";
+  const std::vector<Case> cases = {
+      {"two lines", "Faster.\nSafer.", false},
+      {"24 long lines", lines.substr(0, 2000), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    updates->apply_check_result(std::optional<Update>(make_update("1.2.0", c.notes)), false);
+    QTest::mouseClick(find("update-available"), Qt::LeftButton);
+    kit::Dialog* dialog = window->root()->topmost();
+    ASSERT_NE(dialog, nullptr);
+    test::settle();
+    auto* area = dialog->findChild<QScrollArea*>("update-notes-area");
+    auto* notes = dialog->findChild<QLabel*>("update-notes");
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(notes, nullptr);
+    // The whole dialog fits its screen's height, its buttons inside it.
+    const int screen = dialog->screen()->availableGeometry().height();
+    EXPECT_LE(dialog->height(), screen * 2 / 3);
+    const QRect ok(dialog->ok_button()->mapTo(dialog, QPoint()), dialog->ok_button()->size());
+    EXPECT_TRUE(dialog->rect().contains(ok));
+    QScrollBar* bar = area->verticalScrollBar();
+    EXPECT_EQ(bar->maximum() > 0, c.scrolls);
+    // Shown whole where it fits; else a Tab stop, whose keys scroll it to
+    // its last line.
+    EXPECT_EQ(area->focusPolicy() != Qt::NoFocus, c.scrolls);
+    if (c.scrolls) {
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(area)->text(QAccessible::Name),
+                "Release notes");
+      area->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(area, Qt::Key_Down);
+      EXPECT_GT(bar->value(), 0);
+      for (int i = 0; i < 8; ++i) QTest::keyClick(area, Qt::Key_PageDown);
+      EXPECT_EQ(bar->value(), bar->maximum());
+    } else {
+      EXPECT_GE(area->viewport()->height(), notes->heightForWidth(notes->width()));
+    }
+    window->root()->close_topmost();
+    ASSERT_TRUE(test::eventually([&] { return window->root()->topmost() == nullptr; }));
+  }
 }
 
 TEST_F(ShellTest, BlankNotesShowNoContentAndOkShowsSettingsAndInstalls) {

@@ -8,6 +8,7 @@
 #include "ui/kit/text_style.h"
 #include "ui/kit/window_root.h"
 #include "ui/shell/shell.h"
+#include "ui/shell/update_notes.h"
 #include "ui/updates/updates.h"
 #include "util/text.h"
 
@@ -23,14 +24,7 @@ void install_update_dialog(kit::Dialog& dialog, const UpdateConfirmation& confir
   dialog.set_title(qs(confirmation.title));
   dialog.set_description(tr_key("update.ask_text"));
   if (confirmation.notes) {
-    QLabel* notes = kit::caption(QString());
-    notes->setObjectName("update-notes");
-    notes->setTextFormat(Qt::PlainText);
-    notes->setWordWrap(true);
-    notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A word wider than the dialog breaks inside itself.
-    kit::set_breakable_text(notes, qs(*confirmation.notes));
-    dialog.set_content(notes);
+    dialog.set_content(new UpdateNotes(qs(*confirmation.notes)));
   } else {
     dialog.set_content(nullptr);
   }
