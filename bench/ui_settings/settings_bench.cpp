@@ -12,10 +12,10 @@
 #include <QApplication>
 
 #include "i18n/i18n.h"
+#include "support/local_server.h"
 #include "support/page_bench.h"
 #include "tracker/import.h"
 #include "ui/settings/settings_view.h"
-#include "updater/check.h"
 
 namespace {
 
@@ -61,11 +61,17 @@ void BM_SettingsTick(benchmark::State& state) { run_tick(state, false); }
 void BM_SettingsTickPainted(benchmark::State& state) { run_tick(state, true); }
 
 // The failure a manual check of a hostile manifest (a number of 900,000
-// digits) ends in, as the model makes it on the check's thread.
+// digits) ends in, as the model makes it: a real check of the manifest
+// served on 127.0.0.1.
 std::string hostile_check_failure() {
-  const std::string body = R"({"x":)" + std::string(900'000, '9') + "}";
-  auto read = parse_manifest(body, *parse_semver(app_version), CheckRequest{});
-  return translate_key("update.check_failed", {{"error", shown_error(read.error())}});
+  test::LocalServer server;
+  server.set("/latest.json", test::Answer(200, "OK", R"({"x":)" + std::string(900'000, '9') + "}"));
+  UpdatesConfig config;
+  config.endpoint = server.url("/latest.json");
+  Updates updates(config);
+  updates.check(true);
+  while (updates.checking()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  return updates.message().value_or(std::string());
 }
 
 // That failure taken into the update card, alternating with a short one.

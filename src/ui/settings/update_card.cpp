@@ -9,7 +9,6 @@
 #include "ui/kit/theme.h"
 #include "ui/settings/settings_model.h"
 #include "ui/updates/updates.h"
-#include "updater/version.h"
 
 namespace tolva::settings {
 
@@ -88,7 +87,8 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
 }
 
 void UpdateCard::render(const PageState& state) {
-  const UpdateCardTexts texts = update_card_texts(state_of(state.updates), app_version);
+  const UpdateCardTexts texts =
+      update_card_texts(state_of(state.updates), state.updates.current_version());
   if (state.language_changed) {
     set_text_if_changed(title_label(), tr_key("update.card"));
     set_text_if_changed(about_, tr_key("update.about"));

@@ -64,6 +64,8 @@ class Updates : public QObject {
   bool installing() const { return installing_; }
   // At least one check succeeded.
   bool checked() const { return checked_; }
+  // The version that runs, which the checks compare against.
+  const std::string& current_version() const { return config_.current_version; }
 
   // --- operations ---
   // First check after config.first_check, then every config.check_interval.
