@@ -24,7 +24,6 @@
 #include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/theme.h"
-#include "ui/reports/note_line.h"
 #include "ui/reports/note_text.h"
 #include "ui/reports/reports_view.h"
 #include "ui/reports/week_notes.h"

@@ -36,13 +36,13 @@
 #include <QWheelEvent>
 
 #include "i18n/i18n.h"
+#include "ui/kit/alert.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/figure_label.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/toast.h"
 #include "ui/reports/note_edit.h"
-#include "ui/reports/note_line.h"
 #include "ui/reports/note_text.h"
 #include "ui/reports/reports_view.h"
 #include "ui/reports/week_notes.h"
@@ -960,7 +960,7 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   EXPECT_TRUE(notes()->isReadOnly());
   EXPECT_TRUE(find("notes-read-only")->isVisibleTo(view));
-  EXPECT_EQ(find<reports::NoteLine>("notes-read-only")->text(),
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
             "This note has too many lines to edit here. It's shown as stored and kept "
             "unchanged.");
   EXPECT_EQ(view->notes()->text().toStdString(), body);
@@ -974,7 +974,7 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   EXPECT_FALSE(view->notes()->pending());
   find("this-week")->setFocus();
   settings([](SettingsValues& v) { v.language = Language::Fr; });
-  EXPECT_EQ(find<reports::NoteLine>("notes-read-only")->text(),
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
             "Cette note a trop de lignes pour être modifiée ici. Elle s’affiche telle "
             "qu’enregistrée et reste inchangée.");
   settings([](SettingsValues& v) { v.language = Language::En; });
@@ -1032,12 +1032,12 @@ TEST_F(ReportsPage, ANoteTooLongToSaveAsTypingGoesOnIsShownReadOnlyAndSaysSo) {
     EXPECT_EQ(find("notes-read-only")->isVisibleTo(view), read_only);
     EXPECT_EQ(view->notes()->text().toStdString() == body, true);
     if (read_only) {
-      EXPECT_EQ(find<reports::NoteLine>("notes-read-only")->text(),
+      EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
                 "This note is too long to edit here. It's shown as stored and kept unchanged.");
     }
   }
   settings([](SettingsValues& v) { v.language = Language::De; });
-  EXPECT_EQ(find<reports::NoteLine>("notes-read-only")->text(),
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
             "Diese Notiz ist zu lang, um sie hier zu bearbeiten. Hier steht sie so, wie sie "
             "gespeichert ist, und bleibt unverändert.");
   settings([](SettingsValues& v) { v.language = Language::En; });

@@ -181,11 +181,17 @@ TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToIt) {
   auto* search = find<QLineEdit>("search");
   search->setFocus();
   QWidget* message = find("nothing-found");
-  auto spoken = [&] { return events.alerts_of(message); };
+  QObject* news = test::AccessEvents::news_of(message);
+  auto spoken = [&] { return events.alerts_of(news); };
 
   QTest::keyClicks(search, "zz");
   EXPECT_EQ(spoken(), QStringList{"Nothing found"});
   EXPECT_EQ(read(message, QAccessible::Description), "No entry matches that text.");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(news)->text(QAccessible::Description),
+            "No entry matches that text.");
+  // The message stays on the page, and is no notification to be heard as
+  // the page is shown.
+  EXPECT_NE(QAccessible::queryAccessibleInterface(message)->role(), QAccessible::Notification);
   QTest::keyClicks(search, "z");  // still nothing: said once
   EXPECT_EQ(spoken().size(), 1);
   search->clear();
@@ -199,7 +205,44 @@ TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToIt) {
   EXPECT_EQ(spoken().size(), 2);
   // Nothing else on the page spoke.
   for (const auto& heard : events.heard())
-    EXPECT_EQ(heard.object, message) << heard.name.toStdString();
+    EXPECT_EQ(heard.object, news) << heard.name.toStdString();
+}
+
+TEST_F(TodayReading, NothingFoundIsNotSpokenAgainAsThePageIsShownAgain) {
+  insert_entry("Write", berlin_ts(2026, 3, 10, 7), berlin_ts(2026, 3, 10, 9));
+  ASSERT_TRUE(tracker->reload().ok());
+  ASSERT_NO_FATAL_FAILURE(show_page());
+  test::AccessEvents events;
+  auto* search = find<QLineEdit>("search");
+  search->setFocus();
+  QWidget* message = find("nothing-found");
+  auto spoken = [&] {
+    int n = 0;
+    for (const auto& heard : events.heard())
+      n += heard.type == QAccessible::Alert && heard.name == "Nothing found";
+    return n;
+  };
+  auto show_page_again = [&] {
+    for (int i = 0; i < 2; ++i) {
+      view->hide();
+      test::settle();
+      view->show();
+      test::settle();
+    }
+  };
+
+  QTest::keyClicks(search, "zz");
+  ASSERT_EQ(spoken(), 1);
+  show_page_again();
+  ASSERT_TRUE(message->isVisible());
+  EXPECT_EQ(spoken(), 1);
+  // Results in between: the next search that finds nothing is heard, once.
+  search->clear();
+  QTest::keyClicks(search, "Wr");
+  QTest::keyClicks(search, "q");
+  EXPECT_EQ(spoken(), 2);
+  show_page_again();
+  EXPECT_EQ(spoken(), 2);
 }
 
 TEST_F(TodayReading, EachDayIsAListOfItsRowsNamedByItsHeader) {

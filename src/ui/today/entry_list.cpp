@@ -59,9 +59,10 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
   empty_text_->setObjectName("empty-text");
   empty_text_->setAlignment(Qt::AlignCenter);
   empty_text_->setWordWrap(true);
-  // A search that finds nothing says so as a message, spoken as it appears.
+  // A search that finds nothing says so as a message, spoken as it appears:
+  // not again while the search finds nothing, nor as the page comes back.
   nothing_found_ = new QWidget(empty_state_);
-  kit::make_announced(nothing_found_);
+  kit::make_announced(nothing_found_, kit::Speech::Once);
   nothing_found_->setObjectName("nothing-found");
   nothing_found_->hide();
   auto* nothing = new QVBoxLayout(nothing_found_);
@@ -269,8 +270,8 @@ void EntryList::show_empty_state() {
   empty_title_->setVisible(!searching_);
   empty_text_->setVisible(!searching_);
   if (currentWidget() != empty_state_) setCurrentWidget(empty_state_);
-  // Shown once the state is, so that it appears, and is spoken, by itself:
-  // once, until the search finds something again or ends.
+  // It appears, and is spoken, once: until the search finds something again
+  // or ends.
   nothing_found_->setVisible(searching_);
 }
 
