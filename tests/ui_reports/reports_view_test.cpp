@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/window_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
+#include "ui_reports/reports_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -70,11 +70,7 @@ int lines_saying(const std::string& text, const std::string& line) {
   return n;
 }
 
-int64_t at(int y, unsigned m, unsigned d, int h, int mi = 0) {
-  return test::berlin_ts(y, m, d, h, mi);
-}
-
-class ReportsPage : public test::PageFixture<ReportsView> {
+class ReportsPage : public ReportsFixture {
  protected:
   // The page with the notes' waits cut short, unless `real_delays`: a save
   // follows the last edit after kQuickSave ms. A save that failed as the
@@ -121,11 +117,6 @@ class ReportsPage : public test::PageFixture<ReportsView> {
       out.emplace_back(s.getColumn(0).getString(), s.getColumn(1).getString());
     return out;
   }
-  void settings(const std::function<void(SettingsValues&)>& change) {
-    SettingsValues v = tracker->settings;
-    change(v);
-    ASSERT_TRUE(tracker->save_settings(v).ok());
-  }
   // Saves of notes fail from here on; loading still works.
   void make_notes_unwritable() {
     sql("ALTER TABLE note RENAME TO note_kept;"
@@ -143,23 +134,8 @@ class ReportsPage : public test::PageFixture<ReportsView> {
     QApplication::exec();
   }
 
-  // Project "Acme" with task "Design"; 2h on Monday, 1h 30 on Tuesday, and
-  // 30m without a task on Wednesday.
-  void add_week() {
-    acme = project("Acme");
-    design = task(acme, "Design", 0x336699);
-    ASSERT_GT(design, 0);
-    ASSERT_TRUE(tracker->add_entry("Mockups", design, at(2026, 3, 9, 9), at(2026, 3, 9, 11)).ok());
-    ASSERT_TRUE(
-        tracker->add_entry("Review", design, at(2026, 3, 10, 7), at(2026, 3, 10, 8, 30)).ok());
-    ASSERT_TRUE(
-        tracker->add_entry("Email", std::nullopt, at(2026, 3, 11, 9), at(2026, 3, 11, 9, 30)).ok());
-  }
   QString project_row() const { return QString("project-row-%1").arg(acme); }
   QString task_row() const { return QString("task-row-%1").arg(design); }
-
-  int64_t acme = 0;
-  int64_t design = 0;
 };
 
 TEST_F(ReportsPage, OpensOnThisWeekAndTheButtonsMoveIt) {

@@ -173,7 +173,7 @@ TEST_F(TodayReading, TheWeekChartReadsEachDayWithItsHoursAndTheTargetBarItsValue
             label_text("today-worked") + " " + label_text("today-of-target"));
 }
 
-TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToIt) {
+TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToItNotAsThePageComesBack) {
   insert_entry("Write", berlin_ts(2026, 3, 10, 7), berlin_ts(2026, 3, 10, 9));
   ASSERT_TRUE(tracker->reload().ok());
   ASSERT_NO_FATAL_FAILURE(show_page());
@@ -183,6 +183,16 @@ TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToIt) {
   QWidget* message = find("nothing-found");
   QObject* news = test::AccessEvents::news_of(message);
   auto spoken = [&] { return events.alerts_of(news); };
+  // The page hidden and shown again, the message on it all along.
+  auto show_page_again = [&] {
+    for (int i = 0; i < 2; ++i) {
+      view->hide();
+      test::settle();
+      view->show();
+      test::settle();
+    }
+    EXPECT_TRUE(message->isVisible());
+  };
 
   QTest::keyClicks(search, "zz");
   EXPECT_EQ(spoken(), QStringList{"Nothing found"});
@@ -194,11 +204,15 @@ TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToIt) {
   EXPECT_NE(QAccessible::queryAccessibleInterface(message)->role(), QAccessible::Notification);
   QTest::keyClicks(search, "z");  // still nothing: said once
   EXPECT_EQ(spoken().size(), 1);
+  show_page_again();  // no news
+  EXPECT_EQ(spoken().size(), 1);
   search->clear();
   QTest::keyClicks(search, "Wr");  // found
   EXPECT_EQ(spoken().size(), 1);
   QTest::keyClicks(search, "q");  // nothing again
   EXPECT_EQ(spoken(), (QStringList{"Nothing found", "Nothing found"}));
+  show_page_again();
+  EXPECT_EQ(spoken().size(), 2);
   // The search ends: nothing more is said.
   search->clear();
   QTest::keyClicks(search, " ");
@@ -206,43 +220,6 @@ TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToIt) {
   // Nothing else on the page spoke.
   for (const auto& heard : events.heard())
     EXPECT_EQ(heard.object, news) << heard.name.toStdString();
-}
-
-TEST_F(TodayReading, NothingFoundIsNotSpokenAgainAsThePageIsShownAgain) {
-  insert_entry("Write", berlin_ts(2026, 3, 10, 7), berlin_ts(2026, 3, 10, 9));
-  ASSERT_TRUE(tracker->reload().ok());
-  ASSERT_NO_FATAL_FAILURE(show_page());
-  test::AccessEvents events;
-  auto* search = find<QLineEdit>("search");
-  search->setFocus();
-  QWidget* message = find("nothing-found");
-  auto spoken = [&] {
-    int n = 0;
-    for (const auto& heard : events.heard())
-      n += heard.type == QAccessible::Alert && heard.name == "Nothing found";
-    return n;
-  };
-  auto show_page_again = [&] {
-    for (int i = 0; i < 2; ++i) {
-      view->hide();
-      test::settle();
-      view->show();
-      test::settle();
-    }
-  };
-
-  QTest::keyClicks(search, "zz");
-  ASSERT_EQ(spoken(), 1);
-  show_page_again();
-  ASSERT_TRUE(message->isVisible());
-  EXPECT_EQ(spoken(), 1);
-  // Results in between: the next search that finds nothing is heard, once.
-  search->clear();
-  QTest::keyClicks(search, "Wr");
-  QTest::keyClicks(search, "q");
-  EXPECT_EQ(spoken(), 2);
-  show_page_again();
-  EXPECT_EQ(spoken(), 2);
 }
 
 TEST_F(TodayReading, EachDayIsAListOfItsRowsNamedByItsHeader) {
