@@ -56,6 +56,14 @@ class AccessEvents {
     return names;
   }
 
+  // The notification that speaks a lasting message's news (kit/announce.h).
+  static QObject* news_of(const QObject* message) {
+    QObject* news =
+        message ? message->findChild<QObject*>("news", Qt::FindDirectChildrenOnly) : nullptr;
+    EXPECT_NE(news, nullptr) << "no news of a lasting message";
+    return news;
+  }
+
   // The names of what took the focus inside `object`, in order.
   QStringList focused_in(const QObject* object) const {
     QStringList names;

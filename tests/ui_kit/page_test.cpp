@@ -21,6 +21,7 @@
 
 #include "i18n/i18n.h"
 #include "support/drive.h"
+#include "support/hands_focus_on.h"
 #include "ui/kit/color_dot.h"
 #include "ui/kit/elided_label.h"
 #include "ui/kit/page.h"
@@ -132,17 +133,6 @@ TEST(ScrollToFocus, AClickedControlStaysUnderThePointer) {
   QTest::mouseRelease(edge, Qt::LeftButton);
 }
 
-// A control that hands the focus on as it goes, as a row does before it is
-// hidden.
-class HandsFocusOn : public QWidget {
- public:
-  HandsFocusOn(QWidget* to, QWidget* parent) : QWidget(parent), to_(to) {}
-  ~HandsFocusOn() override { to_->setFocus(); }
-
- private:
-  QWidget* to_;
-};
-
 TEST(ScrollToFocus, TheFocusMovingWhileTheAreaGoesIsLeftAlone) {
   // The area is deleted with the focus inside; its first child to go moves
   // the focus to the last button, which clears it as it goes in turn. Each
@@ -150,7 +140,7 @@ TEST(ScrollToFocus, TheFocusMovingWhileTheAreaGoesIsLeftAlone) {
   // reports a call on it).
   ScrollingColumn c;
   QWidget* content = c.area->widget();
-  auto* mover = new HandsFocusOn(c.inside.back(), content);
+  auto* mover = new test::HandsFocusOn(c.inside.back(), content);
   mover->lower();  // the first of the content's children to be deleted
   ASSERT_EQ(content->children().front(), mover);
   c.inside[2]->setFocus(Qt::TabFocusReason);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/access_events.h"
-#include "support/window_fixture.h"
+#include "support/hands_focus_on.h"
 #include "tracker/moving.h"
 #include "tracker/tracker.h"
 
@@ -41,28 +41,20 @@
 #include "ui/projects/drop_wrap.h"
 #include "ui/projects/grip.h"
 #include "ui/projects/list_row.h"
-#include "ui/projects/projects_view.h"
 #include "ui/projects/swatch.h"
 #include "ui/projects/task_drag.h"
 #include "ui/projects/time_label.h"
+#include "ui_projects/projects_fixture.h"
 
 namespace tolva {
 namespace {
 
 using projects::NameTarget;
 
-QString id(const char* name, int64_t n) { return QStringLiteral("%1-%2").arg(name).arg(n); }
-
 using test::settle;
 
-class ProjectsPage : public test::PageFixture<ProjectsView> {
+class ProjectsPage : public ProjectsFixture {
  protected:
-  QSize page_window_size() const override { return {1000, 700}; }
-  void show_page() {
-    ASSERT_NO_FATAL_FAILURE(PageFixture::show_page());
-    settle();
-  }
-
   // Every click here lets the list build what it posts.
   void click(const QString& name) {
     ASSERT_NO_FATAL_FAILURE(PageFixture::click(name));
@@ -87,16 +79,6 @@ class ProjectsPage : public test::PageFixture<ProjectsView> {
     settle();
   }
 
-  const Task* task_of(int64_t task_id) const {
-    for (const Task& t : tracker->tasks)
-      if (t.id == task_id) return &t;
-    return nullptr;
-  }
-  const Project* project_of(int64_t project_id) const {
-    for (const Project& p : tracker->projects)
-      if (p.id == project_id) return &p;
-    return nullptr;
-  }
   std::vector<std::string> task_names(int64_t project_id) const {
     std::vector<std::string> out;
     for (const Task& t : tracker->tasks)
@@ -951,17 +933,6 @@ TEST_F(ProjectsPage, ArchiveAndRestoreKeepTheFocusOnTheNextRowOfTheList) {
   EXPECT_TRUE(toasts().empty());
 }
 
-// A control that hands the focus on as it goes, as a row does before it is
-// hidden.
-class HandsFocusOn : public QWidget {
- public:
-  HandsFocusOn(QWidget* to, QWidget* parent) : QWidget(parent), to_(to) {}
-  ~HandsFocusOn() override { to_->setFocus(); }
-
- private:
-  QWidget* to_;
-};
-
 TEST_F(ProjectsPage, TheFocusMovingWhileThePageGoesIsLeftAlone) {
   // The page is deleted with the focus on a row; the first child of the list
   // to go hands it to another row when the page is only a QWidget (the
@@ -971,7 +942,7 @@ TEST_F(ProjectsPage, TheFocusMovingWhileThePageGoesIsLeftAlone) {
   const int64_t b = task(work, "b");
   ASSERT_NO_FATAL_FAILURE(show_page());
   QWidget* rows = find("projects-rows");
-  auto* mover = new HandsFocusOn(find(id("archive-task", b)), rows);
+  auto* mover = new test::HandsFocusOn(find(id("archive-task", b)), rows);
   mover->lower();  // the first of the list's children to be deleted
   ASSERT_EQ(rows->children().front(), mover);
   find(id("archive-task", a))->setFocus(Qt::TabFocusReason);

@@ -14,19 +14,16 @@
 #include "i18n/i18n.h"
 #include "model/task_palette.h"
 #include "support/tab_walk.h"
-#include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/toggle_group.h"
 #include "ui/projects/list_row.h"
-#include "ui/projects/projects_view.h"
 #include "ui/projects/time_label.h"
+#include "ui_projects/projects_fixture.h"
 
 namespace tolva {
 namespace {
 
 using test::settle;
-
-QString id(const char* name, int64_t n) { return QStringLiteral("%1-%2").arg(name).arg(n); }
 
 // "name / description", as a reader reads a control.
 std::string reads(QObject* o) {
@@ -63,16 +60,11 @@ class FocusHeard {
   QStringList heard_;
 };
 
-class RowReading : public test::PageFixture<ProjectsView> {
+class RowReading : public ProjectsFixture {
  protected:
-  QSize page_window_size() const override { return {1000, 700}; }
   void TearDown() override {
     PageFixture::TearDown();
     apply_language(Language::En);
-  }
-  void show_page() {
-    ASSERT_NO_FATAL_FAILURE(PageFixture::show_page());
-    settle();
   }
   std::string reads_id(const QString& element) const { return reads(find(element)); }
   // The time the row of that part shows.
@@ -102,12 +94,6 @@ class RowReading : public test::PageFixture<ProjectsView> {
         out.emplace(w->objectName(), w);
     return out;
   }
-  const Task* task_of(int64_t task_id) const {
-    for (const Task& t : tracker->tasks)
-      if (t.id == task_id) return &t;
-    return nullptr;
-  }
-
   FocusHeard heard;
 };
 

@@ -21,23 +21,17 @@
 #include "i18n/i18n.h"
 #include "support/access_events.h"
 #include "support/tab_walk.h"
-#include "support/window_fixture.h"
 #include "tracker/tracker.h"
 #include "ui/kit/theme.h"
-#include "ui/reports/note_line.h"
 #include "ui/reports/note_text.h"
-#include "ui/reports/reports_view.h"
 #include "ui/reports/week_notes.h"
 #include "ui/reports/week_table_widget.h"
+#include "ui_reports/reports_fixture.h"
 
 namespace tolva {
 namespace {
 
 using test::settle;
-
-int64_t at(int y, unsigned m, unsigned d, int h, int mi = 0) {
-  return test::berlin_ts(y, m, d, h, mi);
-}
 
 // Lists read in a failure.
 std::string listed(const QStringList& names) { return names.join(" | ").toStdString(); }
@@ -46,31 +40,12 @@ QString name_of(QAccessibleInterface* face) {
   return face ? face->text(QAccessible::Name) : QStringLiteral("<none>");
 }
 
-class ReportsAccess : public test::PageFixture<ReportsView> {
+class ReportsAccess : public ReportsFixture {
  protected:
   void TearDown() override {
     kit::Theme::instance().apply(kit::ThemeChoice::Light);
     PageFixture::TearDown();
     apply_language(Language::En);
-  }
-
-  // Project "Acme" with task "Design": 2h on Monday, 1h 30 on Tuesday; and
-  // 30m without a task on Wednesday.
-  void add_week() {
-    const int64_t acme = project("Acme");
-    const int64_t design = task(acme, "Design", 0x336699);
-    ASSERT_GT(design, 0);
-    ASSERT_TRUE(tracker->add_entry("Mockups", design, at(2026, 3, 9, 9), at(2026, 3, 9, 11)).ok());
-    ASSERT_TRUE(
-        tracker->add_entry("Review", design, at(2026, 3, 10, 7), at(2026, 3, 10, 8, 30)).ok());
-    ASSERT_TRUE(
-        tracker->add_entry("Email", std::nullopt, at(2026, 3, 11, 9), at(2026, 3, 11, 9, 30)).ok());
-  }
-  void settings(const std::function<void(SettingsValues&)>& change) {
-    SettingsValues v = tracker->settings;
-    change(v);
-    ASSERT_TRUE(tracker->save_settings(v).ok());
-    settle();
   }
 
   reports::WeekTableWidget* table() const { return find<reports::WeekTableWidget>("week-table"); }
@@ -160,6 +135,7 @@ TEST_F(ReportsAccess, TheWeekTableReadsAsATableWithItsHeadsAndCells) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     settings([&](SettingsValues& v) { v.language = c.language; });
+    settle();
     ASSERT_NE(face(), nullptr);
     EXPECT_EQ(face()->role(), QAccessible::Table);
     EXPECT_EQ(name_of(face()), c.name);
@@ -212,6 +188,7 @@ TEST_F(ReportsAccess, EveryHeadHasItsTextWithMondayAndSundayTheOnlyWorkingDays) 
   ASSERT_NO_FATAL_FAILURE(add_week());
   ASSERT_NO_FATAL_FAILURE(show_page());
   settings([](SettingsValues& v) { v.work_days = 0b1000001; });
+  settle();
   // Monday and Sunday, and the days with time.
   EXPECT_EQ(listed(row_names(-1)),
             listed((QStringList{"Mon 9", "Tue 10", "Wed 11", "Sun 15", "Total"})));

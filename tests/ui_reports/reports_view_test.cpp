@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/window_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
+#include "ui_reports/reports_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,13 +36,13 @@
 #include <QWheelEvent>
 
 #include "i18n/i18n.h"
+#include "ui/kit/alert.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dialog.h"
 #include "ui/kit/figure_label.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/toast.h"
 #include "ui/reports/note_edit.h"
-#include "ui/reports/note_line.h"
 #include "ui/reports/note_text.h"
 #include "ui/reports/reports_view.h"
 #include "ui/reports/week_notes.h"
@@ -70,11 +70,7 @@ int lines_saying(const std::string& text, const std::string& line) {
   return n;
 }
 
-int64_t at(int y, unsigned m, unsigned d, int h, int mi = 0) {
-  return test::berlin_ts(y, m, d, h, mi);
-}
-
-class ReportsPage : public test::PageFixture<ReportsView> {
+class ReportsPage : public ReportsFixture {
  protected:
   // The page with the notes' waits cut short, unless `real_delays`: a save
   // follows the last edit after kQuickSave ms. A save that failed as the
@@ -121,11 +117,6 @@ class ReportsPage : public test::PageFixture<ReportsView> {
       out.emplace_back(s.getColumn(0).getString(), s.getColumn(1).getString());
     return out;
   }
-  void settings(const std::function<void(SettingsValues&)>& change) {
-    SettingsValues v = tracker->settings;
-    change(v);
-    ASSERT_TRUE(tracker->save_settings(v).ok());
-  }
   // Saves of notes fail from here on; loading still works.
   void make_notes_unwritable() {
     sql("ALTER TABLE note RENAME TO note_kept;"
@@ -143,23 +134,8 @@ class ReportsPage : public test::PageFixture<ReportsView> {
     QApplication::exec();
   }
 
-  // Project "Acme" with task "Design"; 2h on Monday, 1h 30 on Tuesday, and
-  // 30m without a task on Wednesday.
-  void add_week() {
-    acme = project("Acme");
-    design = task(acme, "Design", 0x336699);
-    ASSERT_GT(design, 0);
-    ASSERT_TRUE(tracker->add_entry("Mockups", design, at(2026, 3, 9, 9), at(2026, 3, 9, 11)).ok());
-    ASSERT_TRUE(
-        tracker->add_entry("Review", design, at(2026, 3, 10, 7), at(2026, 3, 10, 8, 30)).ok());
-    ASSERT_TRUE(
-        tracker->add_entry("Email", std::nullopt, at(2026, 3, 11, 9), at(2026, 3, 11, 9, 30)).ok());
-  }
   QString project_row() const { return QString("project-row-%1").arg(acme); }
   QString task_row() const { return QString("task-row-%1").arg(design); }
-
-  int64_t acme = 0;
-  int64_t design = 0;
 };
 
 TEST_F(ReportsPage, OpensOnThisWeekAndTheButtonsMoveIt) {
@@ -960,7 +936,7 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   EXPECT_TRUE(notes()->isReadOnly());
   EXPECT_TRUE(find("notes-read-only")->isVisibleTo(view));
-  EXPECT_EQ(find<reports::NoteLine>("notes-read-only")->text(),
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
             "This note has too many lines to edit here. It's shown as stored and kept "
             "unchanged.");
   EXPECT_EQ(view->notes()->text().toStdString(), body);
@@ -974,7 +950,7 @@ TEST_F(ReportsPage, ANoteTooHardToEditIsShownReadOnlyAndKeptExactly) {
   EXPECT_FALSE(view->notes()->pending());
   find("this-week")->setFocus();
   settings([](SettingsValues& v) { v.language = Language::Fr; });
-  EXPECT_EQ(find<reports::NoteLine>("notes-read-only")->text(),
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
             "Cette note a trop de lignes pour être modifiée ici. Elle s’affiche telle "
             "qu’enregistrée et reste inchangée.");
   settings([](SettingsValues& v) { v.language = Language::En; });
@@ -1032,12 +1008,12 @@ TEST_F(ReportsPage, ANoteTooLongToSaveAsTypingGoesOnIsShownReadOnlyAndSaysSo) {
     EXPECT_EQ(find("notes-read-only")->isVisibleTo(view), read_only);
     EXPECT_EQ(view->notes()->text().toStdString() == body, true);
     if (read_only) {
-      EXPECT_EQ(find<reports::NoteLine>("notes-read-only")->text(),
+      EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
                 "This note is too long to edit here. It's shown as stored and kept unchanged.");
     }
   }
   settings([](SettingsValues& v) { v.language = Language::De; });
-  EXPECT_EQ(find<reports::NoteLine>("notes-read-only")->text(),
+  EXPECT_EQ(find<kit::Alert>("notes-read-only")->text(),
             "Diese Notiz ist zu lang, um sie hier zu bearbeiten. Hier steht sie so, wie sie "
             "gespeichert ist, und bleibt unverändert.");
   settings([](SettingsValues& v) { v.language = Language::En; });

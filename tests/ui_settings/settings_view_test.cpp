@@ -1089,8 +1089,9 @@ TEST_F(SettingsPage, AHostileReleaseShowsWholeInsideTheUpdateCard) {
 TEST_F(SettingsPage, TheUpdateStatusAndItsFailureAreSpokenWhenTheyChange) {
   ASSERT_NO_FATAL_FAILURE(show_page());
   test::AccessEvents heard;
-  QWidget* status = find("update-status");
-  QWidget* message = find("update-message");
+  // Lasting lines: each speaks its news through a notification of its own.
+  QObject* status = test::AccessEvents::news_of(find("update-status"));
+  QObject* message = test::AccessEvents::news_of(find("update-message"));
   const QString failed = QString::fromStdString(translate_key(
       "update.check_failed", {{"error", "Could not fetch a valid release JSON from the remote"}}));
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -1102,6 +1103,10 @@ TEST_F(SettingsPage, TheUpdateStatusAndItsFailureAreSpokenWhenTheyChange) {
     EXPECT_EQ(heard.alerts_of(status), (QStringList{"Checking\u2026", "Not checked yet"}));
     EXPECT_EQ(heard.alerts_of(message), QStringList{failed});
     EXPECT_EQ(QAccessible::queryAccessibleInterface(message)->role(), QAccessible::Notification);
+    // The lines themselves are none, so that showing the page says nothing.
+    for (const char* line : {"update-status", "update-message"})
+      EXPECT_NE(QAccessible::queryAccessibleInterface(find(line))->role(),
+                QAccessible::Notification);
   }
   // Showing the page again, or another language, is no news.
   heard.clear();

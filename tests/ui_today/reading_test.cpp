@@ -173,7 +173,7 @@ TEST_F(TodayReading, TheWeekChartReadsEachDayWithItsHoursAndTheTargetBarItsValue
             label_text("today-worked") + " " + label_text("today-of-target"));
 }
 
-TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToIt) {
+TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToItNotAsThePageComesBack) {
   insert_entry("Write", berlin_ts(2026, 3, 10, 7), berlin_ts(2026, 3, 10, 9));
   ASSERT_TRUE(tracker->reload().ok());
   ASSERT_NO_FATAL_FAILURE(show_page());
@@ -181,25 +181,45 @@ TEST_F(TodayReading, NothingFoundIsSpokenOnceEachTimeASearchComesToIt) {
   auto* search = find<QLineEdit>("search");
   search->setFocus();
   QWidget* message = find("nothing-found");
-  auto spoken = [&] { return events.alerts_of(message); };
+  QObject* news = test::AccessEvents::news_of(message);
+  auto spoken = [&] { return events.alerts_of(news); };
+  // The page hidden and shown again, the message on it all along.
+  auto show_page_again = [&] {
+    for (int i = 0; i < 2; ++i) {
+      view->hide();
+      test::settle();
+      view->show();
+      test::settle();
+    }
+    EXPECT_TRUE(message->isVisible());
+  };
 
   QTest::keyClicks(search, "zz");
   EXPECT_EQ(spoken(), QStringList{"Nothing found"});
   EXPECT_EQ(read(message, QAccessible::Description), "No entry matches that text.");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(news)->text(QAccessible::Description),
+            "No entry matches that text.");
+  // The message stays on the page, and is no notification to be heard as
+  // the page is shown.
+  EXPECT_NE(QAccessible::queryAccessibleInterface(message)->role(), QAccessible::Notification);
   QTest::keyClicks(search, "z");  // still nothing: said once
+  EXPECT_EQ(spoken().size(), 1);
+  show_page_again();  // no news
   EXPECT_EQ(spoken().size(), 1);
   search->clear();
   QTest::keyClicks(search, "Wr");  // found
   EXPECT_EQ(spoken().size(), 1);
   QTest::keyClicks(search, "q");  // nothing again
   EXPECT_EQ(spoken(), (QStringList{"Nothing found", "Nothing found"}));
+  show_page_again();
+  EXPECT_EQ(spoken().size(), 2);
   // The search ends: nothing more is said.
   search->clear();
   QTest::keyClicks(search, " ");
   EXPECT_EQ(spoken().size(), 2);
   // Nothing else on the page spoke.
   for (const auto& heard : events.heard())
-    EXPECT_EQ(heard.object, message) << heard.name.toStdString();
+    EXPECT_EQ(heard.object, news) << heard.name.toStdString();
 }
 
 TEST_F(TodayReading, EachDayIsAListOfItsRowsNamedByItsHeader) {

@@ -4,11 +4,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 
 #include "ui/entry_form/calendar_grid.h"
 #include "ui/kit/access_event.h"
+#include "ui/kit/accessible_part.h"
+#include "ui/kit/accessible_table.h"
 
 namespace tolva {
 
@@ -19,41 +19,26 @@ constexpr int kRows = 6;
 
 // One day of the grid. It stands for its date, not for a place: moving to
 // another month shows other cells, so no reader keeps a stale name.
-class DayCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class DayCell : public kit::AccessiblePart<CalendarGrid>, public QAccessibleTableCellInterface {
  public:
-  DayCell(CalendarGrid* grid, LocalDate day) : grid_(grid), day_(day) {}
+  DayCell(CalendarGrid* grid, LocalDate day) : AccessiblePart(grid), day_(day) {}
 
-  bool isValid() const override { return grid_; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override {
-    return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
-  }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
-    return grid_ && t == QAccessible::Name ? grid_->day_text(day_) : QString();
+    return owner() && t == QAccessible::Name ? owner()->day_text(day_) : QString();
   }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override {
-    if (!grid_) return {};
-    const QRect cell = grid_->cell_rect(day_);
-    return cell.isEmpty() ? QRect() : QRect(grid_->mapToGlobal(cell.topLeft()), cell.size());
-  }
+  QRect rect() const override { return owner() ? on_screen(owner()->cell_rect(day_)) : QRect(); }
   QAccessible::Role role() const override { return QAccessible::Cell; }
   QAccessible::State state() const override {
     QAccessible::State s;
-    if (!grid_) {
+    if (!owner()) {
       s.invalid = true;
       return s;
     }
     s.focusable = true;
     s.selectable = true;
-    s.focused = grid_->hasFocus() && grid_->cursor() == day_;
+    s.focused = owner()->hasFocus() && owner()->cursor() == day_;
     s.selected = isSelected();
-    s.invisible = !grid_->isVisible() || grid_->cell_index(day_) < 0;
+    s.invisible = !owner()->isVisible() || owner()->cell_index(day_) < 0;
     return s;
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
@@ -62,7 +47,7 @@ class DayCell : public QAccessibleInterface, public QAccessibleTableCellInterfac
     return nullptr;
   }
 
-  bool isSelected() const override { return grid_ && grid_->picked_day() == day_; }
+  bool isSelected() const override { return owner() && owner()->picked_day() == day_; }
   QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
   QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
   int columnIndex() const override { return index() < 0 ? -1 : index() % kColumns; }
@@ -74,15 +59,14 @@ class DayCell : public QAccessibleInterface, public QAccessibleTableCellInterfac
   LocalDate day() const { return day_; }
 
  private:
-  int index() const { return grid_ ? grid_->cell_index(day_) : -1; }
+  int index() const { return owner() ? owner()->cell_index(day_) : -1; }
 
-  QPointer<CalendarGrid> grid_;
   LocalDate day_;
 };
 
-class CalendarAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class CalendarAccessible : public kit::AccessibleTable {
  public:
-  explicit CalendarAccessible(CalendarGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+  explicit CalendarAccessible(CalendarGrid* grid) : AccessibleTable(grid) {}
   ~CalendarAccessible() override {
     for (const auto& [day, id] : cells_) QAccessible::deleteAccessibleInterface(id);
   }
@@ -103,38 +87,18 @@ class CalendarAccessible : public QAccessibleWidget, public QAccessibleTableInte
   QAccessibleInterface* focusChild() const override {
     return grid()->hasFocus() ? cell(grid()->cursor()) : nullptr;
   }
-  void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-  }
-
-  QAccessibleInterface* caption() const override { return nullptr; }
-  QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
     return child(row * kColumns + column);
   }
-  int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
   QList<QAccessibleInterface*> selectedCells() const override {
     const auto picked = grid()->picked_day();
     if (!picked || grid()->cell_index(*picked) < 0) return {};
     return {cell(*picked)};
   }
   QString columnDescription(int column) const override { return grid()->column_head(column); }
-  QString rowDescription(int) const override { return {}; }
-  int selectedColumnCount() const override { return 0; }
-  int selectedRowCount() const override { return 0; }
   int columnCount() const override { return kColumns; }
   int rowCount() const override { return kRows; }
-  QList<int> selectedColumns() const override { return {}; }
-  QList<int> selectedRows() const override { return {}; }
-  bool isColumnSelected(int) const override { return false; }
-  bool isRowSelected(int) const override { return false; }
-  bool selectRow(int) override { return false; }
-  bool selectColumn(int) override { return false; }
-  bool unselectRow(int) override { return false; }
-  bool unselectColumn(int) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
  private:
   CalendarGrid* grid() const { return static_cast<CalendarGrid*>(widget()); }

@@ -5,16 +5,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "ui/kit/announce.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::kit {
 
-Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QWidget* parent)
-    : QFrame(parent) {
-  make_announced(this);
+Alert::Alert(AlertKind kind, std::string_view icon_path, const QString& text, QWidget* parent,
+             Speech speech)
+    : QFrame(parent), speech_(speech) {
+  make_announced(this, speech);
   setAccessibleName(text);
   set_style_role(this, StyleRole::Alert);
   setProperty("kind", kind == AlertKind::Error     ? "error"
@@ -45,7 +45,7 @@ void Alert::set_text(const QString& text) {
   if (text == text_->text()) return;
   text_->setText(text);
   setAccessibleName(text);
-  announce(this);
+  if (speech_ == Speech::EachShow) announce(this);
 }
 QString Alert::text() const { return text_->text(); }
 

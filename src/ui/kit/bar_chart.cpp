@@ -7,11 +7,10 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QToolTip>
-#include <QWindow>
 
 #include "ui/kit/access_event.h"
+#include "ui/kit/accessible_part.h"
 #include "ui/kit/theme.h"
 
 namespace tolva::kit {
@@ -24,48 +23,35 @@ constexpr qreal kCategoryGap = 8;  // between two categories pushed together
 // One bar, read as its category and its value label ("Mon, 7.5"), with its
 // tooltip as the description. It stands for a place in the chart, whose
 // texts it reads as they are now.
-class BarAccessible : public QAccessibleInterface {
+class BarAccessible : public AccessiblePart<BarChart> {
  public:
-  BarAccessible(BarChart* chart, int index) : chart_(chart), index_(index) {}
+  BarAccessible(BarChart* chart, int index) : AccessiblePart(chart), index_(index) {}
 
   bool isValid() const override {
-    return chart_ && index_ < static_cast<int>(chart_->bars().size());
+    return owner() && index_ < static_cast<int>(owner()->bars().size());
   }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return chart_ ? chart_->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override {
-    return chart_ ? QAccessible::queryAccessibleInterface(chart_.data()) : nullptr;
-  }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
-    const Bar& bar = chart_->bars()[static_cast<size_t>(index_)];
+    const Bar& bar = owner()->bars()[static_cast<size_t>(index_)];
     if (t == QAccessible::Name)
       return bar.value_label.isEmpty() ? bar.category
                                        : bar.category + QStringLiteral(", ") + bar.value_label;
     if (t == QAccessible::Description) return bar.tooltip;
     return {};
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    if (!isValid()) return {};
-    const QRect column = chart_->column_rect(index_).toAlignedRect();
-    return QRect(chart_->mapToGlobal(column.topLeft()), column.size());
+    return isValid() ? on_screen(owner()->column_rect(index_).toAlignedRect()) : QRect();
   }
   QAccessible::Role role() const override { return QAccessible::StaticText; }
   QAccessible::State state() const override {
     QAccessible::State s;
     s.invalid = !isValid();
     s.readOnly = true;
-    s.invisible = !chart_ || !chart_->isVisible();
+    s.invisible = !owner() || !owner()->isVisible();
     return s;
   }
 
  private:
-  QPointer<BarChart> chart_;
   int index_;
 };
 

@@ -12,13 +12,14 @@
 
 #include "i18n/i18n.h"
 #include "tracker/reports_queries.h"
+#include "ui/kit/alert.h"
+#include "ui/kit/announce.h"
 #include "ui/kit/button.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/toast.h"
 #include "ui/kit/window_root.h"
 #include "ui/reports/note_edit.h"
-#include "ui/reports/note_line.h"
 #include "ui/reports/note_text.h"
 #include "ui/reports/reports_model.h"
 
@@ -46,11 +47,15 @@ WeekNotes::WeekNotes(Tracker& tracker, QWidget* parent)
   title_row->addWidget(generate_, 0, Qt::AlignVCenter);
   column->addLayout(title_row);
 
-  unreadable_ = new NoteLine(kit::AlertKind::Error, "icons/triangle-alert.svg", this);
+  // Lasting lines: heard once as the note is loaded, not each time the page
+  // is shown again.
+  unreadable_ = new kit::Alert(kit::AlertKind::Error, "icons/triangle-alert.svg", QString(), this,
+                               kit::Speech::Once);
   unreadable_->setObjectName("notes-unreadable");
   unreadable_->hide();
   column->addWidget(unreadable_);
-  read_only_ = new NoteLine(kit::AlertKind::Info, "icons/info.svg", this);
+  read_only_ =
+      new kit::Alert(kit::AlertKind::Info, "icons/info.svg", QString(), this, kit::Speech::Once);
   read_only_->setObjectName("notes-read-only");
   read_only_->hide();
   column->addWidget(read_only_);
@@ -131,8 +136,11 @@ void WeekNotes::load(LocalDate week_start) {
     }
     refresh_read_only();
     refresh_placeholder();
-    unreadable_->show();
-    unreadable_->announce_once();
+    // Each load is news: the line appears, or says it again.
+    if (unreadable_->isVisibleTo(this))
+      kit::announce(unreadable_);
+    else
+      unreadable_->show();
     refresh_button();
     show_error(loaded.error());
     return;
@@ -145,8 +153,9 @@ void WeekNotes::load(LocalDate week_start) {
     const QSignalBlocker block(area_);
     area_->set_note(stored);
   }
+  const bool was_read_only = read_only_->isVisibleTo(this);
   refresh_read_only();
-  if (read_only_->isVisibleTo(this)) read_only_->announce_once();
+  if (was_read_only) kit::announce(read_only_);  // else it appears, or is gone
   refresh_button();
 }
 
@@ -212,9 +221,7 @@ void WeekNotes::replace_and_save(const std::string& text) {
     const QSignalBlocker block(area_);
     area_->replace_note(qs(text));
   }
-  const bool was_read_only = read_only_->isVisibleTo(this);
-  refresh_read_only();
-  if (!was_read_only && read_only_->isVisibleTo(this)) read_only_->announce_once();
+  refresh_read_only();  // a line that appears is heard
   refresh_button();
   auto saved = save();
   if (!saved) show_error(saved.error());

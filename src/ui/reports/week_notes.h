@@ -36,13 +36,13 @@
 class QLabel;
 
 namespace tolva::kit {
+class Alert;
 class Button;
 }  // namespace tolva::kit
 
 namespace tolva::reports {
 
 class NoteEdit;
-class NoteLine;
 
 inline constexpr int kNotesSaveDelayMs = 600;
 // A save that failed as the focus left the text counts as tried just now for
@@ -129,8 +129,8 @@ class WeekNotes : public QWidget {
   int just_tried_ms_ = kNotesJustTriedMs;
   QLabel* title_ = nullptr;
   kit::Button* generate_ = nullptr;
-  NoteLine* unreadable_ = nullptr;
-  NoteLine* read_only_ = nullptr;  // a note too hard to edit, shown as it is
+  kit::Alert* unreadable_ = nullptr;
+  kit::Alert* read_only_ = nullptr;  // a note too hard to edit, shown as it is
   NoteEdit* area_ = nullptr;
   kit::Debouncer save_;
 };

@@ -5,10 +5,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 
 #include "ui/kit/access_event.h"
+#include "ui/kit/accessible_part.h"
+#include "ui/kit/accessible_table.h"
 #include "ui/reports/week_table_widget.h"
 
 namespace tolva::reports {
@@ -17,38 +17,27 @@ namespace {
 
 // One place of the table: a head (row or column -1) or a cell. It stands for
 // its place, and reads what the table shows there now.
-class TablePlace : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class TablePlace : public kit::AccessiblePart<WeekTableWidget>,
+                   public QAccessibleTableCellInterface {
  public:
   TablePlace(WeekTableWidget* table, int row, int column)
-      : table_(table), row_(row), column_(column) {}
+      : AccessiblePart(table), row_(row), column_(column) {}
 
   bool isValid() const override {
-    return table_ && row_ < table_->row_count() && column_ < table_->column_count();
+    return owner() && row_ < owner()->row_count() && column_ < owner()->column_count();
   }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return table_ ? table_->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override {
-    return table_ ? QAccessible::queryAccessibleInterface(table_.data()) : nullptr;
-  }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
     if (t == QAccessible::Name)
-      return is_cell() ? table_->cell_text(row_, column_) : table_->head_text(row_, column_);
+      return is_cell() ? owner()->cell_text(row_, column_) : owner()->head_text(row_, column_);
     if (t == QAccessible::Description) {
-      if (is_cell()) return table_->cell_description(row_, column_);
-      if (column_ == -1) return table_->head_description(row_);
+      if (is_cell()) return owner()->cell_description(row_, column_);
+      if (column_ == -1) return owner()->head_description(row_);
     }
     return {};
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    if (!isValid()) return {};
-    const QRect place = table_->place_rect(row_, column_);
-    return place.isEmpty() ? QRect() : QRect(table_->mapToGlobal(place.topLeft()), place.size());
+    return isValid() ? on_screen(owner()->place_rect(row_, column_)) : QRect();
   }
   QAccessible::Role role() const override {
     if (row_ == -1) return QAccessible::ColumnHeader;
@@ -62,11 +51,11 @@ class TablePlace : public QAccessibleInterface, public QAccessibleTableCellInter
       return s;
     }
     s.readOnly = true;
-    s.invisible = !table_->isVisible();
+    s.invisible = !owner()->isVisible();
     if (is_cell()) {
       s.focusable = true;
-      s.focused = table_->hasFocus() && table_->focused_row() == row_ &&
-                  table_->focused_column() == column_;
+      s.focused = owner()->hasFocus() && owner()->focused_row() == row_ &&
+                  owner()->focused_column() == column_;
     }
     return s;
   }
@@ -91,15 +80,13 @@ class TablePlace : public QAccessibleInterface, public QAccessibleTableCellInter
  private:
   bool is_cell() const { return row_ >= 0 && column_ >= 0; }
 
-  QPointer<WeekTableWidget> table_;
   int row_;
   int column_;
 };
 
-class WeekTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class WeekTableAccessible : public kit::AccessibleTable {
  public:
-  explicit WeekTableAccessible(WeekTableWidget* table)
-      : QAccessibleWidget(table, QAccessible::Table) {}
+  explicit WeekTableAccessible(WeekTableWidget* table) : AccessibleTable(table) {}
   ~WeekTableAccessible() override {
     for (const auto& [place, id] : places_) QAccessible::deleteAccessibleInterface(id);
   }
@@ -125,34 +112,14 @@ class WeekTableAccessible : public QAccessibleWidget, public QAccessibleTableInt
     if (!table()->hasFocus()) return nullptr;
     return place(table()->focused_row(), table()->focused_column());
   }
-  void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-  }
-
-  QAccessibleInterface* caption() const override { return nullptr; }
-  QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
     return place(row, column);
   }
-  int selectedCellCount() const override { return 0; }
-  QList<QAccessibleInterface*> selectedCells() const override { return {}; }
   QString columnDescription(int column) const override { return table()->head_text(-1, column); }
   QString rowDescription(int row) const override { return table()->head_text(row, -1); }
-  int selectedColumnCount() const override { return 0; }
-  int selectedRowCount() const override { return 0; }
   int columnCount() const override { return table()->column_count(); }
   int rowCount() const override { return table()->row_count(); }
-  QList<int> selectedColumns() const override { return {}; }
-  QList<int> selectedRows() const override { return {}; }
-  bool isColumnSelected(int) const override { return false; }
-  bool isRowSelected(int) const override { return false; }
-  bool selectRow(int) override { return false; }
-  bool selectColumn(int) override { return false; }
-  bool unselectRow(int) override { return false; }
-  bool unselectColumn(int) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
   QAccessibleInterface* place(int row, int column) const {
     const std::pair<int, int> at{row, column};

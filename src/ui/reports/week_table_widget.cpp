@@ -498,25 +498,23 @@ void WeekTableWidget::restore_focus(const FocusKey& key) {
       if (shown_.columns[c].day == *key.day) column = static_cast<int>(c);
     }
   }
+  // The table's content changed under it: no scrolling to the cell.
+  move_focus(row, column);
+}
+
+void WeekTableWidget::focus_cell(int row, int column) {
+  if (move_focus(row, column) && hasFocus()) show_focused_cell();
+}
+
+bool WeekTableWidget::move_focus(int row, int column) {
   row = std::clamp(row, 0, row_count() - 1);
   column = std::clamp(column, 0, column_count() - 1);
-  if (row == focus_row_ && column == focus_column_) return;
+  if (row == focus_row_ && column == focus_column_) return false;
   focus_row_ = row;
   focus_column_ = column;
   update();
   if (hasFocus()) announce_focus();
-}
-
-void WeekTableWidget::focus_cell(int row, int column) {
-  row = std::clamp(row, 0, row_count() - 1);
-  column = std::clamp(column, 0, column_count() - 1);
-  if (row == focus_row_ && column == focus_column_) return;
-  focus_row_ = row;
-  focus_column_ = column;
-  update();
-  if (!hasFocus()) return;
-  announce_focus();
-  show_focused_cell();
+  return true;
 }
 
 void WeekTableWidget::announce_focus() {

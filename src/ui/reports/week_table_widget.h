@@ -133,6 +133,9 @@ class WeekTableWidget : public QFrame {
   std::optional<size_t> column_day(int column) const;
   FocusKey focus_key() const;
   void restore_focus(const FocusKey& key);
+  // Moves the focused cell, kept inside the table, and tells screen readers
+  // while the table has the focus; false where it stays.
+  bool move_focus(int row, int column);
   // Tells screen readers which cell has the focus.
   void announce_focus();
   void show_focused_cell();

@@ -47,7 +47,7 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
   version_->setObjectName("update-version");
   status_ = new QLabel(body);
   // Before anything reads it: a screen reader keeps the first interface.
-  kit::make_announced_on_change(status_);
+  kit::make_announced(status_, kit::Speech::OnChange);
   kit::make_caption(status_);
   status_->setObjectName("update-status");
   // It names the release's version: it wraps beside the running one.
@@ -59,7 +59,7 @@ UpdateCard::UpdateCard(Updates& updates, QWidget* parent) : SettingsCard(parent)
 
   // Texts from the network or from errors: plain text only.
   message_ = new QLabel(body);
-  kit::make_announced_on_change(message_);
+  kit::make_announced(message_, kit::Speech::OnChange);
   kit::make_caption(message_);
   message_->setObjectName("update-message");
   message_->setWordWrap(true);

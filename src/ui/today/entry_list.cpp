@@ -35,6 +35,25 @@ namespace {
 constexpr int kBuildAhead = 360;
 // The later entries a window holds (whole days; a larger day is cut).
 constexpr size_t kWindowEntries = 300;
+
+// The empty list's texts: a title, and a caption below it, both centred.
+QLabel* centred_title(QWidget* parent, const char* id) {
+  auto* title = new QLabel(parent);
+  title->setObjectName(id);
+  title->setTextFormat(Qt::PlainText);
+  title->setAlignment(Qt::AlignCenter);
+  kit::set_pixel_font(title, kit::rem(1), QFont::DemiBold);
+  return title;
+}
+
+QLabel* centred_caption(QWidget* parent, const char* id) {
+  QLabel* text = kit::caption({}, parent);
+  text->setObjectName(id);
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  return text;
+}
+
 }  // namespace
 
 EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
@@ -50,32 +69,19 @@ EntryList::EntryList(kit::RenderGate& gate, QWidget* before, QWidget* parent)
   auto* inbox = new QLabel(empty_state_);
   inbox->setPixmap(kit::icon("icons/inbox.svg", kit::IconColor::Muted).pixmap(40, 40));
   inbox->setAlignment(Qt::AlignCenter);
-  empty_title_ = new QLabel(empty_state_);
-  empty_title_->setObjectName("empty-title");
-  empty_title_->setTextFormat(Qt::PlainText);
-  empty_title_->setAlignment(Qt::AlignCenter);
-  kit::set_pixel_font(empty_title_, kit::rem(1), QFont::DemiBold);
-  empty_text_ = kit::caption({}, empty_state_);
-  empty_text_->setObjectName("empty-text");
-  empty_text_->setAlignment(Qt::AlignCenter);
-  empty_text_->setWordWrap(true);
-  // A search that finds nothing says so as a message, spoken as it appears.
+  empty_title_ = centred_title(empty_state_, "empty-title");
+  empty_text_ = centred_caption(empty_state_, "empty-text");
+  // A search that finds nothing says so as a message, spoken as it appears:
+  // not again while the search finds nothing, nor as the page comes back.
   nothing_found_ = new QWidget(empty_state_);
-  kit::make_announced(nothing_found_);
+  kit::make_announced(nothing_found_, kit::Speech::Once);
   nothing_found_->setObjectName("nothing-found");
   nothing_found_->hide();
   auto* nothing = new QVBoxLayout(nothing_found_);
   nothing->setContentsMargins(0, 0, 0, 0);
   nothing->setSpacing(kit::rem(0.5));
-  nothing_title_ = new QLabel(nothing_found_);
-  nothing_title_->setObjectName("nothing-found-title");
-  nothing_title_->setTextFormat(Qt::PlainText);
-  nothing_title_->setAlignment(Qt::AlignCenter);
-  kit::set_pixel_font(nothing_title_, kit::rem(1), QFont::DemiBold);
-  nothing_text_ = kit::caption({}, nothing_found_);
-  nothing_text_->setObjectName("nothing-found-text");
-  nothing_text_->setAlignment(Qt::AlignCenter);
-  nothing_text_->setWordWrap(true);
+  nothing_title_ = centred_title(nothing_found_, "nothing-found-title");
+  nothing_text_ = centred_caption(nothing_found_, "nothing-found-text");
   nothing->addWidget(nothing_title_);
   nothing->addWidget(nothing_text_);
   empty->addWidget(inbox);
@@ -269,8 +275,8 @@ void EntryList::show_empty_state() {
   empty_title_->setVisible(!searching_);
   empty_text_->setVisible(!searching_);
   if (currentWidget() != empty_state_) setCurrentWidget(empty_state_);
-  // Shown once the state is, so that it appears, and is spoken, by itself:
-  // once, until the search finds something again or ends.
+  // It appears, and is spoken, once: until the search finds something again
+  // or ends.
   nothing_found_->setVisible(searching_);
 }
 
