@@ -235,6 +235,20 @@ TEST_F(ReportsAccess, TheTableIsOneTabStopAndItsArrowsMoveTheFocusedCell) {
   EXPECT_EQ(focused, cell(2, 5));
   EXPECT_TRUE(focused->state().focused);
   EXPECT_FALSE(cell(2, 4)->state().focused);
+  // Home and End go to the row's ends; with Ctrl, to the table's corners.
+  events.clear();
+  for (const auto& [k, mods] :
+       {std::pair{Qt::Key_Home, Qt::NoModifier}, std::pair{Qt::Key_End, Qt::NoModifier},
+        std::pair{Qt::Key_Home, Qt::ControlModifier}, std::pair{Qt::Key_End, Qt::ControlModifier}})
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+  EXPECT_EQ(events.focused_in(table()), (QStringList{"2h 00", "3h 30", "2h 00", "30m"}));
+  EXPECT_EQ(face()->focusChild(), cell(3, 5));
+  // End where the row ends already moves nothing.
+  key(Qt::Key_Up);
+  events.clear();
+  key(Qt::Key_End);
+  EXPECT_EQ(face()->focusChild(), cell(2, 5));
+  EXPECT_TRUE(events.focused_in(table()).isEmpty());
   // Tab leaves the table at once, and Shift+Tab comes back to the same cell.
   key(Qt::Key_Tab);
   EXPECT_EQ(test::focused_id(), "regenerate-notes");

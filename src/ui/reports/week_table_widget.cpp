@@ -536,11 +536,22 @@ void WeekTableWidget::show_focused_cell() {
 }
 
 void WeekTableWidget::keyPressEvent(QKeyEvent* event) {
-  if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  // As in other tables: Home and End go to the row's ends, with Ctrl to the
+  // table's first and last cell.
+  const bool home_or_end = event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
+  if (mods != Qt::NoModifier && !(home_or_end && mods == Qt::ControlModifier)) {
     QFrame::keyPressEvent(event);
     return;
   }
+  const bool whole_table = mods == Qt::ControlModifier;
   switch (event->key()) {
+    case Qt::Key_Home:
+      focus_cell(whole_table ? 0 : focus_row_, 0);
+      break;
+    case Qt::Key_End:
+      focus_cell(whole_table ? row_count() - 1 : focus_row_, column_count() - 1);
+      break;
     case Qt::Key_Left:
       focus_cell(focus_row_, focus_column_ - 1);
       break;
