@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tolva {
 
@@ -34,6 +35,14 @@ struct Task {
   bool archived = false;
   friend bool operator==(const Task&, const Task&) = default;
 };
+
+// A task named with its project, as every page shows it: "{project} › {task}".
+inline std::string project_task_label(std::string_view project, std::string_view task) {
+  std::string label(project);
+  label += " \u203A ";
+  label += task;
+  return label;
+}
 
 // Tracked seconds of one task over all entries; none = entries without a task.
 struct TaskTotal {

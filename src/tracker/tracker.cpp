@@ -96,7 +96,7 @@ std::optional<std::string> Tracker::task_label(std::optional<int64_t> task_id) c
   auto project = std::find_if(projects.begin(), projects.end(),
                               [&](const Project& p) { return p.id == task->project_id; });
   if (project == projects.end()) return task->name;
-  return project->name + " \u203A " + task->name;
+  return project_task_label(project->name, task->name);
 }
 
 Tracker::Subscription Tracker::observe(Observer callback) {

@@ -36,7 +36,7 @@ std::vector<kit::SelectGroup> to_select_groups(const Items& items) {
 
 std::string ChoiceItem::title() const {
   if (!project) return label;
-  return *project + " \u203a " + label;
+  return project_task_label(*project, label);
 }
 
 bool choice_item_matches(std::string_view query, const ChoiceItem& item) {

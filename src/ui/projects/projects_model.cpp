@@ -277,8 +277,7 @@ Row project_row(const Project& p, const ProjectTasks& pt, bool show_archived) {
 
 Row task_row(const Task& t, const Project& p, bool project_active, const TaskTotals& totals) {
   Row row = record_row(RowKind::Task, t);
-  // The task label, as the Tracker forms it.
-  row.subject = p.name + " \u203A " + t.name;
+  row.subject = project_task_label(p.name, t.name);
   row.color = t.color;
   row.project_active = project_active;
   row.seconds = total_of(totals, t.id);
