@@ -38,20 +38,18 @@ constexpr QChar kZeroWidthSpace(0x200B);
 constexpr QChar kWordJoiner(0x2060);
 constexpr QChar kNoBreakSpace(0x00A0);
 
-}  // namespace
-
-namespace {
-
 // Whether the text may break before position i, as line breaking finds it.
 bool may_break(QTextBoundaryFinder& finder, qsizetype i) {
   finder.setPosition(i);
   return finder.isAtBoundary();
 }
 
-// The text with a zero width space between the characters of each run
-// between two places where lines may break that is wider than `line_width`
-// (without the white space it ends in, which wrapping drops).
-QString break_wide_runs(const QString& text, const QFontMetrics& metrics, int line_width) {
+}  // namespace
+
+// A zero width space goes between the characters of each run between two
+// places where lines may break that is wider than `line_width` (without the
+// white space it ends in, which wrapping drops).
+QString breakable_text(const QString& text, const QFontMetrics& metrics, int line_width) {
   if (line_width <= 0 || text.size() < 2) return text;
   QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
   QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
@@ -84,6 +82,8 @@ QString break_wide_runs(const QString& text, const QFontMetrics& metrics, int li
   return out;
 }
 
+namespace {
+
 QString wrap_path(const QString& path, const QFontMetrics* metrics, int line_width) {
   QTextBoundaryFinder lines(QTextBoundaryFinder::Line, path);
   QString out;
@@ -97,7 +97,7 @@ QString wrap_path(const QString& path, const QFontMetrics* metrics, int line_wid
     if (metrics && line_width > 0 && metrics->horizontalAdvance(name) > line_width) {
       // Wider than a line: it breaks where text breaks, and between the
       // characters of a run still wider than a line.
-      out += break_wide_runs(name, *metrics, line_width);
+      out += breakable_text(name, *metrics, line_width);
     } else {
       for (qsizetype i = start; i < end; ++i) {
         if (i > start && may_break(lines, i)) out += kWordJoiner;
@@ -115,10 +115,6 @@ QString wrappable_path(const QString& path) { return wrap_path(path, nullptr, 0)
 
 QString wrappable_path(const QString& path, const QFontMetrics& metrics, int line_width) {
   return wrap_path(path, &metrics, line_width);
-}
-
-QString breakable_text(const QString& text, const QFontMetrics& metrics, int line_width) {
-  return break_wide_runs(text, metrics, line_width);
 }
 
 namespace {

@@ -84,7 +84,6 @@ bool UpdateNotes::event(QEvent* event) {
   const bool handled = QScrollArea::event(event);
   if (event->type() == QEvent::Paint && hasFocus() && kit::keyboard_focus(this)) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     kit::paint_focus_ring(p, QRectF(rect()), 6);
   }
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update();
