@@ -20,10 +20,6 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-// The calendar's range in days since 1970-01-01.
-constexpr int64_t kFirstDay = date::sys_days{date::year::min() / 1 / 1}.time_since_epoch().count();
-constexpr int64_t kLastDay = date::sys_days{date::year::max() / 12 / 31}.time_since_epoch().count();
-
 int64_t days_since_epoch(LocalDate date) { return date::sys_days{date}.time_since_epoch().count(); }
 
 LocalDate date_from_days(int64_t days) {
@@ -177,7 +173,7 @@ int64_t day_start_timestamp(LocalDate date, Zone zone) {
   // still is a small number, so the UTC midnight below cannot overflow.
   const int64_t days = days_since_epoch(date);
   const int64_t midnight = days * kSecondsPerDay;
-  if (zone.is_utc() || days < kFirstDay || days > kLastDay) return midnight;
+  if (zone.is_utc() || days < kFirstCalendarDay || days > kLastCalendarDay) return midnight;
   for (int64_t h = 0; h < 24; ++h) {
     const int64_t local = midnight + h * 3600;
     date::local_info info;
@@ -202,7 +198,7 @@ uint8_t weekday_number(LocalDate date) {
 std::optional<LocalDate> add_days(LocalDate date, int64_t days) {
   int64_t result = 0;
   if (__builtin_add_overflow(days_since_epoch(date), days, &result)) return std::nullopt;
-  if (result < kFirstDay || result > kLastDay) return std::nullopt;
+  if (result < kFirstCalendarDay || result > kLastCalendarDay) return std::nullopt;
   return date_from_days(result);
 }
 

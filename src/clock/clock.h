@@ -53,13 +53,17 @@ LocalDate local_date_from_ts(int64_t ts, Zone zone = local_zone());
 LocalDate today_local();
 LocalDate today_local(int64_t now, Zone zone = local_zone());
 
+// The calendar's range in days since 1970-01-01.
+inline constexpr int64_t kFirstCalendarDay =
+    date::sys_days{date::year::min() / 1 / 1}.time_since_epoch().count();
+inline constexpr int64_t kLastCalendarDay =
+    date::sys_days{date::year::max() / 12 / 31}.time_since_epoch().count();
+
 // The instants the clock shows as they are: from the end of the calendar's
 // first day to the start of its last, so that any UTC offset still lands on
 // a date of it.
-inline constexpr int64_t kFirstShownTs =
-    (int64_t{date::sys_days{date::year::min() / 1 / 1}.time_since_epoch().count()} + 1) * 86400;
-inline constexpr int64_t kLastShownTs =
-    int64_t{date::sys_days{date::year::max() / 12 / 31}.time_since_epoch().count()} * 86400;
+inline constexpr int64_t kFirstShownTs = (kFirstCalendarDay + 1) * 86400;
+inline constexpr int64_t kLastShownTs = kLastCalendarDay * 86400;
 inline constexpr bool is_shown_ts(int64_t ts) { return ts >= kFirstShownTs && ts <= kLastShownTs; }
 
 // Local date-time of the instant ts. An instant the clock does not show
