@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "ui/kit/arrow_keys.h"
 #include "ui/kit/button.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/sidebar_access.h"
@@ -122,55 +123,22 @@ void Sidebar::refresh_stops() {
 
 bool Sidebar::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
     const auto at = std::find(items_.begin(), items_.end(), watched);
-    if (at != items_.end() && !(key->modifiers() & ~Qt::KeypadModifier)) {
-      switch (key->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-          go_to(*at, key->key());
-          return true;
-        default:
-          break;
+    if (at != items_.end()) {
+      const int to = arrow_target(*static_cast<QKeyEvent*>(event), layoutDirection(),
+                                  static_cast<int>(at - items_.begin()),
+                                  static_cast<int>(items_.size()), true);
+      if (to >= 0) {
+        go_to(items_[static_cast<size_t>(to)]);
+        return true;
       }
     }
   }
   return QFrame::eventFilter(watched, event);
 }
 
-void Sidebar::go_to(SidebarItem* from, int key) {
-  const int n = static_cast<int>(items_.size());
-  const int at = static_cast<int>(std::find(items_.begin(), items_.end(), from) - items_.begin());
-  const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
-  int to = at;
-  switch (key) {
-    case Qt::Key_Up:
-      to = at - 1;
-      break;
-    case Qt::Key_Down:
-      to = at + 1;
-      break;
-    case Qt::Key_Left:
-      to = at - forward;
-      break;
-    case Qt::Key_Right:
-      to = at + forward;
-      break;
-    case Qt::Key_Home:
-      to = 0;
-      break;
-    case Qt::Key_End:
-      to = n - 1;
-      break;
-    default:
-      return;
-  }
-  to = (to % n + n) % n;
-  QPointer<SidebarItem> target = items_[static_cast<size_t>(to)];
+void Sidebar::go_to(SidebarItem* item) {
+  QPointer<SidebarItem> target = item;
   // Its page first, so the focus comes to an entry that is already selected.
   target->click();
   if (target) target->setFocus(Qt::OtherFocusReason);

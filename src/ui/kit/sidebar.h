@@ -102,8 +102,9 @@ class Sidebar : public QFrame {
   void arrange_footer();
   // The active entry is the Tab stop (the first while none is).
   void refresh_stops();
-  // The entry the key moves to from `from`, shown as a click would.
-  void go_to(SidebarItem* from, int key);
+  // The entry an arrow key moved to: its page shown as a click would, and
+  // the focus on it.
+  void go_to(SidebarItem* item);
 
   QObject* pages_;
   QVBoxLayout* groups_;

@@ -11,6 +11,7 @@
 #include <QStylePainter>
 
 #include "ui/kit/access_event.h"
+#include "ui/kit/arrow_keys.h"
 #include "ui/kit/key_focus.h"
 #include "ui/kit/qt_glue.h"
 
@@ -196,36 +197,21 @@ bool ToggleGroup::focusNextPrevChild(bool next) {
 
 bool ToggleGroup::eventFilter(QObject* watched, QEvent* event) {
   if (single_stop() && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
     const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
-    if (at != buttons_.end() && !(key->modifiers() & ~Qt::KeypadModifier)) {
-      const int from = static_cast<int>(at - buttons_.begin());
-      const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
-      switch (key->key()) {
-        case Qt::Key_Left:
-          step(from, -forward);
-          return true;
-        case Qt::Key_Right:
-          step(from, forward);
-          return true;
-        case Qt::Key_Up:
-          step(from, -1);
-          return true;
-        case Qt::Key_Down:
-          step(from, 1);
-          return true;
-        default:
-          break;
+    if (at != buttons_.end()) {
+      const int to = arrow_target(*static_cast<QKeyEvent*>(event), layoutDirection(),
+                                  static_cast<int>(at - buttons_.begin()), count(), false);
+      if (to >= 0) {
+        if (count() > 1) step_to(to);
+        return true;
       }
     }
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void ToggleGroup::step(int from, int by) {
-  const int n = count();
-  if (n < 2) return;
-  QPointer<QPushButton> to = buttons_[static_cast<size_t>(((from + by) % n + n) % n)];
+void ToggleGroup::step_to(int index) {
+  QPointer<QPushButton> to = buttons_[static_cast<size_t>(index)];
   // Chosen first, so the focus comes to it with its new state.
   if (!to->property("selected").toBool()) to->click();
   if (to) to->setFocus(Qt::OtherFocusReason);

@@ -52,9 +52,9 @@ class ToggleGroup : public QWidget {
   bool single_stop() const { return kind_ == Kind::One; }
   // Only the chosen radio button (the first while none is) is a Tab stop.
   void refresh_stops();
-  // The arrow keys on a radio button: the one `by` away takes the focus and
-  // is clicked.
-  void step(int from, int by);
+  // An arrow key on a radio button: the one it moved to is clicked and
+  // takes the focus.
+  void step_to(int index);
 
   Kind kind_;
   std::vector<QPushButton*> buttons_;
