@@ -39,19 +39,12 @@ bool label_cut(const QLabel* label) {
       widest = std::max(widest, fm.horizontalAdvance(line));
     return widest > room.width() + 0.5;
   }
-  QTextLayout layout(label->text(), label->font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
   qreal height = 0;
   bool too_wide = false;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(room.width());
-    height += line.height();
-    too_wide |= line.naturalTextWidth() > room.width() + 0.5;
+  for (const LaidLine& line : laid_lines(label, room.width())) {
+    height += line.height;
+    too_wide |= line.width > room.width() + 0.5;
   }
-  layout.endLayout();
   return too_wide || height > room.height() + 0.5;
 }
 
@@ -72,6 +65,25 @@ bool button_cut(const QPushButton* button, QString& shown) {
 }
 
 }  // namespace
+
+std::vector<LaidLine> laid_lines(const QLabel* label, int width) {
+  QTextLayout layout(label->text(), label->font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  std::vector<LaidLine> lines;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines.push_back({line.textStart() + line.textLength(), line.naturalTextWidth(), line.height()});
+  }
+  layout.endLayout();
+  return lines;
+}
+
+std::vector<LaidLine> laid_lines(const QLabel* label) {
+  return laid_lines(label, label->contentsRect().width());
+}
 
 QStyleOptionButton button_option(const QPushButton* button) {
   QStyleOptionButton option;

@@ -1,10 +1,12 @@
 #pragma once
 // The texts a window shows cut short: with "…" or clipped by their room.
 #include <functional>
+#include <vector>
 
 #include <QStringList>
 #include <QStyleOptionButton>
 
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -17,6 +19,17 @@ namespace tolva::test {
 // Widgets for which `user_data` is true (a name, a description the user
 // typed) are left out: those may be cut.
 QStringList cut_texts(const QWidget* root, const std::function<bool(const QWidget*)>& user_data);
+
+// One line of a label's text as word wrap lays it out.
+struct LaidLine {
+  qsizetype end;  // past its last character
+  qreal width;
+  qreal height;
+};
+// The lines of the label's text wrapped at `width`, or at the width of the
+// label's contents.
+std::vector<LaidLine> laid_lines(const QLabel* label, int width);
+std::vector<LaidLine> laid_lines(const QLabel* label);
 
 // What a push button is drawn from: its state, label, icon and icon size.
 QStyleOptionButton button_option(const QPushButton* button);

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
-#include <QTextLayout>
 
+#include "support/cut_texts.h"
 #include "support/drive.h"
 #include "ui/kit/button.h"
 #include "ui/kit/dialog.h"
@@ -20,6 +20,8 @@
 namespace tolva::kit {
 namespace {
 
+using test::laid_lines;
+using test::LaidLine;
 using test::settle;
 using test::shown_tooltip;
 
@@ -172,27 +174,6 @@ TEST_F(DialogsTest, ToastCloseButtonAndTheLimitOnShownToasts) {
   EXPECT_EQ(shown.front()->message(), "2") << "the oldest went first";
   QTest::mouseClick(shown.back()->findChild<QPushButton*>("toast-close"), Qt::LeftButton);
   EXPECT_EQ(root->toasts()->toasts().size(), static_cast<size_t>(ToastStack::kMaxToasts - 1));
-}
-
-// The lines the label's text takes, as word wrap lays it out at the
-// label's width.
-struct LaidLine {
-  qsizetype end;  // past its last character
-  qreal width;
-};
-std::vector<LaidLine> laid_lines(const QLabel* label) {
-  QTextLayout layout(label->text(), label->font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  std::vector<LaidLine> lines;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(label->contentsRect().width());
-    lines.push_back({line.textStart() + line.textLength(), line.naturalTextWidth()});
-  }
-  layout.endLayout();
-  return lines;
 }
 
 // Where the lines of the text break inside the part `from` to `to`: the

@@ -17,10 +17,10 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTextLayout>
 
 #include "i18n/i18n.h"
 #include "store/database.h"
+#include "support/cut_texts.h"
 #include "support/main_window_fixture.h"
 #include "tracker/settings.h"
 #include "tracker/tracker.h"
@@ -450,18 +450,10 @@ TEST_F(ShellTest, NotesOfOneLongWordBreakInsideTheConfirmation) {
   EXPECT_LE(box.right(), dialog->width());
   for (QLabel* above : {dialog->title_label(), dialog->findChild<QLabel*>("dialog-description")})
     EXPECT_LE(QRect(above->mapTo(dialog, QPoint()), above->size()).bottom(), box.top());
-  QTextLayout layout(notes->text(), notes->font());
-  QTextOption wrap;
-  wrap.setWrapMode(QTextOption::WordWrap);
-  layout.setTextOption(wrap);
-  layout.beginLayout();
-  int lines = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
-    line.setLineWidth(notes->contentsRect().width());
-    EXPECT_LE(line.naturalTextWidth(), notes->contentsRect().width() + 0.5) << "line " << lines;
-  }
-  layout.endLayout();
-  EXPECT_GT(lines, 1);
+  const std::vector<test::LaidLine> lines = test::laid_lines(notes);
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_LE(lines[i].width, notes->contentsRect().width() + 0.5) << "line " << i;
+  EXPECT_GT(lines.size(), 1u);
   // It reads as the word, without the breaks.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(notes)->text(QAccessible::Name), word);
   window->root()->close_topmost();
