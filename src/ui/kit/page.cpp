@@ -33,6 +33,14 @@ void scroll_to_focus(QScrollArea* area) {
   QObject::connect(area, &QObject::destroyed, qApp, [follow] { QObject::disconnect(follow); });
 }
 
+void show_in_area(QScrollArea* area, const QWidget* inside, const QRect& part, int margin) {
+  const QWidget* content = area ? area->widget() : nullptr;
+  if (!content || !inside || !content->isAncestorOf(inside)) return;
+  const QPoint centre = inside->mapTo(content, part.center());
+  area->ensureVisible(centre.x(), centre.y(), part.width() / 2 + margin,
+                      part.height() / 2 + margin);
+}
+
 PageFrame::PageFrame(QWidget* parent) : QWidget(parent) { build(this); }
 
 PageFrame::PageFrame(const QString& scroll_id, QWidget* parent) : QWidget(parent) {

@@ -107,6 +107,11 @@ namespace tolva::kit {
 // its click. Page Up and Page Down still reach it from the controls inside.
 void scroll_to_focus(QScrollArea* area);
 
+// Scrolls `area` just far enough to show `part` of `inside` (in its
+// coordinates) with `margin` around it: a caret, a table's focused cell.
+// Nothing where `inside` is not in the area's content.
+void show_in_area(QScrollArea* area, const QWidget* inside, const QRect& part, int margin);
+
 class PageFrame : public QWidget {
   Q_OBJECT
  public:

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ui/kit/edit_menu.h"
+#include "ui/kit/page.h"
 
 namespace tolva::kit {
 
@@ -48,12 +49,7 @@ void TextArea::reveal_caret_soon() {
 void TextArea::reveal_caret() {
   // Under a pressed button the page would move away from the release.
   if (!page_ || !hasFocus() || QApplication::mouseButtons() != Qt::NoButton) return;
-  QWidget* content = page_->widget();
-  if (!content || !content->isAncestorOf(this)) return;
-  const QRect caret = cursorRect();
-  const QPoint centre = viewport()->mapTo(content, caret.center());
-  page_->ensureVisible(centre.x(), centre.y(), caret.width() / 2 + kCaretMargin,
-                       caret.height() / 2 + kCaretMargin);
+  show_in_area(page_, viewport(), cursorRect(), kCaretMargin);
 }
 
 bool TextArea::event(QEvent* e) {

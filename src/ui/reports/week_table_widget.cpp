@@ -22,6 +22,7 @@
 #include "ui/kit/figure_label.h"
 #include "ui/kit/focus_ring.h"
 #include "ui/kit/key_focus.h"
+#include "ui/kit/page.h"
 #include "ui/kit/qt_glue.h"
 #include "ui/kit/text_style.h"
 #include "ui/kit/theme.h"
@@ -526,13 +527,8 @@ void WeekTableWidget::announce_focus() {
 void WeekTableWidget::show_focused_cell() {
   QWidget* w = parentWidget();
   while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
-  auto* area = qobject_cast<QScrollArea*>(w);
-  if (!area || !area->widget() || !area->widget()->isAncestorOf(this)) return;
   const QRect cell = place_rect(focus_row_, focus_column_);
-  if (cell.isEmpty()) return;
-  const QPoint centre = mapTo(area->widget(), cell.center());
-  area->ensureVisible(centre.x(), centre.y(), cell.width() / 2 + kCellPadding,
-                      cell.height() / 2 + kCellPadding);
+  if (!cell.isEmpty()) kit::show_in_area(qobject_cast<QScrollArea*>(w), this, cell, kCellPadding);
 }
 
 void WeekTableWidget::keyPressEvent(QKeyEvent* event) {
