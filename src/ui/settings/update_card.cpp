@@ -100,9 +100,9 @@ void UpdateCard::render(const PageState& state) {
   const bool new_status = status_->accessibleName() != status;
   kit::set_breakable_text(status_, status);
   const QString message = qs(texts.message.value_or(std::string()));
+  // A failure is news as it appears, and as it changes while it stays.
   const bool new_message =
-      texts.message && (!message_shown_ || message_->accessibleName() != message);
-  message_shown_ = texts.message.has_value();
+      texts.message && (message_->isHidden() || message_->accessibleName() != message);
   // A failure may quote a word of the manifest wider than the card.
   kit::set_breakable_text(message_, message);
   message_->setVisible(texts.message.has_value());

@@ -20,7 +20,6 @@ class UpdateCard : public SettingsCard {
   kit::Button* check_;
   kit::Button* install_;
   QLabel* about_;
-  bool message_shown_ = false;
 };
 
 }  // namespace tolva::settings
